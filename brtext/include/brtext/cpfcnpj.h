@@ -1,0 +1,35 @@
+// CPF (11 digits) and CNPJ (14 characters) numbers: modulo-11 check digits,
+// validation of the bare or masked forms, and the masks.
+//
+// Besides the numeric CNPJ, the alphanumeric CNPJ is accepted: characters 1 to
+// 12 digits or capitals A-Z, 13 and 14 digits, each character worth its ASCII
+// code minus 48. It is only tried for a text that holds a letter and whose
+// digit count makes it neither a CPF nor a numeric CNPJ.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brtext {
+
+// Weighted sum of the digits, weights from the right-most digit leftwards.
+[[nodiscard]] std::int32_t SomaPonderada(std::string_view digitos, std::uint8_t inicio,
+                                         std::uint8_t fim, std::uint8_t primeiro);
+
+// Modulo-11 check digit ('0'..'9'); `primeiro` defaults to `inicio`.
+[[nodiscard]] char DigitoModulo11(std::string_view digitos, std::uint8_t inicio = 2,
+                                  std::uint8_t fim = 9,
+                                  std::optional<std::uint8_t> primeiro = {});
+
+[[nodiscard]] bool CPFValido(std::string_view texto);
+[[nodiscard]] bool CNPJValido(std::string_view texto);
+[[nodiscard]] bool CPFOuCNPJValido(std::string_view texto);
+
+// Masks without validation; a text that does not fit comes back unchanged.
+[[nodiscard]] std::string FormatarCPF(std::string_view texto);
+[[nodiscard]] std::string FormatarCNPJ(std::string_view texto);
+[[nodiscard]] std::string FormatarCPFOuCNPJ(std::string_view texto);
+
+}  // namespace brtext

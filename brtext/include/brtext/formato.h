@@ -1,0 +1,53 @@
+// Number and date formatting, and reading an amount out of free text, under
+// one set of format settings (the program fills it once at start from the
+// user's locale; tests build their own).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace brtext {
+
+struct ConfiguracaoFormato {
+  char SeparadorDecimal = ',';
+  char SeparadorMilhar = '.';   // '\0' for none
+  char SeparadorData = '/';
+  std::string FormatoDataCurta = "dd/mm/yyyy";
+  // Long date pattern in the tokens of FormatarData, e.g. "dddd, d 'de' mmmm 'de' yyyy".
+  std::string FormatoDataLonga = "dddd, d' de 'mmmm' de 'yyyy";
+  std::array<std::string, 12> NomesMeses{};        // "janeiro"...
+  std::array<std::string, 12> NomesMesesCurtos{};  // "jan"...
+  std::array<std::string, 7> NomesDias{};          // Sunday first: "domingo"...
+  std::array<std::string, 7> NomesDiasCurtos{};
+
+  // Brazilian Portuguese settings, independent of the machine's locale.
+  [[nodiscard]] static ConfiguracaoFormato Brasileira();
+};
+
+// The program's settings, the run time's defaults: Brasileira() until the
+// program fills them at start. Only the start-up and FormCreate change them.
+[[nodiscard]] ConfiguracaoFormato& FormatoPadrao();
+
+// The number under a mask of the forms "#,##0.00", "0.00", "000": '0' a digit
+// always written, '#' a digit written when significant, ',' in the integer
+// part asks for thousands grouping, '.' the decimal separator. Rounding is half
+// away from zero on the exact binary value of `valor`.
+[[nodiscard]] std::string FormatarNumero(std::string_view mascara, double valor,
+                                         const ConfiguracaoFormato& cfg);
+
+// Date under a pattern: d dd ddd dddd (day, weekday names), ddddd (short date
+// format), dddddd (long date format), m mm mmm mmmm, yy yyyy, '/' the date
+// separator, text in quotes literal. Months 1..12, days 1..31.
+[[nodiscard]] std::string FormatarData(std::string_view padrao, int ano, int mes, int dia,
+                                       const ConfiguracaoFormato& cfg);
+
+// The amount of a free text: keeps the digits and the decimal separator,
+// reads the rest as a number; 0 when nothing can be read (empty, separator
+// alone, two separators, more than 255 kept characters). Never negative.
+[[nodiscard]] double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg);
+[[nodiscard]] inline double ValorDoTexto(std::string_view texto) {
+  return ValorDoTexto(texto, FormatoPadrao());
+}
+
+}  // namespace brtext

@@ -1,0 +1,60 @@
+// String helpers for UTF-8 texts.
+//
+// A character is one UTF-8 encoded code point; a byte that does not begin a
+// complete sequence (a stray continuation byte, 0xF8..0xFF, a lead byte whose
+// continuation bytes are missing) counts as a character of one byte. Positions
+// are 1-based and counted in characters. Every routine is total: malformed
+// UTF-8 and any position or count give a result, never an error.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brtext {
+
+// 256 bits, value n at bit n % 8 of byte n / 8.
+using ConjuntoBytes = std::array<std::uint8_t, 32>;
+
+// The ten ASCII digits.
+extern const ConjuntoBytes ConjuntoDigitos;
+
+// True when the byte is in the set.
+[[nodiscard]] bool CaractereNoConjunto(unsigned char byte, const ConjuntoBytes& conjunto);
+
+// Valid UTF-8 comes back unchanged; anything else is read as Windows-1252.
+[[nodiscard]] std::string GarantirUTF8(std::string_view texto);
+
+// Length in characters.
+[[nodiscard]] int Tamanho(std::string_view texto);
+
+// At most `quantidade` characters from character `inicio`.
+[[nodiscard]] std::string Copiar(std::string_view texto, int inicio, int quantidade);
+
+// Character position of the first `procurado` at or after `inicio`; 0 when absent.
+[[nodiscard]] int Posicao(std::string_view procurado, std::string_view texto, int inicio = 1);
+
+// The text less every byte that is not an ASCII digit.
+[[nodiscard]] std::string SomenteNumeros(std::string_view texto);
+
+// Equal after the Unicode upper-casing of MaiusculasUTF8.
+[[nodiscard]] bool TextosIguais(std::string_view a, std::string_view b);
+
+// True when every character is the same (case matters); true for 0 or 1 character.
+[[nodiscard]] bool TodosCaracteresIguais(std::string_view texto);
+
+// The part before the first `delimitador`; the whole text when it does not occur.
+[[nodiscard]] std::string TextoAntesDe(std::string_view texto, std::string_view delimitador);
+
+// The first n characters.
+[[nodiscard]] std::string Esquerda(std::string_view texto, int n);
+
+// The one Unicode upper-casing of the program (ICU, root locale, no language
+// rules). Invalid UTF-8 bytes pass through unchanged.
+[[nodiscard]] std::string MaiusculasUTF8(std::string_view texto);
+
+// Only the letters a..z become A..Z; every other byte stays.
+[[nodiscard]] std::string MaiusculasASCII(std::string_view texto);
+
+}  // namespace brtext

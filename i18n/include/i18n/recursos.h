@@ -1,0 +1,64 @@
+// The resource-string table: every translatable text of the program has a
+// key "module.identifier" (lower case), a default text and a current text.
+// Modules register their texts during static initialisation; the catalogs
+// set the current texts once at start-up; everything else only reads them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace i18n {
+
+struct EntradaRecurso {
+  std::string chave;   // lower case
+  std::string padrao;  // the text compiled into the module
+  std::string atual;   // what the program shows
+};
+
+class TabelaRecursos {
+ public:
+  // The one table of the program.
+  static TabelaRecursos& Global();
+
+  // Registers a text (or returns the entry already under that key); the
+  // entry's address stays valid for the whole run.
+  EntradaRecurso& Registrar(std::string_view chave, std::string_view padrao);
+
+  // The entry of a key (compared without regard to ASCII case), or null.
+  [[nodiscard]] EntradaRecurso* Procurar(std::string_view chave);
+
+  // Every entry, in the order of registration.
+  void ParaCada(const std::function<void(EntradaRecurso&)>& funcao);
+
+  [[nodiscard]] std::size_t Quantidade() const;
+
+  // Back to the default texts (for tests).
+  void RestaurarPadroes();
+
+ private:
+  TabelaRecursos() = default;
+  struct Dados;
+  Dados& dados() const;
+};
+
+// A handle to one resource string, declared at namespace scope by its module:
+//   const i18n::RecursoTexto shomepage{"uformprincipal.shomepage", "http://..."};
+class RecursoTexto {
+ public:
+  RecursoTexto(std::string_view chave, std::string_view padrao);
+  [[nodiscard]] const std::string& Texto() const { return entrada_->atual; }
+  [[nodiscard]] const std::string& Padrao() const { return entrada_->padrao; }
+  [[nodiscard]] const std::string& Chave() const { return entrada_->chave; }
+  operator const std::string&() const { return entrada_->atual; }
+
+ private:
+  EntradaRecurso* entrada_;
+};
+
+// Replaces each "%s" of the text, in order, with the next argument ("%%" is a
+// plain percent sign).
+[[nodiscard]] std::string Formatar(std::string_view modelo,
+                                   std::initializer_list<std::string_view> argumentos);
+
+}  // namespace i18n
