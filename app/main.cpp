@@ -1,1 +1,31 @@
-int main() { return 0; }
+// Quarvel Recibo: fills in and prints a payment receipt.
+#include <QIcon>
+#include <QTimer>
+
+#include "i18n/traducoes.h"
+#include "recursos/imagens.h"
+#include "ui/erros.h"
+#include "ui/formprincipal.h"
+
+int main(int argc, char* argv[]) {
+  // The catalogs are applied first, before any window or message exists.
+  // Done here rather than from a static initialiser: the order of static
+  // initialisation across libraries is not defined, and every module's
+  // resource strings must be registered before they are translated.
+  i18n::CarregarTraducoes();
+
+  ui::TAplicacao aplicacao(argc, argv);
+  i18n::InstalarTradutorQt(aplicacao);
+  aplicacao.setWindowIcon(recursos::IconeAplicacao());
+  aplicacao.setApplicationName(QStringLiteral("Quarvel Recibo"));
+  aplicacao.setDesktopFileName(QStringLiteral(RECIBO_APP_ID));
+  ui::CarregarFormatoDoSistema();
+
+  ui::TformPrincipal janela;
+  janela.show();
+#ifdef RECIBO_SAIR_AO_MOSTRAR
+  // Start-up benchmark build: leave once the first window has been shown.
+  QTimer::singleShot(0, &aplicacao, &QCoreApplication::quit);
+#endif
+  return aplicacao.exec();
+}

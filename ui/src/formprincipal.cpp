@@ -1,1 +1,361 @@
+#include "ui/formprincipal.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <cmath>
+#include <limits>
+
+#include "brtext/cpfcnpj.h"
+#include "brtext/extenso.h"
+#include "brtext/formato.h"
+#include "brtext/texto.h"
+#include "brtext/versao.h"
+#include "i18n/mensagens.h"
+#include "impressao/comando.h"
+#include "recursos/imagens.h"
+#include "ui/arquivoini.h"
+#include "ui/campos.h"
+#include "ui/erros.h"
+
+namespace ui {
+
+const i18n::RecursoTexto shomepage{"uformprincipal.shomepage",
+                                   "http://" RECIBO_HOST "?campanha=recibo"};
+const i18n::RecursoTexto smoedasingular{"uformprincipal.smoedasingular", "Real"};
+const i18n::RecursoTexto smoedaplural{"uformprincipal.smoedaplural", "Reais"};
+
+TformPrincipal* formPrincipal = nullptr;
+
+namespace {
+
+constexpr char kTitulo[] = "Quarvel Recibo";
+constexpr char kSecao[] = "Config";
+
+std::string Utf8(const QString& texto) { return texto.toStdString(); }
+QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
+
+const QColor kBranco(0xFF, 0xFF, 0xFF);
+const QColor kAzulClaro(200, 225, 252);
+const QColor kVerdeClaro(215, 255, 215);
+
+}  // namespace
+
+TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
+    : QWidget(pai), arquivoConfiguracao_(std::move(arquivoConfiguracao)) {
+  if (arquivoConfiguracao_.isEmpty()) {
+    arquivoConfiguracao_ =
+        QDir(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath())
+            .filePath(QStringLiteral("recibo.ini"));
+  }
+  if (formPrincipal == nullptr) formPrincipal = this;
+  CriarControles();
+  Protegido([this] { FormCreate(); });
+}
+
+TformPrincipal::~TformPrincipal() {
+  if (formPrincipal == this) formPrincipal = nullptr;
+}
+
+void TformPrincipal::CriarControles() {
+  setObjectName(QStringLiteral("formPrincipal"));
+  setWindowTitle(QString::fromUtf8(kTitulo));
+  setFixedSize(600, 521);  // single border: not resizable
+  setAutoFillBackground(true);
+  QPalette paleta = palette();
+  paleta.setColor(QPalette::Window, kBranco);
+  setPalette(paleta);
+  QFont fonte(QStringLiteral("MS Sans Serif"));
+  fonte.setPixelSize(13);
+  setFont(fonte);
+
+  auto edit = [this](const char* nome, QRect r, int maximo, const QColor& cor) {
+    auto* e = new TEditMaiusculas(this);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setGeometry(r);
+    e->setMaxLength(maximo);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, cor);
+    e->setPalette(p);
+    connect(e, &QLineEdit::returnPressed, this, [this] { Protegido([this] { btnImprimirClick(); }); });
+    return e;
+  };
+  auto rotulo = [this](const char* nome, QRect r, const char* texto) {
+    auto* l = new QLabel(QString::fromUtf8(texto), this);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setGeometry(r);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+  };
+  auto linha = [this](const char* nome, QRect r) {
+    auto* f = new QFrame(this);
+    f->setObjectName(QString::fromLatin1(nome));
+    f->setGeometry(r);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+  };
+  constexpr int kSemLimite = std::numeric_limits<int>::max();
+
+  // Declaration order of the fields.
+  edtLocal = edit("edtLocal", {30, 95, 290, 24}, 50, kBranco);
+  edtDestinatario = edit("edtDestinatario", {30, 145, 540, 24}, 80, kAzulClaro);
+  edtEndDestinatario = edit("edtEndDestinatario", {30, 195, 540, 24}, 80, kAzulClaro);
+  edtValorExtenso = edit("edtValorExtenso", {30, 245, 540, 24}, kSemLimite,
+                         QGuiApplication::palette().color(QPalette::Button));
+  edtValorExtenso->setReadOnly(true);
+  edtValorExtenso->setFocusPolicy(Qt::ClickFocus);  // never reached by Tab
+  edtReferente = edit("edtReferente", {30, 295, 540, 24}, 80, kBranco);
+  edtEmitente = edit("edtEmitente", {30, 345, 390, 24}, 40, kVerdeClaro);
+  edtCPF = edit("edtCPF", {430, 345, 140, 24}, 18, kVerdeClaro);
+  edtValor = edit("edtValor", {455, 95, 115, 24}, kSemLimite, kBranco);
+  edtEnderecoEmitente = edit("edtEnderecoEmitente", {30, 395, 540, 24}, 80, kVerdeClaro);
+
+  lblLocal = rotulo("lblLocal", {30, 78, 33, 16}, "Local");
+  lblValor = rotulo("lblValor", {455, 78, 32, 16}, "Valor");
+  lblDestinatario = rotulo("lblDestinatario", {30, 128, 105, 16}, "Recebi(emos) de");
+  lblDestEndereco = rotulo("lblDestEndereco", {30, 178, 59, 16}, "Endereço");
+  lblValorExtenso = rotulo("lblValorExtenso", {30, 228, 101, 16}, "A importância de");
+  lblReferente = rotulo("lblReferente", {30, 278, 70, 16}, "Referente a");
+  lblEmitente = rotulo("lblEmitente", {30, 328, 52, 16}, "Emitente");
+  lblCPF = rotulo("lblCPF", {430, 328, 65, 16}, "CPF/CNPJ");
+  lblEmitEndereco = rotulo("lblEmitEndereco", {30, 378, 59, 16}, "Endereço");
+  lblData = rotulo("lblData", {330, 78, 29, 16}, "Data");
+
+  lblPropaganda = new TLabelClicavel(this);
+  lblPropaganda->setObjectName(QStringLiteral("lblPropaganda"));
+  lblPropaganda->setText(QStringLiteral("Quarvel Merkato - Controle de estoque GRÁTIS"));
+  lblPropaganda->setGeometry(0, 496, 600, 25);
+  lblPropaganda->setAlignment(Qt::AlignCenter);
+  lblPropaganda->setCursor(Qt::PointingHandCursor);
+  QFont negrito = font();
+  negrito.setBold(true);
+  lblPropaganda->setFont(negrito);
+
+  bvlPropaganda = linha("bvlPropaganda", {0, 494, 600, 2});
+
+  pnlBotoes = new QWidget(this);
+  pnlBotoes->setObjectName(QStringLiteral("pnlBotoes"));
+  pnlBotoes->setGeometry(0, 439, 600, 55);
+  pnlBotoes->setFocusPolicy(Qt::TabFocus);  // a tab stop itself
+
+  dtpData = new TDataEdit(this);
+  dtpData->setObjectName(QStringLiteral("dtpData"));
+  dtpData->setGeometry(330, 95, 89, 24);
+
+  Image1 = new TLabelClicavel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(0, 0, 600, 70);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // own size, from the corner
+  Image1->setPixmap(QPixmap(QStringLiteral(":/imagens/banner.bmp")));
+  Image1->setCursor(Qt::PointingHandCursor);
+
+  bvlFormulario = linha("bvlFormulario", {0, 70, 600, 2});
+  bvlBotoes = linha("bvlBotoes", {0, 437, 600, 2});
+
+  auto botao = [this](const char* nome, int x, const char* texto, const char* glifo) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), pnlBotoes);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(x, 13, 100, 25);
+    b->setIcon(recursos::GlifoBotao(QString::fromLatin1(glifo)));
+    b->setIconSize(QSize(16, 16));
+    // Enter on a focused button presses that button, as on any desktop.
+    b->setAutoDefault(true);
+    return b;
+  };
+  btnImprimir = botao("btnImprimir", 358, "Imprimir", ":/imagens/imprimir.bmp");
+  btnImprimir->setDefault(true);
+  btnSair = botao("btnSair", 468, "Sair", ":/imagens/sair.bmp");
+
+  // Tab order; edtValorExtenso is last but no tab stop.
+  QWidget* ordem[] = {edtLocal,     dtpData,   edtValor,     edtDestinatario, edtEndDestinatario,
+                      edtReferente, edtEmitente, edtCPF,     edtEnderecoEmitente, pnlBotoes,
+                      btnImprimir,  btnSair,   edtValorExtenso};
+  for (std::size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
+
+  connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
+  edtValor->installEventFilter(this);
+  edtCPF->installEventFilter(this);
+  connect(btnImprimir, &QPushButton::clicked, this, [this] { Protegido([this] { btnImprimirClick(); }); });
+  connect(btnSair, &QPushButton::clicked, this, &TformPrincipal::btnSairClick);
+  connect(lblPropaganda, &TLabelClicavel::clicado, this, &TformPrincipal::lblPropagandaClick);
+  connect(lblPropaganda, &TLabelClicavel::mouseEntrou, this, &TformPrincipal::lblPropagandaMouseEnter);
+  connect(lblPropaganda, &TLabelClicavel::mouseSaiu, this, &TformPrincipal::lblPropagandaMouseLeave);
+  connect(Image1, &TLabelClicavel::clicado, this, &TformPrincipal::Image1Click);
+
+  // Centred on the screen.
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(tela->availableGeometry().center());
+    move(r.topLeft());
+  }
+}
+
+void TformPrincipal::FormCreate() {
+  dtpData->setDate(QDate::currentDate());
+  edtValor->setText(QStringLiteral("0,00"));
+  LerConfiguracao();
+  brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
+  brtext::TVersaoArquivo versao;
+  brtext::LerVersaoPrograma(versao);
+  setWindowTitle(QString::fromUtf8(kTitulo) + QLatin1Char(' ') +
+                 DeUtf8(brtext::VersaoTexto(versao, true)));
+}
+
+void TformPrincipal::LerConfiguracao() {
+  const TArquivoIni ini(Utf8(arquivoConfiguracao_));
+  edtEmitente->setText(DeUtf8(ini.LerTexto(kSecao, "Emitente", "")));
+  edtCPF->setText(DeUtf8(ini.LerTexto(kSecao, "CPF/CNPJ", "")));
+  edtLocal->setText(DeUtf8(ini.LerTexto(kSecao, "Local", "")));
+  edtEnderecoEmitente->setText(DeUtf8(ini.LerTexto(kSecao, "Endereço", "")));
+}
+
+void TformPrincipal::GravarConfiguracao() {
+  // Read afresh: what else the file holds is written back as it stands, and
+  // a file that cannot be read is never overwritten.
+  TArquivoIni ini(Utf8(arquivoConfiguracao_));
+  ini.EscreverTexto(kSecao, "Local", Utf8(edtLocal->text()));
+  ini.EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
+  ini.EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
+  ini.EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
+  ini.Gravar();
+}
+
+void TformPrincipal::edtValorChange() {
+  const double valor = brtext::ValorDoTexto(Utf8(edtValor->text()));
+  if (!(valor > 0)) {
+    edtValorExtenso->clear();
+    return;
+  }
+  // Ten-thousandths, rounded half to even in extended precision; past the
+  // 64-bit range there is no count to give.
+  const long double produto = static_cast<long double>(valor) * 10000.0L;
+  if (!(produto < 9223372036854775808.0L)) {
+    throw i18n::ErroExecucao(i18n::mensagens::sinvalidop.Texto());
+  }
+  const auto dezMilesimos = static_cast<std::int64_t>(std::llrint(produto));
+  const std::string extenso =
+      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), dezMilesimos);
+  edtValorExtenso->setText(DeUtf8(brtext::MaiusculasUTF8(extenso)));
+}
+
+void TformPrincipal::edtValorExit() {
+  edtValor->setText(DeUtf8(brtext::FormatarNumero(
+      "#,##0.00", brtext::ValorDoTexto(Utf8(edtValor->text())), brtext::FormatoPadrao())));
+}
+
+void TformPrincipal::edtCPFExit() {
+  edtCPF->setText(DeUtf8(brtext::FormatarCPFOuCNPJ(Utf8(edtCPF->text()))));
+}
+
+void TformPrincipal::btnImprimirClick() {
+  const QString cpf = edtCPF->text();
+  if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
+    QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(kTitulo),
+                      QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
+    caixa.exec();
+    edtCPF->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  impressao::ExecutarImpressao(this, [this] { return DadosDoFormulario(); });
+}
+
+impressao::DadosRecibo TformPrincipal::DadosDoFormulario() const {
+  impressao::DadosRecibo d;
+  d.valor = Utf8(edtValor->text());
+  d.destinatario = Utf8(edtDestinatario->text());
+  d.enderecoDestinatario = Utf8(edtEndDestinatario->text());
+  d.valorExtenso = Utf8(edtValorExtenso->text());
+  d.referente = Utf8(edtReferente->text());
+  d.emitente = Utf8(edtEmitente->text());
+  d.cpfCnpj = Utf8(edtCPF->text());
+  d.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
+  // Place and date come from the program's one main window.
+  const TformPrincipal* principal = formPrincipal != nullptr ? formPrincipal : this;
+  d.local = Utf8(principal->edtLocal->text());
+  const QDate data = principal->dtpData->date();
+  d.ano = data.year();
+  d.mes = data.month();
+  d.dia = data.day();
+  return d;
+}
+
+void TformPrincipal::ImprimirRecibo(impressao::Canvas& canvas) {
+  impressao::ImprimirRecibo(canvas, DadosDoFormulario());
+}
+
+void TformPrincipal::btnSairClick() {
+  if (formPrincipal != nullptr) formPrincipal->close();
+}
+
+void TformPrincipal::lblPropagandaClick() {
+  QDesktopServices::openUrl(QUrl(DeUtf8(shomepage.Texto())));  // a failure is not reported
+}
+
+void TformPrincipal::Image1Click() { lblPropagandaClick(); }
+
+void TformPrincipal::lblPropagandaMouseEnter() {
+  QFont f = lblPropaganda->font();
+  f.setBold(true);
+  f.setUnderline(true);
+  lblPropaganda->setFont(f);
+  QPalette p = lblPropaganda->palette();
+  p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+  lblPropaganda->setPalette(p);
+}
+
+void TformPrincipal::lblPropagandaMouseLeave() {
+  QPalette p = lblPropaganda->palette();
+  p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
+  lblPropaganda->setPalette(p);
+  QFont f = lblPropaganda->font();
+  f.setBold(true);
+  f.setUnderline(false);
+  lblPropaganda->setFont(f);
+}
+
+void TformPrincipal::closeEvent(QCloseEvent* evento) {
+  // Every way of closing passes here; a failed save keeps the window open.
+  if (Protegido([this] { GravarConfiguracao(); })) {
+    evento->accept();
+  } else {
+    evento->ignore();
+  }
+}
+
+void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
+  // Enter in a field that does not use it prints (the fields pass it on).
+  if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+      !qobject_cast<QLineEdit*>(focusWidget())) {
+    Protegido([this] { btnImprimirClick(); });
+    return;
+  }
+  QWidget::keyPressEvent(evento);
+}
+
+bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::FocusOut) {
+    // Leaving the field for another control; not the whole window losing
+    // the focus to a message box or a menu.
+    const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+    if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+      if (objeto == edtValor) Protegido([this] { edtValorExit(); });
+      if (objeto == edtCPF) Protegido([this] { edtCPFExit(); });
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
+
+}  // namespace ui

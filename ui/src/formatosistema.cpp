@@ -1,0 +1,67 @@
+#include <QLocale>
+
+#include "brtext/formato.h"
+#include "ui/formprincipal.h"
+
+namespace ui {
+namespace {
+
+// A single ASCII character of the locale, or the fallback.
+char CaractereUnico(const QString& s, char padrao) {
+  if (s.size() == 1 && s.at(0).unicode() > 0x20 && s.at(0).unicode() < 0x7F)
+    return static_cast<char>(s.at(0).unicode());
+  return padrao;
+}
+
+// Qt's date pattern into ours: months are "m", other letters literal.
+std::string PadraoData(const QString& qt) {
+  std::string r;
+  for (qsizetype i = 0; i < qt.size(); ++i) {
+    const QChar c = qt.at(i);
+    if (c == QLatin1Char('\'')) {
+      const qsizetype fim = qt.indexOf(QLatin1Char('\''), i + 1);
+      const qsizetype ate = fim < 0 ? qt.size() : fim + 1;
+      r += qt.mid(i, ate - i).toStdString();
+      i = ate - 1;
+    } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
+      r += static_cast<char>(c.unicode());
+    } else if (c == QLatin1Char('M')) {
+      r += 'm';
+    } else if (c.isLetter()) {
+      r += "'" + QString(c).toStdString() + "'";
+    } else {
+      r += QString(c).toStdString();
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void CarregarFormatoDoSistema() {
+  const QLocale local = QLocale::system();
+  brtext::ConfiguracaoFormato& f = brtext::FormatoPadrao();
+  f.SeparadorDecimal = CaractereUnico(local.decimalPoint(), '.');
+  f.SeparadorMilhar = CaractereUnico(local.groupSeparator(), '\0');
+  if (f.SeparadorMilhar == f.SeparadorDecimal) f.SeparadorMilhar = '\0';
+  const QString curta = local.dateFormat(QLocale::ShortFormat);
+  f.FormatoDataCurta = PadraoData(curta);
+  f.FormatoDataLonga = PadraoData(local.dateFormat(QLocale::LongFormat));
+  for (const QChar c : curta) {
+    if (!c.isLetter() && c != QLatin1Char('\'') && c.unicode() < 0x80) {
+      f.SeparadorData = static_cast<char>(c.unicode());
+      break;
+    }
+  }
+  for (int m = 1; m <= 12; ++m) {
+    f.NomesMeses[static_cast<std::size_t>(m - 1)] = local.monthName(m, QLocale::LongFormat).toStdString();
+    f.NomesMesesCurtos[static_cast<std::size_t>(m - 1)] = local.monthName(m, QLocale::ShortFormat).toStdString();
+  }
+  for (int d = 0; d < 7; ++d) {
+    const int qt = d == 0 ? 7 : d;  // ours start on Sunday, Qt's on Monday
+    f.NomesDias[static_cast<std::size_t>(d)] = local.dayName(qt, QLocale::LongFormat).toStdString();
+    f.NomesDiasCurtos[static_cast<std::size_t>(d)] = local.dayName(qt, QLocale::ShortFormat).toStdString();
+  }
+}
+
+}  // namespace ui
