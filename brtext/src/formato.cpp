@@ -1,1 +1,351 @@
-// placeholder
+#include "brtext/formato.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace brtext {
+
+ConfiguracaoFormato ConfiguracaoFormato::Brasileira() {
+  ConfiguracaoFormato c;
+  c.SeparadorDecimal = ',';
+  c.SeparadorMilhar = '.';
+  c.SeparadorData = '/';
+  c.FormatoDataCurta = "dd/mm/yyyy";
+  c.FormatoDataLonga = "dddd, d' de 'mmmm' de 'yyyy";
+  // As the pt_BR locale writes them: lower case, weekdays with "-feira".
+  c.NomesMeses = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                  "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  c.NomesMesesCurtos = {"jan", "fev", "mar", "abr", "mai", "jun",
+                        "jul", "ago", "set", "out", "nov", "dez"};
+  c.NomesDias = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                 "quinta-feira", "sexta-feira",   "sábado"};
+  c.NomesDiasCurtos = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+  return c;
+}
+
+ConfiguracaoFormato& FormatoPadrao() {
+  static ConfiguracaoFormato padrao = ConfiguracaoFormato::Brasileira();
+  return padrao;
+}
+
+namespace {
+
+// ---- numbers under a mask ----
+
+// The sections of a mask split at ';' outside quotes: positive, negative, zero.
+std::array<std::string_view, 3> Secoes(std::string_view mascara, int& quantas) {
+  std::array<std::string_view, 3> s{};
+  quantas = 0;
+  std::size_t inicio = 0;
+  char aspa = '\0';
+  for (std::size_t i = 0; i <= mascara.size(); ++i) {
+    const char c = i < mascara.size() ? mascara[i] : ';';
+    if (aspa != '\0') {
+      if (c == aspa) aspa = '\0';
+      if (i < mascara.size()) continue;
+    } else if (c == '"' || c == '\'') {
+      aspa = c;
+      continue;
+    }
+    if (c == ';') {
+      if (quantas < 3) s[static_cast<std::size_t>(quantas++)] = mascara.substr(inicio, i - inicio);
+      inicio = i + 1;
+    }
+  }
+  return s;
+}
+
+struct Layout {
+  int inteiros = 0;       // integer placeholders
+  int minInteiros = 0;    // from the first '0' of the integer part
+  int decimais = 0;       // decimal placeholders
+  int minDecimais = 0;    // up to the last '0' of the decimal part
+  bool agrupar = false;
+  bool temPonto = false;
+};
+
+Layout Analisar(std::string_view secao) {
+  Layout l;
+  bool vistoZero = false;
+  char aspa = '\0';
+  for (const char c : secao) {
+    if (aspa != '\0') {
+      if (c == aspa) aspa = '\0';
+      continue;
+    }
+    switch (c) {
+      case '"':
+      case '\'':
+        aspa = c;
+        break;
+      case '0':
+      case '#':
+        if (!l.temPonto) {
+          ++l.inteiros;
+          if (c == '0') vistoZero = true;
+          if (vistoZero) ++l.minInteiros;
+        } else {
+          ++l.decimais;
+          if (c == '0') l.minDecimais = l.decimais;
+        }
+        break;
+      case ',':
+        if (!l.temPonto) l.agrupar = true;
+        break;
+      case '.':
+        l.temPonto = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return l;
+}
+
+// |valor| rounded half away from zero to `casas` decimals, from its exact
+// decimal expansion (a double has at most 1074 fractional digits).
+void Arredondar(double valor, int casas, std::string& inteiro, std::string& fracao) {
+  static constexpr int Exato = 1075;
+  std::vector<char> buf(330 + Exato);
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(valor),
+                               std::chars_format::fixed, Exato);
+  const std::string_view s(buf.data(), r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - buf.data()) : 0);
+  const std::size_t ponto = s.find('.');
+  inteiro.assign(s.substr(0, ponto));
+  const std::string_view resto = ponto == std::string_view::npos ? std::string_view{} : s.substr(ponto + 1);
+  fracao.assign(resto.substr(0, static_cast<std::size_t>(casas)));
+  fracao.resize(static_cast<std::size_t>(casas), '0');
+  const bool sobe = static_cast<std::size_t>(casas) < resto.size() &&
+                    resto[static_cast<std::size_t>(casas)] >= '5';
+  if (!sobe) return;
+  for (std::size_t i = fracao.size(); i-- > 0;) {
+    if (fracao[i] != '9') {
+      ++fracao[i];
+      return;
+    }
+    fracao[i] = '0';
+  }
+  for (std::size_t i = inteiro.size(); i-- > 0;) {
+    if (inteiro[i] != '9') {
+      ++inteiro[i];
+      return;
+    }
+    inteiro[i] = '0';
+  }
+  inteiro.insert(inteiro.begin(), '1');
+}
+
+std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
+                     const ConfiguracaoFormato& cfg) {
+  std::string inteiro;
+  std::string fracao;
+  Arredondar(valor, l.decimais, inteiro, fracao);
+  while (static_cast<int>(fracao.size()) > l.minDecimais && fracao.back() == '0') fracao.pop_back();
+  const std::size_t primeiro = inteiro.find_first_not_of('0');
+  inteiro.erase(0, primeiro == std::string::npos ? inteiro.size() : primeiro);
+  const bool zero = inteiro.empty() && fracao.find_first_not_of('0') == std::string::npos;
+
+  // The integer digits, padded to the minimum with zeros.
+  if (static_cast<int>(inteiro.size()) < l.minInteiros) {
+    inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - inteiro.size(), '0');
+  }
+  const int n = static_cast<int>(inteiro.size());
+  const bool agrupar = l.agrupar && cfg.SeparadorMilhar != '\0';
+
+  std::string saida;
+  saida.reserve(secao.size() + inteiro.size() * 4 / 3 + fracao.size() + 4);
+  bool sinalPosto = !comSinal || zero;
+  auto sinal = [&] {
+    if (!sinalPosto) saida.push_back('-');
+    sinalPosto = true;
+  };
+  // Digit at place q counted from the right (0 = units), with its separator.
+  auto digito = [&](int q) {
+    saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
+    if (agrupar && q > 0 && q % 3 == 0) saida.push_back(cfg.SeparadorMilhar);
+  };
+
+  int k = 0;  // integer placeholders seen
+  int d = 0;  // decimal placeholders seen
+  bool depoisDoPonto = false;
+  char aspa = '\0';
+  for (const char c : secao) {
+    if (aspa != '\0') {
+      if (c == aspa) {
+        aspa = '\0';
+      } else {
+        saida.push_back(c);
+      }
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      aspa = c;
+    } else if ((c == '0' || c == '#') && !depoisDoPonto) {
+      sinal();
+      const int p = l.inteiros - 1 - k;  // place of this placeholder
+      if (k == 0) {
+        for (int q = n - 1; q >= p; --q) digito(q);  // the excess goes to the first one
+      } else if (p < n) {
+        digito(p);
+      }
+      ++k;
+    } else if (c == '0' || c == '#') {
+      if (d < static_cast<int>(fracao.size())) saida.push_back(fracao[static_cast<std::size_t>(d)]);
+      ++d;
+    } else if (c == '.') {
+      if (depoisDoPonto) continue;
+      depoisDoPonto = true;
+      sinal();
+      if (l.inteiros == 0) {
+        for (int q = n - 1; q >= 0; --q) digito(q);
+      }
+      if (!fracao.empty()) saida.push_back(cfg.SeparadorDecimal);
+    } else if (c == ',') {
+      // grouping is a property of the whole integer part
+    } else {
+      saida.push_back(c);
+    }
+  }
+  return saida;
+}
+
+// ---- dates ----
+
+int DiaDaSemana(int ano, int mes, int dia) {
+  // Days from 1970-01-01 of the proleptic Gregorian calendar; 1970-01-01 was a Thursday.
+  const std::int64_t y = static_cast<std::int64_t>(ano) - (mes <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t mp = (mes + 9) % 12;
+  const std::int64_t doy = (153 * mp + 2) / 5 + dia - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const std::int64_t dias = era * 146097 + doe - 719468;
+  const std::int64_t w = (dias + 4) % 7;
+  return static_cast<int>(w < 0 ? w + 7 : w);  // 0 = Sunday
+}
+
+void Numero(std::string& s, long long v, int largura) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%0*lld", largura, v);
+  if (n > 0) s.append(buf, static_cast<std::size_t>(n));
+}
+
+char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void Data(std::string& s, std::string_view padrao, int ano, int mes, int dia,
+          const ConfiguracaoFormato& cfg, int profundidade) {
+  const bool mesValido = mes >= 1 && mes <= 12;
+  const bool diaValido = mesValido && dia >= 1 && dia <= 31;
+  const auto m = static_cast<std::size_t>(mesValido ? mes - 1 : 0);
+  std::size_t i = 0;
+  while (i < padrao.size()) {
+    const char c = padrao[i];
+    const char l = Minuscula(c);
+    std::size_t n = 1;
+    while (i + n < padrao.size() && Minuscula(padrao[i + n]) == l) ++n;
+    if (l == 'd') {
+      n = std::min<std::size_t>(n, 6);
+      switch (n) {
+        case 1: Numero(s, dia, 1); break;
+        case 2: Numero(s, dia, 2); break;
+        case 3:
+        case 4:
+          if (diaValido) {
+            const auto w = static_cast<std::size_t>(DiaDaSemana(ano, mes, dia));
+            s.append(n == 3 ? cfg.NomesDiasCurtos[w] : cfg.NomesDias[w]);
+          }
+          break;
+        default:
+          // Short and long date formats; they are not expanded inside themselves.
+          if (profundidade == 0) {
+            Data(s, n == 5 ? cfg.FormatoDataCurta : cfg.FormatoDataLonga, ano, mes, dia, cfg, 1);
+          }
+          break;
+      }
+      i += n;
+    } else if (l == 'm') {
+      n = std::min<std::size_t>(n, 4);
+      if (n <= 2) {
+        Numero(s, mes, static_cast<int>(n));
+      } else if (mesValido) {
+        s.append(n == 3 ? cfg.NomesMesesCurtos[m] : cfg.NomesMeses[m]);
+      }
+      i += n;
+    } else if (l == 'y') {
+      if (n <= 2) {
+        Numero(s, std::llabs(static_cast<long long>(ano)) % 100, 2);
+      } else {
+        Numero(s, ano, 4);
+      }
+      i += n;
+    } else if (c == '"' || c == '\'') {
+      const std::size_t fim = padrao.find(c, i + 1);
+      const std::size_t ate = fim == std::string_view::npos ? padrao.size() : fim;
+      s.append(padrao.substr(i + 1, ate - i - 1));
+      i = ate == padrao.size() ? ate : ate + 1;
+    } else if (c == '/') {
+      if (cfg.SeparadorData != '\0') s.push_back(cfg.SeparadorData);
+      ++i;
+    } else {
+      s.push_back(c);
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+std::string FormatarNumero(std::string_view mascara, double valor, const ConfiguracaoFormato& cfg) {
+  if (std::isnan(valor)) return "NAN";
+  if (std::isinf(valor)) return valor < 0 ? "-INF" : "INF";
+  int quantas = 0;
+  const auto secoes = Secoes(mascara, quantas);
+  std::string_view secao = secoes[0];
+  bool comSinal = valor < 0;
+  if (valor < 0 && quantas >= 2 && !secoes[1].empty()) {
+    secao = secoes[1];
+    comSinal = false;  // the negative section writes its own sign
+  } else if (valor == 0 && quantas >= 3 && !secoes[2].empty()) {
+    secao = secoes[2];
+  }
+  return Escrever(secao, Analisar(secao), valor, comSinal, cfg);
+}
+
+std::string FormatarData(std::string_view padrao, int ano, int mes, int dia,
+                         const ConfiguracaoFormato& cfg) {
+  std::string s;
+  Data(s, padrao, ano, mes, dia, cfg, 0);
+  return s;
+}
+
+double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg) {
+  // Digits and decimal separators only; the thousands separator, signs,
+  // currency and every byte of a non-ASCII character are dropped.
+  std::array<char, 256> mantido{};
+  std::size_t n = 0;
+  int separadores = 0;
+  for (const char c : texto) {
+    const bool separador = c == cfg.SeparadorDecimal;
+    if (!separador && (c < '0' || c > '9')) continue;
+    if (n == 255) return 0;  // more than 255 kept characters
+    if (separador) {
+      if (++separadores > 1) return 0;
+      mantido[n++] = '.';
+    } else {
+      mantido[n++] = c;
+    }
+  }
+  if (n == 0 || (n == 1 && separadores == 1)) return 0;
+  double valor = 0;
+  const auto r = std::from_chars(mantido.data(), mantido.data() + n, valor, std::chars_format::fixed);
+  if (r.ec != std::errc{} || r.ptr != mantido.data() + n) return 0;
+  return valor;
+}
+
+}  // namespace brtext

@@ -3,14 +3,18 @@
 #include <deque>
 #include <unordered_map>
 
+#include "semcaixa.h"
+
 namespace i18n {
 namespace {
 
+using detalhe::HashSemCaixa;
+using detalhe::IgualSemCaixa;
+using detalhe::MinusculaASCII;
+
 std::string MinusculasASCII(std::string_view texto) {
   std::string r(texto);
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : r) c = MinusculaASCII(c);
   return r;
 }
 
@@ -18,44 +22,42 @@ std::string MinusculasASCII(std::string_view texto) {
 
 struct TabelaRecursos::Dados {
   std::deque<EntradaRecurso> entradas;  // deque: addresses stay valid
-  std::unordered_map<std::string, EntradaRecurso*> indice;
+  std::unordered_map<std::string_view, EntradaRecurso*, HashSemCaixa, IgualSemCaixa> indice;
 };
+
+TabelaRecursos::TabelaRecursos() : dados_(std::make_unique<Dados>()) {}
+TabelaRecursos::~TabelaRecursos() = default;
 
 // Function-local static: modules register during static initialisation, in
 // whatever order the linker chose.
-TabelaRecursos::Dados& TabelaRecursos::dados() const {
-  static Dados d;
-  return d;
-}
-
 TabelaRecursos& TabelaRecursos::Global() {
   static TabelaRecursos tabela;
   return tabela;
 }
 
 EntradaRecurso& TabelaRecursos::Registrar(std::string_view chave, std::string_view padrao) {
-  auto& d = dados();
-  std::string k = MinusculasASCII(chave);
-  if (auto it = d.indice.find(k); it != d.indice.end()) return *it->second;
-  auto& e = d.entradas.emplace_back(EntradaRecurso{k, std::string(padrao), std::string(padrao)});
-  d.indice.emplace(std::move(k), &e);
+  auto& d = *dados_;
+  if (auto it = d.indice.find(chave); it != d.indice.end()) return *it->second;
+  auto& e = d.entradas.emplace_back(
+      EntradaRecurso{MinusculasASCII(chave), std::string(padrao), std::string(padrao)});
+  d.indice.emplace(e.chave, &e);
   return e;
 }
 
 EntradaRecurso* TabelaRecursos::Procurar(std::string_view chave) {
-  auto& d = dados();
-  auto it = d.indice.find(MinusculasASCII(chave));
+  auto& d = *dados_;
+  auto it = d.indice.find(chave);
   return it == d.indice.end() ? nullptr : it->second;
 }
 
 void TabelaRecursos::ParaCada(const std::function<void(EntradaRecurso&)>& funcao) {
-  for (auto& e : dados().entradas) funcao(e);
+  for (auto& e : dados_->entradas) funcao(e);
 }
 
-std::size_t TabelaRecursos::Quantidade() const { return dados().entradas.size(); }
+std::size_t TabelaRecursos::Quantidade() const { return dados_->entradas.size(); }
 
 void TabelaRecursos::RestaurarPadroes() {
-  for (auto& e : dados().entradas) e.atual = e.padrao;
+  for (auto& e : dados_->entradas) e.atual = e.padrao;
 }
 
 RecursoTexto::RecursoTexto(std::string_view chave, std::string_view padrao)

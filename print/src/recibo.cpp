@@ -1,5 +1,104 @@
 #include "impressao/recibo.h"
 
+#include <QDate>
+
+#include "brtext/formato.h"
+#include "brtext/texto.h"
+#include "impressao/canvas.h"
+#include "impressao/milimetros.h"
+
 namespace impressao {
-void ImprimirRecibo(Canvas&, const DadosRecibo&) {}
+
+namespace {
+
+using enum Alinhamento;
+
+void Fonte(Canvas& canvas, int pontos, bool negrito) {
+  canvas.DefinirTamanhoFonte(pontos);
+  canvas.DefinirNegrito(negrito);
+}
+
+}  // namespace
+
+std::string TextoRodape() {
+  // The bare host reads better on paper than the campaign address.
+  return std::string("Programa GRÁTIS para automação comercial - ") + RECIBO_HOST;
+}
+
+std::string TextoLocalData(const DadosRecibo& dados) {
+  std::string data;
+  if (dados.ano >= 1 && dados.ano <= 9999 && QDate::isValid(dados.ano, dados.mes, dados.dia)) {
+    data = brtext::FormatarData("dddddd", dados.ano, dados.mes, dados.dia, brtext::FormatoPadrao());
+  }
+  return brtext::MaiusculasUTF8(dados.local) + ", " + brtext::MaiusculasUTF8(data);
+}
+
+void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
+  CanvasMilimetrado mm(canvas);
+  canvas.DefinirPincelTransparente();
+  canvas.DefinirCanetaSolida();
+  canvas.DefinirNomeFonte("Arial");
+  Fonte(canvas, 8, false);
+
+  const brtext::ConfiguracaoFormato& formato = brtext::FormatoPadrao();
+  const std::string valor =
+      brtext::FormatarNumero("#,##0.00", brtext::ValorDoTexto(dados.valor, formato), formato);
+  const auto M = [](const std::string& texto) { return brtext::MaiusculasUTF8(texto); };
+
+  mm.DesenharCaixa(1, 8, 3, 185, 120);
+  mm.DesenharTexto(TextoRodape(), AlinharDireita, 8, 123, 185, 0);
+
+  Fonte(canvas, 20, true);
+  mm.DesenharTexto("RECIBO", AlinharCentro, 8, 5, 185, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(valor, AlinharDireita, 165, 5, 25, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
+
+  // Each value in its box first, then its label 4 mm above the box.
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.destinatario), AlinharEsquerda, 10, 19, 180, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Recebi(emos) de", AlinharEsquerda, 10, 15, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.enderecoDestinatario), AlinharEsquerda, 10, 34, 180, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Endereço", AlinharEsquerda, 10, 30, 0, 0);
+
+  // The words field holds capitals already; only a..z are raised here.
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(brtext::MaiusculasASCII(dados.valorExtenso) + "***", AlinharEsquerda,
+                          10, 49, 180, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("A importancia de", AlinharEsquerda, 10, 45, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.referente), AlinharEsquerda, 10, 64, 180, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Referente a", AlinharEsquerda, 10, 60, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.emitente), AlinharEsquerda, 10, 79, 125, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Emitente", AlinharEsquerda, 10, 75, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.cpfCnpj), AlinharEsquerda, 140, 79, 50, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("CPF/CNPJ", AlinharEsquerda, 140, 75, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoEmCaixa(M(dados.enderecoEmitente), AlinharEsquerda, 10, 94, 180, 6);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto("Endereço", AlinharEsquerda, 11, 90, 0, 0);
+
+  Fonte(canvas, 10, true);
+  mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
+  // The pen is still the one of width 1 left by the last box.
+  mm.DesenharLinhaHorizontal(110, 115, 80);
+  mm.DesenharTexto("Assinatura", AlinharCentro, 110, 116, 80, 0);
+}
+
 }  // namespace impressao

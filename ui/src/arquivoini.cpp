@@ -146,7 +146,9 @@ void TArquivoIni::Gravar() const {
     dados += '\n';
   }
   QSaveFile arquivo(QString::fromStdString(caminho_));
-  const bool ok = arquivo.open(QIODevice::WriteOnly) &&
+  // Unbuffered: a short write (a full disk) is seen here, before commit()
+  // would put a truncated file in place of the old one.
+  const bool ok = arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                   arquivo.write(dados.data(), static_cast<qint64>(dados.size())) ==
                       static_cast<qint64>(dados.size()) &&
                   arquivo.commit();

@@ -35,12 +35,19 @@ struct ConfiguracaoFormato {
 // away from zero on the exact binary value of `valor`.
 [[nodiscard]] std::string FormatarNumero(std::string_view mascara, double valor,
                                          const ConfiguracaoFormato& cfg);
+[[nodiscard]] inline std::string FormatarNumero(std::string_view mascara, double valor) {
+  return FormatarNumero(mascara, valor, FormatoPadrao());
+}
 
 // Date under a pattern: d dd ddd dddd (day, weekday names), ddddd (short date
 // format), dddddd (long date format), m mm mmm mmmm, yy yyyy, '/' the date
 // separator, text in quotes literal. Months 1..12, days 1..31.
 [[nodiscard]] std::string FormatarData(std::string_view padrao, int ano, int mes, int dia,
                                        const ConfiguracaoFormato& cfg);
+[[nodiscard]] inline std::string FormatarData(std::string_view padrao, int ano, int mes,
+                                              int dia) {
+  return FormatarData(padrao, ano, mes, dia, FormatoPadrao());
+}
 
 // The amount of a free text: keeps the digits and the decimal separator,
 // reads the rest as a number; 0 when nothing can be read (empty, separator

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,12 @@ struct EntradaRecurso {
 
 class TabelaRecursos {
  public:
+  // An empty table of its own (tests); the program uses Global().
+  TabelaRecursos();
+  ~TabelaRecursos();
+  TabelaRecursos(const TabelaRecursos&) = delete;
+  TabelaRecursos& operator=(const TabelaRecursos&) = delete;
+
   // The one table of the program.
   static TabelaRecursos& Global();
 
@@ -37,9 +45,8 @@ class TabelaRecursos {
   void RestaurarPadroes();
 
  private:
-  TabelaRecursos() = default;
   struct Dados;
-  Dados& dados() const;
+  std::unique_ptr<Dados> dados_;
 };
 
 // A handle to one resource string, declared at namespace scope by its module:

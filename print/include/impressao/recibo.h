@@ -21,7 +21,15 @@ struct DadosRecibo {
   int ano = 2000, mes = 1, dia = 1;  // dtpData
 };
 
-// Draws the whole receipt; the canvas is borrowed.
+// The line under the frame: the caption and the maker's host.
+[[nodiscard]] std::string TextoRodape();
+
+// "PLACE, LONG DATE" in capitals under the program's format settings; a date
+// that is not a calendar date leaves ", " alone after the place.
+[[nodiscard]] std::string TextoLocalData(const DadosRecibo& dados);
+
+// Draws the whole receipt; the canvas is borrowed. It leaves the canvas with
+// font "Arial" 10 bold, a solid pen of width 1 and a clear brush.
 void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados);
 
 }  // namespace impressao

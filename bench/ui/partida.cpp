@@ -1,0 +1,204 @@
+// Start-up of the program to its first shown window, against a bare Qt window
+// with the same controls (the toolkit's floor): wall time from spawn to exit,
+// and the peak resident set of the child. Both programs leave as soon as
+// their window has been shown when RECIBO_SAIR_AO_MOSTRAR=1.
+//
+// Targets: the program within 1.2 times the floor's time and within 5 MB of
+// its peak RSS. BM_PartidaComparada measures them, and a summary against
+// them is printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Execucao {
+  bool ok = false;
+  double segundos = 0;
+  long picoKB = 0;  // ru_maxrss
+  double cpu = 0;   // user and system time of the child, seconds
+  std::string erro;
+};
+
+// The environment of the children: ours, plus the exit hook and a headless
+// platform unless one was chosen.
+std::vector<std::string> Ambiente() {
+  std::vector<std::string> v;
+  bool plataforma = false;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "RECIBO_SAIR_AO_MOSTRAR=", 23) == 0) continue;
+    if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0) plataforma = true;
+    v.emplace_back(*e);
+  }
+  v.emplace_back("RECIBO_SAIR_AO_MOSTRAR=1");
+  if (!plataforma) v.emplace_back("QT_QPA_PLATFORM=offscreen");
+  return v;
+}
+
+Execucao Executar(const char* programa) {
+  static const std::vector<std::string> ambiente = Ambiente();
+  std::vector<char*> envp;
+  for (const auto& s : ambiente) envp.push_back(const_cast<char*>(s.c_str()));
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(programa), nullptr};
+
+  // The children's output would only disturb the report.
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+
+  Execucao r;
+  const auto inicio = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int falha = posix_spawn(&pid, programa, &acoes, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&acoes);
+  if (falha != 0) {
+    r.erro = std::string("cannot start ") + programa + ": " + std::strerror(falha);
+    return r;
+  }
+  // A program that ignores the exit hook would never end: wait 20 s at most.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd p{pidfd, POLLIN, 0};
+    if (poll(&p, 1, 20000) == 0) {
+      kill(pid, SIGKILL);
+      r.erro = std::string(programa) + " did not leave after showing its window "
+               "(does it honour RECIBO_SAIR_AO_MOSTRAR=1?)";
+    }
+    close(pidfd);
+  }
+  int estado = 0;
+  rusage uso{};
+  while (wait4(pid, &estado, 0, &uso) < 0 && errno == EINTR) {
+  }
+  r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  r.picoKB = uso.ru_maxrss;
+  r.cpu = uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+  if (r.erro.empty() && !(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)) {
+    r.erro = std::string(programa) + " ended abnormally (status " + std::to_string(estado) + ")";
+  }
+  r.ok = r.erro.empty();
+  return r;
+}
+
+void Medir(benchmark::State& state, const char* programa) {
+  // The first start pays for the disk cache; it is not counted.
+  if (const Execucao r = Executar(programa); !r.ok) {
+    state.SkipWithError(r.erro.c_str());
+    return;
+  }
+  double cpuTotal = 0, picoTotal = 0, picoMaior = 0;
+  for (auto _ : state) {
+    const Execucao r = Executar(programa);
+    if (!r.ok) {
+      state.SkipWithError(r.erro.c_str());
+      return;
+    }
+    state.SetIterationTime(r.segundos);
+    cpuTotal += r.cpu;
+    picoTotal += r.picoKB / 1024.0;
+    picoMaior = std::max(picoMaior, r.picoKB / 1024.0);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cpu_filho_ms"] = cpuTotal / n * 1000;
+  state.counters["pico_RSS_MB"] = picoTotal / n;
+  state.counters["pico_RSS_max_MB"] = picoMaior;
+}
+
+void BM_PartidaJanelaMinima(benchmark::State& state) { Medir(state, RECIBO_JANELA_MINIMA); }
+void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, RECIBO_PROGRAMA); }
+
+// The comparison against the targets: the floor and the program started in
+// turns (in alternating order), so that a busy machine weighs on both alike.
+// The iteration time is the program's.
+struct Comparacao {
+  int n = 0;
+  double piso = 0, programa = 0, cpuPiso = 0, cpuPrograma = 0, rssPiso = 0, rssPrograma = 0;
+} comparacao;
+
+void BM_PartidaComparada(benchmark::State& state) {
+  Comparacao c;
+  for (const char* p : {RECIBO_JANELA_MINIMA, RECIBO_PROGRAMA}) {
+    if (const Execucao r = Executar(p); !r.ok) {
+      state.SkipWithError(r.erro.c_str());
+      return;
+    }
+  }
+  for (auto _ : state) {
+    Execucao piso, programa;
+    if (c.n % 2 == 0) {
+      piso = Executar(RECIBO_JANELA_MINIMA);
+      programa = Executar(RECIBO_PROGRAMA);
+    } else {
+      programa = Executar(RECIBO_PROGRAMA);
+      piso = Executar(RECIBO_JANELA_MINIMA);
+    }
+    if (!piso.ok || !programa.ok) {
+      state.SkipWithError((piso.ok ? programa.erro : piso.erro).c_str());
+      return;
+    }
+    state.SetIterationTime(programa.segundos);
+    ++c.n;
+    c.piso += piso.segundos;
+    c.programa += programa.segundos;
+    c.cpuPiso += piso.cpu;
+    c.cpuPrograma += programa.cpu;
+    c.rssPiso += piso.picoKB / 1024.0;
+    c.rssPrograma += programa.picoKB / 1024.0;
+  }
+  const double n = c.n;
+  c = {c.n, c.piso / n, c.programa / n, c.cpuPiso / n, c.cpuPrograma / n, c.rssPiso / n, c.rssPrograma / n};
+  state.counters["piso_ms"] = c.piso * 1000;
+  state.counters["razao_tempo"] = c.programa / c.piso;
+  state.counters["razao_cpu"] = c.cpuPrograma / c.cpuPiso;
+  state.counters["piso_RSS_MB"] = c.rssPiso;
+  state.counters["pico_RSS_MB"] = c.rssPrograma;
+  state.counters["dif_RSS_MB"] = c.rssPrograma - c.rssPiso;
+  comparacao = c;
+}
+
+constexpr int kVezes = 20;
+BENCHMARK(BM_PartidaJanelaMinima)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartidaQuarvelRecibo)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartidaComparada)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  if (comparacao.n > 0) {
+    const Comparacao& c = comparacao;
+    const double razao = c.programa / c.piso;
+    const double diferenca = c.rssPrograma - c.rssPiso;
+    std::printf("\nstart-up, %d runs each in turns: %.1f ms against the floor's %.1f ms: %.2fx "
+                "(target <= 1.20x) %s; CPU %.1f ms against %.1f ms: %.2fx\n",
+                c.n, c.programa * 1000, c.piso * 1000, razao, razao <= 1.2 ? "met" : "MISSED",
+                c.cpuPrograma * 1000, c.cpuPiso * 1000, c.cpuPrograma / c.cpuPiso);
+    std::printf("peak RSS: %.1f MB against the floor's %.1f MB: %+.1f MB (target <= +5 MB) %s\n",
+                c.rssPrograma, c.rssPiso, diferenca, diferenca <= 5.0 ? "met" : "MISSED");
+  }
+  return 0;
+}

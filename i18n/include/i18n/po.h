@@ -1,0 +1,71 @@
+// A streaming reader of GNU gettext PO texts.
+//
+// It walks the bytes once and hands out one entry at a time. Texts that are
+// one quoted piece without escapes are views of the input; the others are
+// unescaped into the reader's scratch space. Line ends may be LF or CR LF.
+// It understands comments (translator "# ", extracted "#.", references "#:",
+// flags "#,", previous "#|"), msgctxt, msgid, msgid_plural, msgstr and
+// msgstr[n], strings continued over several quoted pieces, and the escapes of
+// C (\n \t \r \" \\ \a \b \f \v \? \', octal \ooo and hex \xhh). Obsolete
+// entries ("#~") are skipped. Malformed input is never an error that stops
+// it: what it cannot read is counted in Erros() and skipped. Bytes are not
+// checked for UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace i18n {
+
+// One entry. Its views stay valid until the reader's next call.
+struct EntradaPO {
+  std::vector<std::string_view> referencias;  // tokens of the "#:" lines
+  std::vector<std::string_view> marcas;       // flags of the "#," lines, trimmed
+  bool temContexto = false;
+  std::string_view contexto;                  // msgctxt
+  std::string_view id;                        // msgid
+  bool temPlural = false;
+  std::string_view idPlural;                  // msgid_plural
+  std::vector<std::string_view> traducoes;    // msgstr (as [0]) or msgstr[n]
+  std::size_t linha = 0;                      // 1-based line where it begins
+
+  [[nodiscard]] bool Cabecalho() const { return !temContexto && id.empty(); }
+  [[nodiscard]] bool TemMarca(std::string_view marca) const;
+};
+
+class LeitorPO {
+ public:
+  // The text must outlive the reader and the entries it hands out.
+  explicit LeitorPO(std::string_view texto) : texto_(texto) {}
+
+  // Reads the next complete entry into `entrada`; false at the end.
+  bool Proxima(EntradaPO& entrada);
+
+  // Number of things skipped as unreadable (stray strings, unknown keywords,
+  // unterminated strings, entries without msgstr, ...).
+  [[nodiscard]] std::size_t Erros() const { return erros_; }
+
+ private:
+  enum class Campo { nenhum, contexto, id, plural, traducao };
+
+  void PularEspacos();
+  std::string_view LerLinha();
+  void LerComentario(EntradaPO& e, bool& descartarComentarios);
+  std::string_view LerTextos(bool& achou);
+  std::string& Rascunho();
+
+  std::string_view texto_;
+  std::size_t pos_ = 0;
+  std::size_t linha_ = 1;
+  std::size_t erros_ = 0;
+  std::deque<std::string> rascunhos_;  // deque: growing never moves a text
+  std::size_t rascunhosUsados_ = 0;
+};
+
+// The text of one quoted piece's inside, escapes resolved (appended to `saida`).
+void DesescaparPO(std::string_view bruto, std::string& saida);
+
+}  // namespace i18n

@@ -1,0 +1,63 @@
+// Start-up translation: the catalogs embedded in the program (Qt resources
+// named EXTRANSLATION_<MODULE> under ":/catalogos") are joined, parsed once,
+// and give the current text of every resource string they hold a usable
+// entry for. Qt's own texts are resource strings too (module = Qt context in
+// lower case); a QTranslator of ours hands them to Qt.
+//
+// Order in main():
+//   i18n::CarregarTraducoes();           // before QApplication
+//   QApplication app(argc, argv);
+//   i18n::InstalarTradutorQt(app);       // right after
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCoreApplication;
+class QString;
+
+namespace i18n {
+
+class TabelaRecursos;
+class TradutorQt;
+
+// The resource folder that holds the program's catalogs.
+inline constexpr char kPastaCatalogos[] = ":/catalogos";
+
+// Registers Qt's texts, then loads every catalog of kPastaCatalogos into the
+// global resource-string table. Called once, first thing in main(): the order
+// of static initialisation across libraries is not defined, so it cannot run
+// from a static initialiser and still see every module's resource strings.
+// Throws when a listed catalog cannot be read.
+void CarregarTraducoes();
+
+// True for a catalog's name: the part before the first "_" (the whole name
+// when it has none) equals "ExTranslation" without regard to case.
+[[nodiscard]] bool NomeDeCatalogo(std::string_view nome);
+
+// The names of the files of a folder (a resource folder or a real one) in
+// ascending order of their ASCII upper-case form, as a resource directory
+// keeps them, less those that are not catalogs.
+[[nodiscard]] std::vector<std::string> ListarCatalogos(const QString& pasta);
+
+// The listed catalogs' bytes, one after the other with nothing between.
+// Throws ErroExecucao when one cannot be opened or read.
+[[nodiscard]] std::string JuntarCatalogos(const QString& pasta,
+                                          const std::vector<std::string>& nomes);
+
+// The whole load on a given folder and table: list, join, parse once with the
+// index by English text left empty, and translate every entry of the table.
+void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela);
+
+// Registers Qt's texts known to the program's catalogs in the table (their
+// English defaults); registering again changes nothing.
+void RegistrarTextosQt(TabelaRecursos& tabela);
+
+// Installs on the application a translator that answers Qt from the global
+// table's current texts, and turns off the desktop's native dialogs, which
+// would speak the system's language. Call right after the application object
+// exists. The translator belongs to the application.
+TradutorQt* InstalarTradutorQt(QCoreApplication& aplicacao);
+
+}  // namespace i18n

@@ -1,0 +1,39 @@
+// The translator that gives Qt its texts in Portuguese: it answers Qt's
+// (context, source, disambiguation) from the current texts of the resource
+// strings under the keys of the generated table of Qt's texts.
+#pragma once
+
+#include <QTranslator>
+
+#include <string>
+#include <unordered_map>
+
+namespace i18n {
+
+struct EntradaRecurso;
+class TabelaRecursos;
+
+class TradutorQt : public QTranslator {
+  Q_OBJECT
+
+ public:
+  // Registers Qt's texts in the table if they are not there yet.
+  explicit TradutorQt(TabelaRecursos& tabela, QObject* pai = nullptr);
+
+  // The current text when it differs from Qt's source; a null QString (Qt
+  // then shows its source) otherwise or for a text we do not know. With a
+  // count n > 1 a numerus text takes its plural form.
+  [[nodiscard]] QString translate(const char* contexto, const char* fonte,
+                                  const char* desambiguacao = nullptr, int n = -1) const override;
+
+  [[nodiscard]] bool isEmpty() const override { return false; }
+
+ private:
+  struct Formas {
+    const EntradaRecurso* singular;
+    const EntradaRecurso* plural;
+  };
+  std::unordered_map<std::string, Formas> formas_;  // "context\4source\4disambiguation"
+};
+
+}  // namespace i18n

@@ -1,0 +1,324 @@
+#include "i18n/po.h"
+
+namespace i18n {
+namespace {
+
+// More plural forms than any language has; a larger index is a typo or junk,
+// and must not make us allocate its size.
+constexpr std::size_t kMaxFormas = 64;
+
+bool Espaco(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool LetraDePalavra(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+int ValorHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view Aparar(std::string_view s) {
+  while (!s.empty() && Espaco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Espaco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool EntradaPO::TemMarca(std::string_view marca) const {
+  for (auto m : marcas) {
+    if (m == marca) return true;
+  }
+  return false;
+}
+
+void DesescaparPO(std::string_view b, std::string& s) {
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const char c = b[i];
+    if (c != '\\' || i + 1 >= b.size()) {
+      s += c;
+      continue;
+    }
+    const char d = b[++i];
+    switch (d) {
+      case 'n': s += '\n'; break;
+      case 't': s += '\t'; break;
+      case 'r': s += '\r'; break;
+      case 'a': s += '\a'; break;
+      case 'b': s += '\b'; break;
+      case 'f': s += '\f'; break;
+      case 'v': s += '\v'; break;
+      case '\\': case '"': case '\'': case '?': s += d; break;
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+        unsigned v = static_cast<unsigned>(d - '0');
+        for (int k = 1; k < 3 && i + 1 < b.size() && b[i + 1] >= '0' && b[i + 1] <= '7'; ++k) {
+          v = v * 8 + static_cast<unsigned>(b[++i] - '0');
+        }
+        s += static_cast<char>(v & 0xFF);
+        break;
+      }
+      case 'x':
+        if (i + 1 < b.size() && ValorHex(b[i + 1]) >= 0) {
+          unsigned v = 0;
+          while (i + 1 < b.size() && ValorHex(b[i + 1]) >= 0) {
+            v = ((v << 4) | static_cast<unsigned>(ValorHex(b[++i]))) & 0xFF;
+          }
+          s += static_cast<char>(v);
+        } else {
+          s += "\\x";
+        }
+        break;
+      default:
+        // Not an escape we know: keep both bytes rather than lose one.
+        s += '\\';
+        s += d;
+    }
+  }
+}
+
+void LeitorPO::PularEspacos() {
+  while (pos_ < texto_.size() && Espaco(texto_[pos_])) {
+    if (texto_[pos_] == '\n') ++linha_;
+    ++pos_;
+  }
+}
+
+std::string_view LeitorPO::LerLinha() {
+  std::size_t fim = texto_.find('\n', pos_);
+  std::size_t proxima = fim;
+  if (fim == std::string_view::npos) {
+    fim = proxima = texto_.size();
+  } else {
+    ++proxima;
+    ++linha_;
+  }
+  auto linha = texto_.substr(pos_, fim - pos_);
+  if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+  pos_ = proxima;
+  return linha;
+}
+
+std::string& LeitorPO::Rascunho() {
+  if (rascunhosUsados_ == rascunhos_.size()) rascunhos_.emplace_back();
+  auto& r = rascunhos_[rascunhosUsados_++];
+  r.clear();
+  return r;
+}
+
+// One or more quoted pieces, joined. A single piece without escapes (the
+// common case) comes back as a view of the input.
+std::string_view LeitorPO::LerTextos(bool& achou) {
+  achou = false;
+  std::string_view unica;
+  bool temUnica = false;
+  std::string* rascunho = nullptr;
+  const std::size_t n = texto_.size();
+  for (;;) {
+    PularEspacos();
+    if (pos_ >= n || texto_[pos_] != '"') break;
+    achou = true;
+    const std::size_t inicio = ++pos_;
+    bool escapes = false;
+    while (pos_ < n) {
+      const char c = texto_[pos_];
+      if (c == '"' || c == '\n') break;
+      if (c == '\\') {
+        escapes = true;
+        if (pos_ + 1 < n && texto_[pos_ + 1] != '\n') ++pos_;
+      }
+      ++pos_;
+    }
+    std::size_t fim = pos_;
+    if (pos_ < n && texto_[pos_] == '"') {
+      ++pos_;
+    } else {
+      ++erros_;  // unterminated: take the rest of the line
+      if (fim > inicio && texto_[fim - 1] == '\r') --fim;
+    }
+    const auto bruto = texto_.substr(inicio, fim - inicio);
+    if (!escapes && rascunho == nullptr) {
+      if (!temUnica || unica.empty()) {
+        unica = bruto;
+        temUnica = true;
+        continue;
+      }
+      if (bruto.empty()) continue;
+    }
+    if (rascunho == nullptr) {
+      rascunho = &Rascunho();
+      rascunho->assign(unica);
+    }
+    if (escapes) {
+      DesescaparPO(bruto, *rascunho);
+    } else {
+      rascunho->append(bruto);
+    }
+  }
+  if (rascunho != nullptr) return *rascunho;
+  return unica;
+}
+
+bool LeitorPO::Proxima(EntradaPO& e) {
+  auto limpar = [&e] {
+    e.referencias.clear();
+    e.marcas.clear();
+    e.temContexto = false;
+    e.contexto = {};
+    e.id = {};
+    e.temPlural = false;
+    e.idPlural = {};
+    e.traducoes.clear();
+    e.linha = 0;
+  };
+  limpar();
+  rascunhosUsados_ = 0;
+  bool temId = false;
+  bool temTraducao = false;
+  bool comecou = false;
+  const std::size_t n = texto_.size();
+
+  for (;;) {
+    PularEspacos();
+    if (pos_ >= n) {
+      if (temTraducao) return true;
+      if (temId || e.temContexto) ++erros_;  // an entry without msgstr
+      return false;
+    }
+    const char c = texto_[pos_];
+
+    if (c == '#') {
+      if (temTraducao) return true;  // the next entry's comments
+      const std::size_t linha = linha_;
+      const auto l = LerLinha();
+      const char tipo = l.size() >= 2 ? l[1] : ' ';
+      if (tipo == '~') {
+        // An obsolete entry: the comments before it are its own.
+        if (!temId && !e.temContexto) {
+          limpar();
+          comecou = false;
+        }
+        continue;
+      }
+      if (temId || e.temContexto) continue;  // a comment inside an entry
+      if (!comecou) {
+        e.linha = linha;
+        comecou = true;
+      }
+      if (tipo == ':') {
+        auto resto = l.substr(2);
+        std::size_t i = 0;
+        while (i < resto.size()) {
+          while (i < resto.size() && Espaco(resto[i])) ++i;
+          const std::size_t ini = i;
+          while (i < resto.size() && !Espaco(resto[i])) ++i;
+          if (i > ini) e.referencias.push_back(resto.substr(ini, i - ini));
+        }
+      } else if (tipo == ',') {
+        auto resto = l.substr(2);
+        while (!resto.empty()) {
+          const std::size_t virgula = resto.find(',');
+          const auto marca = Aparar(resto.substr(0, virgula));
+          if (!marca.empty()) e.marcas.push_back(marca);
+          if (virgula == std::string_view::npos) break;
+          resto.remove_prefix(virgula + 1);
+        }
+      }
+      continue;
+    }
+
+    bool achou = false;
+    if (c == '"') {  // a string that follows no keyword
+      ++erros_;
+      LerTextos(achou);
+      continue;
+    }
+
+    const std::size_t inicioPalavra = pos_;
+    const std::size_t linhaPalavra = linha_;
+    while (pos_ < n && LetraDePalavra(texto_[pos_])) ++pos_;
+    const auto palavra = texto_.substr(inicioPalavra, pos_ - inicioPalavra);
+
+    if (palavra == "msgctxt" || palavra == "msgid") {
+      if (temTraducao) {
+        pos_ = inicioPalavra;  // it begins the next entry
+        return true;
+      }
+      if (temId || (palavra == "msgctxt" && e.temContexto)) {
+        ++erros_;  // the entry so far had no msgstr: drop it
+        limpar();
+        temId = false;
+        comecou = false;
+      }
+      if (!comecou) {
+        e.linha = linhaPalavra;
+        comecou = true;
+      }
+      const auto t = LerTextos(achou);
+      if (!achou) {
+        ++erros_;  // a keyword without its string counts as absent
+        continue;
+      }
+      if (palavra == "msgctxt") {
+        e.temContexto = true;
+        e.contexto = t;
+      } else {
+        e.id = t;
+        temId = true;
+      }
+      continue;
+    }
+
+    if (palavra == "msgid_plural") {
+      const auto t = LerTextos(achou);
+      if (!achou || !temId || temTraducao) {
+        ++erros_;
+        continue;
+      }
+      e.temPlural = true;
+      e.idPlural = t;
+      continue;
+    }
+
+    if (palavra == "msgstr") {
+      std::size_t indice = 0;
+      bool indiceValido = true;
+      while (pos_ < n && (texto_[pos_] == ' ' || texto_[pos_] == '\t')) ++pos_;
+      if (pos_ < n && texto_[pos_] == '[') {
+        ++pos_;
+        std::size_t digitos = 0;
+        while (pos_ < n && texto_[pos_] >= '0' && texto_[pos_] <= '9') {
+          if (indice <= kMaxFormas) indice = indice * 10 + static_cast<std::size_t>(texto_[pos_] - '0');
+          ++pos_;
+          ++digitos;
+        }
+        if (pos_ < n && texto_[pos_] == ']') {
+          ++pos_;
+        } else {
+          indiceValido = false;
+        }
+        if (digitos == 0 || indice >= kMaxFormas) indiceValido = false;
+      }
+      const auto t = LerTextos(achou);
+      if (!achou || !temId || !indiceValido) {
+        ++erros_;
+        continue;
+      }
+      if (e.traducoes.size() <= indice) e.traducoes.resize(indice + 1);
+      e.traducoes[indice] = t;
+      temTraducao = true;
+      continue;
+    }
+
+    // An unknown word or a stray byte: skip the line.
+    ++erros_;
+    if (pos_ == inicioPalavra) ++pos_;
+    LerLinha();
+  }
+}
+
+}  // namespace i18n

@@ -1,0 +1,48 @@
+// The canvas over a QPainter on any paint device: printer, image, PDF.
+#pragma once
+
+#include <QFont>
+#include <QPen>
+#include <QPoint>
+
+#include "impressao/canvas.h"
+
+class QPainter;
+
+namespace impressao {
+
+// Pixels per inch are the device's logical resolution, so font sizes in points
+// come out at their nominal size on it. Rectangle outlines are drawn on the
+// mathematical rectangle (esquerda, topo)-(direita, base) without
+// antialiasing, which puts a one-pixel line on the columns esquerda and
+// direita and the rows topo and base. The painter is borrowed and must be
+// active while the canvas is used.
+class CanvasQPainter final : public Canvas {
+ public:
+  explicit CanvasQPainter(QPainter& painter);
+
+  [[nodiscard]] int PixelsPorPolegadaX() const override;
+  [[nodiscard]] int PixelsPorPolegadaY() const override;
+  void DefinirNomeFonte(std::string_view nome) override;
+  void DefinirTamanhoFonte(int pontos) override;
+  void DefinirNegrito(bool negrito) override;
+  void DefinirCanetaSolida() override;
+  void DefinirPincelTransparente() override;
+  void DefinirLarguraCaneta(std::uint8_t pixels) override;
+  void Retangulo(const RetanguloPixels& retangulo) override;
+  [[nodiscard]] TamanhoTexto MedirTexto(std::string_view texto) override;
+  void Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) override;
+  void MoverPara(int x, int y) override;
+  void LinhaPara(int x, int y) override;
+
+ private:
+  void AplicarFonte();
+  void AplicarCaneta();
+
+  QPainter& painter_;
+  QFont fonte_;
+  QPen caneta_;
+  QPoint posicao_;
+};
+
+}  // namespace impressao

@@ -1,0 +1,55 @@
+// Rectangles, horizontal lines and one-line texts placed in millimetres on a
+// canvas, x to the right and y downwards from the canvas origin. The caller
+// sets the font, the pen style and the brush style; these set only the pen
+// width. Nothing here checks its input: the canvas's errors propagate.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "impressao/canvas.h"
+
+namespace impressao {
+
+// Horizontal alignment of a text in its rectangle; any other value centres.
+enum class Alinhamento : int { AlinharEsquerda = 0, AlinharDireita = 1, AlinharCentro = 2 };
+
+// nearest(fator × mm): the product at extended precision, to the nearest
+// integer with halves to even, saturated to 32 bits (NaN gives 0).
+[[nodiscard]] std::int32_t MmParaPixels(float fator, double mm);
+
+// The drawing context of one drawing: reads the canvas's resolution once and
+// keeps its pixels per millimetre in single precision.
+class CanvasMilimetrado {
+ public:
+  explicit CanvasMilimetrado(Canvas& canvas);
+
+  [[nodiscard]] Canvas& canvas() const { return canvas_; }
+  [[nodiscard]] float PixelsPorMmX() const { return pixelsPorMmX_; }
+  [[nodiscard]] float PixelsPorMmY() const { return pixelsPorMmY_; }
+
+  // Far edges are the near edge plus the rounded size, so equal millimetre
+  // sizes give equal pixel sizes wherever they stand.
+  [[nodiscard]] RetanguloPixels RetanguloEmPixels(double x, double y, double largura,
+                                                  double altura) const;
+  // Sets the pen width (it stays so afterwards) and outlines the rectangle.
+  void DesenharRetangulo(const RetanguloPixels& retangulo, std::uint8_t larguraCaneta);
+  void DesenharCaixa(std::uint8_t larguraCaneta, double x, double y, double largura,
+                     double altura);
+  // One line aligned in the rectangle and centred vertically, clipped to it.
+  // A width or height not above zero takes the text's own extent.
+  void DesenharTexto(std::string_view texto, Alinhamento alinhamento, double x, double y,
+                     double largura, double altura);
+  // The rectangle's outline with pen width 1, the text inset by 1 mm.
+  void DesenharTextoEmCaixa(std::string_view texto, Alinhamento alinhamento, double x, double y,
+                            double largura, double altura);
+  // From (x, y) to (x + comprimento, y), with the pen as it stands.
+  void DesenharLinhaHorizontal(double x, double y, double comprimento);
+
+ private:
+  Canvas& canvas_;
+  const float pixelsPorMmX_;
+  const float pixelsPorMmY_;
+};
+
+}  // namespace impressao

@@ -1,0 +1,106 @@
+#include "impressao/milimetros.h"
+
+#include <cmath>
+#include <limits>
+
+namespace impressao {
+
+namespace {
+
+// Pixels per inch over 25.4, worked out in double and kept in single precision.
+float FatorPorMm(int pixelsPorPolegada) {
+  return static_cast<float>(static_cast<double>(pixelsPorPolegada) / 25.4);
+}
+
+std::int32_t Saturar(long long valor) {
+  constexpr long long menor = std::numeric_limits<std::int32_t>::min();
+  constexpr long long maior = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(valor < menor ? menor : (valor > maior ? maior : valor));
+}
+
+std::int32_t Saturar(long double valor) {
+  if (std::isnan(valor)) return 0;
+  constexpr long double menor = std::numeric_limits<std::int32_t>::min();
+  constexpr long double maior = std::numeric_limits<std::int32_t>::max();
+  if (valor <= menor) return std::numeric_limits<std::int32_t>::min();
+  if (valor >= maior) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(valor);
+}
+
+}  // namespace
+
+std::int32_t MmParaPixels(float fator, double mm) {
+  const long double produto = static_cast<long double>(fator) * static_cast<long double>(mm);
+  // The default rounding mode takes halves to the even neighbour.
+  return Saturar(std::nearbyintl(produto));
+}
+
+CanvasMilimetrado::CanvasMilimetrado(Canvas& canvas)
+    : canvas_(canvas),
+      pixelsPorMmX_(FatorPorMm(canvas.PixelsPorPolegadaX())),
+      pixelsPorMmY_(FatorPorMm(canvas.PixelsPorPolegadaY())) {}
+
+RetanguloPixels CanvasMilimetrado::RetanguloEmPixels(double x, double y, double largura,
+                                                     double altura) const {
+  RetanguloPixels r;
+  r.esquerda = MmParaPixels(pixelsPorMmX_, x);
+  r.topo = MmParaPixels(pixelsPorMmY_, y);
+  r.direita = Saturar(static_cast<long long>(r.esquerda) + MmParaPixels(pixelsPorMmX_, largura));
+  r.base = Saturar(static_cast<long long>(r.topo) + MmParaPixels(pixelsPorMmY_, altura));
+  return r;
+}
+
+void CanvasMilimetrado::DesenharRetangulo(const RetanguloPixels& retangulo,
+                                          std::uint8_t larguraCaneta) {
+  canvas_.DefinirLarguraCaneta(larguraCaneta);
+  canvas_.Retangulo(retangulo);
+}
+
+void CanvasMilimetrado::DesenharCaixa(std::uint8_t larguraCaneta, double x, double y,
+                                      double largura, double altura) {
+  DesenharRetangulo(RetanguloEmPixels(x, y, largura, altura), larguraCaneta);
+}
+
+void CanvasMilimetrado::DesenharTexto(std::string_view texto, Alinhamento alinhamento, double x,
+                                      double y, double largura, double altura) {
+  if (texto.empty()) return;  // nothing to show, nothing to measure
+  if (!(largura > 0) || !(altura > 0)) {
+    const TamanhoTexto proprio = canvas_.MedirTexto(texto);
+    if (!(largura > 0)) largura = static_cast<double>(proprio.largura) / pixelsPorMmX_;
+    if (!(altura > 0)) altura = static_cast<double>(proprio.altura) / pixelsPorMmY_;
+  }
+  const RetanguloPixels r = RetanguloEmPixels(x, y, largura, altura);
+  const TamanhoTexto t = canvas_.MedirTexto(texto);
+
+  // Slack may be negative (text larger than its rectangle); the halvings
+  // truncate toward zero, as C++ integer division does.
+  long long inicioX;
+  switch (alinhamento) {
+    case Alinhamento::AlinharEsquerda:
+      inicioX = r.esquerda;
+      break;
+    case Alinhamento::AlinharDireita:
+      inicioX = static_cast<long long>(r.direita) - t.largura;
+      break;
+    default:
+      inicioX = r.esquerda + (static_cast<long long>(r.direita) - r.esquerda - t.largura) / 2;
+      break;
+  }
+  const long long inicioY = r.topo + (static_cast<long long>(r.base) - r.topo - t.altura) / 2;
+  canvas_.Texto(r, Saturar(inicioX), Saturar(inicioY), texto);
+}
+
+void CanvasMilimetrado::DesenharTextoEmCaixa(std::string_view texto, Alinhamento alinhamento,
+                                             double x, double y, double largura, double altura) {
+  DesenharCaixa(1, x, y, largura, altura);
+  DesenharTexto(texto, alinhamento, x + 1, y + 1, largura - 2, altura - 2);
+}
+
+void CanvasMilimetrado::DesenharLinhaHorizontal(double x, double y, double comprimento) {
+  const std::int32_t linha = MmParaPixels(pixelsPorMmY_, y);
+  // The end comes from the millimetre sum, not from the rounded length.
+  canvas_.MoverPara(MmParaPixels(pixelsPorMmX_, x), linha);
+  canvas_.LinhaPara(MmParaPixels(pixelsPorMmX_, x + comprimento), linha);
+}
+
+}  // namespace impressao

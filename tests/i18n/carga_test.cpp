@@ -1,0 +1,148 @@
+// Loading a folder of catalogs: which names are taken, in which order they
+// are joined, and what the resource strings read afterwards.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "i18n/mensagens.h"
+#include "i18n/recursos.h"
+#include "i18n/traducoes.h"
+
+namespace {
+
+using i18n::TabelaRecursos;
+
+const QString kNomes = QStringLiteral(RECIBO_DADOS_I18N "/nomes");
+
+TEST(NomeDeCatalogo, TakesTheExTranslationPrefixOnly) {
+  struct Caso {
+    std::string_view nome;
+    bool tomado;
+  };
+  const Caso casos[] = {
+      {"EXTRANSLATION_LCLSTRCONSTS", true},
+      {"ExTranslation_Extra", true},      // the prefix ignores case
+      {"EXTRANSLATION", true},            // no "_": the whole name is the prefix
+      {"extranslation_", true},
+      {"EXTRANSLATION_A_B", true},        // only the first "_" counts
+      {"BTN_ABORT", false},
+      {"DIALOG_ERROR", false},
+      {"TPRINTDIALOG_150", false},
+      {"SORTASC", false},
+      {"TFORMPRINCIPAL", false},
+      {"EXTRANSLATIONS_X", false},
+      {"EXTRANSLATIO_X", false},
+      {"_EXTRANSLATION", false},
+      {"", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(i18n::NomeDeCatalogo(c.nome), c.tomado) << c.nome;
+}
+
+TEST(ListarCatalogos, GivesTheTakenNamesInAscendingOrder) {
+  const std::vector<std::string> esperados = {
+      "EXTRANSLATION", "ExTranslation_Extra", "EXTRANSLATION_LCLSTRCONSTS",
+      "EXTRANSLATION_SSLSOCKETS",  // "SSL" before "SSO"
+      "EXTRANSLATION_SSOCKETS",
+  };
+  EXPECT_EQ(i18n::ListarCatalogos(kNomes), esperados);
+  EXPECT_TRUE(i18n::ListarCatalogos(QStringLiteral("/nao/existe")).empty());
+}
+
+TEST(JuntarCatalogos, PutsTheBytesBackToBackInListOrder) {
+  const std::vector<std::string> nomes = {"EXTRANSLATION_SSOCKETS", "EXTRANSLATION",
+                                          "EXTRANSLATION_SSLSOCKETS"};
+  std::string esperado;
+  for (const auto& n : nomes) {
+    std::ifstream f(std::string(RECIBO_DADOS_I18N "/nomes/") + n, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    ASSERT_FALSE(s.str().empty()) << n;
+    esperado += s.str();
+  }
+  EXPECT_EQ(i18n::JuntarCatalogos(kNomes, nomes), esperado);
+}
+
+TEST(JuntarCatalogos, ACatalogThatCannotBeOpenedIsAnError) {
+  try {
+    (void)i18n::JuntarCatalogos(kNomes, {"EXTRANSLATION", "EXTRANSLATION_SUMIU"});
+    FAIL() << "no error";
+  } catch (const i18n::ErroExecucao& e) {
+    EXPECT_NE(std::string(e.what()).find("Unable to open file \""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("EXTRANSLATION_SUMIU\""), std::string::npos) << e.what();
+  }
+}
+
+class CarregarPasta : public ::testing::Test {
+ protected:
+  TabelaRecursos tabela;
+  i18n::EntradaRecurso& sim = tabela.Registrar("lclstrconsts.rsmbyes", "&Yes");
+  i18n::EntradaRecurso& cancelar = tabela.Registrar("lclstrconsts.rsmbcancel", "Cancel");
+  i18n::EntradaRecurso& ordem = tabela.Registrar("teste.ordem", "order");
+  i18n::EntradaRecurso& pulado = tabela.Registrar("teste.pulado", "skipped");
+  i18n::EntradaRecurso& pagina = tabela.Registrar("uformprincipal.shomepage", "http://x.example/");
+  i18n::EntradaRecurso& crlf = tabela.Registrar("teste.crlf", "Two lines\r\n");
+};
+
+TEST_F(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
+  i18n::CarregarTraducoes(kNomes, tabela);
+  EXPECT_EQ(sim.atual, "&Sim");
+  EXPECT_EQ(cancelar.atual, "Cancelar");
+  EXPECT_EQ(ordem.atual, "EXTRANSLATION_SSOCKETS");
+  EXPECT_EQ(pulado.atual, "skipped");
+  EXPECT_EQ(pagina.atual, "http://x.example/");
+  EXPECT_EQ(crlf.atual, "Two lines");
+}
+
+TEST_F(CarregarPasta, EachTakenCatalogGivesItsOwnEntries) {
+  std::vector<i18n::EntradaRecurso*> proprias;
+  for (const char* nome : {"extranslation", "extranslation_extra", "extranslation_lclstrconsts",
+                           "extranslation_sslsockets", "extranslation_ssockets"}) {
+    proprias.push_back(&tabela.Registrar(std::string("teste.") + nome, "?"));
+  }
+  i18n::CarregarTraducoes(kNomes, tabela);
+  for (auto* e : proprias) EXPECT_EQ(e->atual, "lido") << e->chave;
+}
+
+TEST_F(CarregarPasta, WithoutCatalogsTheDefaultsStandLessTheirLineBreak) {
+  QTemporaryDir vazia;
+  ASSERT_TRUE(vazia.isValid());
+  QFile outro(vazia.filePath(QStringLiteral("BTN_ABORT")));
+  ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+  outro.write("#: lclstrconsts.rsmbyes\nmsgid \"&Yes\"\nmsgstr \"&Sim\"\n");
+  outro.close();
+  i18n::CarregarTraducoes(vazia.path(), tabela);
+  EXPECT_EQ(sim.atual, "&Yes");
+  EXPECT_EQ(crlf.atual, "Two lines");
+  EXPECT_EQ(crlf.padrao, "Two lines\r\n");
+}
+
+TEST(TabelaRecursos, KeysIgnoreCaseAndEntriesStayPut) {
+  TabelaRecursos tabela;
+  auto& a = tabela.Registrar("Modulo.SChave", "Default");
+  EXPECT_EQ(a.chave, "modulo.schave");
+  EXPECT_EQ(&tabela.Registrar("MODULO.schave", "other"), &a);  // the first registration stays
+  EXPECT_EQ(a.padrao, "Default");
+  for (int i = 0; i < 5000; ++i) tabela.Registrar("m.k" + std::to_string(i), "x");
+  EXPECT_EQ(tabela.Procurar("modulo.SCHAVE"), &a);
+  EXPECT_EQ(tabela.Procurar("modulo.outra"), nullptr);
+  EXPECT_EQ(tabela.Quantidade(), 5001u);
+  a.atual = "Mudado";
+  tabela.RestaurarPadroes();
+  EXPECT_EQ(a.atual, "Default");
+}
+
+TEST(Formatar, ReplacesEachPercentSInOrder) {
+  EXPECT_EQ(i18n::Formatar("Unable to open file \"%s\"", {"/tmp/a b"}), "Unable to open file \"/tmp/a b\"");
+  EXPECT_EQ(i18n::Formatar("%s e %s, 100%%", {"a", "b"}), "a e b, 100%");
+  EXPECT_EQ(i18n::Formatar("%s %s", {"so um"}), "so um ");
+  EXPECT_EQ(i18n::Formatar("fim %", {}), "fim %");
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The catalogue: which entries it uses, how it answers a resource string,
+// and the translation of a resource-string table with it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "i18n/catalogo.h"
+#include "i18n/recursos.h"
+
+namespace {
+
+using i18n::Catalogo;
+using i18n::TabelaRecursos;
+
+std::string Entrada(std::string_view chave, std::string_view id, std::string_view str,
+                    std::string_view marcas = {}) {
+  std::string r;
+  if (!marcas.empty()) r += "#, " + std::string(marcas) + "\r\n";
+  r += "#: " + std::string(chave) + "\r\nmsgid \"" + std::string(id) + "\"\r\nmsgstr \"" +
+       std::string(str) + "\"\r\n\r\n";
+  return r;
+}
+
+std::string Cabecalho(std::string_view idioma) {
+  return "msgid \"\"\r\nmsgstr \"\"\r\n\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n"
+         "\"Language: " + std::string(idioma) + "\\n\"\r\n\r\n";
+}
+
+const Catalogo::Opcoes kSoPorChave{.indiceIngles = false};
+
+TEST(MesmosMarcadores, FollowsThePlaceholderRule) {
+  struct Caso {
+    std::string_view ingles, traducao;
+    bool iguais;
+  };
+  const Caso casos[] = {
+      {"no placeholders", "sem marcadores", true},
+      {"File %s", "Arquivo %s", true},
+      {"File %s", "Arquivo % s", false},         // "% s" is no placeholder
+      {"File %s", "Arquivo", false},
+      {"Done", "Feito %s", false},
+      {"%d of %s", "%s de %d", false},           // same types, other arguments
+      {"%0:d of %1:s", "%1:s de %0:d", true},    // reordered with indexes
+      {"%d of %s", "%1:s de %0:d", true},
+      {"%5.2f%%", "%-8.3F %%", true},            // width, precision, case
+      {"100%%", "100%", true},
+      {"%*d", "%d", true},
+      {"Qt %1 and %2", "Qt %2 e %1", true},      // Qt's %1 is not checked
+      {"%n file(s)", "%n arquivo(s)", true},
+      {"%n file(s)", "arquivo(s)", false},
+      {"%x", "%u", false},
+      {"%m %p %e %g", "%M %P %E %G", true},
+      {"%s%", "%s%", true},                       // a lone % at the end
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(i18n::MesmosMarcadores(c.ingles, c.traducao), c.iguais)
+        << '"' << c.ingles << "\" vs \"" << c.traducao << '"';
+  }
+}
+
+TEST(Catalogo, UsesNeitherFuzzyNorBadlyFormattedEntries) {
+  const Catalogo cat(Cabecalho("pt_BR") +
+                         Entrada("m.difuso", "Open", "Abrir", "fuzzy") +
+                         Entrada("m.outras", "Save", "Salvar", "c-format, fuzzy , no-wrap") +
+                         Entrada("m.formato", "File %s", "Arquivo % s") +
+                         Entrada("m.bom", "File %s", "Arquivo %s") +
+                         Entrada("m.marcas", "Close", "Fechar", "c-format"),
+                     kSoPorChave);
+  EXPECT_EQ(cat.Traduzir("m.difuso", "Open"), "Open");
+  EXPECT_EQ(cat.Traduzir("m.outras", "Save"), "Save");
+  EXPECT_EQ(cat.Traduzir("m.formato", "File %s"), "File %s");
+  EXPECT_EQ(cat.Traduzir("m.bom", "File %s"), "Arquivo %s");
+  EXPECT_EQ(cat.Traduzir("m.marcas", "Close"), "Fechar");
+
+  Catalogo::Visao v;
+  ASSERT_TRUE(cat.Procurar("m.formato", v));
+  EXPECT_TRUE(v.badformat);
+  EXPECT_TRUE(v.fuzzy);
+  ASSERT_TRUE(cat.Procurar("m.difuso", v));
+  EXPECT_TRUE(v.fuzzy);
+  EXPECT_FALSE(v.badformat);
+}
+
+TEST(Catalogo, TheLaterOfTwoEntriesWithOneKeyWins) {
+  const Catalogo cat(Entrada("m.k", "Yes", "Primeiro") + Entrada("outro.k", "Yes", "Outro") +
+                         Entrada("M.K", "Yes", "Segundo"),  // keys ignore case
+                     kSoPorChave);
+  EXPECT_EQ(cat.Traduzir("m.k", "Yes"), "Segundo");
+  EXPECT_EQ(cat.Traduzir("m.K", "Yes"), "Segundo");
+  EXPECT_EQ(cat.Quantidade(), 3u);
+}
+
+// Even when the later entry is not usable, the earlier one is not used.
+TEST(Catalogo, ALaterFuzzyEntryHidesTheEarlierOne) {
+  const Catalogo cat(Entrada("m.k", "Yes", "Sim") + Entrada("m.k", "Yes", "Talvez", "fuzzy"),
+                     kSoPorChave);
+  EXPECT_EQ(cat.Traduzir("m.k", "Yes"), "Yes");
+}
+
+TEST(Catalogo, UsesTheFirstHeader) {
+  const Catalogo cat(Cabecalho("pt_BR") + Entrada("a.x", "X", "Xis") + Cabecalho("pt_br") +
+                     Cabecalho("de"));
+  EXPECT_EQ(cat.Cabecalho(), "Content-Type: text/plain; charset=UTF-8\nLanguage: pt_BR\n");
+  EXPECT_EQ(cat.Quantidade(), 1u);  // headers are not entries
+  EXPECT_EQ(Catalogo("").Cabecalho(), "");
+}
+
+TEST(Catalogo, DropsEntriesWithoutTranslation) {
+  const Catalogo cat(Entrada("m.vazia", "Help", "") + Entrada("m.cheia", "Help", "Ajuda"));
+  EXPECT_EQ(cat.Quantidade(), 1u);
+  Catalogo::Visao v;
+  EXPECT_FALSE(cat.Procurar("m.vazia", v));
+  EXPECT_EQ(cat.Traduzir("m.vazia", "Help"), "Help");
+}
+
+// The key is the reference; an entry with no reference is known by its
+// msgctxt; one with neither only by its English text.
+TEST(Catalogo, FindsEntriesByReferenceThenContext) {
+  const std::string po =
+      "#: m.ref\nmsgctxt \"m.ctx1\"\nmsgid \"A\"\nmsgstr \"a1\"\n\n"
+      "msgctxt \"m.ctx2\"\nmsgid \"A\"\nmsgstr \"a2\"\n\n"
+      "msgid \"Lonely\"\nmsgstr \"Sozinho\"\n";
+  const Catalogo porChave(po, kSoPorChave);
+  EXPECT_EQ(porChave.Traduzir("m.ref", "A"), "a1");
+  EXPECT_EQ(porChave.Traduzir("m.ctx1", "A"), "A");
+  EXPECT_EQ(porChave.Traduzir("m.ctx2", "A"), "a2");
+  EXPECT_EQ(porChave.Traduzir("m.outra", "Lonely"), "Lonely");
+
+  // With the index by English text, an unknown key falls back on it.
+  const Catalogo porTexto(po);
+  EXPECT_EQ(porTexto.Traduzir("m.outra", "Lonely"), "Sozinho");
+  EXPECT_EQ(porTexto.Traduzir("m.ref", "Lonely"), "a1");
+}
+
+TEST(Catalogo, AnswersPluralFormsUnderIndexedKeys) {
+  const Catalogo cat(
+      "#: m.arquivos\nmsgid \"%n file\"\nmsgid_plural \"%n files\"\n"
+      "msgstr[0] \"%n arquivo\"\nmsgstr[1] \"%n arquivos\"\n\n"
+      "#: m.meio\nmsgid \"%n x\"\nmsgid_plural \"%n xs\"\nmsgstr[0] \"\"\nmsgstr[1] \"%n xis\"\n\n"
+      "#: m.ruim\nmsgid \"%n y\"\nmsgid_plural \"%n ys\"\nmsgstr[0] \"%n ipsilon\"\nmsgstr[1] \"ipsilons\"\n",
+      kSoPorChave);
+  EXPECT_EQ(cat.Traduzir("m.arquivos", "%n file"), "%n arquivo");
+  EXPECT_EQ(cat.Traduzir("m.arquivos[1]", "%n files"), "%n arquivos");
+  EXPECT_EQ(cat.Traduzir("m.arquivos[2]", "%n files"), "%n files");
+  EXPECT_EQ(cat.Traduzir("m.meio", "%n x"), "%n x");  // an empty form is no answer
+  EXPECT_EQ(cat.Traduzir("m.meio[1]", "%n xs"), "%n xis");
+  // A bad form makes the whole entry unusable.
+  EXPECT_EQ(cat.Traduzir("m.ruim", "%n y"), "%n y");
+}
+
+TEST(Catalogo, RemovesOneTrailingLineBreakFromTheAnswer) {
+  struct Caso {
+    const char* nome;
+    std::string_view resposta, esperada;
+  };
+  const Caso casos[] = {
+      {"CR LF", "Linha\r\n", "Linha"},
+      {"only one CR LF goes", "Linha\r\n\r\n", "Linha\r\n"},
+      {"exactly CR LF stays", "\r\n", "\r\n"},
+      {"three with CR LF", "a\r\n", "a"},
+      {"LF", "Linha\n", "Linha"},
+      {"CR", "Linha\r", "Linha"},
+      {"two LF", "\n\n", "\n"},
+      {"LF CR", "a\n\r", "a\n"},
+      {"one LF stays", "\n", "\n"},
+      {"one CR stays", "\r", "\r"},
+      {"one character", "x", "x"},
+      {"inner break stays", "a\nb", "a\nb"},
+      {"accented before LF", "\xC3\xA9\n", "\xC3\xA9"},
+  };
+  const Catalogo vazio(std::string{});
+  for (const auto& c : casos) {
+    // As a default text (no entry) ...
+    EXPECT_EQ(vazio.Traduzir("m.nenhuma", c.resposta), c.esperada) << c.nome;
+    // ... and as a translation.
+    std::string po = "#: m.k\nmsgid \"x\"\nmsgstr \"";
+    for (char ch : c.resposta) po += ch == '\n' ? std::string("\\n") : ch == '\r' ? std::string("\\r") : std::string(1, ch);
+    po += "\"\n";
+    const Catalogo cat(po, kSoPorChave);
+    EXPECT_EQ(cat.Traduzir("m.k", "x"), c.esperada) << c.nome;
+  }
+}
+
+TEST(Catalogo, TranslatesATableOnlyWhereItHasAnAnswer) {
+  TabelaRecursos tabela;
+  auto& sim = tabela.Registrar("lclstrconsts.rsmbyes", "&Yes");
+  auto& difuso = tabela.Registrar("m.difuso", "Open");
+  auto& ausente = tabela.Registrar("m.ausente", "Line\r\n");
+  auto& vazio = tabela.Registrar("m.vazio", "");
+  auto& outra = tabela.Registrar("m.outra", "&Yes");  // same English, other key
+  const Catalogo cat(Cabecalho("pt_BR") + Entrada("LCLStrConsts.rsMbYes", "&Yes", "&Sim") +
+                         Entrada("m.difuso", "Open", "Abrir", "fuzzy") +
+                         Entrada("m.vazio", "x", "Algo"),
+                     kSoPorChave);
+  cat.TraduzirRecursos(tabela);
+  EXPECT_EQ(sim.atual, "&Sim");
+  EXPECT_EQ(difuso.atual, "Open");
+  EXPECT_EQ(ausente.atual, "Line");   // no entry: the default less its CR LF
+  EXPECT_EQ(vazio.atual, "Algo");
+  EXPECT_EQ(outra.atual, "&Yes");     // only through its own key
+  EXPECT_EQ(sim.padrao, "&Yes");
+}
+
+// Each catalog is a complete PO text; joined, their entries all count, with
+// nothing between one and the next.
+TEST(Catalogo, ReadsCatalogsJoinedBackToBack) {
+  std::string um = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um");
+  std::string dois = Cabecalho("pt_BR") + "#: b.dois\r\nmsgid \"Two\"\r\nmsgstr \"Dois\"\r\n";
+  const Catalogo cat(um + dois + um);
+  EXPECT_EQ(cat.Traduzir("a.um", "One"), "Um");
+  EXPECT_EQ(cat.Traduzir("b.dois", "Two"), "Dois");
+  EXPECT_EQ(cat.ErrosDeLeitura(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The program's own catalogs, loaded at start-up (see principal_qt.cpp).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <string>
+
+#include "i18n/catalogo.h"
+#include "i18n/mensagens.h"
+#include "i18n/po.h"
+#include "i18n/recursos.h"
+#include "i18n/traducoes.h"
+
+namespace {
+
+// Registered during static initialisation, as the window module does; no
+// catalog holds these keys.
+const i18n::RecursoTexto shomepage{"uformprincipal.shomepage",
+                                   "http://www.quarvel.example/?campanha=recibo"};
+const i18n::RecursoTexto sComQuebra{"teste.squebra", "Two lines\r\n"};
+
+std::string Atual(std::string_view chave) {
+  const auto* e = i18n::TabelaRecursos::Global().Procurar(chave);
+  return e == nullptr ? std::string("<no such key>") : e->atual;
+}
+
+TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {
+  const auto nomes = i18n::ListarCatalogos(QString::fromLatin1(i18n::kPastaCatalogos));
+  const auto qt = QDir(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT)).entryList(QDir::Files);
+  EXPECT_GT(qt.size(), 100);
+  ASSERT_EQ(nomes.size(), static_cast<std::size_t>(qt.size()) + 1);  // and the messages'
+  EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
+  EXPECT_NE(std::find(nomes.begin(), nomes.end(), "EXTRANSLATION_MENSAGENS"), nomes.end());
+  EXPECT_NE(std::find(nomes.begin(), nomes.end(), "EXTRANSLATION_QPLATFORMTHEME"), nomes.end());
+}
+
+TEST(CatalogosReais, QtsButtonTextsArePortuguese) {
+  EXPECT_EQ(Atual("qplatformtheme.syes"), "&Sim");
+  EXPECT_EQ(Atual("qplatformtheme.scancel"), "Cancelar");
+  EXPECT_EQ(Atual("qplatformtheme.sno"), "&Não");
+  EXPECT_EQ(Atual("qlineedit.sundo"), "&Desfazer");
+}
+
+TEST(CatalogosReais, TheWindowsTextsKeepTheirDefaults) {
+  EXPECT_EQ(shomepage.Texto(), "http://www.quarvel.example/?campanha=recibo");
+  EXPECT_EQ(sComQuebra.Texto(), "Two lines");  // less its final CR LF
+}
+
+TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
+  EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
+  EXPECT_EQ(i18n::mensagens::soutofmemory.Texto(), "Memória insuficiente");
+  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfopenerror, {"/tmp/recibo.ini"}),
+            "Não foi possível abrir o arquivo \"/tmp/recibo.ini\"");
+  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfcreateerror, {"/tmp/recibo.ini"}),
+            "Não foi possível criar o arquivo \"/tmp/recibo.ini\"");
+}
+
+// Every usable entry of every embedded catalog reached its resource string:
+// the generated table of Qt's texts and the catalogs agree on every key.
+TEST(CatalogosReais, EveryEntryOfEveryCatalogIsInTheTable) {
+  const QString pasta = QString::fromLatin1(i18n::kPastaCatalogos);
+  const std::string juntos = i18n::JuntarCatalogos(pasta, i18n::ListarCatalogos(pasta));
+  i18n::LeitorPO leitor(juntos);
+  i18n::EntradaPO e;
+  const i18n::Catalogo vazio{std::string()};  // for the trailing line-break rule
+  std::size_t entradas = 0;
+  while (leitor.Proxima(e)) {
+    if (e.Cabecalho()) continue;
+    ++entradas;
+    ASSERT_EQ(e.referencias.size(), 1u) << "line " << e.linha;
+    for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
+      std::string chave(e.referencias[0]);
+      if (k > 0) chave += "[" + std::to_string(k) + "]";
+      EXPECT_EQ(Atual(chave), vazio.Traduzir("-", e.traducoes[k])) << chave;
+    }
+  }
+  EXPECT_EQ(leitor.Erros(), 0u);
+  EXPECT_GT(entradas, 1700u);
+}
+
+TEST(TradutorQt, AnswersQtByContextAndSource) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
+  EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Paste"), QStringLiteral("Co&lar"));
+  // Another context's text, an unknown text, a disambiguation we do not have.
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Yes"), QStringLiteral("&Yes"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Maybe"), QStringLiteral("&Maybe"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes", "other"), QStringLiteral("&Yes"));
+}
+
+TEST(TradutorQt, TakesThePluralFormFromTwoUp) {
+  const char* fonte = "announced %n section(s), each %1 byte(s), exceed file size";
+  EXPECT_EQ(QCoreApplication::translate("QLibrary", fonte, nullptr, 1),
+            QStringLiteral("anunciada 1 sessão, a cada %1 bytes, excede o tamanho do arquivo"));
+  EXPECT_EQ(QCoreApplication::translate("QLibrary", fonte, nullptr, 0),
+            QStringLiteral("anunciada 0 sessão, a cada %1 bytes, excede o tamanho do arquivo"));
+  EXPECT_EQ(QCoreApplication::translate("QLibrary", fonte, nullptr, 2),
+            QStringLiteral("anunciadas 2 sessões, a cada %1 bytes, excede o tamanho do arquivo"));
+}
+
+}  // namespace

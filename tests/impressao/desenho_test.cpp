@@ -1,0 +1,222 @@
+// The receipt drawn for real through QPainter: on an image at 254 ppi
+// (10 px/mm, colours compared exactly) and into a PDF read back by pdftotext.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "brtext/formato.h"
+#include "impressao/canvasqpainter.h"
+#include "impressao/milimetros.h"
+#include "impressao/recibo.h"
+#include "palavraspdf.h"
+
+namespace impressao {
+namespace {
+
+constexpr QRgb kSentinela = 0xFFFF00FF;  // never drawn by the receipt
+constexpr QRgb kPreto = 0xFF000000;
+
+class DesenhoReal : public ::testing::Test {
+ protected:
+  DesenhoReal() : anterior_(brtext::FormatoPadrao()) {
+    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
+  }
+  ~DesenhoReal() override { brtext::FormatoPadrao() = anterior_; }
+
+  // An image of `ppi` pixels per inch filled with the sentinel colour.
+  static QImage Imagem(int largura, int altura, int ppi = 254) {
+    QImage imagem(largura, altura, QImage::Format_ARGB32);
+    imagem.setDotsPerMeterX(qRound(ppi / 0.0254));
+    imagem.setDotsPerMeterY(qRound(ppi / 0.0254));
+    imagem.fill(kSentinela);
+    return imagem;
+  }
+
+ private:
+  brtext::ConfiguracaoFormato anterior_;
+};
+
+// Pixels of one row or column that are not the expected colour, as text.
+std::string Diferentes(const QImage& img, bool linha, int fixo, int de, int ate, QRgb cor) {
+  std::string fora;
+  int n = 0;
+  for (int i = de; i <= ate; ++i) {
+    const int x = linha ? i : fixo, y = linha ? fixo : i;
+    if (img.pixel(x, y) != cor && n++ < 5) {
+      fora += "(" + std::to_string(x) + "," + std::to_string(y) + ")=" +
+              QString::number(img.pixel(x, y), 16).toStdString() + " ";
+    }
+  }
+  return n ? std::to_string(n) + " pixels: " + fora : std::string();
+}
+
+TEST_F(DesenhoReal, ArialEhLiberationSansPeloFontconfig) {
+  QImage imagem = Imagem(10, 10);
+  QPainter painter(&imagem);
+  CanvasQPainter canvas(painter);
+  canvas.DefinirNomeFonte("Arial");
+  for (bool negrito : {false, true}) {
+    canvas.DefinirNegrito(negrito);
+    const QFontInfo info(painter.font());
+    EXPECT_EQ(info.family(), "Liberation Sans") << (negrito ? "negrito" : "normal");
+    EXPECT_EQ(info.bold(), negrito);
+  }
+}
+
+TEST_F(DesenhoReal, PontosViramPixelsNaResolucaoDoDispositivo) {
+  // 10 pt = 10/72 in: 35.3 px of em at 254 ppi, 70.6 at 508; Liberation Sans
+  // is 1.117 em high (ascent 0.905 + descent 0.212).
+  TamanhoTexto medidas[2];
+  int i = 0;
+  for (int ppi : {254, 508}) {
+    QImage imagem = Imagem(10, 10, ppi);
+    QPainter painter(&imagem);
+    CanvasQPainter canvas(painter);
+    EXPECT_EQ(canvas.PixelsPorPolegadaX(), ppi);
+    EXPECT_EQ(canvas.PixelsPorPolegadaY(), ppi);
+    canvas.DefinirNomeFonte("Arial");
+    canvas.DefinirTamanhoFonte(10);
+    medidas[i++] = canvas.MedirTexto("RECIBO");
+  }
+  EXPECT_NEAR(medidas[0].altura, 1.117 * 10 / 72 * 254, 1.0);
+  // Hinting moves glyph widths by a pixel or so at either size.
+  EXPECT_NEAR(static_cast<double>(medidas[1].altura) / medidas[0].altura, 2.0, 0.05);
+  EXPECT_NEAR(static_cast<double>(medidas[1].largura) / medidas[0].largura, 2.0, 0.03);
+}
+
+TEST_F(DesenhoReal, MolduraELinhasNosPixelsExatos) {
+  QImage imagem = Imagem(2000, 1300);
+  {
+    QPainter painter(&imagem);
+    CanvasQPainter canvas(painter);
+    ImprimirRecibo(canvas, teste::DadosDaPagina());
+  }
+  struct Faixa {
+    const char* nome;
+    bool linha;  // a row (true) or a column
+    int fixo, de, ate;
+    QRgb cor;
+  };
+  const Faixa faixas[] = {
+      // The frame 8, 3, 185, 120 mm: one-pixel lines on 80 and 1930 across,
+      // 30 and 1230 down, nothing beside them.
+      {"moldura, topo", true, 30, 80, 1930, kPreto},
+      {"moldura, base", true, 1230, 80, 1930, kPreto},
+      {"moldura, esquerda", false, 80, 30, 1230, kPreto},
+      {"moldura, direita", false, 1930, 30, 1230, kPreto},
+      {"acima da moldura", true, 29, 79, 1931, kSentinela},
+      {"a esquerda da moldura", false, 79, 29, 1231, kSentinela},
+      {"a direita da moldura", false, 1931, 29, 1231, kSentinela},
+      // The footer (right-aligned, top on 1230) may reach the row below with
+      // the accent of "GRÁTIS"; its left part is clear of it.
+      {"abaixo da moldura", true, 1231, 79, 900, kSentinela},
+      {"dentro, rente ao topo", true, 31, 81, 1929, kSentinela},
+      {"dentro, rente a esquerda", false, 81, 31, 1229, kSentinela},
+      {"dentro, rente a direita", false, 1929, 31, 1229, kSentinela},
+      {"dentro, rente a base", true, 1229, 81, 1929, kSentinela},
+      // The amount box 165, 5, 25, 6 mm.
+      {"caixa do valor, topo", true, 50, 1650, 1900, kPreto},
+      {"caixa do valor, direita", false, 1900, 50, 110, kPreto},
+      {"caixa do valor, base", true, 110, 1650, 1900, kPreto},
+      {"caixa do valor, esquerda", false, 1650, 50, 110, kPreto},
+      // The issuer box ends at 135 mm, the CPF/CNPJ box starts at 140 mm.
+      {"entre emitente e CPF", false, 1375, 790, 850, kSentinela},
+      {"caixa do emitente, direita", false, 1350, 790, 850, kPreto},
+      {"caixa do CPF, esquerda", false, 1400, 790, 850, kPreto},
+      // The signature line 110..190 mm at 115 mm, both ends drawn.
+      {"linha de assinatura", true, 1150, 1100, 1900, kPreto},
+      {"acima da assinatura", true, 1149, 1099, 1901, kSentinela},
+      {"abaixo da assinatura", true, 1151, 1099, 1901, kSentinela},
+  };
+  for (const Faixa& f : faixas) {
+    EXPECT_EQ(Diferentes(imagem, f.linha, f.fixo, f.de, f.ate, f.cor), "") << f.nome;
+  }
+  EXPECT_EQ(imagem.pixel(1099, 1150), kSentinela);
+  EXPECT_EQ(imagem.pixel(1901, 1150), kSentinela);
+}
+
+// The bounding box of every pixel that is not the sentinel.
+QRect Tinta(const QImage& imagem) {
+  QRect caixa;
+  for (int y = 0; y < imagem.height(); ++y) {
+    for (int x = 0; x < imagem.width(); ++x) {
+      if (imagem.pixel(x, y) != kSentinela) caixa |= QRect(x, y, 1, 1);
+    }
+  }
+  return caixa;
+}
+
+TEST_F(DesenhoReal, TextoRecortadoNoRetangulo) {
+  struct Caso {
+    Alinhamento alinhamento;
+    const char* nome;
+  };
+  for (const Caso c : {Caso{Alinhamento::AlinharEsquerda, "esquerda"},
+                       Caso{Alinhamento::AlinharDireita, "direita"},
+                       Caso{Alinhamento::AlinharCentro, "centro"}}) {
+    QImage imagem = Imagem(400, 100);
+    QPainter painter(&imagem);
+    CanvasQPainter canvas(painter);
+    canvas.DefinirNomeFonte("Arial");
+    canvas.DefinirTamanhoFonte(10);
+    CanvasMilimetrado mm(canvas);
+    // About 60 mm of text in a rectangle of 20 x 6 mm at (10, 2) mm.
+    mm.DesenharTexto("WWWWWWWWWWWWWWWWWWWWWWWWWW", c.alinhamento, 10, 2, 20, 6);
+    painter.end();
+    const QRect tinta = Tinta(imagem);
+    // Clipped to pixels 100..299 across and 20..79 down, and filling the
+    // rectangle's width: the text runs past both edges or one of them.
+    EXPECT_EQ(tinta.left(), 100) << c.nome;
+    EXPECT_EQ(tinta.right(), 299) << c.nome;
+    EXPECT_GE(tinta.top(), 20) << c.nome;
+    EXPECT_LE(tinta.bottom(), 79) << c.nome;
+  }
+}
+
+TEST_F(DesenhoReal, EComercialImpressoETextoVazioNada) {
+  QImage imagem = Imagem(200, 100);
+  QPainter painter(&imagem);
+  CanvasQPainter canvas(painter);
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(10);
+  CanvasMilimetrado mm(canvas);
+  mm.DesenharTexto("", Alinhamento::AlinharEsquerda, 1, 1, 10, 5);
+  const QImage antes = imagem.copy();
+  EXPECT_EQ(antes, Imagem(200, 100));
+  mm.DesenharTexto("&", Alinhamento::AlinharEsquerda, 1, 1, 10, 5);
+  painter.end();
+  // Read as a mnemonic prefix, a lone "&" would draw nothing.
+  EXPECT_TRUE(Tinta(imagem).isValid());
+  EXPECT_TRUE(QRect(10, 10, 100, 50).contains(Tinta(imagem)));
+}
+
+TEST_F(DesenhoReal, PdfComCadaPalavraOndeOLayoutManda) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.path() + "/recibo.pdf";
+  {
+    QPdfWriter pdf(arquivo);
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    CanvasQPainter canvas(painter);
+    ImprimirRecibo(canvas, teste::DadosDaPagina());
+  }
+  std::string erro;
+  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  ASSERT_EQ(erro, "");
+  ASSERT_FALSE(palavras.empty());
+  for (const teste::Ancora& a : teste::AncorasDaPagina()) {
+    const teste::Desvio d = teste::DesvioDaAncora(palavras, a, 0, 0);
+    EXPECT_LE(std::abs(d.dx), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
+    EXPECT_LE(std::abs(d.dy), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
+  }
+}
+
+}  // namespace
+}  // namespace impressao

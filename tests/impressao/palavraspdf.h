@@ -1,0 +1,140 @@
+// The words of a PDF page with their boxes, as pdftotext -bbox gives them,
+// and where the receipt's words should stand.
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "impressao/recibo.h"
+
+namespace impressao::teste {
+
+constexpr double kMmPorPonto = 25.4 / 72.0;
+
+// A word's box in millimetres from the page's top-left corner.
+struct Palavra {
+  std::string texto;
+  double xMin, yMin, xMax, yMax;
+};
+
+// Runs pdftotext on the first page; an error message in `erro` when it fails.
+inline std::vector<Palavra> PalavrasDoPdf(const QString& arquivo, std::string& erro) {
+  std::vector<Palavra> palavras;
+  QTemporaryDir dir;
+  const QString saida = dir.path() + "/palavras.html";
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT),
+                  {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", arquivo, saida});
+  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+    erro = "pdftotext (" RECIBO_PDFTOTEXT ") falhou: " +
+           pdftotext.readAllStandardError().toStdString() + pdftotext.errorString().toStdString();
+    return palavras;
+  }
+  QFile html(saida);
+  if (!html.open(QIODevice::ReadOnly)) {
+    erro = "sem saída do pdftotext";
+    return palavras;
+  }
+  static const QRegularExpression padrao(
+      R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+  const QString conteudo = QString::fromUtf8(html.readAll());
+  for (auto it = padrao.globalMatch(conteudo); it.hasNext();) {
+    const auto m = it.next();
+    palavras.push_back({QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText().toStdString(),
+                        m.captured(1).toDouble() * kMmPorPonto, m.captured(2).toDouble() * kMmPorPonto,
+                        m.captured(3).toDouble() * kMmPorPonto, m.captured(4).toDouble() * kMmPorPonto});
+  }
+  return palavras;
+}
+
+// Where a word stands: its left end, right end or middle at x; its top or its
+// middle (a value centred in its box) at y; millimetres from the receipt's
+// origin.
+struct Ancora {
+  std::string palavra;
+  enum class H { Esquerda, Direita, Centro } h;
+  double x;
+  enum class V { Topo, Meio } v;
+  double y;
+};
+
+// The data the real drawings are made from; its words are all different but
+// for the two "Endereço" labels.
+inline DadosRecibo DadosDaPagina() {
+  DadosRecibo d;
+  d.valor = "1234,5";
+  d.destinatario = "joão da silva";
+  d.enderecoDestinatario = "rua das flores, 10";
+  d.valorExtenso = "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
+  d.referente = "aluguel de março";
+  d.emitente = "maria & filhos";
+  d.cpfCnpj = "123.456.789-09";
+  d.enderecoEmitente = "av. brasil, 500";
+  d.local = "são paulo";
+  d.ano = 2024;
+  d.mes = 3;
+  d.dia = 5;
+  return d;
+}
+
+// The layout's positions of the first word of each left-aligned text, the
+// last of each right-aligned one and each centred word. Values in boxes are
+// centred in the band 1 to 5 mm below the box's top.
+inline std::vector<Ancora> AncorasDaPagina() {
+  using H = Ancora::H;
+  using V = Ancora::V;
+  return {
+      {"RECIBO", H::Centro, 100.5, V::Topo, 5},
+      {"1.234,50", H::Direita, 189, V::Meio, 8},
+      {"Valor", H::Esquerda, 155, V::Topo, 6},
+      {"JOÃO", H::Esquerda, 11, V::Meio, 22},
+      {"Recebi(emos)", H::Esquerda, 10, V::Topo, 15},
+      {"RUA", H::Esquerda, 11, V::Meio, 37},
+      {"Endereço", H::Esquerda, 10, V::Topo, 30},
+      {"MIL", H::Esquerda, 11, V::Meio, 52},
+      {"A", H::Esquerda, 10, V::Topo, 45},
+      {"ALUGUEL", H::Esquerda, 11, V::Meio, 67},
+      {"Referente", H::Esquerda, 10, V::Topo, 60},
+      {"MARIA", H::Esquerda, 11, V::Meio, 82},
+      {"Emitente", H::Esquerda, 10, V::Topo, 75},
+      {"123.456.789-09", H::Esquerda, 141, V::Meio, 82},
+      {"CPF/CNPJ", H::Esquerda, 140, V::Topo, 75},
+      {"AV.", H::Esquerda, 11, V::Meio, 97},
+      {"Endereço", H::Esquerda, 11, V::Topo, 90},
+      {"2024", H::Direita, 190, V::Topo, 101},
+      {"Assinatura", H::Centro, 150, V::Topo, 116},
+      {RECIBO_HOST, H::Direita, 193, V::Topo, 123},
+  };
+}
+
+// The distances (mm) of the nearest word of that text from where the anchor
+// says; infinite when there is no such word.
+struct Desvio {
+  double dx = std::numeric_limits<double>::infinity();
+  double dy = std::numeric_limits<double>::infinity();
+};
+
+inline Desvio DesvioDaAncora(const std::vector<Palavra>& palavras, const Ancora& a,
+                             double origemX, double origemY) {
+  Desvio melhor;
+  for (const Palavra& p : palavras) {
+    if (p.texto != a.palavra) continue;
+    const double x = a.h == Ancora::H::Esquerda  ? p.xMin
+                     : a.h == Ancora::H::Direita ? p.xMax
+                                                 : (p.xMin + p.xMax) / 2;
+    const double y = a.v == Ancora::V::Topo ? p.yMin : (p.yMin + p.yMax) / 2;
+    const Desvio d{x - (origemX + a.x), y - (origemY + a.y)};
+    if (std::hypot(d.dx, d.dy) < std::hypot(melhor.dx, melhor.dy)) melhor = d;
+  }
+  return melhor;
+}
+
+}  // namespace impressao::teste

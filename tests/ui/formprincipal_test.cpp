@@ -1,0 +1,347 @@
+// The receipt window: its controls, start, settings file, closing, keys and
+// the promotional caption. GIVEN a window on a settings file in a temporary
+// folder, WHEN the user acts with real key and mouse events, THEN ...
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "auxiliar.h"
+#include "ui/campos.h"
+#include "ui/formprincipal.h"
+
+namespace {
+
+std::string Conteudo(const QString& caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return "<sem arquivo>";
+  return f.readAll().toStdString();
+}
+
+void Escrever(const QString& caminho, const QByteArray& dados) {
+  QFile f(caminho);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(dados);
+}
+
+class Janela : public ::testing::Test {
+ protected:
+  QString Ini() const { return dir.filePath("recibo.ini"); }
+
+  // A window shown and active, as the user meets it.
+  std::unique_ptr<ui::TformPrincipal> Abrir() {
+    auto w = std::make_unique<ui::TformPrincipal>(Ini());
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    return w;
+  }
+
+  template <typename T = QLineEdit>
+  static T* Campo(QWidget& w, const char* nome) {
+    auto* c = w.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+  }
+
+  static void Digitar(QWidget* alvo, const QString& texto) {
+    for (const QChar c : texto) {
+      // keyClicks asserts on non-ASCII text: send the event with its text.
+      QKeyEvent aperta(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(alvo, &aperta);
+      QApplication::sendEvent(alvo, &solta);
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+struct Geometria {
+  const char* nome;
+  int x, y, largura, altura;
+};
+
+TEST_F(Janela, ControlesNasPosicoesETamanhosDaJanela) {
+  ui::TformPrincipal w(Ini());
+  EXPECT_EQ(w.size(), QSize(600, 521));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());  // cannot be resized
+  EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xFF));
+  const Geometria tabela[] = {
+      {"Image1", 0, 0, 600, 70},           {"bvlFormulario", 0, 70, 600, 2},
+      {"lblLocal", 30, 78, 33, 16},        {"lblData", 330, 78, 29, 16},
+      {"lblValor", 455, 78, 32, 16},       {"edtLocal", 30, 95, 290, 24},
+      {"dtpData", 330, 95, 89, 24},        {"edtValor", 455, 95, 115, 24},
+      {"lblDestinatario", 30, 128, 105, 16}, {"edtDestinatario", 30, 145, 540, 24},
+      {"lblDestEndereco", 30, 178, 59, 16}, {"edtEndDestinatario", 30, 195, 540, 24},
+      {"lblValorExtenso", 30, 228, 101, 16}, {"edtValorExtenso", 30, 245, 540, 24},
+      {"lblReferente", 30, 278, 70, 16},   {"edtReferente", 30, 295, 540, 24},
+      {"lblEmitente", 30, 328, 52, 16},    {"lblCPF", 430, 328, 65, 16},
+      {"edtEmitente", 30, 345, 390, 24},   {"edtCPF", 430, 345, 140, 24},
+      {"lblEmitEndereco", 30, 378, 59, 16}, {"edtEnderecoEmitente", 30, 395, 540, 24},
+      {"bvlBotoes", 0, 437, 600, 2},       {"pnlBotoes", 0, 439, 600, 55},
+      {"btnImprimir", 358, 13, 100, 25},   {"btnSair", 468, 13, 100, 25},
+      {"bvlPropaganda", 0, 494, 600, 2},   {"lblPropaganda", 0, 496, 600, 25},
+  };
+  for (const auto& g : tabela) {
+    auto* c = w.findChild<QWidget*>(QString::fromLatin1(g.nome));
+    ASSERT_NE(c, nullptr) << g.nome;
+    EXPECT_EQ(c->geometry(), QRect(g.x, g.y, g.largura, g.altura)) << g.nome;
+  }
+  EXPECT_EQ(w.findChild<QPushButton*>("btnImprimir")->parentWidget()->objectName(), "pnlBotoes");
+  EXPECT_EQ(w.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).size(), 9);
+  EXPECT_EQ(w.findChildren<QFrame*>(QRegularExpression("^bvl")).size(), 3);
+}
+
+TEST_F(Janela, TextosLimitesECoresDosCampos) {
+  ui::TformPrincipal w(Ini());
+  const std::pair<const char*, const char*> rotulos[] = {
+      {"lblLocal", "Local"},
+      {"lblData", "Data"},
+      {"lblValor", "Valor"},
+      {"lblDestinatario", "Recebi(emos) de"},
+      {"lblDestEndereco", "Endereço"},
+      {"lblValorExtenso", "A importância de"},
+      {"lblReferente", "Referente a"},
+      {"lblEmitente", "Emitente"},
+      {"lblCPF", "CPF/CNPJ"},
+      {"lblEmitEndereco", "Endereço"},
+      {"lblPropaganda", "Quarvel Merkato - Controle de estoque GRÁTIS"},
+  };
+  for (const auto& [nome, texto] : rotulos)
+    EXPECT_EQ(Campo<QLabel>(w, nome)->text(), QString::fromUtf8(texto)) << nome;
+  EXPECT_EQ(Campo<QPushButton>(w, "btnImprimir")->text(), "Imprimir");
+  EXPECT_EQ(Campo<QPushButton>(w, "btnSair")->text(), "Sair");
+  EXPECT_TRUE(Campo<QPushButton>(w, "btnImprimir")->isDefault());
+  EXPECT_FALSE(Campo<QPushButton>(w, "btnImprimir")->icon().isNull());
+  EXPECT_FALSE(Campo<QPushButton>(w, "btnSair")->icon().isNull());
+  EXPECT_EQ(Campo<QLabel>(w, "Image1")->pixmap().size(), QSize(600, 70));
+  EXPECT_TRUE(Campo<QLabel>(w, "lblPropaganda")->font().bold());
+
+  const QColor branco(255, 255, 255), azul(200, 225, 252), verde(215, 255, 215);
+  struct Edit {
+    const char* nome;
+    int maximo;
+    QColor cor;
+  };
+  const int sem = std::numeric_limits<int>::max();
+  const Edit edits[] = {
+      {"edtLocal", 50, branco},       {"edtValor", sem, branco},
+      {"edtDestinatario", 80, azul},  {"edtEndDestinatario", 80, azul},
+      {"edtReferente", 80, branco},   {"edtEmitente", 40, verde},
+      {"edtCPF", 18, verde},          {"edtEnderecoEmitente", 80, verde},
+      {"edtValorExtenso", sem, QApplication::palette().color(QPalette::Button)},
+  };
+  for (const auto& e : edits) {
+    auto* c = Campo(w, e.nome);
+    EXPECT_EQ(c->maxLength(), e.maximo) << e.nome;
+    EXPECT_EQ(c->palette().color(QPalette::Base), e.cor) << e.nome;
+    EXPECT_EQ(c->isReadOnly(), std::string(e.nome) == "edtValorExtenso") << e.nome;
+  }
+}
+
+TEST_F(Janela, InicioComDataDeHojeValorZeroEVersaoNoTitulo) {
+  ui::TformPrincipal w(Ini());
+  EXPECT_EQ(w.windowTitle(), "Quarvel Recibo 1.2.0.1");
+  EXPECT_EQ(Campo<QDateEdit>(w, "dtpData")->date(), QDate::currentDate());
+  EXPECT_EQ(Campo(w, "edtValor")->text(), "0,00");
+  EXPECT_EQ(Campo(w, "edtValorExtenso")->text(), "");
+  for (const char* nome : {"edtLocal", "edtEmitente", "edtCPF", "edtEnderecoEmitente"})
+    EXPECT_EQ(Campo(w, nome)->text(), "") << nome;  // first run: no settings file
+}
+
+TEST_F(Janela, SeletorDeDataSoDataComCalendarioEFaixaDeDatas) {
+  ui::TformPrincipal w(Ini());
+  auto* d = Campo<QDateEdit>(w, "dtpData");
+  EXPECT_TRUE(d->calendarPopup());
+  EXPECT_EQ(d->minimumDate(), QDate(1752, 10, 1));
+  EXPECT_EQ(d->maximumDate(), QDate(9999, 12, 31));
+  EXPECT_EQ(d->displayedSections() & QDateTimeEdit::TimeSections_Mask, 0);
+  EXPECT_TRUE(d->displayFormat().contains("dd") && d->displayFormat().contains("MM") &&
+              d->displayFormat().contains("yyyy"))
+      << d->displayFormat().toStdString();
+  const std::pair<int, int> anos[] = {{41, 1941}, {99, 1999}, {0, 2000}, {25, 2025}, {40, 2040}};
+  for (const auto& [dois, quatro] : anos) EXPECT_EQ(ui::TDataEdit::AnoDeDoisDigitos(dois), quatro);
+}
+
+TEST_F(Janela, AnoDigitadoComDoisDigitosCaiEntre1941E2040) {
+  auto w = Abrir();
+  auto* d = Campo<QDateEdit>(*w, "dtpData");
+  d->setFocus(Qt::TabFocusReason);
+  d->setDate(QDate(2026, 12, 15));
+  d->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(d, "41");
+  QTest::keyClick(d, Qt::Key_Tab);
+  EXPECT_EQ(d->date(), QDate(1941, 12, 15));
+  d->setFocus(Qt::TabFocusReason);
+  d->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(d, "40");
+  QTest::keyClick(d, Qt::Key_Tab);
+  EXPECT_EQ(d->date(), QDate(2040, 12, 15));
+}
+
+TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
+  auto w = Abrir();
+  Campo(*w, "edtLocal")->setFocus(Qt::TabFocusReason);
+  const char* ordem[] = {"dtpData", "edtValor", "edtDestinatario", "edtEndDestinatario",
+                         "edtReferente", "edtEmitente", "edtCPF", "edtEnderecoEmitente",
+                         "pnlBotoes", "btnImprimir", "btnSair", "edtLocal", "dtpData"};
+  for (const char* esperado : ordem) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* foco = QApplication::focusWidget();
+    // The date picker's inner line edit holds the focus for it.
+    while (foco != nullptr && foco->objectName().isEmpty()) foco = foco->parentWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(foco->objectName().toStdString(), esperado);
+  }
+}
+
+TEST_F(Janela, EnterEmQualquerCampoImprime) {
+  auto w = Abrir();
+  // An invalid CPF/CNPJ makes the print command answer with its message,
+  // which shows that Enter reached it.
+  Campo(*w, "edtCPF")->setText("123");
+  for (const char* nome : {"edtLocal", "edtValor", "edtDestinatario", "edtEndDestinatario",
+                           "edtValorExtenso", "edtReferente", "edtEmitente", "edtCPF",
+                           "edtEnderecoEmitente", "dtpData"}) {
+    QWidget* campo = w->findChild<QWidget*>(nome);
+    w->activateWindow();  // back from the last message box
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    campo->setFocus(Qt::MouseFocusReason);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << nome;
+    const QStringList caixas =
+        teste::FecharCaixas([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << nome;
+  }
+}
+
+TEST_F(Janela, CamposGuardamMaiusculasDigitadasOuAtribuidas) {
+  auto w = Abrir();
+  auto* local = Campo(*w, "edtLocal");
+  local->setFocus();
+  QTest::keyClicks(local, "sao");
+  Digitar(local, QString::fromUtf8("ç"));
+  EXPECT_EQ(local->text(), QString::fromUtf8("SAOÇ"));
+  // Typing in the middle keeps the cursor where the user types.
+  local->setCursorPosition(1);
+  Digitar(local, QString::fromUtf8("ã"));
+  EXPECT_EQ(local->text(), QString::fromUtf8("SÃAOÇ"));
+  EXPECT_EQ(local->cursorPosition(), 2);
+
+  QSignalSpy mudancas(local, &QLineEdit::textChanged);
+  local->setText(QString::fromUtf8("são paulo, straße"));
+  ASSERT_EQ(mudancas.count(), 1);  // one change, carrying the capitals
+  EXPECT_EQ(mudancas.at(0).at(0).toString(), QString::fromUtf8("SÃO PAULO, STRASSE"));
+  EXPECT_EQ(local->text(), QString::fromUtf8("SÃO PAULO, STRASSE"));
+}
+
+TEST_F(Janela, PrimeiroFechamentoCriaOArquivoComAsQuatroChaves) {
+  auto w = Abrir();
+  QTest::keyClicks(Campo(*w, "edtLocal"), "cidade");
+  QTest::keyClicks(Campo(*w, "edtEmitente"), "empresa");
+  QTest::keyClicks(Campo(*w, "edtCPF"), "24681357928");
+  QTest::keyClicks(Campo(*w, "edtDestinatario"), "pagador");
+  QTest::keyClicks(Campo(*w, "edtReferente"), "aluguel");
+  Campo(*w, "edtValor")->setText("10");
+  QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Conteudo(Ini()),
+            "[Config]\nLocal=CIDADE\nEmitente=EMPRESA\nCPF/CNPJ=24681357928\nEndere\xC3\xA7o=\n");
+
+  // The next run has the issuer back and the rest afresh.
+  ui::TformPrincipal outra(Ini());
+  EXPECT_EQ(Campo(outra, "edtLocal")->text(), "CIDADE");
+  EXPECT_EQ(Campo(outra, "edtEmitente")->text(), "EMPRESA");
+  EXPECT_EQ(Campo(outra, "edtCPF")->text(), "24681357928");
+  EXPECT_EQ(Campo(outra, "edtDestinatario")->text(), "");
+  EXPECT_EQ(Campo(outra, "edtReferente")->text(), "");
+  EXPECT_EQ(Campo(outra, "edtValor")->text(), "0,00");
+}
+
+TEST_F(Janela, ValoresEmMinusculasNoArquivoVoltamEmMaiusculas) {
+  Escrever(Ini(), "[Config]\nLocal=s\xC3\xA3o paulo\nEmitente=X\n");
+  ui::TformPrincipal w(Ini());
+  EXPECT_EQ(Campo(w, "edtLocal")->text(), QString::fromUtf8("SÃO PAULO"));
+  EXPECT_EQ(Campo(w, "edtEmitente")->text(), "X");
+  EXPECT_EQ(Campo(w, "edtCPF")->text(), "");
+  w.show();
+  EXPECT_TRUE(w.close());  // the close box passes the same way as "Sair"
+  EXPECT_EQ(Conteudo(Ini()),
+            "[Config]\nLocal=S\xC3\x83O PAULO\nEmitente=X\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
+}
+
+TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
+  ASSERT_TRUE(QDir().mkdir(Ini()));  // a folder where the file should be
+  std::unique_ptr<ui::TformPrincipal> w;
+  const QStringList caixas =
+      teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(Ini()); });
+  ASSERT_EQ(caixas.size(), 1);
+  EXPECT_TRUE(caixas[0].contains(Ini())) << caixas[0].toStdString();
+  EXPECT_EQ(w->windowTitle(), "Quarvel Recibo");
+  EXPECT_EQ(Campo<QDateEdit>(*w, "dtpData")->date(), QDate::currentDate());
+  EXPECT_EQ(Campo(*w, "edtValor")->text(), "0,00");
+
+  // Closing cannot save either: every attempt says so and the window stays.
+  w->show();
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    bool fechou = true;
+    const QStringList erros = teste::FecharCaixas([&] { fechou = w->close(); });
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(Ini()));
+  }
+  QDir().rmdir(Ini());
+  EXPECT_TRUE(w->close());
+}
+
+class GuardaUrl : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> abertas;
+ public slots:
+  void abrir(const QUrl& url) { abertas << url; }
+};
+
+TEST_F(Janela, LegendaEBannerAbremAPaginaEALegendaMudaSobOMouse) {
+  auto w = Abrir();
+  GuardaUrl guarda;
+  QDesktopServices::setUrlHandler("http", &guarda, "abrir");
+  QTest::mouseClick(Campo<QLabel>(*w, "lblPropaganda"), Qt::LeftButton);
+  QTest::mouseClick(Campo<QLabel>(*w, "Image1"), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler("http");
+  ASSERT_EQ(guarda.abertas.size(), 2);
+  for (const QUrl& url : guarda.abertas) {
+    EXPECT_EQ(url.scheme(), "http");
+    EXPECT_EQ(url.query(), "campanha=recibo");
+    EXPECT_EQ(url.path(), "");
+    EXPECT_EQ(url.toString().toStdString(), ui::shomepage.Texto());
+  }
+
+  auto* legenda = Campo<QLabel>(*w, "lblPropaganda");
+  QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(legenda, &entra);
+  EXPECT_EQ(legenda->palette().color(QPalette::WindowText), QColor(0, 0, 0xFF));
+  EXPECT_TRUE(legenda->font().underline());
+  EXPECT_TRUE(legenda->font().bold());
+  QEvent sai(QEvent::Leave);
+  QApplication::sendEvent(legenda, &sai);
+  EXPECT_EQ(legenda->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  EXPECT_FALSE(legenda->font().underline());
+  EXPECT_TRUE(legenda->font().bold());
+}
+
+}  // namespace
+
+#include "formprincipal_test.moc"

@@ -1,0 +1,12 @@
+// The window tests need one application object for the whole run.
+#include <gtest/gtest.h>
+
+#include "ui/erros.h"
+
+int main(int argc, char** argv) {
+  // Headless unless told otherwise (CTest sets it; test discovery does not).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ui::TAplicacao aplicacao(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

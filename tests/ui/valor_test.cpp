@@ -1,0 +1,150 @@
+// The amount field writes the amount out in words while it is typed and
+// rewrites it on leaving; the CPF/CNPJ field takes its mask on leaving; the
+// print command refuses an invalid CPF/CNPJ.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "auxiliar.h"
+#include "ui/formprincipal.h"
+
+namespace {
+
+class Campos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    janela = std::make_unique<ui::TformPrincipal>(dir.filePath("recibo.ini"));
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    valor = janela->findChild<QLineEdit*>("edtValor");
+    extenso = janela->findChild<QLineEdit*>("edtValorExtenso");
+    cpf = janela->findChild<QLineEdit*>("edtCPF");
+    local = janela->findChild<QLineEdit*>("edtLocal");
+  }
+  void TearDown() override {
+    if (janela) janela->close();
+  }
+  // Into the field, as the user does, then out of it with Tab.
+  void Ativar() {
+    // A closed message box hands the activation back to the window.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+  }
+  void Entrar(QLineEdit* campo) {
+    Ativar();
+    campo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(campo->hasFocus());
+  }
+  void Sair(QLineEdit* campo) {
+    Ativar();
+    QTest::keyClick(campo, Qt::Key_Tab);
+    ASSERT_FALSE(campo->hasFocus());
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<ui::TformPrincipal> janela;
+  QLineEdit *valor = nullptr, *extenso = nullptr, *cpf = nullptr, *local = nullptr;
+};
+
+TEST_F(Campos, DigitarTecladaATecladaEscreveOExtensoESairFormata) {
+  Entrar(valor);
+  valor->selectAll();
+  QTest::keyClick(valor, Qt::Key_Delete);
+  EXPECT_EQ(extenso->text(), "");
+  const std::pair<const char*, const char*> passos[] = {
+      {"1", "UM REAL"},
+      {"2", "DOZE REAIS"},
+      {"3", "CENTO E VINTE E TRÊS REAIS"},
+      // The last comma of the words becomes " e".
+      {"4", "UM MIL E DUZENTOS E TRINTA E QUATRO REAIS"},
+      {",", "UM MIL E DUZENTOS E TRINTA E QUATRO REAIS"},
+      {"5", "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS"},
+  };
+  for (const auto& [tecla, palavras] : passos) {
+    QTest::keyClicks(valor, tecla);
+    EXPECT_EQ(extenso->text().toStdString(), palavras) << "after " << tecla;
+  }
+  Sair(valor);
+  EXPECT_EQ(valor->text(), "1.234,50");
+  EXPECT_EQ(extenso->text(), "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS");
+}
+
+struct CasoValor {
+  const char* texto;
+  const char* palavras;
+  const char* aoSair;
+};
+
+TEST_F(Campos, ValoresDoCampoEOQueMostram) {
+  const CasoValor casos[] = {
+      {"-10,00", "DEZ REAIS", "10,00"},            // the minus sign is not read
+      {"0,00", "", "0,00"},
+      {"", "", "0,00"},
+      {"abc", "", "0,00"},
+      {"0,00004", "", "0,00"},                     // positive, but no centavo
+      {"0,005", "UM CENTAVO", "0,01"},
+      {"1,2345", "UM REAL E VINTE E TRÊS CENTAVOS", "1,23"},
+      {"R$ 1.000.000,00", "UM MILHÃO DE REAIS", "1.000.000,00"},
+      {"999.999.999.999,99",
+       "NOVECENTOS E NOVENTA E NOVE BILHÕES, NOVECENTOS E NOVENTA E NOVE MILHÕES, NOVECENTOS E "
+       "NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS",
+       "999.999.999.999,99"},
+      {"1.000.000.000.000,00", "VALOR MUITO EXTENSO", "1.000.000.000.000,00"},
+      {"922.337.203.685.477,00", "VALOR MUITO EXTENSO", "922.337.203.685.477,00"},
+  };
+  for (const auto& c : casos) {
+    Entrar(valor);
+    valor->setText(QString::fromUtf8(c.texto));
+    EXPECT_EQ(extenso->text().toStdString(), c.palavras) << c.texto;
+    Sair(valor);
+    EXPECT_EQ(valor->text(), QString::fromUtf8(c.aoSair)) << c.texto;
+  }
+}
+
+TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
+  valor->setText("5");
+  ASSERT_EQ(extenso->text(), "CINCO REAIS");
+  Entrar(valor);
+  const QStringList erros = teste::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
+  // One message for every keystroke past the range.
+  ASSERT_FALSE(erros.isEmpty());
+  for (const QString& e : erros) EXPECT_EQ(e, "Invalid floating point operation");
+  EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");  // the words of the last amount in range
+  const QStringList aoSair = teste::FecharCaixas([&] { Sair(valor); });
+  EXPECT_EQ(aoSair.size(), 1);
+  EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");
+}
+
+TEST_F(Campos, CPFOuCNPJRecebeSuaMascaraAoSair) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"12345678901", "123.456.789-01"},
+      {"12345678000100", "12.345.678/0001-00"},
+      {"123.456.789-01", "123.456.789-01"},
+      {"123", "123"},
+      {"", ""},
+      {"123 456 789 01", "123.456.789-01"},
+      {"12abc34501de35", "12.ABC.345/01DE-35"},  // alphanumeric CNPJ, typed in lower case
+  };
+  for (const auto& [texto, mascarado] : casos) {
+    Entrar(cpf);
+    cpf->setText(QString::fromUtf8(texto));
+    Sair(cpf);
+    EXPECT_EQ(cpf->text(), QString::fromUtf8(mascarado)) << texto;
+  }
+}
+
+TEST_F(Campos, CPFOuCNPJInvalidoRecusaAImpressaoEVoltaOFoco) {
+  for (const char* invalido : {"24681357929", "   ", "13579246000020", "111.111.111-11"}) {
+    cpf->setText(invalido);
+    local->setFocus(Qt::MouseFocusReason);
+    const QStringList caixas = teste::FecharCaixas(
+        [&] { QTest::mouseClick(janela->findChild<QWidget*>("btnImprimir"), Qt::LeftButton); });
+    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << invalido;
+    EXPECT_EQ(janela->focusWidget(), cpf) << invalido;
+  }
+}
+
+}  // namespace
