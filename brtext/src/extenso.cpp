@@ -106,7 +106,9 @@ std::string ValorPorExtenso(std::string_view singular, std::string_view plural,
   AcrescentarEscala(s, static_cast<unsigned>(reais % 1000), "", "");
 
   if (!s.empty()) {
-    if (dezMilesimos < 20000) {
+    // The name agrees with the whole reais written, so 1,995 (two reais
+    // once rounded) takes the plural like 2,00.
+    if (reais == 1) {
       s.push_back(' ');
       AcrescentarMoeda(s, singular);
     } else {

@@ -16,7 +16,7 @@ QPixmap Recortar(const QImage& origem, const QRect& area) {
   for (int y = 0; y < parte.height(); ++y) {
     auto* linha = reinterpret_cast<QRgb*>(parte.scanLine(y));
     for (int x = 0; x < parte.width(); ++x) {
-      (void)linha;
+      if ((linha[x] & 0xFFFFFFu) == kCorTransparente) linha[x] = qRgba(0, 0, 0, 0);
     }
   }
   return QPixmap::fromImage(parte);

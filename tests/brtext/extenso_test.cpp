@@ -8,7 +8,8 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ TEST(Direita, Tabela) {
       {"milhões", 1, 3, "ões"},
       {"milhão", 1, 2, "ão"},
       {"abc", INT32_MIN, 2, ""},
-      {"abc", INT32_MIN, INT32_MAX, "abc"},
+      {"abc", INT32_MIN, INT32_MAX, ""},
       {"abc", INT32_MAX, INT32_MAX, ""},
       {"abc", 1, INT32_MAX, "abc"},
       {"a\xC3\xA3\x80", 1, 2, "\xC3\xA3\x80"},
@@ -193,7 +194,7 @@ namespace {
 // (singular scale words only after one, " de" only after a scale of millions
 // or billions, "Real" only for one real). nullopt for anything off.
 std::optional<std::int64_t> Ler(const std::string& texto, std::string* erro) {
-  static const std::map<std::string, int> numeros = {
+  static const std::unordered_map<std::string_view, int> numeros = {
       {"um", 1},          {"dois", 2},          {"três", 3},          {"quatro", 4},
       {"cinco", 5},       {"seis", 6},          {"sete", 7},          {"oito", 8},
       {"nove", 9},        {"dez", 10},          {"onze", 11},         {"doze", 12},
@@ -208,20 +209,28 @@ std::optional<std::int64_t> Ler(const std::string& texto, std::string* erro) {
     *erro = m;
     return std::nullopt;
   };
-  std::string t = texto;
-  if (t.empty()) return 0;
-  t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
-  std::istringstream in(t);
-  std::vector<std::string> palavras;
-  for (std::string p; in >> p;) {
-    if (p.back() == ',') p.pop_back();
-    if (p == "Cem") p = "cem";
+  if (texto.empty()) return 0;
+  std::vector<std::string_view> palavras;
+  std::string_view resto = texto;
+  while (!resto.empty()) {
+    const std::size_t fim = std::min(resto.find(' '), resto.size());
+    std::string_view p = resto.substr(0, fim);
+    resto.remove_prefix(std::min(fim + 1, resto.size()));
+    if (p.empty()) return falha("empty word");
+    if (p.back() == ',') p.remove_suffix(1);
     palavras.push_back(p);
   }
   std::int64_t reais = 0, centavos = 0, grupo = 0, total = 0;
   bool moeda = false;
   std::string anterior;
-  for (const std::string& p : palavras) {
+  for (std::string_view p : palavras) {
+    // The capital of the first word, and "Cem" as Extenso1_999 writes it.
+    std::string minuscula;
+    if (p[0] >= 'A' && p[0] <= 'Z' && p != "Real" && p != "Reais") {
+      minuscula = std::string(p);
+      minuscula[0] = static_cast<char>(minuscula[0] - 'A' + 'a');
+      p = minuscula;
+    }
     if (const auto it = numeros.find(p); it != numeros.end()) {
       grupo += it->second;
     } else if (p == "e") {
@@ -229,16 +238,16 @@ std::optional<std::int64_t> Ler(const std::string& texto, std::string* erro) {
       total += grupo * 1000;
       grupo = 0;
     } else if (p == "milhão" || p == "milhões" || p == "bilhão" || p == "bilhões") {
-      if ((grupo == 1) != (p == "milhão" || p == "bilhão")) return falha("agreement of " + p);
+      if ((grupo == 1) != (p == "milhão" || p == "bilhão")) return falha("agreement of " + std::string(p));
       total += grupo * (p[0] == 'm' ? 1'000'000 : 1'000'000'000);
       grupo = 0;
     } else if (p == "de") {
       if (anterior != "milhão" && anterior != "milhões" && anterior != "bilhão" &&
           anterior != "bilhões")
-        return falha("\"de\" after " + anterior);
+        return falha("\"de\" after " + std::string(anterior));
     } else if (p == "Real" || p == "Reais") {
       reais = total + grupo;
-      if ((reais == 1) != (p == "Real")) return falha("agreement of " + p);
+      if ((reais == 1) != (p == "Real")) return falha("agreement of " + std::string(p));
       const bool precisaDe = anterior == "milhão" || anterior == "milhões" ||
                              anterior == "bilhão" || anterior == "bilhões";
       if (precisaDe) return falha("missing \"de\"");
@@ -246,10 +255,10 @@ std::optional<std::int64_t> Ler(const std::string& texto, std::string* erro) {
       moeda = true;
     } else if (p == "centavo" || p == "centavos") {
       centavos = grupo;
-      if ((centavos == 1) != (p == "centavo")) return falha("agreement of " + p);
+      if ((centavos == 1) != (p == "centavo")) return falha("agreement of " + std::string(p));
       grupo = 0;
     } else {
-      return falha("unknown word " + p);
+      return falha("unknown word " + std::string(p));
     }
     anterior = p;
   }

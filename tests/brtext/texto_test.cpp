@@ -297,10 +297,11 @@ TEST(MaiusculasUTF8, Tabela) {
   }
 }
 
-// Texts of ASCII letters and ill-formed bytes only: the Unicode upper case
-// must then be exactly the ASCII one, with every ill-formed byte in place.
+// Texts of ASCII letters and ill-formed bytes only (whatever they join into
+// next to each other has no case of its own): the Unicode upper case must
+// then be exactly the ASCII one, with every ill-formed byte in place.
 TEST(MaiusculasUTF8, BytesInvalidosPassamIntactos) {
-  const std::vector<std::string> pedacos = {"a", "z", "Q", " ", "\x80", "\xBF", "\xFF", "\xF8",
+  const std::vector<std::string> pedacos = {"a", "z", "Q", " ", "\x80", "\xFF", "\xF8",
                                             "\xC3", "\xE3\x80", "\xF0\x9F\x98", "\xC0\x80",
                                             "\xED\xB0\x80", "m"};
   std::mt19937 gerador(7);

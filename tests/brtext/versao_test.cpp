@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,29 @@ void Gravar(const fs::path& p, const std::vector<unsigned char>& b, std::size_t 
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(n));
 }
+
+// A file in memory, named through /proc: the loops below write thousands of
+// variants, and a disk makes that slow.
+class ArquivoMemoria {
+ public:
+  ArquivoMemoria() : fd_(memfd_create("brtext-elf", MFD_CLOEXEC)) {}
+  ~ArquivoMemoria() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ArquivoMemoria(const ArquivoMemoria&) = delete;
+  ArquivoMemoria& operator=(const ArquivoMemoria&) = delete;
+
+  // The file's name after writing the first `n` bytes of `b` into it.
+  std::string Gravar(const std::vector<unsigned char>& b, std::size_t n) {
+    EXPECT_EQ(ftruncate(fd_, 0), 0);
+    EXPECT_EQ(pwrite(fd_, b.data(), n, 0), static_cast<ssize_t>(n));
+    return "/proc/self/fd/" + std::to_string(fd_);
+  }
+  std::string Gravar(const std::vector<unsigned char>& b) { return Gravar(b, b.size()); }
+
+ private:
+  int fd_;
+};
 
 class Pasta : public testing::Test {
  protected:
@@ -185,14 +209,13 @@ TEST_F(Pasta, NaoELF) {
 
 // Cut short anywhere, the real executable gives either zeros or its whole
 // version (the note lies before the section headers), never part of it.
-TEST_F(Pasta, CopiaTruncada) {
+TEST(LerVersao, CopiaTruncada) {
   const auto b = Conteudo(RECIBO_VERSAO_MAXIMA);
   ASSERT_GT(b.size(), 1000U);
-  const fs::path p = pasta_ / "truncado";
+  ArquivoMemoria arquivo;
   int comVersao = 0;
-  for (std::size_t n = 0; n < b.size(); n += (n < 256 ? 1 : 97)) {
-    Gravar(p, b, n);
-    const TVersaoArquivo v = Ler(p);
+  for (std::size_t n = 0; n < b.size(); n += (n < 256 ? 1 : 13)) {
+    const TVersaoArquivo v = Ler(arquivo.Gravar(b, n));
     const bool inteira = v.ParteAlta == 0xFFFFFFFF && v.ParteBaixa == 0xFFFFFFFF;
     ASSERT_TRUE(Zeros(v) || inteira) << n << " bytes: " << VersaoTexto(v, true);
     comVersao += inteira;
@@ -215,14 +238,8 @@ TEST_P(FormatosELF, LeAVersao) {
   ELF e;
   e.elf64 = l.elf64, e.grande = l.grande, e.comSecoes = l.secoes, e.comSegmentos = l.segmentos;
   e.alta = 0x00030004, e.baixa = 0x00050006;
-  const auto b = e.Montar();
-  char modelo[] = "/tmp/brtext-elf-XXXXXX";
-  const int fd = mkstemp(modelo);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  Gravar(modelo, b, b.size());
-  EXPECT_EQ(VersaoTexto(Ler(modelo), true), "3.4.5.6");
-  fs::remove(modelo);
+  ArquivoMemoria arquivo;
+  EXPECT_EQ(VersaoTexto(Ler(arquivo.Gravar(e.Montar())), true), "3.4.5.6");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nome); });
 
 // Hostile headers: each spoilt field leads nowhere, and the reading gives zeros.
-TEST_F(Pasta, CabecalhosMaliciosos) {
+TEST(LerVersao, CabecalhosMaliciosos) {
+  ArquivoMemoria arquivo;
   struct Estrago {
     const char* nome;
     void (*aplicar)(ELF&);
@@ -266,14 +284,14 @@ TEST_F(Pasta, CabecalhosMaliciosos) {
     // Only the section headers lead to the note unless the segment is also spoilt.
     e.Por(32, 0, 8);
     estrago.aplicar(e);
-    Gravar(pasta_ / "elf", e.b, e.b.size());
-    EXPECT_TRUE(Zeros(Ler(pasta_ / "elf"))) << estrago.nome;
+    EXPECT_TRUE(Zeros(Ler(arquivo.Gravar(e.b)))) << estrago.nome;
   }
 }
 
 // Random bytes over the headers and notes (never the descriptor itself): the
 // version read is the right one or zeros.
-TEST_F(Pasta, BytesAoAcaso) {
+TEST(LerVersao, BytesAoAcaso) {
+  ArquivoMemoria arquivo;
   for (const bool elf64 : {true, false}) {
     ELF e;
     e.elf64 = elf64;
@@ -289,8 +307,7 @@ TEST_F(Pasta, BytesAoAcaso) {
         if (p >= e.descritor && p < e.descritor + 8) continue;
         b[p] = static_cast<unsigned char>(byte(gerador));
       }
-      Gravar(pasta_ / "elf", b, b.size());
-      const TVersaoArquivo v = Ler(pasta_ / "elf");
+      const TVersaoArquivo v = Ler(arquivo.Gravar(b));
       ASSERT_TRUE(Zeros(v) || (v.ParteAlta == e.alta && v.ParteBaixa == e.baixa))
           << "round " << i << ": " << VersaoTexto(v, true);
     }

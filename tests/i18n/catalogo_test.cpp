@@ -106,7 +106,7 @@ TEST(Catalogo, UsesTheFirstHeader) {
 }
 
 TEST(Catalogo, DropsEntriesWithoutTranslation) {
-  const Catalogo cat(Entrada("m.vazia", "Help", "") + Entrada("m.cheia", "Help", "Ajuda"));
+  const Catalogo cat(Entrada("m.vazia", "Help", "") + Entrada("m.cheia", "Help", "Ajuda"), kSoPorChave);
   EXPECT_EQ(cat.Quantidade(), 1u);
   Catalogo::Visao v;
   EXPECT_FALSE(cat.Procurar("m.vazia", v));

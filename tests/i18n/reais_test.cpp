@@ -52,9 +52,9 @@ TEST(CatalogosReais, TheWindowsTextsKeepTheirDefaults) {
 TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
   EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
   EXPECT_EQ(i18n::mensagens::soutofmemory.Texto(), "Memória insuficiente");
-  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfopenerror, {"/tmp/recibo.ini"}),
+  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfopenerror.Texto(), {"/tmp/recibo.ini"}),
             "Não foi possível abrir o arquivo \"/tmp/recibo.ini\"");
-  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfcreateerror, {"/tmp/recibo.ini"}),
+  EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {"/tmp/recibo.ini"}),
             "Não foi possível criar o arquivo \"/tmp/recibo.ini\"");
 }
 

@@ -77,7 +77,11 @@ void TformPrincipal::CriarControles() {
   QPalette paleta = palette();
   paleta.setColor(QPalette::Window, kBranco);
   setPalette(paleta);
-  QFont fonte(QStringLiteral("MS Sans Serif"));
+  // The window's font where it exists; elsewhere the Arial-metric sans, whose
+  // widths fit the controls' sizes (fontconfig's own choice is wider).
+  QFont fonte;
+  fonte.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                     QStringLiteral("Arial")});
   fonte.setPixelSize(13);
   setFont(fonte);
 

@@ -1,0 +1,192 @@
+// The CUPS server of the printing tests (started by scripts/cups-teste): the
+// queue, its jobs as IPP Get-Jobs lists them, and the documents it keeps.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace impressao::teste {
+
+struct Trabalho {
+  int id = 0;
+  std::string nome;
+  std::string estado;  // "completed", "processing", ...
+};
+
+class ServidorCups {
+ public:
+  // The queue of RECIBO_FILA_CUPS, or nothing (and why) when there is none to print to.
+  static std::optional<ServidorCups> Abrir(std::string& motivo) {
+    const QByteArray fila = qgetenv("RECIBO_FILA_CUPS");
+    if (fila.isEmpty()) {
+      motivo = "RECIBO_FILA_CUPS is not set: no CUPS server to print to (scripts/test, run as root, starts one)";
+      return std::nullopt;
+    }
+    ServidorCups servidor(QString::fromUtf8(fila));
+    std::string erro;
+    if (!servidor.Trabalhos(&erro)) {
+      motivo = "the CUPS server is not reachable at " + servidor.uri_.toStdString() + ": " + erro;
+      return std::nullopt;
+    }
+    return servidor;
+  }
+
+  [[nodiscard]] const QString& Fila() const { return fila_; }
+
+  // Every job of the queue, finished or not; nothing when the request fails.
+  std::optional<std::vector<Trabalho>> Trabalhos(std::string* erro = nullptr) const {
+    QProcess ipptool;
+    ipptool.start("ipptool", {"-c", "-T", "10", uri_, teste_});
+    if (!ipptool.waitForFinished(20000) || ipptool.exitCode() != 0) {
+      if (erro) {
+        *erro = "ipptool: " + ipptool.errorString().toStdString() + " " +
+                ipptool.readAllStandardOutput().toStdString() +
+                ipptool.readAllStandardError().toStdString();
+      }
+      return std::nullopt;
+    }
+    std::vector<Trabalho> trabalhos;
+    const QStringList linhas = QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n');
+    for (qsizetype i = 1; i < linhas.size(); ++i) {  // after the header line
+      const QStringList campos = CamposCsv(linhas[i]);
+      if (campos.size() != 3) continue;
+      trabalhos.push_back({campos[0].toInt(), campos[1].toStdString(), campos[2].toStdString()});
+    }
+    return trabalhos;
+  }
+
+  [[nodiscard]] int UltimoId() const {
+    int maior = 0;
+    for (const Trabalho& t : Trabalhos().value_or(std::vector<Trabalho>{})) maior = std::max(maior, t.id);
+    return maior;
+  }
+
+  // The jobs after `depoisDe`, once `quantos` of them have finished, or what
+  // there is after `limiteMs`.
+  [[nodiscard]] std::vector<Trabalho> EsperarTrabalhos(int depoisDe, std::size_t quantos,
+                                                       int limiteMs = 60000) const {
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<Trabalho> novos;
+    for (;;) {
+      novos.clear();
+      std::size_t terminados = 0;
+      for (const Trabalho& t : Trabalhos().value_or(std::vector<Trabalho>{})) {
+        if (t.id <= depoisDe) continue;
+        novos.push_back(t);
+        terminados += t.estado == "completed" || t.estado == "aborted" || t.estado == "canceled";
+      }
+      if (terminados >= quantos || relogio.elapsed() > limiteMs) return novos;
+      QTest::qWait(100);
+    }
+  }
+
+  // The document of a job as the server received it: the program's own PDF.
+  [[nodiscard]] QString Documento(int id) const {
+    QString spool = qEnvironmentVariable("RECIBO_SPOOL_CUPS");
+    if (spool.isEmpty()) spool = "/var/spool/cups";
+    return spool + QStringLiteral("/d%1-001").arg(id, 5, 10, QChar('0'));
+  }
+
+ private:
+  explicit ServidorCups(QString fila) : fila_(std::move(fila)) {
+    // A socket path becomes a percent-encoded host, as the CUPS tools read it.
+    QString servidor = qEnvironmentVariable("CUPS_SERVER");
+    if (servidor.isEmpty()) servidor = "localhost";
+    if (servidor.startsWith('/')) servidor = QString::fromLatin1(QUrl::toPercentEncoding(servidor));
+    uri_ = "ipp://" + servidor + "/printers/" + fila_;
+    dir_ = std::make_shared<QTemporaryDir>();
+    teste_ = dir_->path() + "/get-jobs.test";
+    QFile arquivo(teste_);
+    if (arquivo.open(QIODevice::WriteOnly)) {
+      arquivo.write(R"({
+  NAME "Get-Jobs"
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR name requesting-user-name $user
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-id,job-name,job-state
+  STATUS successful-ok
+  DISPLAY job-id
+  DISPLAY job-name
+  DISPLAY job-state
+}
+)");
+    }
+  }
+
+  // One line of ipptool's CSV: fields in double quotes may hold commas.
+  static QStringList CamposCsv(const QString& linha) {
+    QStringList campos;
+    QString atual;
+    bool aspas = false;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+      const QChar c = linha[i];
+      if (aspas) {
+        if (c == '"' && i + 1 < linha.size() && linha[i + 1] == '"') {
+          atual += '"';
+          ++i;
+        } else if (c == '"') {
+          aspas = false;
+        } else {
+          atual += c;
+        }
+      } else if (c == '"') {
+        aspas = true;
+      } else if (c == ',') {
+        campos << atual;
+        atual.clear();
+      } else {
+        atual += c;
+      }
+    }
+    if (!linha.isEmpty()) campos << atual;
+    return campos;
+  }
+
+  QString fila_;
+  QString uri_;
+  std::shared_ptr<QTemporaryDir> dir_;
+  QString teste_;
+};
+
+// Answers the next modal dialog of type D that opens: accepts or rejects it
+// (after `antes`, given the dialog, if any). `visto` tells whether one came.
+template <typename D>
+class RespostaDialogo {
+ public:
+  RespostaDialogo(bool aceitar, std::function<void(D&)> antes = {})
+      : aceitar_(aceitar), antes_(std::move(antes)) {
+    QObject::connect(&relogio_, &QTimer::timeout, [this] {
+      auto* dialogo = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (dialogo == nullptr || !dialogo->isVisible()) return;
+      relogio_.stop();
+      visto = true;
+      if (antes_) antes_(*dialogo);
+      if (aceitar_) dialogo->accept(); else dialogo->reject();
+    });
+    relogio_.start(20);
+  }
+  bool visto = false;
+
+ private:
+  bool aceitar_;
+  std::function<void(D&)> antes_;
+  QTimer relogio_;
+};
+
+}  // namespace impressao::teste
