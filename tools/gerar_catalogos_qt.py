@@ -18,11 +18,15 @@ A numerus text (Qt's %n) becomes a plural entry: msgstr[0] for n <= 1,
 msgstr[1] for the rest (Portuguese).
 
 The catalogs are UTF-8 with CR LF line ends; each begins with a header entry;
-every entry has a "#: key" line, and a msgctxt with the key where the same
+every entry has a "#: key" line (after a "#. Qt: ..." line holding Qt's
+disambiguation, if any), and a msgctxt with the key where the same
 English text occurs twice in one catalog.
 
-  gerar_catalogos_qt.py --ts qtbase_pt_BR.ts --listar
-  gerar_catalogos_qt.py --ts qtbase_pt_BR.ts --saida DIR --cpp textos_qt.cpp
+Texts that Qt's translations lack can be given in further .ts files of our
+own (--complemento); they only fill gaps, never replace Qt's.
+
+  gerar_catalogos_qt.py --ts qtbase_pt_BR.ts [--complemento x.ts] --listar
+  gerar_catalogos_qt.py --ts qtbase_pt_BR.ts [--complemento x.ts] --saida DIR --cpp textos_qt.cpp
 """
 
 import argparse
@@ -188,8 +192,10 @@ def catalogo(contexto, entradas):
     for _, fonte, _, _ in entradas:
         repetidos[fonte] = repetidos.get(fonte, 0) + 1
     linhas = cabecalho(contexto)
-    for chave, fonte, _, formas in entradas:
+    for chave, fonte, desamb, formas in entradas:
         linhas.append("")
+        if desamb:
+            linhas.append(f"#. Qt: {desamb}")
         linhas.append(f"#: {chave}")
         if repetidos[fonte] > 1:
             linhas += linhas_po("msgctxt", chave)
@@ -226,6 +232,8 @@ def escrever(caminho, dados):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--ts", required=True, help="Qt's translations as .ts (from lconvert)")
+    p.add_argument("--complemento", action="append", default=[],
+                   help="a .ts of our own for texts Qt's translations lack")
     p.add_argument("--listar", action="store_true", help="print the catalogs' names and stop")
     p.add_argument("--saida", help="folder of the catalogs")
     p.add_argument("--cpp", help="the C++ table to write")
@@ -234,6 +242,15 @@ def main():
     contextos = ler_ts(a.ts)
     if not contextos:
         sys.exit(f"{a.ts}: no translated text")
+    for complemento in a.complemento:
+        for contexto, mensagens in ler_ts(complemento).items():
+            existentes = {(m[0], m[1]) for m in contextos.get(contexto, [])}
+            for m in mensagens:
+                if (m[0], m[1]) in existentes:
+                    print(f"{complemento}: {contexto} \"{m[0]}\" is in Qt's translations now",
+                          file=sys.stderr)
+                else:
+                    contextos.setdefault(contexto, []).append(m)
     lista = modulos(contextos)
     if a.listar:
         for modulo, _ in lista:

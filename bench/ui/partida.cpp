@@ -124,8 +124,15 @@ void Medir(benchmark::State& state, const char* programa) {
   state.counters["pico_RSS_max_MB"] = picoMaior;
 }
 
+// The program measured: the build's own, or another one (an installed copy,
+// say) named by RECIBO_BENCH_PROGRAMA.
+const char* const kPrograma = [] {
+  const char* outro = std::getenv("RECIBO_BENCH_PROGRAMA");
+  return outro != nullptr && *outro != '\0' ? outro : RECIBO_PROGRAMA;
+}();
+
 void BM_PartidaJanelaMinima(benchmark::State& state) { Medir(state, RECIBO_JANELA_MINIMA); }
-void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, RECIBO_PROGRAMA); }
+void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, kPrograma); }
 
 // The comparison against the targets: the floor and the program started in
 // turns (in alternating order), so that a busy machine weighs on both alike.
@@ -137,7 +144,7 @@ struct Comparacao {
 
 void BM_PartidaComparada(benchmark::State& state) {
   Comparacao c;
-  for (const char* p : {RECIBO_JANELA_MINIMA, RECIBO_PROGRAMA}) {
+  for (const char* p : {RECIBO_JANELA_MINIMA, kPrograma}) {
     if (const Execucao r = Executar(p); !r.ok) {
       state.SkipWithError(r.erro.c_str());
       return;
@@ -147,9 +154,9 @@ void BM_PartidaComparada(benchmark::State& state) {
     Execucao piso, programa;
     if (c.n % 2 == 0) {
       piso = Executar(RECIBO_JANELA_MINIMA);
-      programa = Executar(RECIBO_PROGRAMA);
+      programa = Executar(kPrograma);
     } else {
-      programa = Executar(RECIBO_PROGRAMA);
+      programa = Executar(kPrograma);
       piso = Executar(RECIBO_JANELA_MINIMA);
     }
     if (!piso.ok || !programa.ok) {

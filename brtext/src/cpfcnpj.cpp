@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace brtext {
 
@@ -62,15 +63,7 @@ struct Leitura {
   }
 };
 
-bool TodosIguais(std::string_view s) {
-  for (const char c : s) {
-    if (c != s.front()) return false;
-  }
-  return true;
-}
-
-// Positions of the mask characters in the masked forms.
-constexpr std::array<std::pair<std::size_t, char>, 3> MascaraCPF{{{3, '.'}, {7, '.'}, {11, '-'}}};
+// Positions of the mask characters in the masked CNPJ.
 constexpr std::array<std::pair<std::size_t, char>, 4> MascaraCNPJ{
     {{2, '.'}, {6, '.'}, {10, '/'}, {15, '-'}}};
 
@@ -114,44 +107,91 @@ std::string Mascarar(std::string_view base, std::size_t grupo1, char sep1, std::
 std::string MascaraDeCPF(std::string_view d) { return Mascarar(d, 3, '.', 3, '.', 3, '-', 0, '\0'); }
 std::string MascaraDeCNPJ(std::string_view d) { return Mascarar(d, 2, '.', 3, '.', 3, '/', 4, '-'); }
 
-bool CPFDigitosCorretos(std::string_view d) {
-  return Digito11(d.substr(0, 9), 2, 11, 2) == d[9] && Digito11(d.substr(0, 10), 2, 11, 2) == d[10];
+// Check digits with the weights written out (the cycles of SomaPonderada
+// unrolled): the validators run on every print and must not be slow.
+template <std::size_t N>
+char DvFixo(const char* c, const std::array<int, N>& pesos) {
+  int soma = 0;
+  for (std::size_t i = 0; i < N; ++i) soma += ValorCaractere(c[i]) * pesos[i];
+  const int r = soma % 11;
+  return r < 2 ? '0' : static_cast<char>('0' + (11 - r));
 }
 
-bool CNPJDigitosCorretos(std::string_view d) {
-  return Digito11(d.substr(0, 12), 2, 9, 2) == d[12] && Digito11(d.substr(0, 13), 2, 9, 2) == d[13];
+constexpr std::array<int, 9> PesosCPF1{10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array<int, 10> PesosCPF2{11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array<int, 12> PesosCNPJ1{5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr std::array<int, 13> PesosCNPJ2{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+
+bool FilialZero(const char* c) { return c[8] == '0' && c[9] == '0' && c[10] == '0' && c[11] == '0'; }
+
+// A valid CPF is exactly its 11 digits or exactly their mask, so nothing but
+// those two shapes needs reading; `d` receives the digits.
+bool FormaCPF(std::string_view t, std::array<char, 11>& d) {
+  if (t.size() == 11) {
+    for (std::size_t i = 0; i < 11; ++i) {
+      if (!Digito(t[i])) return false;
+      d[i] = t[i];
+    }
+    return true;
+  }
+  if (t.size() != 14 || t[3] != '.' || t[7] != '.' || t[11] != '-') return false;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < 14; ++i) {
+    if (i == 3 || i == 7 || i == 11) continue;
+    if (!Digito(t[i])) return false;
+    d[k++] = t[i];
+  }
+  return true;
 }
 
-bool FilialZero(std::string_view d) { return d.substr(8, 4) == "0000"; }
+// The same for a CNPJ, numeric or alphanumeric: 12 digits or capitals, then
+// two digits, bare or masked.
+bool FormaCNPJ(std::string_view t, std::array<char, 14>& c) {
+  std::size_t k = 0;
+  auto aceitar = [&](char ch) {
+    if (!(Digito(ch) || (k < 12 && Maiuscula(ch)))) return false;
+    c[k++] = ch;
+    return true;
+  };
+  if (t.size() == 14) {
+    for (const char ch : t) {
+      if (!aceitar(ch)) return false;
+    }
+    return true;
+  }
+  if (t.size() != 18 || t[2] != '.' || t[6] != '.' || t[10] != '/' || t[15] != '-') return false;
+  for (std::size_t i = 0; i < 18; ++i) {
+    if (i == 2 || i == 6 || i == 10 || i == 15) continue;
+    if (!aceitar(t[i])) return false;
+  }
+  return true;
+}
 
-bool CPFValidoLido(std::string_view texto, const Leitura& l) {
-  if (l.nDigitos != 11) return false;
-  const std::string_view d(l.digitos.data(), 11);
-  if (TodosIguais(d)) return false;
-  if (!FormaExata(texto, d, MascaraCPF)) return false;
-  return CPFDigitosCorretos(d);
+bool TodosIguais(const char* c, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    if (c[i] != c[0]) return false;
+  }
+  return true;
+}
+
+bool CPFValidoRapido(std::string_view texto) {
+  std::array<char, 11> d;
+  if (!FormaCPF(texto, d) || TodosIguais(d.data(), 11)) return false;
+  return DvFixo(d.data(), PesosCPF1) == d[9] && DvFixo(d.data(), PesosCPF2) == d[10];
+}
+
+// A capital among the 14 characters makes "all the same" impossible; the
+// branch of an alphanumeric CNPJ is characters 9 to 12 as well.
+bool CNPJValidoRapido(std::string_view texto) {
+  std::array<char, 14> c;
+  if (!FormaCNPJ(texto, c) || TodosIguais(c.data(), 14) || FilialZero(c.data())) return false;
+  return DvFixo(c.data(), PesosCNPJ1) == c[12] && DvFixo(c.data(), PesosCNPJ2) == c[13];
 }
 
 // The 14 characters of an alphanumeric CNPJ: 12 digits or capitals, then two
-// digits. Its text is only ever read when it holds a capital (see the header).
+// digits.
 bool FormatoAlfanumerico(std::string_view a) {
   return a.size() == 14 && Digito(a[12]) && Digito(a[13]);
-}
-
-bool CNPJValidoLido(std::string_view texto, const Leitura& l) {
-  if (l.nDigitos == 14) {
-    const std::string_view d(l.digitos.data(), 14);
-    if (TodosIguais(d) || FilialZero(d)) return false;
-    if (!FormaExata(texto, d, MascaraCNPJ)) return false;
-    return CNPJDigitosCorretos(d);
-  }
-  // Alphanumeric: the same rules over its 14 characters. A capital among them
-  // makes "all the same" impossible, the branch is characters 9 to 12.
-  if (!l.temMaiuscula || l.nAlfanum != 14) return false;
-  const std::string_view a(l.alfanum.data(), 14);
-  if (!FormatoAlfanumerico(a) || FilialZero(a)) return false;
-  if (!FormaExata(texto, a, MascaraCNPJ)) return false;
-  return CNPJDigitosCorretos(a);
 }
 
 // The bare or masked text of an alphanumeric CNPJ, as its 14 characters;
@@ -175,13 +215,12 @@ char DigitoModulo11(std::string_view digitos, std::uint8_t inicio, std::uint8_t 
   return Digito11(digitos, inicio, fim, primeiro.value_or(inicio));
 }
 
-bool CPFValido(std::string_view texto) { return CPFValidoLido(texto, Leitura(texto)); }
+bool CPFValido(std::string_view texto) { return CPFValidoRapido(texto); }
 
-bool CNPJValido(std::string_view texto) { return CNPJValidoLido(texto, Leitura(texto)); }
+bool CNPJValido(std::string_view texto) { return CNPJValidoRapido(texto); }
 
 bool CPFOuCNPJValido(std::string_view texto) {
-  const Leitura l(texto);
-  return CPFValidoLido(texto, l) || CNPJValidoLido(texto, l);
+  return CPFValidoRapido(texto) || CNPJValidoRapido(texto);
 }
 
 std::string FormatarCPF(std::string_view texto) {

@@ -3,8 +3,10 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,26 +20,31 @@ namespace {
 
 // A text of the catalogue: a stretch of the joined text, or of the arena
 // where unescaped and made-up texts live. Offsets, not pointers: the arena
-// grows while the catalogue is read.
+// grows while the catalogue is read. 32 bits each keep an entry small; the
+// constructor refuses texts that could overflow them.
 struct Trecho {
-  std::size_t inicio = 0;
-  std::size_t tamanho = 0;
+  std::uint32_t inicio = 0;
+  std::uint32_t tamanho = 0;
   bool arena = false;
 };
 
 struct Entrada {
   Trecho chave;
   Trecho id;
-  std::size_t primeiraForma = 0;
-  std::size_t formas = 0;
+  std::uint32_t primeiraForma = 0;
+  std::uint16_t formas = 0;
   bool fuzzy = false;
   bool badformat = false;
 };
 
+// Where a key leads: an entry and which of its translations.
 struct Alvo {
-  std::size_t entrada;
-  std::size_t forma;
+  Trecho chave;
+  std::uint32_t entrada;
+  std::uint32_t forma;
 };
+
+constexpr std::size_t kMaiorTexto = std::size_t{1} << 29;
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
@@ -120,17 +127,15 @@ struct Catalogo::Dados {
   std::string arena;
   std::vector<Entrada> entradas;
   std::vector<Trecho> formas;
-  // The made-up keys "chave[k]" of plural forms, in the order of their entries.
-  struct ChavePlural {
-    std::size_t entrada;
-    std::size_t forma;
-    Trecho chave;
-  };
-  std::vector<ChavePlural> chavesPlurais;
+  std::vector<Alvo> chavesPlurais;  // "chave[k]" of plural forms, in entry order
   Trecho cabecalho;
   bool temCabecalho = false;
   std::size_t erros = 0;
-  std::unordered_map<std::string_view, Alvo, detalhe::HashSemCaixa, detalhe::IgualSemCaixa> porChave;
+
+  // The index by key: open addressing over a power-of-two table; a slot
+  // holds the key's hash (high half) and its target's number + 1 (low half).
+  std::vector<Alvo> alvos;
+  std::vector<std::uint64_t> casas;
   std::unordered_map<std::string_view, std::size_t> porIngles;
 
   [[nodiscard]] std::string_view Ver(const Trecho& t) const {
@@ -144,11 +149,54 @@ struct Catalogo::Dados {
     const char* base = texto.data();
     if (std::greater_equal<const char*>()(v.data(), base) &&
         std::less_equal<const char*>()(v.data() + v.size(), base + texto.size())) {
-      return {static_cast<std::size_t>(v.data() - base), v.size(), false};
+      return {static_cast<std::uint32_t>(v.data() - base), static_cast<std::uint32_t>(v.size()), false};
     }
-    Trecho t{arena.size(), v.size(), true};
+    Trecho t{static_cast<std::uint32_t>(arena.size()), static_cast<std::uint32_t>(v.size()), true};
     arena.append(v);
     return t;
+  }
+
+  void PrepararIndice(std::size_t chaves) {
+    std::size_t n = 16;
+    while (n < 2 * chaves) n *= 2;
+    casas.assign(n, 0);
+    alvos.reserve(chaves);
+  }
+
+  // The slot of a key: its own, or the empty one where it would go.
+  std::size_t Slot(std::string_view chave, std::uint32_t hash) const {
+    const std::size_t mascara = casas.size() - 1;
+    for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+      const std::uint64_t s = casas[i];
+      if (s == 0) return i;
+      if (static_cast<std::uint32_t>(s >> 32) == hash &&
+          detalhe::IgualSemCaixa()(Ver(alvos[(s & 0xFFFFFFFFu) - 1].chave), chave)) {
+        return i;
+      }
+    }
+  }
+
+  static std::uint32_t Hash(std::string_view chave) {
+    return static_cast<std::uint32_t>(detalhe::HashSemCaixa()(chave));
+  }
+
+  // The later of two entries with one key wins.
+  void Indexar(const Alvo& alvo) {
+    const auto chave = Ver(alvo.chave);
+    const std::uint32_t hash = Hash(chave);
+    const std::size_t i = Slot(chave, hash);
+    if (casas[i] != 0) {
+      alvos[(casas[i] & 0xFFFFFFFFu) - 1] = alvo;
+      return;
+    }
+    alvos.push_back(alvo);
+    casas[i] = (std::uint64_t{hash} << 32) | alvos.size();
+  }
+
+  [[nodiscard]] const Alvo* Buscar(std::string_view chave) const {
+    if (casas.empty()) return nullptr;
+    const std::size_t i = Slot(chave, Hash(chave));
+    return casas[i] == 0 ? nullptr : &alvos[(casas[i] & 0xFFFFFFFFu) - 1];
   }
 };
 
@@ -156,9 +204,10 @@ Catalogo::Catalogo(std::string texto) : Catalogo(std::move(texto), Opcoes{}) {}
 
 Catalogo::Catalogo(std::string texto, Opcoes opcoes) : d_(std::make_unique<Dados>()) {
   auto& d = *d_;
+  if (texto.size() >= kMaiorTexto) throw std::length_error("PO text too large");
   d.texto = std::move(texto);  // first moved in, then read: views point into d.texto
-  d.entradas.reserve(d.texto.size() / 96 + 1);
-  d.formas.reserve(d.texto.size() / 96 + 1);
+  d.entradas.reserve(d.texto.size() / 100 + 1);
+  d.formas.reserve(d.texto.size() / 100 + 1);
 
   LeitorPO leitor(d.texto);
   EntradaPO e;
@@ -180,8 +229,8 @@ Catalogo::Catalogo(std::string texto, Opcoes opcoes) : d_(std::make_unique<Dados
                         : e.temContexto        ? e.contexto
                                                : std::string_view());
     x.id = d.Guardar(e.id);
-    x.primeiraForma = d.formas.size();
-    x.formas = e.traducoes.size();
+    x.primeiraForma = static_cast<std::uint32_t>(d.formas.size());
+    x.formas = static_cast<std::uint16_t>(e.traducoes.size());  // the reader allows 64
     for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
       const auto t = e.traducoes[k];
       d.formas.push_back(d.Guardar(t));
@@ -190,17 +239,17 @@ Catalogo::Catalogo(std::string texto, Opcoes opcoes) : d_(std::make_unique<Dados
     }
     x.fuzzy = x.badformat || e.TemMarca("fuzzy");
 
-    const std::size_t indice = d.entradas.size();
+    const auto indice = static_cast<std::uint32_t>(d.entradas.size());
     if (x.chave.tamanho > 0) {
       for (std::size_t k = 1; k < e.traducoes.size(); ++k) {
         if (e.traducoes[k].empty()) continue;
-        Trecho chave{d.arena.size(), 0, true};
-        d.arena.append(d.Ver(x.chave));
-        d.arena += '[';
-        d.arena += std::to_string(k);
-        d.arena += ']';
-        chave.tamanho = d.arena.size() - chave.inicio;
-        d.chavesPlurais.push_back({indice, k, chave});
+        const auto inicio = d.arena.size();
+        const auto chave = d.Ver(x.chave);  // may be in the arena: copied before it grows
+        const std::string feita = std::string(chave) + '[' + std::to_string(k) + ']';
+        d.arena += feita;
+        d.chavesPlurais.push_back(
+            {Trecho{static_cast<std::uint32_t>(inicio), static_cast<std::uint32_t>(feita.size()), true},
+             indice, static_cast<std::uint32_t>(k)});
       }
     }
     d.entradas.push_back(x);
@@ -208,16 +257,14 @@ Catalogo::Catalogo(std::string texto, Opcoes opcoes) : d_(std::make_unique<Dados
   d.erros = leitor.Erros();
 
   // The indexes come last: only now is the arena done growing.
-  d.porChave.reserve(d.entradas.size() + d.chavesPlurais.size());
+  d.PrepararIndice(d.entradas.size() + d.chavesPlurais.size());
   auto plural = d.chavesPlurais.begin();
-  for (std::size_t i = 0; i < d.entradas.size(); ++i) {
+  for (std::uint32_t i = 0; i < d.entradas.size(); ++i) {
     const auto& x = d.entradas[i];
     if (x.chave.tamanho > 0 && !d.Ver(d.formas[x.primeiraForma]).empty()) {
-      d.porChave.insert_or_assign(d.Ver(x.chave), Alvo{i, 0});
+      d.Indexar(Alvo{x.chave, i, 0});
     }
-    for (; plural != d.chavesPlurais.end() && plural->entrada == i; ++plural) {
-      d.porChave.insert_or_assign(d.Ver(plural->chave), Alvo{i, plural->forma});
-    }
+    for (; plural != d.chavesPlurais.end() && plural->entrada == i; ++plural) d.Indexar(*plural);
     if (opcoes.indiceIngles && !d.Ver(d.formas[x.primeiraForma]).empty()) {
       d.porIngles.insert_or_assign(d.Ver(x.id), i);
     }
@@ -230,9 +277,9 @@ std::string_view Catalogo::Traduzir(std::string_view chave, std::string_view pad
   const auto& d = *d_;
   const Entrada* entrada = nullptr;
   std::size_t forma = 0;
-  if (auto it = d.porChave.find(chave); it != d.porChave.end()) {
-    entrada = &d.entradas[it->second.entrada];
-    forma = it->second.forma;
+  if (const Alvo* alvo = d.Buscar(chave)) {
+    entrada = &d.entradas[alvo->entrada];
+    forma = alvo->forma;
   } else if (!d.porIngles.empty()) {
     if (auto jt = d.porIngles.find(padrao); jt != d.porIngles.end()) entrada = &d.entradas[jt->second];
   }
@@ -251,12 +298,12 @@ std::string_view Catalogo::Traduzir(std::string_view chave, std::string_view pad
 
 bool Catalogo::Procurar(std::string_view chave, Visao& visao) const {
   const auto& d = *d_;
-  auto it = d.porChave.find(chave);
-  if (it == d.porChave.end()) return false;
-  const auto& x = d.entradas[it->second.entrada];
+  const Alvo* alvo = d.Buscar(chave);
+  if (alvo == nullptr) return false;
+  const auto& x = d.entradas[alvo->entrada];
   visao.chave = d.Ver(x.chave);
   visao.id = d.Ver(x.id);
-  visao.traducao = d.Ver(d.formas[x.primeiraForma + it->second.forma]);
+  visao.traducao = d.Ver(d.formas[x.primeiraForma + alvo->forma]);
   visao.fuzzy = x.fuzzy;
   visao.badformat = x.badformat;
   return true;

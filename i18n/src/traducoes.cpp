@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,6 @@
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
 #include "i18n/recursos.h"
-#include "semcaixa.h"
 #include "textos_qt.h"
 
 namespace i18n {
@@ -53,22 +53,30 @@ std::vector<std::string> ListarCatalogos(const QString& pasta) {
 }
 
 std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>& nomes) {
-  std::string juntos;
-  juntos.reserve(256 * 1024);
+  std::vector<QString> caminhos;
+  caminhos.reserve(nomes.size());
+  qint64 total = 0;
   for (const auto& nome : nomes) {
-    const QString caminho = pasta + QLatin1Char('/') + QString::fromStdString(nome);
+    caminhos.push_back(pasta + QLatin1Char('/') + QString::fromStdString(nome));
+    total += std::max<qint64>(0, QFileInfo(caminhos.back()).size());
+  }
+  std::string juntos;
+  juntos.reserve(static_cast<std::size_t>(total));
+  for (const QString& caminho : caminhos) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) FalhaAoAbrir(caminho);
-    if (arquivo.isSequential()) {
-      const QByteArray tudo = arquivo.readAll();
-      juntos.append(tudo.constData(), static_cast<std::size_t>(tudo.size()));
-      continue;
-    }
     const qint64 tamanho = arquivo.size();
-    if (tamanho <= 0) continue;
-    const std::size_t antes = juntos.size();
-    juntos.resize(antes + static_cast<std::size_t>(tamanho));
-    if (arquivo.read(juntos.data() + antes, tamanho) != tamanho) FalhaAoAbrir(caminho);
+    // A resource (or a file) mapped is appended straight from its bytes.
+    if (tamanho > 0 && !arquivo.isSequential()) {
+      if (const uchar* bytes = arquivo.map(0, tamanho)) {
+        juntos.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(tamanho));
+        arquivo.unmap(const_cast<uchar*>(bytes));
+        continue;
+      }
+    }
+    const QByteArray tudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError) FalhaAoAbrir(caminho);
+    juntos.append(tudo.constData(), static_cast<std::size_t>(tudo.size()));
   }  // each catalog is closed before the next is opened
   return juntos;
 }

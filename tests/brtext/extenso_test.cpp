@@ -267,37 +267,34 @@ std::optional<std::int64_t> Ler(const std::string& texto, std::string* erro) {
   return reais * 100 + centavos;
 }
 
-void ConferirTexto(std::int64_t dezMilesimos) {
+// What is wrong with the words of one amount; empty when nothing is.
+std::string Problema(std::int64_t dezMilesimos) {
   const std::string s = ValorPorExtenso("Real", "Reais", dezMilesimos);
   const std::int64_t centavos = (dezMilesimos + 50) / 100;
-  SCOPED_TRACE(testing::Message() << dezMilesimos << ": \"" << s << '"');
-  if (centavos == 0) {
-    ASSERT_EQ(s, "");
-    return;
-  }
-  ASSERT_FALSE(s.empty());
-  ASSERT_TRUE(s[0] >= 'A' && s[0] <= 'Z');
-  ASSERT_EQ(s.find("  "), std::string::npos);
-  ASSERT_EQ(s.find("<Erro"), std::string::npos);
-  ASSERT_NE(s.back(), ' ');
+  if (centavos == 0) return s.empty() ? "" : "not empty";
+  if (s.empty()) return "empty";
+  if (!(s[0] >= 'A' && s[0] <= 'Z')) return "no capital";
+  if (s.find("  ") != std::string::npos) return "doubled blank";
+  if (s.find("<Erro") != std::string::npos) return "error text";
+  if (s.back() == ' ') return "trailing blank";
   std::string erro;
   const auto lido = Ler(s, &erro);
-  ASSERT_TRUE(lido.has_value()) << erro;
-  ASSERT_EQ(*lido, centavos);
+  if (!lido) return erro;
+  if (*lido != centavos) return "reads back as " + std::to_string(*lido) + " centavos";
   // Only the last join is " e ": parts are the non-zero groups and centavos.
   const std::int64_t reais = centavos / 100;
   int partes = (centavos % 100) != 0;
   for (std::int64_t g = reais; g > 0; g /= 1000) partes += (g % 1000) != 0;
-  const auto virgulas = std::count(s.begin(), s.end(), ',');
-  ASSERT_EQ(virgulas, std::max(0, partes - 2));
+  if (std::count(s.begin(), s.end(), ',') != std::max(0, partes - 2)) return "commas";
+  return "";
 }
 
 }  // namespace
 
 TEST(ValorPorExtenso, CadaCentavoAteDezMilReais) {
   for (std::int64_t c = 0; c <= 1'000'000; ++c) {
-    ConferirTexto(c * 100);
-    if (testing::Test::HasFatalFailure()) return;
+    const std::string p = Problema(c * 100);
+    ASSERT_EQ(p, "") << c * 100 << ": \"" << ValorPorExtenso("Real", "Reais", c * 100) << '"';
   }
 }
 
@@ -313,7 +310,7 @@ TEST(ValorPorExtenso, AmostraAleatoriaAteOLimite) {
       for (int d = digitos(gerador); d > 0; --d) teto *= 10;
       v %= teto;
     }
-    ConferirTexto(v);
-    if (testing::Test::HasFatalFailure()) return;
+    const std::string p = Problema(v);
+    ASSERT_EQ(p, "") << v << ": \"" << ValorPorExtenso("Real", "Reais", v) << '"';
   }
 }

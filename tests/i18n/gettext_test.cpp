@@ -119,14 +119,22 @@ std::string Json(const QJsonValue& v) {
 }
 
 // Our reading of each file against polib's of it and of msgcat's rewrite.
+// GNU keeps the CR of a CR LF line end inside comments ("#: key\r"), so
+// msgcat is given the file with LF line ends; a PO string holds no raw CR,
+// so nothing else changes.
 void Comparar(const QStringList& arquivos) {
   ASSERT_FALSE(arquivos.isEmpty());
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
   QStringList reescritos;
   for (int i = 0; i < arquivos.size(); ++i) {
+    const QString lf = temp.filePath(QString::number(i) + QStringLiteral("-lf.po"));
+    QFile copia(lf);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(Ler(arquivos[i]).replace("\r\n", "\n"));
+    copia.close();
     const QString saida = temp.filePath(QString::number(i) + QStringLiteral(".po"));
-    if (!Executar(QStringLiteral(RECIBO_MSGCAT), {QStringLiteral("--no-wrap"), QStringLiteral("-o"), saida, arquivos[i]})) return;
+    if (!Executar(QStringLiteral(RECIBO_MSGCAT), {QStringLiteral("--no-wrap"), QStringLiteral("-o"), saida, lf})) return;
     reescritos << saida;
   }
   const QJsonObject polib = Polib(arquivos + reescritos);

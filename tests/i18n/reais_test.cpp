@@ -86,10 +86,15 @@ TEST(TradutorQt, AnswersQtByContextAndSource) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
   EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Paste"), QStringLiteral("Co&lar"));
-  // Another context's text, an unknown text, a disambiguation we do not have.
+  // Another context's text, an unknown text.
   EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Yes"), QStringLiteral("&Yes"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Maybe"), QStringLiteral("&Maybe"));
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes", "other"), QStringLiteral("&Yes"));
+  // A disambiguation we do not have is tried without, as Qt's own does; one
+  // we have is used.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes", "other"), QStringLiteral("&Sim"));
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+            QStringLiteral("Pasta"));
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
 }
 
 TEST(TradutorQt, TakesThePluralFormFromTwoUp) {

@@ -70,7 +70,10 @@ TEST_F(ImpressaoCups, UmaPaginaNaFilaComTituloETextosNoLugar) {
   EXPECT_FALSE(impressora.fullPage());
   const QPageLayout layout = impressora.pageLayout();
   EXPECT_EQ(layout.margins(), layout.minimumMargins());
-  const QPointF origem = layout.paintRect(QPageLayout::Millimeter).topLeft();
+  // The words stand where the layout says from that corner.
+  QPageLayout emMm = layout;
+  emMm.setUnits(QPageLayout::Millimeter);
+  const QPointF origem(emMm.minimumMargins().left(), emMm.minimumMargins().top());
 
   std::string erro;
   const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
@@ -167,7 +170,9 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
     EXPECT_TRUE(caixa.visto) << "CPF/CNPJ \"" << cpf << "\"";
     EXPECT_EQ(mensagem, "CPF/CNPJ inválido");
     EXPECT_FALSE(dialogo.visto) << "CPF/CNPJ \"" << cpf << "\"";
-    EXPECT_EQ(QApplication::focusWidget(), Campo("edtCPF")) << "CPF/CNPJ \"" << cpf << "\"";
+    // The window's focus child: where the keys go once the window is active
+    // again (the headless platform does not give it back by itself).
+    EXPECT_EQ(janela_->focusWidget(), Campo("edtCPF")) << "CPF/CNPJ \"" << cpf << "\"";
   }
   QTest::qWait(1000);
   EXPECT_EQ(servidor_->UltimoId(), antes_);

@@ -44,31 +44,30 @@ class ServidorCups {
 
   [[nodiscard]] const QString& Fila() const { return fila_; }
 
-  // Every job of the queue, finished or not; nothing when the request fails.
-  std::optional<std::vector<Trabalho>> Trabalhos(std::string* erro = nullptr) const {
-    QProcess ipptool;
-    ipptool.start("ipptool", {"-c", "-T", "10", uri_, teste_});
-    if (!ipptool.waitForFinished(20000) || ipptool.exitCode() != 0) {
-      if (erro) {
-        *erro = "ipptool: " + ipptool.errorString().toStdString() + " " +
-                ipptool.readAllStandardOutput().toStdString() +
-                ipptool.readAllStandardError().toStdString();
-      }
-      return std::nullopt;
-    }
+  // Every job of the queue, finished or not; nothing when a request fails.
+  // Get-Jobs leaves out the name of a finished job whose attributes the
+  // server has put away, so the name and state come from Get-Job-Attributes.
+  std::optional<std::vector<Trabalho>> Trabalhos(std::string* erro = nullptr,
+                                                 int depoisDe = 0) const {
+    const auto ids = Ipptool(testeTrabalhos_, {}, erro);
+    if (!ids) return std::nullopt;
     std::vector<Trabalho> trabalhos;
-    const QStringList linhas = QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n');
-    for (qsizetype i = 1; i < linhas.size(); ++i) {  // after the header line
-      const QStringList campos = CamposCsv(linhas[i]);
-      if (campos.size() != 3) continue;
-      trabalhos.push_back({campos[0].toInt(), campos[1].toStdString(), campos[2].toStdString()});
+    for (const QStringList& campos : *ids) {
+      if (campos.size() != 1 || campos[0].toInt() <= depoisDe) continue;
+      const auto atributos =
+          Ipptool(testeAtributos_, {"-d", "job=" + campos[0]}, erro);
+      if (!atributos || atributos->size() != 1 || atributos->front().size() != 3) return std::nullopt;
+      const QStringList& a = atributos->front();
+      trabalhos.push_back({a[0].toInt(), a[1].toStdString(), a[2].toStdString()});
     }
     return trabalhos;
   }
 
   [[nodiscard]] int UltimoId() const {
     int maior = 0;
-    for (const Trabalho& t : Trabalhos().value_or(std::vector<Trabalho>{})) maior = std::max(maior, t.id);
+    for (const QStringList& campos : Ipptool(testeTrabalhos_, {}).value_or(Linhas{})) {
+      if (!campos.isEmpty()) maior = std::max(maior, campos[0].toInt());
+    }
     return maior;
   }
 
@@ -82,8 +81,7 @@ class ServidorCups {
     for (;;) {
       novos.clear();
       std::size_t terminados = 0;
-      for (const Trabalho& t : Trabalhos().value_or(std::vector<Trabalho>{})) {
-        if (t.id <= depoisDe) continue;
+      for (const Trabalho& t : Trabalhos(nullptr, depoisDe).value_or(std::vector<Trabalho>{})) {
         novos.push_back(t);
         terminados += t.estado == "completed" || t.estado == "aborted" || t.estado == "canceled";
       }
@@ -107,10 +105,7 @@ class ServidorCups {
     if (servidor.startsWith('/')) servidor = QString::fromLatin1(QUrl::toPercentEncoding(servidor));
     uri_ = "ipp://" + servidor + "/printers/" + fila_;
     dir_ = std::make_shared<QTemporaryDir>();
-    teste_ = dir_->path() + "/get-jobs.test";
-    QFile arquivo(teste_);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-      arquivo.write(R"({
+    testeTrabalhos_ = Escrever("get-jobs.test", R"({
   NAME "Get-Jobs"
   OPERATION Get-Jobs
   GROUP operation-attributes-tag
@@ -119,6 +114,20 @@ class ServidorCups {
   ATTR uri printer-uri $uri
   ATTR name requesting-user-name $user
   ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-id
+  STATUS successful-ok
+  DISPLAY job-id
+}
+)");
+    testeAtributos_ = Escrever("get-job-attributes.test", R"({
+  NAME "Get-Job-Attributes"
+  OPERATION Get-Job-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR integer job-id $job
+  ATTR name requesting-user-name $user
   ATTR keyword requested-attributes job-id,job-name,job-state
   STATUS successful-ok
   DISPLAY job-id
@@ -126,7 +135,36 @@ class ServidorCups {
   DISPLAY job-state
 }
 )");
+  }
+
+  QString Escrever(const QString& nome, const char* conteudo) const {
+    const QString caminho = dir_->path() + "/" + nome;
+    QFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly)) arquivo.write(conteudo);
+    return caminho;
+  }
+
+  using Linhas = std::vector<QStringList>;
+
+  // The rows of ipptool's CSV output (header left out); nothing on failure.
+  std::optional<Linhas> Ipptool(const QString& teste, QStringList opcoes,
+                                std::string* erro = nullptr) const {
+    QProcess ipptool;
+    ipptool.start("ipptool", opcoes << "-c" << "-T" << "10" << uri_ << teste);
+    if (!ipptool.waitForFinished(20000) || ipptool.exitCode() != 0) {
+      if (erro) {
+        *erro = "ipptool: " + ipptool.errorString().toStdString() + " " +
+                ipptool.readAllStandardOutput().toStdString() +
+                ipptool.readAllStandardError().toStdString();
+      }
+      return std::nullopt;
     }
+    Linhas linhas;
+    const QStringList texto = QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n');
+    for (qsizetype i = 1; i < texto.size(); ++i) {
+      if (!texto[i].isEmpty()) linhas.push_back(CamposCsv(texto[i]));
+    }
+    return linhas;
   }
 
   // One line of ipptool's CSV: fields in double quotes may hold commas.
@@ -161,7 +199,8 @@ class ServidorCups {
   QString fila_;
   QString uri_;
   std::shared_ptr<QTemporaryDir> dir_;
-  QString teste_;
+  QString testeTrabalhos_;
+  QString testeAtributos_;
 };
 
 // Answers the next modal dialog of type D that opens: accepts or rejects it

@@ -3,8 +3,12 @@
 //
 // Besides the numeric CNPJ, the alphanumeric CNPJ is accepted: characters 1 to
 // 12 digits or capitals A-Z, 13 and 14 digits, each character worth its ASCII
-// code minus 48. It is only tried for a text that holds a letter and whose
-// digit count makes it neither a CPF nor a numeric CNPJ.
+// code minus 48 ('A' is 17), same weights as the numeric one. It is only tried
+// for a text that holds a capital and has not 14 digits, and only in its bare
+// 14 characters or exactly their mask (12.ABC.345/01DE-35); lower-case letters
+// are never read. Its branch is characters 9 to 12, "0000" invalid.
+// FormatarCPFOuCNPJ masks such a text as a CNPJ even when it holds 11 digits,
+// so that its letters are kept; FormatarCPF does not look at letters.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,8 @@
 namespace brtext {
 
 // Weighted sum of the digits, weights from the right-most digit leftwards.
+// A character counts as its code minus that of '0' (so letters of the
+// alphanumeric CNPJ count 17 and up); nothing throws.
 [[nodiscard]] std::int32_t SomaPonderada(std::string_view digitos, std::uint8_t inicio,
                                          std::uint8_t fim, std::uint8_t primeiro);
 

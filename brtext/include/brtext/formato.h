@@ -32,7 +32,10 @@ struct ConfiguracaoFormato {
 // The number under a mask of the forms "#,##0.00", "0.00", "000": '0' a digit
 // always written, '#' a digit written when significant, ',' in the integer
 // part asks for thousands grouping, '.' the decimal separator. Rounding is half
-// away from zero on the exact binary value of `valor`.
+// away from zero on the exact binary value of `valor`, at any magnitude. Text
+// in quotes and other characters are written as they stand; "pos;neg;zero"
+// sections as usual. NaN and infinities give "NAN", "INF", "-INF"; a value that
+// rounds to zero has no minus sign.
 [[nodiscard]] std::string FormatarNumero(std::string_view mascara, double valor,
                                          const ConfiguracaoFormato& cfg);
 [[nodiscard]] inline std::string FormatarNumero(std::string_view mascara, double valor) {
@@ -41,7 +44,8 @@ struct ConfiguracaoFormato {
 
 // Date under a pattern: d dd ddd dddd (day, weekday names), ddddd (short date
 // format), dddddd (long date format), m mm mmm mmmm, yy yyyy, '/' the date
-// separator, text in quotes literal. Months 1..12, days 1..31.
+// separator, text in quotes literal; the letters d, m, y in either case.
+// Months 1..12, days 1..31: outside that, names are left out, never a crash.
 [[nodiscard]] std::string FormatarData(std::string_view padrao, int ano, int mes, int dia,
                                        const ConfiguracaoFormato& cfg);
 [[nodiscard]] inline std::string FormatarData(std::string_view padrao, int ano, int mes,

@@ -51,6 +51,7 @@ class Catalogo {
   };
 
   // Parses `texto` (kept inside the catalogue; its views point into it).
+  // Throws std::length_error for a text of 512 MiB or more.
   explicit Catalogo(std::string texto);
   Catalogo(std::string texto, Opcoes opcoes);
   ~Catalogo();

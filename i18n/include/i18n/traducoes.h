@@ -55,9 +55,11 @@ void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela);
 void RegistrarTextosQt(TabelaRecursos& tabela);
 
 // Installs on the application a translator that answers Qt from the global
-// table's current texts, and turns off the desktop's native dialogs, which
-// would speak the system's language. Call right after the application object
-// exists. The translator belongs to the application.
+// table's current texts, turns off the desktop's native dialogs (they would
+// speak the system's language) and makes Brazilian Portuguese the widgets'
+// default locale (QLocale(); QLocale::system() is left alone). Call right
+// after the application object exists. The translator belongs to the
+// application.
 TradutorQt* InstalarTradutorQt(QCoreApplication& aplicacao);
 
 }  // namespace i18n

@@ -21,12 +21,18 @@ class TradutorQt : public QTranslator {
   explicit TradutorQt(TabelaRecursos& tabela, QObject* pai = nullptr);
 
   // The current text when it differs from Qt's source; a null QString (Qt
-  // then shows its source) otherwise or for a text we do not know. With a
-  // count n > 1 a numerus text takes its plural form.
+  // then shows its source) otherwise or for a text we do not know. A
+  // disambiguation we do not know is tried without, as Qt's translator does.
+  // With a count n > 1 a numerus text takes its plural form.
   [[nodiscard]] QString translate(const char* contexto, const char* fonte,
                                   const char* desambiguacao = nullptr, int n = -1) const override;
 
   [[nodiscard]] bool isEmpty() const override { return false; }
+
+  // True when a catalog holds the text (with or without its disambiguation),
+  // translated or kept as it is.
+  [[nodiscard]] bool Conhece(const char* contexto, const char* fonte,
+                             const char* desambiguacao = nullptr) const;
 
  private:
   struct Formas {
