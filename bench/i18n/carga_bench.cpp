@@ -11,11 +11,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QDir>
 #include <QString>
 
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -188,4 +191,32 @@ BENCHMARK(BM_polibOnlyTheParse)->Unit(benchmark::kMicrosecond)->UseManualTime()-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The first call of the process is timed apart, before anything is warm: it
+// is what a start of the program pays (fresh memory, first touch of the
+// resources), and it is reported in the run's context.
+int main(int argc, char** argv) {
+  rusage antes{};
+  getrusage(RUSAGE_SELF, &antes);
+  timespec cpuAntes{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuAntes);
+  const auto inicio = std::chrono::steady_clock::now();
+  i18n::CarregarTraducoes();
+  const auto fim = std::chrono::steady_clock::now();
+  timespec cpuDepois{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuDepois);
+  rusage depois{};
+  getrusage(RUSAGE_SELF, &depois);
+  benchmark::AddCustomContext(
+      "primeira_carga_us",
+      std::to_string(std::chrono::duration<double, std::micro>(fim - inicio).count()));
+  benchmark::AddCustomContext(
+      "primeira_carga_cpu_us",
+      std::to_string((cpuDepois.tv_sec - cpuAntes.tv_sec) * 1e6 + (cpuDepois.tv_nsec - cpuAntes.tv_nsec) / 1e3));
+  benchmark::AddCustomContext("primeira_carga_faltas_de_pagina",
+                              std::to_string(depois.ru_minflt - antes.ru_minflt));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,7 @@
 #include "i18n/po.h"
 
+#include <cstring>
+
 namespace i18n {
 namespace {
 
@@ -39,10 +41,15 @@ bool EntradaPO::TemMarca(std::string_view marca) const {
 
 void DesescaparPO(std::string_view b, std::string& s) {
   for (std::size_t i = 0; i < b.size(); ++i) {
-    const char c = b[i];
-    if (c != '\\' || i + 1 >= b.size()) {
-      s += c;
-      continue;
+    // The stretch up to the next backslash goes in one piece.
+    const auto* barra = static_cast<const char*>(std::memchr(b.data() + i, '\\', b.size() - i));
+    const std::size_t ate = barra != nullptr ? static_cast<std::size_t>(barra - b.data()) : b.size();
+    s.append(b.data() + i, ate - i);
+    i = ate;
+    if (i >= b.size()) break;
+    if (i + 1 >= b.size()) {
+      s += '\\';
+      break;
     }
     const char d = b[++i];
     switch (d) {
@@ -124,14 +131,27 @@ std::string_view LeitorPO::LerTextos(bool& achou) {
     achou = true;
     const std::size_t inicio = ++pos_;
     bool escapes = false;
-    while (pos_ < n) {
-      const char c = texto_[pos_];
-      if (c == '"' || c == '\n') break;
-      if (c == '\\') {
-        escapes = true;
-        if (pos_ + 1 < n && texto_[pos_ + 1] != '\n') ++pos_;
+    // The closing quote is the first one that no backslash escapes, and it
+    // must come before the line's end.
+    const char* const dados = texto_.data();
+    for (;;) {
+      const auto* aspa = static_cast<const char*>(std::memchr(dados + pos_, '"', n - pos_));
+      const std::size_t limite = aspa != nullptr ? static_cast<std::size_t>(aspa - dados) : n;
+      if (const void* quebra = std::memchr(dados + pos_, '\n', limite - pos_)) {
+        pos_ = static_cast<std::size_t>(static_cast<const char*>(quebra) - dados);
+        break;
       }
-      ++pos_;
+      const void* barra = std::memchr(dados + pos_, '\\', limite - pos_);
+      if (barra == nullptr) {
+        pos_ = limite;
+        break;
+      }
+      escapes = true;
+      pos_ = static_cast<std::size_t>(static_cast<const char*>(barra) - dados) + 2;
+      if (pos_ >= n) {
+        pos_ = n;
+        break;
+      }
     }
     std::size_t fim = pos_;
     if (pos_ < n && texto_[pos_] == '"') {
@@ -210,13 +230,19 @@ bool LeitorPO::Proxima(EntradaPO& e) {
         comecou = true;
       }
       if (tipo == ':') {
+        // References are separated by blanks; usually there is one.
         auto resto = l.substr(2);
-        std::size_t i = 0;
-        while (i < resto.size()) {
-          while (i < resto.size() && Espaco(resto[i])) ++i;
-          const std::size_t ini = i;
-          while (i < resto.size() && !Espaco(resto[i])) ++i;
-          if (i > ini) e.referencias.push_back(resto.substr(ini, i - ini));
+        for (;;) {
+          while (!resto.empty() && Espaco(resto.front())) resto.remove_prefix(1);
+          if (resto.empty()) break;
+          const auto* espaco = static_cast<const char*>(std::memchr(resto.data(), ' ', resto.size()));
+          const auto* tab = static_cast<const char*>(std::memchr(resto.data(), '\t', resto.size()));
+          const char* fim = resto.data() + resto.size();
+          if (espaco != nullptr) fim = espaco;
+          if (tab != nullptr && tab < fim) fim = tab;
+          const auto tamanho = static_cast<std::size_t>(fim - resto.data());
+          e.referencias.push_back(resto.substr(0, tamanho));
+          resto.remove_prefix(tamanho);
         }
       } else if (tipo == ',') {
         auto resto = l.substr(2);

@@ -3,15 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
 
 #include "brtext/texto.h"
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
 #include "i18n/recursos.h"
+#include "semcaixa.h"
 #include "textos_qt.h"
 
 namespace i18n {
@@ -29,14 +32,42 @@ std::string MaiusculasASCII(std::string_view s) {
   throw ErroExecucao(Formatar(mensagens::sfopenerror.Texto(), {caminho.toStdString()}));
 }
 
+bool PastaDeRecursos(const QString& pasta) { return pasta.startsWith(QLatin1Char(':')); }
+
+// A resource folder is read straight from the resource tree: QDir would
+// build a QFileInfo for every file.
+class Recurso : public QResource {
+ public:
+  using QResource::children;
+  using QResource::isDir;
+  using QResource::QResource;
+};
+
+QStringList NomesDosArquivos(const QString& pasta) {
+  if (!PastaDeRecursos(pasta)) return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+  const Recurso raiz(pasta);
+  QStringList nomes;
+  if (!raiz.isValid() || !raiz.isDir()) return nomes;
+  for (const QString& filho : raiz.children()) {
+    if (!Recurso(pasta + QLatin1Char('/') + filho).isDir()) nomes << filho;
+  }
+  return nomes;
+}
+
 }  // namespace
 
 bool NomeDeCatalogo(std::string_view nome) {
-  return brtext::TextosIguais(brtext::TextoAntesDe(nome, "_"), "ExTranslation");
+  constexpr std::string_view kPrefixo = "ExTranslation";
+  // For an ASCII name the Unicode rule is the ASCII one; this spares the
+  // Unicode upper-casing of every name at every start.
+  if (std::all_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return detalhe::IgualSemCaixa()(nome.substr(0, nome.find('_')), kPrefixo);
+  }
+  return brtext::TextosIguais(brtext::TextoAntesDe(nome, "_"), kPrefixo);
 }
 
 std::vector<std::string> ListarCatalogos(const QString& pasta) {
-  const QStringList arquivos = QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+  const QStringList arquivos = NomesDosArquivos(pasta);
   // A resource directory keeps its names in capitals, in ascending order.
   std::vector<std::pair<std::string, std::string>> ordem;
   ordem.reserve(static_cast<std::size_t>(arquivos.size()));
@@ -55,25 +86,36 @@ std::vector<std::string> ListarCatalogos(const QString& pasta) {
 std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>& nomes) {
   std::vector<QString> caminhos;
   caminhos.reserve(nomes.size());
-  qint64 total = 0;
-  for (const auto& nome : nomes) {
-    caminhos.push_back(pasta + QLatin1Char('/') + QString::fromStdString(nome));
-    total += std::max<qint64>(0, QFileInfo(caminhos.back()).size());
-  }
+  for (const auto& nome : nomes) caminhos.push_back(pasta + QLatin1Char('/') + QString::fromStdString(nome));
   std::string juntos;
+
+  if (PastaDeRecursos(pasta)) {
+    // Resources are bytes of the program: nothing to open or close.
+    std::deque<Recurso> recursos;  // a QResource cannot move
+    std::size_t total = 0;
+    for (const QString& caminho : caminhos) {
+      const Recurso& r = recursos.emplace_back(caminho);
+      if (!r.isValid() || r.isDir()) FalhaAoAbrir(caminho);
+      total += static_cast<std::size_t>(r.size());
+    }
+    juntos.reserve(total);
+    for (const Recurso& r : recursos) {
+      if (r.compressionAlgorithm() == QResource::NoCompression) {
+        juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
+      } else {
+        const QByteArray bytes = r.uncompressedData();
+        juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      }
+    }
+    return juntos;
+  }
+
+  qint64 total = 0;
+  for (const QString& caminho : caminhos) total += std::max<qint64>(0, QFileInfo(caminho).size());
   juntos.reserve(static_cast<std::size_t>(total));
   for (const QString& caminho : caminhos) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) FalhaAoAbrir(caminho);
-    const qint64 tamanho = arquivo.size();
-    // A resource (or a file) mapped is appended straight from its bytes.
-    if (tamanho > 0 && !arquivo.isSequential()) {
-      if (const uchar* bytes = arquivo.map(0, tamanho)) {
-        juntos.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(tamanho));
-        arquivo.unmap(const_cast<uchar*>(bytes));
-        continue;
-      }
-    }
     const QByteArray tudo = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError) FalhaAoAbrir(caminho);
     juntos.append(tudo.constData(), static_cast<std::size_t>(tudo.size()));
@@ -90,6 +132,7 @@ void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela) {
 }
 
 void RegistrarTextosQt(TabelaRecursos& tabela) {
+  tabela.Reservar(tabela.Quantidade() + detalhe::kQuantidadeTextosQt + 8);
   for (std::size_t i = 0; i < detalhe::kQuantidadeTextosQt; ++i) {
     const auto& t = detalhe::kTextosQt[i];
     tabela.Registrar(t.chave, t.fonte);

@@ -75,8 +75,10 @@ TEST_F(ImpressaoCups, UmaPaginaNaFilaComTituloETextosNoLugar) {
   emMm.setUnits(QPageLayout::Millimeter);
   const QPointF origem(emMm.minimumMargins().left(), emMm.minimumMargins().top());
 
+  const QString documento = servidor_->Documento(novos[0].id);
+  EXPECT_EQ(teste::PaginasDoPdf(documento), 1) << documento.toStdString();
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  const auto palavras = teste::PalavrasDoPdf(documento, erro);
   ASSERT_EQ(erro, "");
   ASSERT_FALSE(palavras.empty());
   for (const teste::Ancora& a : teste::AncorasDaPagina()) {

@@ -196,6 +196,25 @@ TEST_F(DesenhoReal, EComercialImpressoETextoVazioNada) {
   EXPECT_TRUE(QRect(10, 10, 100, 50).contains(Tinta(imagem)));
 }
 
+TEST_F(DesenhoReal, TextosInvalidosOuEnormesNaoQuebramNemSaemDaCaixa) {
+  DadosRecibo d;
+  d.valor = std::string(100000, '9');                 // 1e100000: no number fits
+  d.destinatario = "\xff\xfe\xc3 invalido \xe2\x82";  // not UTF-8
+  d.valorExtenso = std::string(20000, 'x');
+  d.local = std::string(5000, '&');
+  d.mes = 13;
+  QImage imagem = Imagem(2000, 1300);
+  {
+    QPainter painter(&imagem);
+    CanvasQPainter canvas(painter);
+    ImprimirRecibo(canvas, d);
+  }
+  // The frame is whole and nothing spilled past it on the left or the right.
+  EXPECT_EQ(Diferentes(imagem, true, 30, 80, 1930, kPreto), "");
+  EXPECT_EQ(Diferentes(imagem, false, 79, 0, 1299, kSentinela), "");
+  EXPECT_EQ(Diferentes(imagem, false, 1931, 0, 1299, kSentinela), "");
+}
+
 TEST_F(DesenhoReal, PdfComCadaPalavraOndeOLayoutManda) {
   QTemporaryDir dir;
   const QString arquivo = dir.path() + "/recibo.pdf";

@@ -55,6 +55,16 @@ inline std::vector<Palavra> PalavrasDoPdf(const QString& arquivo, std::string& e
   return palavras;
 }
 
+// The number of pages of a PDF as pdfinfo reads it; -1 when it cannot.
+inline int PaginasDoPdf(const QString& arquivo) {
+  QProcess pdfinfo;
+  pdfinfo.start(QStringLiteral(RECIBO_PDFINFO), {arquivo});
+  if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0) return -1;
+  static const QRegularExpression paginas(R"(^Pages:\s+(\d+)$)", QRegularExpression::MultilineOption);
+  const auto m = paginas.match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
 // Where a word stands: its left end, right end or middle at x; its top or its
 // middle (a value centred in its box) at y; millimetres from the receipt's
 // origin.

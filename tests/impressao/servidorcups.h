@@ -35,7 +35,7 @@ class ServidorCups {
     }
     ServidorCups servidor(QString::fromUtf8(fila));
     std::string erro;
-    if (!servidor.Trabalhos(&erro)) {
+    if (!servidor.Ipptool(servidor.testeTrabalhos_, {}, &erro)) {
       motivo = "the CUPS server is not reachable at " + servidor.uri_.toStdString() + ": " + erro;
       return std::nullopt;
     }

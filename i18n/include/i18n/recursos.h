@@ -33,6 +33,10 @@ class TabelaRecursos {
   // entry's address stays valid for the whole run.
   EntradaRecurso& Registrar(std::string_view chave, std::string_view padrao);
 
+  // Makes room for this many entries in all, so that registering them does
+  // not grow the index on the way.
+  void Reservar(std::size_t quantidade);
+
   // The entry of a key (compared without regard to ASCII case), or null.
   [[nodiscard]] EntradaRecurso* Procurar(std::string_view chave);
 
