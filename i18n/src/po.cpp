@@ -1,5 +1,6 @@
 #include "i18n/po.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace i18n {
@@ -9,8 +10,13 @@ namespace {
 // and must not make us allocate its size.
 constexpr std::size_t kMaxFormas = 64;
 
+// Space, \t, \n, \v, \f and \r, as bits of their codes.
+constexpr std::uint64_t kEspacos = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') |
+                                   (1ull << '\v') | (1ull << '\f') | (1ull << '\r');
+
 bool Espaco(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((kEspacos >> u) & 1u) != 0;
 }
 
 bool LetraDePalavra(char c) {

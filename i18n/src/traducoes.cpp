@@ -123,11 +123,51 @@ std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>
   return juntos;
 }
 
+namespace {
+
+// Steps 1 to 3 at once for a resource folder: each resource is looked up
+// once (a lookup is most of what a catalog costs here), a folder among the
+// names is skipped as ListarCatalogos skips it.
+std::string ListarEJuntarRecursos(const QString& pasta) {
+  const Recurso raiz(pasta);
+  std::vector<std::pair<std::string, std::string>> ordem;
+  if (raiz.isValid() && raiz.isDir()) {
+    for (const QString& filho : raiz.children()) {
+      std::string nome = filho.toStdString();
+      if (NomeDeCatalogo(nome)) ordem.emplace_back(MaiusculasASCII(nome), std::move(nome));
+    }
+  }
+  std::sort(ordem.begin(), ordem.end());
+  std::deque<Recurso> recursos;  // a QResource cannot move
+  std::size_t total = 0;
+  for (const auto& [chave, nome] : ordem) {
+    const QString caminho = pasta + QLatin1Char('/') + QString::fromStdString(nome);
+    const Recurso& r = recursos.emplace_back(caminho);
+    if (!r.isValid()) FalhaAoAbrir(caminho);
+    if (!r.isDir()) total += static_cast<std::size_t>(r.size());
+  }
+  std::string juntos;
+  juntos.reserve(total);
+  for (const Recurso& r : recursos) {
+    if (r.isDir()) continue;
+    if (r.compressionAlgorithm() == QResource::NoCompression) {
+      juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
+    } else {
+      const QByteArray bytes = r.uncompressedData();
+      juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+  }
+  return juntos;
+}
+
+}  // namespace
+
 void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela) {
-  const std::vector<std::string> nomes = ListarCatalogos(pasta);
+  std::string juntos = PastaDeRecursos(pasta) ? ListarEJuntarRecursos(pasta)
+                                              : JuntarCatalogos(pasta, ListarCatalogos(pasta));
   // Only by key: an entry never translates another key's text because both
   // share an English text.
-  const Catalogo catalogo(JuntarCatalogos(pasta, nomes), Catalogo::Opcoes{.indiceIngles = false});
+  const Catalogo catalogo(std::move(juntos), Catalogo::Opcoes{.indiceIngles = false});
   catalogo.TraduzirRecursos(tabela);
 }
 

@@ -21,6 +21,12 @@ using i18n::TabelaRecursos;
 
 const QString kNomes = QStringLiteral(RECIBO_DADOS_I18N "/nomes");
 
+// The loading is run on the named files as a folder and as a resource
+// folder (the program's case); a folder named like a catalog is skipped.
+class NasDuasPastas : public ::testing::TestWithParam<QString> {};
+INSTANTIATE_TEST_SUITE_P(Pastas, NasDuasPastas,
+                         ::testing::Values(kNomes, QStringLiteral(":/teste/nomes")));
+
 TEST(NomeDeCatalogo, TakesTheExTranslationPrefixOnly) {
   struct Caso {
     std::string_view nome;
@@ -39,23 +45,25 @@ TEST(NomeDeCatalogo, TakesTheExTranslationPrefixOnly) {
       {"TFORMPRINCIPAL", false},
       {"EXTRANSLATIONS_X", false},
       {"EXTRANSLATIO_X", false},
+      {"EXTRANSLAT\xC4\xB1ON_X", true},  // dotless i: upper case "I" by the Unicode rule
+      {"\xC3\x89XTRANSLATION_X", false},
       {"_EXTRANSLATION", false},
       {"", false},
   };
   for (const auto& c : casos) EXPECT_EQ(i18n::NomeDeCatalogo(c.nome), c.tomado) << c.nome;
 }
 
-TEST(ListarCatalogos, GivesTheTakenNamesInAscendingOrder) {
+TEST_P(NasDuasPastas, ListsTheTakenNamesInAscendingOrder) {
   const std::vector<std::string> esperados = {
       "EXTRANSLATION", "ExTranslation_Extra", "EXTRANSLATION_LCLSTRCONSTS",
       "EXTRANSLATION_SSLSOCKETS",  // "SSL" before "SSO"
       "EXTRANSLATION_SSOCKETS",
   };
-  EXPECT_EQ(i18n::ListarCatalogos(kNomes), esperados);
-  EXPECT_TRUE(i18n::ListarCatalogos(QStringLiteral("/nao/existe")).empty());
+  EXPECT_EQ(i18n::ListarCatalogos(GetParam()), esperados);
+  EXPECT_TRUE(i18n::ListarCatalogos(GetParam() + QStringLiteral("/nao/existe")).empty());
 }
 
-TEST(JuntarCatalogos, PutsTheBytesBackToBackInListOrder) {
+TEST_P(NasDuasPastas, JoinsTheBytesBackToBackInListOrder) {
   const std::vector<std::string> nomes = {"EXTRANSLATION_SSOCKETS", "EXTRANSLATION",
                                           "EXTRANSLATION_SSLSOCKETS"};
   std::string esperado;
@@ -66,12 +74,12 @@ TEST(JuntarCatalogos, PutsTheBytesBackToBackInListOrder) {
     ASSERT_FALSE(s.str().empty()) << n;
     esperado += s.str();
   }
-  EXPECT_EQ(i18n::JuntarCatalogos(kNomes, nomes), esperado);
+  EXPECT_EQ(i18n::JuntarCatalogos(GetParam(), nomes), esperado);
 }
 
-TEST(JuntarCatalogos, ACatalogThatCannotBeOpenedIsAnError) {
+TEST_P(NasDuasPastas, ACatalogThatCannotBeOpenedIsAnError) {
   try {
-    (void)i18n::JuntarCatalogos(kNomes, {"EXTRANSLATION", "EXTRANSLATION_SUMIU"});
+    (void)i18n::JuntarCatalogos(GetParam(), {"EXTRANSLATION", "EXTRANSLATION_SUMIU"});
     FAIL() << "no error";
   } catch (const i18n::ErroExecucao& e) {
     EXPECT_NE(std::string(e.what()).find("Unable to open file \""), std::string::npos) << e.what();
@@ -79,7 +87,7 @@ TEST(JuntarCatalogos, ACatalogThatCannotBeOpenedIsAnError) {
   }
 }
 
-class CarregarPasta : public ::testing::Test {
+class TabelaDeTeste : public ::testing::Test {
  protected:
   TabelaRecursos tabela;
   i18n::EntradaRecurso& sim = tabela.Registrar("lclstrconsts.rsmbyes", "&Yes");
@@ -90,8 +98,12 @@ class CarregarPasta : public ::testing::Test {
   i18n::EntradaRecurso& crlf = tabela.Registrar("teste.crlf", "Two lines\r\n");
 };
 
-TEST_F(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
-  i18n::CarregarTraducoes(kNomes, tabela);
+class CarregarPasta : public TabelaDeTeste, public ::testing::WithParamInterface<QString> {};
+INSTANTIATE_TEST_SUITE_P(Pastas, CarregarPasta,
+                         ::testing::Values(kNomes, QStringLiteral(":/teste/nomes")));
+
+TEST_P(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
+  i18n::CarregarTraducoes(GetParam(), tabela);
   EXPECT_EQ(sim.atual, "&Sim");
   EXPECT_EQ(cancelar.atual, "Cancelar");
   EXPECT_EQ(ordem.atual, "EXTRANSLATION_SSOCKETS");
@@ -100,17 +112,19 @@ TEST_F(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
   EXPECT_EQ(crlf.atual, "Two lines");
 }
 
-TEST_F(CarregarPasta, EachTakenCatalogGivesItsOwnEntries) {
+TEST_P(CarregarPasta, EachTakenCatalogGivesItsOwnEntries) {
   std::vector<i18n::EntradaRecurso*> proprias;
   for (const char* nome : {"extranslation", "extranslation_extra", "extranslation_lclstrconsts",
                            "extranslation_sslsockets", "extranslation_ssockets"}) {
     proprias.push_back(&tabela.Registrar(std::string("teste.") + nome, "?"));
   }
-  i18n::CarregarTraducoes(kNomes, tabela);
+  i18n::CarregarTraducoes(GetParam(), tabela);
   for (auto* e : proprias) EXPECT_EQ(e->atual, "lido") << e->chave;
 }
 
-TEST_F(CarregarPasta, WithoutCatalogsTheDefaultsStandLessTheirLineBreak) {
+TEST_F(TabelaDeTeste, WithoutCatalogsTheDefaultsStandLessTheirLineBreak) {
+  i18n::CarregarTraducoes(QStringLiteral(":/nao/existe"), tabela);
+  EXPECT_EQ(crlf.atual, "Two lines");
   QTemporaryDir vazia;
   ASSERT_TRUE(vazia.isValid());
   QFile outro(vazia.filePath(QStringLiteral("BTN_ABORT")));

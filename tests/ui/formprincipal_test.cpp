@@ -306,6 +306,22 @@ TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
   EXPECT_TRUE(w->close());
 }
 
+TEST(CaminhoConfiguracao, AoLadoDoExecutavelSalvoEmPastaSemEscrita) {
+  EXPECT_EQ(ui::CaminhoConfiguracao("/opt/recibo", true, "/home/u/.config/Quarvel Recibo"),
+            "/opt/recibo/recibo.ini");
+  EXPECT_EQ(ui::CaminhoConfiguracao("/usr/bin", false, "/home/u/.config/Quarvel Recibo"),
+            "/home/u/.config/Quarvel Recibo/recibo.ini");
+  EXPECT_EQ(ui::CaminhoConfiguracao("/usr/bin", false, ""), "/usr/bin/recibo.ini");
+}
+
+TEST_F(Janela, ConfiguracaoEmPastaQueAindaNaoExisteECriadaAoFechar) {
+  const QString caminho = dir.filePath("nova/pasta/recibo.ini");
+  auto w = std::make_unique<ui::TformPrincipal>(caminho);
+  w->show();
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(Conteudo(caminho), "[Config]\nLocal=\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
+}
+
 class GuardaUrl : public QObject {
   Q_OBJECT
  public:

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -39,6 +40,12 @@ const i18n::RecursoTexto smoedaplural{"uformprincipal.smoedaplural", "Reais"};
 
 TformPrincipal* formPrincipal = nullptr;
 
+QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
+                            const QString& pastaUsuario) {
+  const QString& pasta = pastaGravavel || pastaUsuario.isEmpty() ? pastaExecutavel : pastaUsuario;
+  return QDir(pasta).filePath(QStringLiteral("recibo.ini"));
+}
+
 namespace {
 
 constexpr char kTitulo[] = "Quarvel Recibo";
@@ -56,9 +63,12 @@ const QColor kVerdeClaro(215, 255, 215);
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
     : QWidget(pai), arquivoConfiguracao_(std::move(arquivoConfiguracao)) {
   if (arquivoConfiguracao_.isEmpty()) {
-    arquivoConfiguracao_ =
-        QDir(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath())
-            .filePath(QStringLiteral("recibo.ini"));
+    const QString pasta = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    const QFileInfo aoLado(QDir(pasta).filePath(QStringLiteral("recibo.ini")));
+    const bool gravavel =
+        aoLado.exists() ? aoLado.isWritable() : QFileInfo(pasta).isWritable();
+    arquivoConfiguracao_ = CaminhoConfiguracao(
+        pasta, gravavel, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
   }
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
@@ -234,6 +244,7 @@ void TformPrincipal::GravarConfiguracao() {
   ini.EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
   ini.EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
   ini.EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
+  QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
   ini.Gravar();
 }
 

@@ -98,6 +98,13 @@ class TformPrincipal : public QWidget {
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
 
+// Where the settings live: "recibo.ini" beside the executable; when that
+// folder cannot be written (a copy installed in a system folder), the same
+// name in the user's configuration folder, so that the window can still save
+// and close.
+[[nodiscard]] QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
+                                          const QString& pastaUsuario);
+
 // Fills brtext::FormatoPadrao() from the user's locale (once, at start).
 void CarregarFormatoDoSistema();
 
