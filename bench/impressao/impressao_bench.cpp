@@ -17,28 +17,12 @@
 #include "impressao/canvasqpainter.h"
 #include "impressao/comando.h"
 #include "impressao/recibo.h"
+#include "dadosexemplo.h"
 #include "servidorcups.h"
 
 namespace {
 
 using namespace impressao;
-
-DadosRecibo Dados() {
-  DadosRecibo d;
-  d.valor = "1234,5";
-  d.destinatario = "joão da silva";
-  d.enderecoDestinatario = "rua das flores, 10";
-  d.valorExtenso = "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
-  d.referente = "aluguel de março";
-  d.emitente = "maria & filhos";
-  d.cpfCnpj = "123.456.789-09";
-  d.enderecoEmitente = "av. brasil, 500";
-  d.local = "são paulo";
-  d.ano = 2024;
-  d.mes = 3;
-  d.dia = 5;
-  return d;
-}
 
 // The receipt's area (200 x 135 mm) at the given ppi, cleared once. Qt's
 // raster engine caches glyphs up to 64 px (QT_MAX_CACHED_GLYPH_SIZE) and
@@ -51,7 +35,7 @@ void BM_ReciboImagem(benchmark::State& state) {
   imagem.setDotsPerMeterX(qRound(ppi / 0.0254));
   imagem.setDotsPerMeterY(qRound(ppi / 0.0254));
   imagem.fill(Qt::white);
-  const DadosRecibo dados = Dados();
+  const DadosRecibo dados = teste::DadosDaPagina();
   for (auto _ : state) {
     QPainter painter(&imagem);
     CanvasQPainter canvas(painter);
@@ -62,7 +46,7 @@ BENCHMARK(BM_ReciboImagem)->ArgName("ppi")->Arg(600)->Arg(300)->Unit(benchmark::
 
 // A whole A4 PDF document in memory, from the writer to its last byte.
 void BM_ReciboPdf(benchmark::State& state) {
-  const DadosRecibo dados = Dados();
+  const DadosRecibo dados = teste::DadosDaPagina();
   qint64 bytes = 0;
   for (auto _ : state) {
     QBuffer buffer;
@@ -92,7 +76,7 @@ void BM_ComandoImpressaoCups(benchmark::State& state) {
     return;
   }
   qputenv("PRINTER", servidor->Fila().toUtf8());
-  const DadosRecibo dados = Dados();
+  const DadosRecibo dados = teste::DadosDaPagina();
   for (auto _ : state) {
     const int antes = servidor->UltimoId();
     QElapsedTimer relogio;

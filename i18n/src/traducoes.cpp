@@ -83,6 +83,20 @@ std::vector<std::string> ListarCatalogos(const QString& pasta) {
   return nomes;
 }
 
+namespace {
+
+// A resource's bytes, read in place when they are stored as they are.
+void AnexarRecurso(std::string& juntos, const Recurso& r) {
+  if (r.compressionAlgorithm() == QResource::NoCompression) {
+    juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
+  } else {
+    const QByteArray bytes = r.uncompressedData();
+    juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+}
+
+}  // namespace
+
 std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>& nomes) {
   std::vector<QString> caminhos;
   caminhos.reserve(nomes.size());
@@ -99,14 +113,7 @@ std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>
       total += static_cast<std::size_t>(r.size());
     }
     juntos.reserve(total);
-    for (const Recurso& r : recursos) {
-      if (r.compressionAlgorithm() == QResource::NoCompression) {
-        juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
-      } else {
-        const QByteArray bytes = r.uncompressedData();
-        juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-      }
-    }
+    for (const Recurso& r : recursos) AnexarRecurso(juntos, r);
     return juntos;
   }
 
@@ -149,13 +156,7 @@ std::string ListarEJuntarRecursos(const QString& pasta) {
   std::string juntos;
   juntos.reserve(total);
   for (const Recurso& r : recursos) {
-    if (r.isDir()) continue;
-    if (r.compressionAlgorithm() == QResource::NoCompression) {
-      juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
-    } else {
-      const QByteArray bytes = r.uncompressedData();
-      juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
+    if (!r.isDir()) AnexarRecurso(juntos, r);
   }
   return juntos;
 }

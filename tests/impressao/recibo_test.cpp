@@ -7,6 +7,7 @@
 
 #include "brtext/formato.h"
 #include "canvasgravador.h"
+#include "dadosexemplo.h"
 #include "impressao/recibo.h"
 
 namespace impressao {
@@ -42,23 +43,6 @@ class FormatoBrasileiro : public ::testing::Test {
   brtext::ConfiguracaoFormato anterior_;
 };
 
-DadosRecibo Exemplo() {
-  DadosRecibo d;
-  d.valor = "1234,5";
-  d.destinatario = "joão da silva";
-  d.enderecoDestinatario = "rua das flores, 10";
-  d.valorExtenso = "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
-  d.referente = "aluguel de março";
-  d.emitente = "maria & filhos";
-  d.cpfCnpj = "123.456.789-09";
-  d.enderecoEmitente = "av. brasil, 500";
-  d.local = "são paulo";
-  d.ano = 2024;
-  d.mes = 3;
-  d.dia = 5;
-  return d;
-}
-
 const std::string valor = "1.234,50";
 const std::string dest = "JOÃO DA SILVA";
 const std::string end = "RUA DAS FLORES, 10";
@@ -85,7 +69,7 @@ struct CasoLayout {
 class LayoutExatoTest : public FormatoBrasileiro, public ::testing::WithParamInterface<CasoLayout> {};
 
 TEST_P(LayoutExatoTest, CadaElementoNoSeuPixel) {
-  const std::vector<Operacao> feito = Desenhar(Exemplo(), GetParam().ppi);
+  const std::vector<Operacao> feito = Desenhar(teste::DadosDaPagina(), GetParam().ppi);
   const std::vector<Operacao>& esperado = GetParam().esperado;
   ASSERT_EQ(feito.size(), esperado.size());
   for (std::size_t i = 0; i < feito.size(); ++i) {
@@ -187,7 +171,7 @@ TEST_F(FormatoBrasileiro, ValorComDuasCasasSemMaiusculas) {
 }
 
 TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
-  DadosRecibo d = Exemplo();
+  DadosRecibo d = teste::DadosDaPagina();
   d.valorExtenso = "CENTO E DEZ REAIS";
   const std::vector<std::string> textos = Textos(d);
   const std::vector<std::string> esperados = {
@@ -198,12 +182,12 @@ TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
 }
 
 TEST_F(FormatoBrasileiro, MinusculasImprimemComoMaiusculas) {
-  DadosRecibo maiusculas = Exemplo();
+  DadosRecibo maiusculas = teste::DadosDaPagina();
   maiusculas.destinatario = "JOÃO DA SILVA";
   maiusculas.referente = "ALUGUEL DE MARÇO";
   maiusculas.emitente = "MARIA & FILHOS";
   maiusculas.local = "SÃO PAULO";
-  EXPECT_EQ(Desenhar(Exemplo()), Desenhar(maiusculas));
+  EXPECT_EQ(Desenhar(teste::DadosDaPagina()), Desenhar(maiusculas));
 }
 
 TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
