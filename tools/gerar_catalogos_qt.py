@@ -211,7 +211,7 @@ def catalogo(contexto, entradas):
 
 def literal_cpp(texto):
     r = ['"']
-    for b in texto.encode("utf-8"):
+    for b in texto if isinstance(texto, bytes) else texto.encode("utf-8"):
         if b == 0x5C:
             r.append("\\\\")
         elif b == 0x22:
@@ -222,6 +222,80 @@ def literal_cpp(texto):
             r.append("\\%03o" % b)
     r.append('"')
     return "".join(r)
+
+
+def hash_texto_qt(contexto, fonte):
+    """FNV-1a (32 bits) over the context's UTF-8, a zero byte and the
+    source's: HashTextoQt in textos_qt.h computes the same."""
+    h = 2166136261
+    for b in contexto.encode("utf-8") + b"\0" + fonte.encode("utf-8"):
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def tabela_cpp(tabela):
+    """The C++ table: every text once in one array of bytes, the records as
+    offsets into it (no pointers, so nothing to relocate when the program is
+    loaded), and an open-addressing index by (context, source)."""
+    dados, onde = bytearray(), {}
+
+    def trecho(texto):
+        b = texto.encode("utf-8")
+        if b not in onde:
+            onde[b] = len(dados)
+            dados.extend(b)
+        return f"{{{onde[b]}, {len(b)}}}"
+
+    registros = []
+    for contexto, fonte, desamb, chave, numerus in tabela:
+        plural = chave + "[1]" if numerus else ""
+        registros.append("    {" + ", ".join(trecho(t) for t in (contexto, fonte, desamb, chave, plural))
+                         + "},")
+    if len(tabela) >= 0xFFFF:
+        sys.exit("too many texts for a 16-bit index")
+    casas = 16
+    while casas < 2 * len(tabela):
+        casas *= 2
+    indice = [0] * casas
+    for i, (contexto, fonte, _, _, _) in enumerate(tabela):
+        c = hash_texto_qt(contexto, fonte) & (casas - 1)
+        while indice[c]:
+            c = (c + 1) & (casas - 1)
+        indice[c] = i + 1
+
+    cpp = [
+        "// Written at build time by tools/gerar_catalogos_qt.py from Qt's",
+        "// Portuguese translations. Do not edit.",
+        '#include "textos_qt.h"',
+        "",
+        "namespace i18n::detalhe {",
+        "",
+        "const char kDadosTextosQt[] =",
+    ]
+    for inicio in range(0, len(dados), 96):
+        cpp.append("    " + literal_cpp(bytes(dados[inicio:inicio + 96])))
+    cpp += [
+        "    ;",
+        "",
+        "const TextoQt kTextosQt[] = {",
+        *registros,
+        "};",
+        "",
+        "const std::size_t kQuantidadeTextosQt = sizeof(kTextosQt) / sizeof(kTextosQt[0]);",
+        "",
+        "const std::uint16_t kIndiceTextosQt[] = {",
+    ]
+    for inicio in range(0, casas, 16):
+        cpp.append("    " + ", ".join(str(v) for v in indice[inicio:inicio + 16]) + ",")
+    cpp += [
+        "};",
+        "",
+        "const std::size_t kCasasIndiceTextosQt = sizeof(kIndiceTextosQt) / sizeof(kIndiceTextosQt[0]);",
+        "",
+        "}  // namespace i18n::detalhe",
+        "",
+    ]
+    return "\n".join(cpp)
 
 
 def escrever(caminho, dados):
@@ -268,27 +342,7 @@ def main():
         for chave, fonte, desamb, formas in entradas:
             tabela.append((contexto, fonte, desamb, chave, len(formas) > 1))
 
-    cpp = [
-        "// Written at build time by tools/gerar_catalogos_qt.py from Qt's",
-        "// Portuguese translations. Do not edit.",
-        '#include "textos_qt.h"',
-        "",
-        "namespace i18n::detalhe {",
-        "",
-        "const TextoQt kTextosQt[] = {",
-    ]
-    for contexto, fonte, desamb, chave, numerus in tabela:
-        cpp.append(f"    {{{literal_cpp(contexto)}, {literal_cpp(fonte)}, {literal_cpp(desamb)}, "
-                   f"{literal_cpp(chave)}, {'true' if numerus else 'false'}}},")
-    cpp += [
-        "};",
-        "",
-        "const std::size_t kQuantidadeTextosQt = sizeof(kTextosQt) / sizeof(kTextosQt[0]);",
-        "",
-        "}  // namespace i18n::detalhe",
-        "",
-    ]
-    escrever(a.cpp, "\n".join(cpp).encode("utf-8"))
+    escrever(a.cpp, tabela_cpp(tabela).encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -105,6 +106,39 @@ void Marcadores(std::string_view t, std::vector<long>& saida) {
       i = p;
     }
   }
+}
+
+// One trailing line break goes; "\r\n" alone and a single byte stay.
+std::string_view SemQuebraFinal(std::string_view r) {
+  if (r.size() > 2 && r.ends_with("\r\n")) {
+    r.remove_suffix(2);
+  } else if (r.size() >= 2 && !r.ends_with("\r\n") && (r.back() == '\r' || r.back() == '\n')) {
+    r.remove_suffix(1);
+  }
+  return r;
+}
+
+// The key of an entry: its first reference, else its msgctxt; empty when it
+// has neither.
+std::string_view ChaveDaEntrada(const EntradaPO& e) {
+  if (!e.referencias.empty()) return e.referencias.front();
+  return e.temContexto ? e.contexto : std::string_view();
+}
+
+// Whether one of the entry's translations disagrees with its English text
+// in its placeholders.
+bool MarcadoresErrados(const EntradaPO& e) {
+  for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
+    const auto t = e.traducoes[k];
+    const auto original = (k == 0 || !e.temPlural) ? e.id : e.idPlural;
+    if (!t.empty() && !MesmosMarcadores(original, t)) return true;
+  }
+  return false;
+}
+
+bool Dentro(std::string_view parte, std::string_view todo) {
+  return std::greater_equal<const char*>()(parte.data(), todo.data()) &&
+         std::less_equal<const char*>()(parte.data() + parte.size(), todo.data() + todo.size());
 }
 
 }  // namespace
@@ -225,18 +259,12 @@ Catalogo::Catalogo(std::string texto, Opcoes opcoes) : d_(std::make_unique<Dados
     if (!traduzida) continue;
 
     Entrada x;
-    x.chave = d.Guardar(!e.referencias.empty() ? e.referencias.front()
-                        : e.temContexto        ? e.contexto
-                                               : std::string_view());
+    x.chave = d.Guardar(ChaveDaEntrada(e));
     x.id = d.Guardar(e.id);
     x.primeiraForma = static_cast<std::uint32_t>(d.formas.size());
     x.formas = static_cast<std::uint16_t>(e.traducoes.size());  // the reader allows 64
-    for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
-      const auto t = e.traducoes[k];
-      d.formas.push_back(d.Guardar(t));
-      const auto original = (k == 0 || !e.temPlural) ? e.id : e.idPlural;
-      if (!t.empty() && !MesmosMarcadores(original, t)) x.badformat = true;
-    }
+    for (const auto t : e.traducoes) d.formas.push_back(d.Guardar(t));
+    x.badformat = MarcadoresErrados(e);
     x.fuzzy = x.badformat || e.TemMarca("fuzzy");
 
     const auto indice = static_cast<std::uint32_t>(d.entradas.size());
@@ -287,13 +315,7 @@ std::string_view Catalogo::Traduzir(std::string_view chave, std::string_view pad
   if (entrada != nullptr && !entrada->fuzzy && !entrada->badformat) {
     r = d.Ver(d.formas[entrada->primeiraForma + forma]);
   }
-  // One trailing line break goes; "\r\n" alone and a single byte stay.
-  if (r.size() > 2 && r.ends_with("\r\n")) {
-    r.remove_suffix(2);
-  } else if (r.size() >= 2 && !r.ends_with("\r\n") && (r.back() == '\r' || r.back() == '\n')) {
-    r.remove_suffix(1);
-  }
-  return r;
+  return SemQuebraFinal(r);
 }
 
 bool Catalogo::Procurar(std::string_view chave, Visao& visao) const {
@@ -311,13 +333,105 @@ bool Catalogo::Procurar(std::string_view chave, Visao& visao) const {
 
 void Catalogo::TraduzirRecursos(TabelaRecursos& tabela) const {
   try {
-    tabela.ParaCada([this](EntradaRecurso& e) {
+    tabela.ParaCada([this, &tabela](EntradaRecurso& e) {
       const auto r = Traduzir(e.chave, e.padrao);  // a view of the catalogue or of e.padrao
-      if (!r.empty()) e.atual.assign(r.data(), r.size());
+      if (r.empty() || r == e.atual) return;
+      // The catalogue goes before the table does.
+      e.atual = Dentro(r, e.padrao) ? r : tabela.Guardar(r);
     });
   } catch (const std::exception& erro) {
     qDebug().noquote() << "Exception while translating:" << erro.what();
   }
+}
+
+void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
+                      TabelaRecursos& tabela) {
+  // Texts the reader cannot go on from are joined with what follows them.
+  std::vector<std::string_view> partes;
+  partes.reserve(textos.size());
+  std::deque<std::string> juntos;
+  std::string* juntando = nullptr;
+  for (std::size_t i = 0; i < textos.size(); ++i) {
+    const std::string_view t = textos[i];
+    if (t.empty()) continue;
+    if (juntando != nullptr) {
+      juntando->append(t);
+    } else if (SeguePorOutro(t) || i + 1 == textos.size()) {
+      partes.push_back(t);
+      continue;
+    } else {
+      juntando = &juntos.emplace_back(t);
+    }
+    if (SeguePorOutro(*juntando)) {
+      partes.push_back(*juntando);
+      juntando = nullptr;
+    }
+  }
+  if (juntando != nullptr) partes.push_back(*juntando);
+  textosPermanentes = textosPermanentes && juntos.empty();
+
+  // The catalogs' entries in order: the later of two with one key wins, as
+  // it does in a Catalogo. An answer equal to the current text leaves it as
+  // it is, so that loading again copies nothing again.
+  std::vector<bool> respondidas(tabela.Quantidade());
+  // The texts before this load of the entries with an empty default that an
+  // entry answered: a later unusable entry gives them back.
+  std::vector<std::pair<const EntradaRecurso*, std::string_view>> anteriores;
+  LeitorPO leitor(partes);
+  EntradaPO e;
+  std::string chavePlural;
+  while (leitor.Proxima(e)) {
+    if (e.Cabecalho()) continue;
+    const std::string_view chave = ChaveDaEntrada(e);
+    if (chave.empty()) continue;  // found by no key
+    int usavel = -1;              // worked out once, for the first key the table has
+    for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
+      const std::string_view traducao = e.traducoes[k];
+      if (traducao.empty()) continue;
+      std::string_view alvo = chave;
+      if (k > 0) {
+        chavePlural.assign(chave).append(1, '[').append(std::to_string(k)).append(1, ']');
+        alvo = chavePlural;
+      }
+      std::size_t numero = 0;
+      EntradaRecurso* r = tabela.Procurar(alvo, numero);
+      if (r == nullptr) continue;
+      if (!respondidas[numero]) {
+        respondidas[numero] = true;
+        if (r->padrao.empty()) anteriores.emplace_back(r, r->atual);
+      }
+      if (usavel < 0) usavel = !MarcadoresErrados(e) && !e.TemMarca("fuzzy");
+      if (usavel == 0) {
+        const auto padrao = SemQuebraFinal(r->padrao);
+        if (!padrao.empty()) {
+          r->atual = padrao;
+        } else {
+          r->atual = std::find_if(anteriores.begin(), anteriores.end(),
+                                  [r](const auto& p) { return p.first == r; })->second;
+        }
+        continue;
+      }
+      const auto resposta = SemQuebraFinal(traducao);
+      if (resposta == r->atual) continue;
+      if (textosPermanentes && leitor.DaEntrada(resposta)) {
+        r->atual = resposta;
+        continue;
+      }
+      try {
+        r->atual = tabela.Guardar(resposta);
+      } catch (const std::exception& erro) {
+        qDebug().noquote() << "Exception while translating:" << erro.what();
+        return;
+      }
+    }
+  }
+
+  // The rest get the answer for a key no catalog holds: the default less a
+  // trailing line break, when that is not empty.
+  std::size_t numero = 0;
+  tabela.ParaCada([&](EntradaRecurso& r) {
+    if (!respondidas[numero++] && !r.padrao.empty()) r.atual = SemQuebraFinal(r.padrao);
+  });
 }
 
 std::string_view Catalogo::Cabecalho() const { return d_->Ver(d_->cabecalho); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace i18n {
 namespace {
@@ -94,10 +95,38 @@ void DesescaparPO(std::string_view b, std::string& s) {
   }
 }
 
+bool SeguePorOutro(std::string_view texto) {
+  return texto.ends_with('\n') && !texto.ends_with("\\\n");
+}
+
+LeitorPO::LeitorPO(std::span<const std::string_view> textos) {
+  if (textos.empty()) return;
+  texto_ = textos.front();
+  seguintes_ = textos.subspan(1);
+}
+
+bool LeitorPO::DaEntrada(std::string_view v) const {
+  for (std::size_t i = 0; i < rascunhosUsados_; ++i) {
+    const std::string& r = rascunhos_[i];
+    if (std::greater_equal<const char*>()(v.data(), r.data()) &&
+        std::less_equal<const char*>()(v.data(), r.data() + r.size())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Blanks are the only place where one text gives way to the next.
 void LeitorPO::PularEspacos() {
-  while (pos_ < texto_.size() && Espaco(texto_[pos_])) {
-    if (texto_[pos_] == '\n') ++linha_;
-    ++pos_;
+  for (;;) {
+    while (pos_ < texto_.size() && Espaco(texto_[pos_])) {
+      if (texto_[pos_] == '\n') ++linha_;
+      ++pos_;
+    }
+    if (pos_ < texto_.size() || seguintes_.empty()) return;
+    texto_ = seguintes_.front();
+    seguintes_ = seguintes_.subspan(1);
+    pos_ = 0;
   }
 }
 
@@ -130,9 +159,9 @@ std::string_view LeitorPO::LerTextos(bool& achou) {
   std::string_view unica;
   bool temUnica = false;
   std::string* rascunho = nullptr;
-  const std::size_t n = texto_.size();
   for (;;) {
     PularEspacos();
+    const std::size_t n = texto_.size();  // PularEspacos may have gone on to the next text
     if (pos_ >= n || texto_[pos_] != '"') break;
     achou = true;
     const std::size_t inicio = ++pos_;
@@ -206,10 +235,10 @@ bool LeitorPO::Proxima(EntradaPO& e) {
   bool temId = false;
   bool temTraducao = false;
   bool comecou = false;
-  const std::size_t n = texto_.size();
 
   for (;;) {
     PularEspacos();
+    const std::size_t n = texto_.size();  // PularEspacos may have gone on to the next text
     if (pos_ >= n) {
       if (temTraducao) return true;
       if (temId || e.temContexto) ++erros_;  // an entry without msgstr

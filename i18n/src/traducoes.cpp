@@ -20,12 +20,16 @@
 namespace i18n {
 namespace {
 
-std::string MaiusculasASCII(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Ascending order of the ASCII upper-case form, as a resource directory
+// keeps its names; names alike in it go by their own bytes.
+bool AntesEmMaiusculas(std::string_view a, std::string_view b) {
+  auto maiuscula = [](char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  };
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i] && maiuscula(a[i]) != maiuscula(b[i])) return maiuscula(a[i]) < maiuscula(b[i]);
   }
-  return r;
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 [[noreturn]] void FalhaAoAbrir(const QString& caminho) {
@@ -68,18 +72,13 @@ bool NomeDeCatalogo(std::string_view nome) {
 
 std::vector<std::string> ListarCatalogos(const QString& pasta) {
   const QStringList arquivos = NomesDosArquivos(pasta);
-  // A resource directory keeps its names in capitals, in ascending order.
-  std::vector<std::pair<std::string, std::string>> ordem;
-  ordem.reserve(static_cast<std::size_t>(arquivos.size()));
+  std::vector<std::string> nomes;
+  nomes.reserve(static_cast<std::size_t>(arquivos.size()));
   for (const QString& a : arquivos) {
     std::string nome = a.toStdString();
-    if (!NomeDeCatalogo(nome)) continue;
-    ordem.emplace_back(MaiusculasASCII(nome), std::move(nome));
+    if (NomeDeCatalogo(nome)) nomes.push_back(std::move(nome));
   }
-  std::sort(ordem.begin(), ordem.end());
-  std::vector<std::string> nomes;
-  nomes.reserve(ordem.size());
-  for (auto& [chave, nome] : ordem) nomes.push_back(std::move(nome));
+  std::sort(nomes.begin(), nomes.end(), AntesEmMaiusculas);
   return nomes;
 }
 
@@ -132,52 +131,84 @@ std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>
 
 namespace {
 
-// Steps 1 to 3 at once for a resource folder: each resource is looked up
-// once (a lookup is most of what a catalog costs here), a folder among the
-// names is skipped as ListarCatalogos skips it.
-std::string ListarEJuntarRecursos(const QString& pasta) {
+// Steps 1 to 3 for a resource folder, less the copying: the catalogs' bytes
+// are part of the program, so the reader takes them where they are. Each
+// resource is looked up once (a lookup is most of what a catalog costs
+// here); a folder among the names is skipped as ListarCatalogos skips it.
+// Every catalog is found before any is read, as when they are joined first.
+void CarregarRecursos(const QString& pasta, TabelaRecursos& tabela) {
   const Recurso raiz(pasta);
-  std::vector<std::pair<std::string, std::string>> ordem;
+  struct Nome {
+    std::string utf8;
+    QString nome;
+  };
+  std::vector<Nome> nomes;
   if (raiz.isValid() && raiz.isDir()) {
-    for (const QString& filho : raiz.children()) {
-      std::string nome = filho.toStdString();
-      if (NomeDeCatalogo(nome)) ordem.emplace_back(MaiusculasASCII(nome), std::move(nome));
+    const QStringList filhos = raiz.children();
+    nomes.reserve(static_cast<std::size_t>(filhos.size()));
+    for (const QString& filho : filhos) {
+      std::string utf8 = filho.toStdString();
+      if (NomeDeCatalogo(utf8)) nomes.push_back({std::move(utf8), filho});
     }
   }
-  std::sort(ordem.begin(), ordem.end());
-  std::deque<Recurso> recursos;  // a QResource cannot move
-  std::size_t total = 0;
-  for (const auto& [chave, nome] : ordem) {
-    const QString caminho = pasta + QLatin1Char('/') + QString::fromStdString(nome);
-    const Recurso& r = recursos.emplace_back(caminho);
+  std::sort(nomes.begin(), nomes.end(),
+            [](const Nome& a, const Nome& b) { return AntesEmMaiusculas(a.utf8, b.utf8); });
+
+  // A compiled-in resource's bytes stay where they are for the whole run,
+  // so the resource object itself need not: its memory serves the next.
+  std::deque<QByteArray> descomprimidos;
+  std::vector<std::string_view> textos;
+  textos.reserve(nomes.size());
+  bool permanentes = true;
+  for (const auto& nome : nomes) {
+    const QString caminho = pasta + QLatin1Char('/') + nome.nome;
+    const Recurso r(caminho);
     if (!r.isValid()) FalhaAoAbrir(caminho);
-    if (!r.isDir()) total += static_cast<std::size_t>(r.size());
+    if (r.isDir()) continue;
+    if (r.compressionAlgorithm() == QResource::NoCompression) {
+      textos.emplace_back(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
+    } else {
+      const QByteArray& bytes = descomprimidos.emplace_back(r.uncompressedData());
+      textos.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      permanentes = false;
+    }
   }
-  std::string juntos;
-  juntos.reserve(total);
-  for (const Recurso& r : recursos) {
-    if (!r.isDir()) AnexarRecurso(juntos, r);
-  }
-  return juntos;
+  TraduzirRecursos(textos, permanentes, tabela);
 }
 
 }  // namespace
 
 void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela) {
-  std::string juntos = PastaDeRecursos(pasta) ? ListarEJuntarRecursos(pasta)
-                                              : JuntarCatalogos(pasta, ListarCatalogos(pasta));
-  // Only by key: an entry never translates another key's text because both
-  // share an English text.
-  const Catalogo catalogo(std::move(juntos), Catalogo::Opcoes{.indiceIngles = false});
-  catalogo.TraduzirRecursos(tabela);
+  if (PastaDeRecursos(pasta)) {
+    CarregarRecursos(pasta, tabela);
+    return;
+  }
+  const std::string juntos = JuntarCatalogos(pasta, ListarCatalogos(pasta));
+  const std::string_view texto = juntos;
+  TraduzirRecursos({&texto, 1}, false, tabela);
 }
 
 void RegistrarTextosQt(TabelaRecursos& tabela) {
-  tabela.Reservar(tabela.Quantidade() + detalhe::kQuantidadeTextosQt + 8);
+  // The translator registers them again after the start-up's load. The last
+  // key is registered last, as a view of the generated table: found so, the
+  // table has them all and registering would change nothing.
+  if (detalhe::kQuantidadeTextosQt > 0) {
+    const auto& ultimo = detalhe::kTextosQt[detalhe::kQuantidadeTextosQt - 1];
+    const auto chave = detalhe::Ver(ultimo.chavePlural.tamanho > 0 ? ultimo.chavePlural : ultimo.chave);
+    const EntradaRecurso* e = tabela.Procurar(chave);
+    if (e != nullptr && e->padrao.data() == detalhe::Ver(ultimo.fonte).data()) return;
+  }
+  std::size_t chaves = 0;
+  for (std::size_t i = 0; i < detalhe::kQuantidadeTextosQt; ++i) {
+    chaves += detalhe::kTextosQt[i].chavePlural.tamanho > 0 ? 2 : 1;
+  }
+  tabela.Reservar(tabela.Quantidade() + chaves);
   for (std::size_t i = 0; i < detalhe::kQuantidadeTextosQt; ++i) {
     const auto& t = detalhe::kTextosQt[i];
-    tabela.Registrar(t.chave, t.fonte);
-    if (t.numerus) tabela.Registrar(std::string(t.chave) + "[1]", t.fonte);
+    const auto fonte = detalhe::Ver(t.fonte);
+    // Views of the generated table: no copies.
+    tabela.RegistrarFixo(detalhe::Ver(t.chave), fonte);
+    if (t.chavePlural.tamanho > 0) tabela.RegistrarFixo(detalhe::Ver(t.chavePlural), fonte);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <string_view>
+
 #include "i18n/recursos.h"
 #include "i18n/traducoes.h"
 #include "textos_qt.h"
@@ -10,52 +12,52 @@
 namespace i18n {
 namespace {
 
-std::string ChaveQt(const char* contexto, const char* fonte, const char* desambiguacao) {
-  std::string k;
-  k.reserve(64);
-  k += contexto;
-  k += '\x04';
-  k += fonte;
-  k += '\x04';
-  if (desambiguacao != nullptr) k += desambiguacao;
-  return k;
+// The generated text of (context, source, disambiguation); without a match
+// for the disambiguation, the one without any when `semDesambiguacao`. Null
+// when there is neither.
+const detalhe::TextoQt* AcharTextoQt(std::string_view contexto, std::string_view fonte,
+                                     std::string_view desambiguacao, bool semDesambiguacao) {
+  const std::size_t mascara = detalhe::kCasasIndiceTextosQt - 1;
+  const detalhe::TextoQt* sem = nullptr;
+  for (std::size_t i = detalhe::HashTextoQt(contexto, fonte) & mascara;; i = (i + 1) & mascara) {
+    const std::uint16_t casa = detalhe::kIndiceTextosQt[i];
+    if (casa == 0) break;
+    const auto& t = detalhe::kTextosQt[casa - 1];
+    if (detalhe::Ver(t.fonte) != fonte || detalhe::Ver(t.contexto) != contexto) continue;
+    const auto d = detalhe::Ver(t.desambiguacao);
+    if (d == desambiguacao) return &t;
+    if (d.empty()) sem = &t;
+  }
+  return semDesambiguacao ? sem : nullptr;
 }
+
+std::string_view Ou(const char* texto) { return texto != nullptr ? texto : std::string_view(); }
 
 }  // namespace
 
-TradutorQt::TradutorQt(TabelaRecursos& tabela, QObject* pai) : QTranslator(pai) {
+TradutorQt::TradutorQt(TabelaRecursos& tabela, QObject* pai) : QTranslator(pai), tabela_(&tabela) {
   RegistrarTextosQt(tabela);
-  formas_.reserve(detalhe::kQuantidadeTextosQt);
-  for (std::size_t i = 0; i < detalhe::kQuantidadeTextosQt; ++i) {
-    const auto& t = detalhe::kTextosQt[i];
-    const std::string chave = t.chave;
-    const EntradaRecurso* singular = tabela.Procurar(chave);
-    const EntradaRecurso* plural = t.numerus ? tabela.Procurar(chave + "[1]") : nullptr;
-    formas_.emplace(ChaveQt(t.contexto, t.fonte, t.desambiguacao), Formas{singular, plural});
-  }
 }
 
 bool TradutorQt::Conhece(const char* contexto, const char* fonte, const char* desambiguacao) const {
   if (contexto == nullptr || fonte == nullptr) return false;
-  return formas_.contains(ChaveQt(contexto, fonte, desambiguacao)) ||
-         formas_.contains(ChaveQt(contexto, fonte, nullptr));
+  return AcharTextoQt(contexto, fonte, Ou(desambiguacao), true) != nullptr;
 }
 
 QString TradutorQt::translate(const char* contexto, const char* fonte, const char* desambiguacao,
                               int n) const {
   if (contexto == nullptr || fonte == nullptr) return {};
-  auto it = formas_.find(ChaveQt(contexto, fonte, desambiguacao));
   // As Qt's own translator does: a text with a disambiguation we do not know
   // is looked up again without it (older translations lack many of them).
-  if (it == formas_.end() && desambiguacao != nullptr && *desambiguacao != '\0') {
-    it = formas_.find(ChaveQt(contexto, fonte, nullptr));
-  }
-  if (it == formas_.end()) return {};
+  const std::string_view d = Ou(desambiguacao);
+  const detalhe::TextoQt* t = AcharTextoQt(contexto, fonte, d, !d.empty());
+  if (t == nullptr) return {};
   // Portuguese: one form for 0 and 1, the other from 2 up.
-  const EntradaRecurso* e =
-      (n > 1 && it->second.plural != nullptr) ? it->second.plural : it->second.singular;
+  const EntradaRecurso* e = nullptr;
+  if (n > 1 && t->chavePlural.tamanho > 0) e = tabela_->Procurar(detalhe::Ver(t->chavePlural));
+  if (e == nullptr) e = tabela_->Procurar(detalhe::Ver(t->chave));
   if (e == nullptr || e->atual == e->padrao) return {};
-  return QString::fromStdString(e->atual);
+  return QString::fromUtf8(e->atual.data(), static_cast<qsizetype>(e->atual.size()));
 }
 
 TradutorQt* InstalarTradutorQt(QCoreApplication& aplicacao) {

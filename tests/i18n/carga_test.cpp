@@ -152,6 +152,54 @@ TEST(TabelaRecursos, KeysIgnoreCaseAndEntriesStayPut) {
   EXPECT_EQ(a.atual, "Default");
 }
 
+// Registered texts are copied; fixed ones (Qt's generated table) are kept as
+// views, unless a key has capitals to lower. Kept copies never move.
+TEST(TabelaRecursos, CopiesRegisteredTextsAndKeepsFixedOnesInPlace) {
+  static constexpr std::string_view kChave = "modulo.sfixo";
+  static constexpr std::string_view kPadrao = "Fixed";
+  TabelaRecursos tabela;
+  std::string temporaria = "modulo.scopia";
+  auto& copia = tabela.Registrar(temporaria, temporaria);
+  temporaria.assign(temporaria.size(), '#');
+  EXPECT_EQ(copia.chave, "modulo.scopia");
+  EXPECT_EQ(copia.atual, "modulo.scopia");
+
+  auto& fixo = tabela.RegistrarFixo(kChave, kPadrao);
+  EXPECT_EQ(fixo.chave.data(), kChave.data());
+  EXPECT_EQ(fixo.padrao.data(), kPadrao.data());
+  EXPECT_EQ(fixo.atual.data(), kPadrao.data());
+  EXPECT_EQ(&tabela.Registrar("MODULO.SFIXO", "other"), &fixo);
+
+  auto& maiusculas = tabela.RegistrarFixo("Modulo.SMaiusculas", kPadrao);
+  EXPECT_EQ(maiusculas.chave, "modulo.smaiusculas");
+  EXPECT_EQ(maiusculas.padrao.data(), kPadrao.data());
+
+  std::vector<std::string_view> guardados;
+  for (int i = 0; i < 3000; ++i) guardados.push_back(tabela.Guardar("texto " + std::to_string(i)));
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(guardados[i], "texto " + std::to_string(i));
+}
+
+// Qt's texts go in once, as views of the generated table; a key the table
+// had already keeps its entry, and registering again adds nothing.
+TEST(RegistrarTextosQt, RegistersEveryTextOnce) {
+  TabelaRecursos completa;
+  i18n::RegistrarTextosQt(completa);
+  const std::size_t todas = completa.Quantidade();
+  EXPECT_GT(todas, 1700u);
+  i18n::RegistrarTextosQt(completa);
+  EXPECT_EQ(completa.Quantidade(), todas);
+
+  TabelaRecursos tabela;
+  auto& sim = tabela.Registrar("QPlatformTheme.sYes", "Yes of ours");
+  i18n::RegistrarTextosQt(tabela);
+  EXPECT_EQ(tabela.Quantidade(), todas);
+  EXPECT_EQ(tabela.Procurar("qplatformtheme.syes"), &sim);
+  EXPECT_EQ(sim.padrao, "Yes of ours");
+  const auto* cancelar = tabela.Procurar("qplatformtheme.scancel");
+  ASSERT_NE(cancelar, nullptr);
+  EXPECT_EQ(cancelar->padrao, "Cancel");
+}
+
 TEST(Formatar, ReplacesEachPercentSInOrder) {
   EXPECT_EQ(i18n::Formatar("Unable to open file \"%s\"", {"/tmp/a b"}), "Unable to open file \"/tmp/a b\"");
   EXPECT_EQ(i18n::Formatar("%s e %s, 100%%", {"a", "b"}), "a e b, 100%");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "i18n/catalogo.h"
 #include "i18n/recursos.h"
@@ -210,6 +211,130 @@ TEST(Catalogo, ReadsCatalogsJoinedBackToBack) {
   EXPECT_EQ(cat.Traduzir("a.um", "One"), "Um");
   EXPECT_EQ(cat.Traduzir("b.dois", "Two"), "Dois");
   EXPECT_EQ(cat.ErrosDeLeitura(), 0u);
+}
+
+// The start-up's pass over the catalogs, which builds no catalogue, against
+// the catalogue of the joined texts: every resource string must come out the
+// same, whatever runs across the catalogs' boundaries.
+TEST(TraduzirRecursos, AnswersAsTheCatalogueOfTheJoinedTexts) {
+  const std::string cab = Cabecalho("pt_BR");
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> textos;
+  };
+  const Caso casos[] = {
+      {"later entry of a key wins",
+       {cab + Entrada("a.um", "One", "Um"), cab + Entrada("A.UM", "One", "Um de novo")}},
+      {"later fuzzy entry hides the earlier",
+       {cab + Entrada("a.um", "One", "Um"), cab + Entrada("a.um", "One", "Uno", "fuzzy")}},
+      {"later entry with bad placeholders hides the earlier",
+       {cab + Entrada("a.fmt", "File %s", "Arquivo %s"), cab + Entrada("a.fmt", "File %s", "Arquivo % s")}},
+      {"an untranslated entry hides nothing",
+       {cab + Entrada("a.um", "One", "Um"), cab + Entrada("a.um", "One", "")}},
+      {"unusable entry of an empty default keeps the text before",
+       {cab + Entrada("a.vazio", "x", "Algo"), cab + Entrada("a.vazio", "x", "Nada", "fuzzy")}},
+      {"key by context, none without either",
+       {cab + "msgctxt \"a.dois\"\r\nmsgid \"Two\"\r\nmsgstr \"Dois\"\r\n\r\n"
+              "msgid \"One\"\r\nmsgstr \"Um\"\r\n"}},
+      {"plural forms under their keys",
+       {cab + "#: a.arq\nmsgid \"%n file\"\nmsgid_plural \"%n files\"\n"
+              "msgstr[0] \"%n arquivo\"\nmsgstr[1] \"%n arquivos\"\n",
+        cab + "#: a.meio\nmsgid \"%n x\"\nmsgid_plural \"%n xs\"\nmsgstr[0] \"\"\nmsgstr[1] \"%n xis\"\n"}},
+      {"escapes and trailing line breaks",
+       {cab + Entrada("a.um", "One", "Linha\\nOutra\\r\\n") + Entrada("a.dois", "Two", "Dois\\n") +
+        Entrada("a.tres", "Three", "\\r\\n")}},
+      {"a msgstr goes on in the next catalog",
+       {cab + "#: a.um\r\nmsgid \"One\"\r\nmsgstr \"U\"\r\n", "\"m\"\r\n" + Entrada("a.dois", "Two", "Dois")}},
+      {"a plural form in the next catalog",
+       {cab + "#: a.arq\nmsgid \"%n file\"\nmsgid_plural \"%n files\"\nmsgstr[0] \"%n arquivo\"\n",
+        "msgstr[1] \"%n arquivos\"\n"}},
+      {"comments at the end of a catalog belong to the next's first entry",
+       {cab + Entrada("a.um", "One", "Um") + "#: a.dois\r\n", "msgid \"Two\"\r\nmsgstr \"Dois\"\r\n"}},
+      {"a catalog without its last line break",
+       {cab + "#: a.um\r\nmsgid \"One\"\r\nmsgstr \"U", "m\"\r\n" + Entrada("a.dois", "Two", "Dois")}},
+      {"a line that a backslash carries into the next catalog",
+       {cab + "#: a.um\nmsgid \"One\"\nmsgstr \"U\\\n", "m\"\n" + Entrada("a.dois", "Two", "Dois")}},
+      {"empty and blank catalogs",
+       {"", cab + Entrada("a.um", "One", "Um"), "\r\n", "", Entrada("a.dois", "Two", "Dois")}},
+  };
+  const std::pair<const char*, const char*> chaves[] = {
+      {"a.um", "One"},   {"a.dois", "Two\r\n"}, {"a.tres", "Three"}, {"a.fmt", "File %s"},
+      {"a.vazio", ""},   {"a.arq", "%n file"},  {"a.arq[1]", "%n files"},
+      {"a.meio", "%n x"}, {"a.meio[1]", "%n xs"}, {"a.ausente", "Line\n"},
+  };
+  for (const auto& c : casos) {
+    for (const bool permanentes : {false, true}) {
+      TabelaRecursos esperada, obtida;
+      std::string juntos;
+      std::vector<std::string_view> textos;
+      for (const auto& t : c.textos) {
+        juntos += t;
+        textos.push_back(t);
+      }
+      for (const auto& [chave, padrao] : chaves) {
+        esperada.Registrar(chave, padrao).atual = "antes";
+        obtida.Registrar(chave, padrao).atual = "antes";
+      }
+      Catalogo(juntos, kSoPorChave).TraduzirRecursos(esperada);
+      i18n::TraduzirRecursos(textos, permanentes, obtida);
+      for (const auto& [chave, padrao] : chaves) {
+        const auto* e = esperada.Procurar(chave);
+        const auto* o = obtida.Procurar(chave);
+        EXPECT_EQ(o->atual, e->atual) << c.nome << ": " << chave << (permanentes ? " (permanent)" : "");
+        // A text that is not permanent is never pointed into.
+        for (const auto& t : c.textos) {
+          if (permanentes || o->atual.empty()) continue;
+          EXPECT_FALSE(o->atual.data() >= t.data() && o->atual.data() < t.data() + t.size())
+              << c.nome << ": " << chave;
+        }
+      }
+    }
+  }
+}
+
+// With permanent texts a translation is taken where it stands; one that had
+// to be unescaped is the table's own copy.
+TEST(TraduzirRecursos, KeepsViewsOfPermanentTextsOnly) {
+  const std::string texto = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um") +
+                            Entrada("a.dois", "Two", "Do\\tis");
+  const std::string_view textos[] = {texto};
+  TabelaRecursos tabela;
+  auto& um = tabela.Registrar("a.um", "One");
+  auto& dois = tabela.Registrar("a.dois", "Two");
+  i18n::TraduzirRecursos(textos, true, tabela);
+  EXPECT_EQ(um.atual, "Um");
+  EXPECT_EQ(um.atual.data(), texto.data() + texto.find("\"Um\"") + 1);
+  EXPECT_EQ(dois.atual, "Do\tis");
+  EXPECT_EQ(texto.find(dois.atual), std::string::npos);
+}
+
+// Loading the same catalogs again keeps the copies made the first time (the
+// program's table would otherwise grow at every load); a key that the
+// catalogs no longer hold goes back to its default.
+TEST(TraduzirRecursos, LoadingAgainCopiesNothingAgain) {
+  TabelaRecursos tabela;
+  auto& um = tabela.Registrar("a.um", "One");
+  auto& dois = tabela.Registrar("a.dois", "Two");
+  const std::string texto = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um") +
+                            Entrada("a.dois", "Two", "Do\\tis");
+  std::string copia = texto;
+  const std::string_view primeiro[] = {copia};
+  i18n::TraduzirRecursos(primeiro, false, tabela);
+  const std::string_view umAntes = um.atual, doisAntes = dois.atual;
+  copia.assign(copia.size(), '#');  // the first texts are gone
+
+  const std::string_view segundo[] = {texto};
+  i18n::TraduzirRecursos(segundo, false, tabela);
+  EXPECT_EQ(um.atual.data(), umAntes.data());
+  EXPECT_EQ(dois.atual.data(), doisAntes.data());
+  EXPECT_EQ(um.atual, "Um");
+  EXPECT_EQ(dois.atual, "Do\tis");
+
+  const std::string semDois = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um");
+  const std::string_view terceiro[] = {semDois};
+  i18n::TraduzirRecursos(terceiro, false, tabela);
+  EXPECT_EQ(um.atual, "Um");
+  EXPECT_EQ(dois.atual, "Two");
 }
 
 }  // namespace

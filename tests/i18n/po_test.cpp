@@ -21,10 +21,11 @@ struct Lida {
   bool temPlural = false;
   std::string idPlural;
   std::size_t linha = 0;
+
+  bool operator==(const Lida&) const = default;
 };
 
-std::vector<Lida> LerTudo(std::string_view texto, std::size_t* erros = nullptr) {
-  LeitorPO leitor(texto);
+std::vector<Lida> LerTudo(LeitorPO& leitor, std::size_t* erros = nullptr) {
   EntradaPO e;
   std::vector<Lida> r;
   while (leitor.Proxima(e)) {
@@ -42,6 +43,11 @@ std::vector<Lida> LerTudo(std::string_view texto, std::size_t* erros = nullptr) 
   }
   if (erros != nullptr) *erros = leitor.Erros();
   return r;
+}
+
+std::vector<Lida> LerTudo(std::string_view texto, std::size_t* erros = nullptr) {
+  LeitorPO leitor(texto);
+  return LerTudo(leitor, erros);
 }
 
 std::string ComCRLF(std::string_view lf) {
@@ -243,6 +249,69 @@ TEST(LeitorPO, SurvivesDamagedInput) {
     for (std::size_t p = t.find("msgstr"); p != std::string::npos; p = t.find("msgstr", p + 1)) ++msgstrs;
     const auto r = LerTudo(t);
     EXPECT_LE(r.size(), msgstrs) << "round " << volta;
+  }
+}
+
+TEST(SeguePorOutro, WantsALineBreakThatNoBackslashEscapes) {
+  struct Caso {
+    std::string_view texto;
+    bool segue;
+  };
+  const Caso casos[] = {
+      {"msgstr \"a\"\n", true},
+      {"msgstr \"a\"\r\n", true},
+      {"\n", true},
+      {"msgstr \"a\\\r\n", true},  // the backslash takes the CR; the LF still ends the line
+      {"msgstr \"a\"", false},
+      {"msgstr \"a\\\n", false},    // the line goes on into the next text
+      {"msgstr \"a\"\r", false},
+      {"", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(i18n::SeguePorOutro(c.texto), c.segue) << c.texto;
+}
+
+// Texts read one after the other give what their join gives, whatever the
+// entries that run across them (a msgstr's further lines, plural forms,
+// comments, damage): the same entries, lines and count of errors.
+TEST(LeitorPO, ReadsSeveralTextsAsTheirJoin) {
+  const std::string base = ComCRLF(kCompleto) + "msgid \"a\"\n" + std::string(kCompleto);
+  std::mt19937 aleatorio(20240612);
+  for (int volta = 0; volta < 2000; ++volta) {
+    std::string t = base;
+    for (int i = volta % 4; i > 0; --i) {  // some rounds damaged, some not
+      const std::size_t p = aleatorio() % t.size();
+      if (aleatorio() % 2 == 0) {
+        t[p] = "\"\\\n#[]x "[aleatorio() % 8];
+      } else {
+        t.erase(p, 1 + aleatorio() % 4);
+      }
+    }
+    // Cut after line breaks that texts may end on, into up to five texts.
+    std::vector<std::size_t> cortes;
+    for (std::size_t p = t.find('\n'); p != std::string::npos; p = t.find('\n', p + 1)) {
+      if (i18n::SeguePorOutro(std::string_view(t).substr(0, p + 1)) && aleatorio() % 8 == 0) {
+        cortes.push_back(p + 1);
+      }
+    }
+    while (cortes.size() > 4) cortes.erase(cortes.begin() + static_cast<long>(aleatorio() % cortes.size()));
+    std::vector<std::string_view> textos;
+    std::size_t inicio = 0;
+    for (std::size_t c : cortes) {
+      textos.push_back(std::string_view(t).substr(inicio, c - inicio));
+      textos.push_back({});  // an empty text between changes nothing
+      inicio = c;
+    }
+    textos.push_back(std::string_view(t).substr(inicio));
+
+    std::size_t errosJuntos = 0, errosSeparados = 0;
+    const auto juntos = LerTudo(t, &errosJuntos);
+    LeitorPO leitor(textos);
+    const auto separados = LerTudo(leitor, &errosSeparados);
+    ASSERT_EQ(separados.size(), juntos.size()) << "round " << volta;
+    for (std::size_t i = 0; i < juntos.size(); ++i) {
+      EXPECT_TRUE(separados[i] == juntos[i]) << "round " << volta << ", entry " << i << ": " << juntos[i].id;
+    }
+    EXPECT_EQ(errosSeparados, errosJuntos) << "round " << volta;
   }
 }
 

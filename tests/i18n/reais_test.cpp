@@ -24,7 +24,7 @@ const i18n::RecursoTexto sComQuebra{"teste.squebra", "Two lines\r\n"};
 
 std::string Atual(std::string_view chave) {
   const auto* e = i18n::TabelaRecursos::Global().Procurar(chave);
-  return e == nullptr ? std::string("<no such key>") : e->atual;
+  return e == nullptr ? std::string("<no such key>") : std::string(e->atual);
 }
 
 TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {

@@ -10,7 +10,7 @@ namespace ui {
 void MostrarErro(const std::exception& erro) {
   QString texto = QString::fromUtf8(erro.what());
   if (dynamic_cast<const std::bad_alloc*>(&erro) != nullptr)
-    texto = QString::fromStdString(i18n::mensagens::soutofmemory.Texto());
+    texto = QString::fromUtf8(i18n::mensagens::soutofmemory.Texto());
   QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Quarvel Recibo"), texto,
                     QMessageBox::Ok, QApplication::activeWindow());
   caixa.exec();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -89,9 +90,13 @@ void TformPrincipal::CriarControles() {
   setPalette(paleta);
   // The window's font where it exists; elsewhere the Arial-metric sans, whose
   // widths fit the controls' sizes (fontconfig's own choice is wider).
+  // Asking for a family that is not installed sends fontconfig searching for
+  // a substitute at every start; the installed list is already at hand.
+  QStringList familias{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+  if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+    familias.prepend(QStringLiteral("MS Sans Serif"));
   QFont fonte;
-  fonte.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                     QStringLiteral("Arial")});
+  fonte.setFamilies(familias);
   fonte.setPixelSize(13);
   setFont(fonte);
 
@@ -258,7 +263,7 @@ void TformPrincipal::edtValorChange() {
   // 64-bit range there is no count to give.
   const long double produto = static_cast<long double>(valor) * 10000.0L;
   if (!(produto < 9223372036854775808.0L)) {
-    throw i18n::ErroExecucao(i18n::mensagens::sinvalidop.Texto());
+    throw i18n::ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
   }
   const auto dezMilesimos = static_cast<std::int64_t>(std::llrint(produto));
   const std::string extenso =
@@ -316,7 +321,7 @@ void TformPrincipal::btnSairClick() {
 }
 
 void TformPrincipal::lblPropagandaClick() {
-  QDesktopServices::openUrl(QUrl(DeUtf8(shomepage.Texto())));  // a failure is not reported
+  QDesktopServices::openUrl(QUrl(QString::fromUtf8(shomepage.Texto())));  // a failure is not reported
 }
 
 void TformPrincipal::Image1Click() { lblPropagandaClick(); }

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,19 @@ class Catalogo {
   struct Dados;
   std::unique_ptr<Dados> d_;
 };
+
+// The start-up's translation in one pass, with no Catalogo built: every entry
+// of the table gets the answer that
+//   Catalogo(texts joined, {.indiceIngles = false}).TraduzirRecursos(tabela)
+// would give it. The texts are read one after the other without joining them
+// (only a text the reader cannot go on from is joined with what follows),
+// and a catalog entry whose keys the table lacks costs no more than its
+// reading. When `textosPermanentes` (the texts live as long as the table, as
+// the program's resources do) a translation read as it stands in a text
+// becomes a current text as a view of it; anything else is copied into the
+// table.
+void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
+                      TabelaRecursos& tabela);
 
 // True when both texts carry the same format placeholders (rule above).
 [[nodiscard]] bool MesmosMarcadores(std::string_view ingles, std::string_view traducao);

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,22 @@ class LeitorPO {
   // The text must outlive the reader and the entries it hands out.
   explicit LeitorPO(std::string_view texto) : texto_(texto) {}
 
+  // Several texts read as their join would be, without joining them: each
+  // but the last must be empty or pass SeguePorOutro, so that no line runs
+  // from one into the next. The texts and the array of views must outlive
+  // the reader.
+  explicit LeitorPO(std::span<const std::string_view> textos);
+
   // Reads the next complete entry into `entrada`; false at the end.
   bool Proxima(EntradaPO& entrada);
 
   // Number of things skipped as unreadable (stray strings, unknown keywords,
   // unterminated strings, entries without msgstr, ...).
   [[nodiscard]] std::size_t Erros() const { return erros_; }
+
+  // True when a view of the last entry is of the input texts, false when it
+  // is of the reader's scratch space (an unescaped or joined text).
+  [[nodiscard]] bool DaEntrada(std::string_view v) const;
 
  private:
   enum class Campo { nenhum, contexto, id, plural, traducao };
@@ -57,13 +68,19 @@ class LeitorPO {
   std::string_view LerTextos(bool& achou);
   std::string& Rascunho();
 
-  std::string_view texto_;
+  std::string_view texto_;                    // the text being read
+  std::span<const std::string_view> seguintes_;  // and those after it
   std::size_t pos_ = 0;
   std::size_t linha_ = 1;
   std::size_t erros_ = 0;
   std::deque<std::string> rascunhos_;  // deque: growing never moves a text
   std::size_t rascunhosUsados_ = 0;
 };
+
+// True when reading can go on from the end of this text into another one
+// as if they were joined: it ends with a line break that no backslash
+// escapes (a line ending in a backslash goes on into the next).
+[[nodiscard]] bool SeguePorOutro(std::string_view texto);
 
 // The text of one quoted piece's inside, escapes resolved (appended to `saida`).
 void DesescaparPO(std::string_view bruto, std::string& saida);

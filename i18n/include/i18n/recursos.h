@@ -12,10 +12,12 @@
 
 namespace i18n {
 
+// Views of texts that live as long as the table: its own copies, or the
+// static texts given to RegistrarFixo.
 struct EntradaRecurso {
-  std::string chave;   // lower case
-  std::string padrao;  // the text compiled into the module
-  std::string atual;   // what the program shows
+  std::string_view chave;   // lower case
+  std::string_view padrao;  // the text compiled into the module
+  std::string_view atual;   // what the program shows
 };
 
 class TabelaRecursos {
@@ -30,8 +32,18 @@ class TabelaRecursos {
   static TabelaRecursos& Global();
 
   // Registers a text (or returns the entry already under that key); the
-  // entry's address stays valid for the whole run.
+  // entry's address stays valid for the whole run. Key and default text are
+  // copied.
   EntradaRecurso& Registrar(std::string_view chave, std::string_view padrao);
+
+  // The same for texts that outlive the table (literals, generated tables):
+  // the entry keeps views of them. A key with capitals is still copied, in
+  // lower case.
+  EntradaRecurso& RegistrarFixo(std::string_view chave, std::string_view padrao);
+
+  // A copy of `texto` that lives as long as the table, for a current text
+  // whose bytes are about to go.
+  [[nodiscard]] std::string_view Guardar(std::string_view texto);
 
   // Makes room for this many entries in all, so that registering them does
   // not grow the index on the way.
@@ -39,6 +51,9 @@ class TabelaRecursos {
 
   // The entry of a key (compared without regard to ASCII case), or null.
   [[nodiscard]] EntradaRecurso* Procurar(std::string_view chave);
+
+  // The same, with the entry's number (0 up, in the order of registration).
+  [[nodiscard]] EntradaRecurso* Procurar(std::string_view chave, std::size_t& numero);
 
   // Every entry, in the order of registration.
   void ParaCada(const std::function<void(EntradaRecurso&)>& funcao);
@@ -55,13 +70,14 @@ class TabelaRecursos {
 
 // A handle to one resource string, declared at namespace scope by its module:
 //   const i18n::RecursoTexto shomepage{"uformprincipal.shomepage", "http://..."};
+// The texts are views that stay valid for the whole run.
 class RecursoTexto {
  public:
   RecursoTexto(std::string_view chave, std::string_view padrao);
-  [[nodiscard]] const std::string& Texto() const { return entrada_->atual; }
-  [[nodiscard]] const std::string& Padrao() const { return entrada_->padrao; }
-  [[nodiscard]] const std::string& Chave() const { return entrada_->chave; }
-  operator const std::string&() const { return entrada_->atual; }
+  [[nodiscard]] std::string_view Texto() const { return entrada_->atual; }
+  [[nodiscard]] std::string_view Padrao() const { return entrada_->padrao; }
+  [[nodiscard]] std::string_view Chave() const { return entrada_->chave; }
+  operator std::string_view() const { return entrada_->atual; }
 
  private:
   EntradaRecurso* entrada_;

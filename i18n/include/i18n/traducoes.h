@@ -46,8 +46,11 @@ void CarregarTraducoes();
 [[nodiscard]] std::string JuntarCatalogos(const QString& pasta,
                                           const std::vector<std::string>& nomes);
 
-// The whole load on a given folder and table: list, join, parse once with the
-// index by English text left empty, and translate every entry of the table.
+// The whole load on a given folder and table: list, read, parse once, and
+// translate every entry of the table by its key alone (never through an
+// English text). A resource folder's catalogs are read where they are, in the
+// program's own bytes (current texts may stay views of them); a real
+// folder's are joined first.
 void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela);
 
 // Registers Qt's texts known to the program's catalogs in the table (their

@@ -5,9 +5,6 @@
 
 #include <QTranslator>
 
-#include <string>
-#include <unordered_map>
-
 namespace i18n {
 
 struct EntradaRecurso;
@@ -17,7 +14,8 @@ class TradutorQt : public QTranslator {
   Q_OBJECT
 
  public:
-  // Registers Qt's texts in the table if they are not there yet.
+  // Registers Qt's texts in the table if they are not there yet. The table
+  // must outlive the translator.
   explicit TradutorQt(TabelaRecursos& tabela, QObject* pai = nullptr);
 
   // The current text when it differs from Qt's source; a null QString (Qt
@@ -35,11 +33,9 @@ class TradutorQt : public QTranslator {
                              const char* desambiguacao = nullptr) const;
 
  private:
-  struct Formas {
-    const EntradaRecurso* singular;
-    const EntradaRecurso* plural;
-  };
-  std::unordered_map<std::string, Formas> formas_;  // "context\4source\4disambiguation"
+  // Nothing is built per text: the generated table's index finds the text,
+  // and the resource-string table its current form.
+  TabelaRecursos* tabela_;
 };
 
 }  // namespace i18n
