@@ -56,43 +56,29 @@ void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
   Fonte(canvas, 10, false);
   mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
 
-  // Each value in its box first, then its label 4 mm above the box.
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.destinatario), AlinharEsquerda, 10, 19, 180, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Recebi(emos) de", AlinharEsquerda, 10, 15, 0, 0);
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.enderecoDestinatario), AlinharEsquerda, 10, 34, 180, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Endereço", AlinharEsquerda, 10, 30, 0, 0);
-
-  // The words field holds capitals already; only a..z are raised here.
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(brtext::MaiusculasASCII(dados.valorExtenso) + "***", AlinharEsquerda,
-                          10, 49, 180, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("A importancia de", AlinharEsquerda, 10, 45, 0, 0);
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.referente), AlinharEsquerda, 10, 64, 180, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Referente a", AlinharEsquerda, 10, 60, 0, 0);
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.emitente), AlinharEsquerda, 10, 79, 125, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Emitente", AlinharEsquerda, 10, 75, 0, 0);
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.cpfCnpj), AlinharEsquerda, 140, 79, 50, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("CPF/CNPJ", AlinharEsquerda, 140, 75, 0, 0);
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(M(dados.enderecoEmitente), AlinharEsquerda, 10, 94, 180, 6);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Endereço", AlinharEsquerda, 11, 90, 0, 0);
+  // Each value in its box first, then its label 4 mm above the box. The
+  // words field holds capitals already; only a..z are raised there.
+  struct Caixa {
+    std::string valor;
+    double x, y, largura;
+    const char* rotulo;
+    double xRotulo;
+  };
+  const Caixa caixas[] = {
+      {M(dados.destinatario), 10, 19, 180, "Recebi(emos) de", 10},
+      {M(dados.enderecoDestinatario), 10, 34, 180, "Endereço", 10},
+      {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, "A importancia de", 10},
+      {M(dados.referente), 10, 64, 180, "Referente a", 10},
+      {M(dados.emitente), 10, 79, 125, "Emitente", 10},
+      {M(dados.cpfCnpj), 140, 79, 50, "CPF/CNPJ", 140},
+      {M(dados.enderecoEmitente), 10, 94, 180, "Endereço", 11},
+  };
+  for (const Caixa& c : caixas) {
+    Fonte(canvas, 10, true);
+    mm.DesenharTextoEmCaixa(c.valor, AlinharEsquerda, c.x, c.y, c.largura, 6);
+    Fonte(canvas, 10, false);
+    mm.DesenharTexto(c.rotulo, AlinharEsquerda, c.xRotulo, c.y - 4, 0, 0);
+  }
 
   Fonte(canvas, 10, true);
   mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
