@@ -306,6 +306,33 @@ TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
   EXPECT_TRUE(w->close());
 }
 
+TEST(EstiloBotao, DezPixelsEntreGlifoELegenda) {
+  // A glyph of solid red, so that its edge is exact; the caption's ink starts
+  // at its first letter's side bearing (a pixel or two) after the space.
+  QPixmap vermelho(16, 16);
+  vermelho.fill(Qt::red);
+  ui::TEstiloBotao estilo;
+  QPushButton botao(QIcon(vermelho), "Imprimir");
+  botao.setStyle(&estilo);
+  botao.setIconSize(QSize(16, 16));
+  botao.resize(100, 25);
+  const QImage imagem = botao.grab().toImage();
+  int fimGlifo = -1, inicioTexto = -1;
+  for (int x = 0; x < imagem.width(); ++x) {
+    for (int y = 0; y < imagem.height(); ++y) {
+      const QColor c = imagem.pixelColor(x, y);
+      if (c == QColor(Qt::red)) fimGlifo = x;
+      if (fimGlifo >= 0 && x > fimGlifo && inicioTexto < 0 && c.red() < 128 && c.green() < 128)
+        inicioTexto = x;
+    }
+  }
+  ASSERT_GE(fimGlifo, 0);
+  ASSERT_GT(inicioTexto, fimGlifo);
+  const int espaco = inicioTexto - fimGlifo - 1;
+  EXPECT_GE(espaco, 10);
+  EXPECT_LE(espaco, 12);
+}
+
 TEST(CaminhoConfiguracao, AoLadoDoExecutavelSalvoEmPastaSemEscrita) {
   EXPECT_EQ(ui::CaminhoConfiguracao("/opt/recibo", true, "/home/u/.config/Quarvel Recibo"),
             "/opt/recibo/recibo.ini");

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QValidator>
 
 #include "brtext/texto.h"
@@ -117,6 +119,31 @@ void TLabelClicavel::enterEvent(QEnterEvent* evento) {
 void TLabelClicavel::leaveEvent(QEvent* evento) {
   emit mouseSaiu();
   QLabel::leaveEvent(evento);
+}
+
+void TEstiloBotao::drawControl(ControlElement elemento, const QStyleOption* opcao,
+                               QPainter* pintor, const QWidget* widget) const {
+  const auto* botao = qstyleoption_cast<const QStyleOptionButton*>(opcao);
+  if (elemento != CE_PushButtonLabel || botao == nullptr || botao->icon.isNull() ||
+      botao->text.isEmpty()) {
+    QProxyStyle::drawControl(elemento, opcao, pintor, widget);
+    return;
+  }
+  // Glyph and caption centred together in the button's contents.
+  QString legenda = botao->text;
+  legenda.remove(QLatin1Char('&'));
+  const QSize icone = botao->iconSize;
+  const int larguraTexto = botao->fontMetrics.horizontalAdvance(legenda);
+  const QRect r = botao->rect;
+  const int x = r.x() + (r.width() - (icone.width() + kEspacoGlifo + larguraTexto)) / 2;
+  const QIcon::Mode modo = (botao->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled;
+  const QPixmap imagem = botao->icon.pixmap(icone, pintor->device()->devicePixelRatio(), modo);
+  pintor->drawPixmap(QRect(QPoint(x, r.y() + (r.height() - icone.height()) / 2), icone), imagem);
+
+  QStyleOptionButton texto(*botao);
+  texto.icon = QIcon();
+  texto.rect = QRect(x + icone.width() + kEspacoGlifo, r.y(), larguraTexto, r.height());
+  QProxyStyle::drawControl(elemento, &texto, pintor, widget);
 }
 
 }  // namespace ui

@@ -184,12 +184,16 @@ void TformPrincipal::CriarControles() {
   bvlFormulario = linha("bvlFormulario", {0, 70, 600, 2});
   bvlBotoes = linha("bvlBotoes", {0, 437, 600, 2});
 
-  auto botao = [this](const char* nome, int x, const char* texto, const char* glifo) {
+  // A proxy over the application's style, owned by the window.
+  auto* estiloBotoes = new TEstiloBotao();
+  estiloBotoes->setParent(this);
+  auto botao = [this, estiloBotoes](const char* nome, int x, const char* texto, const char* glifo) {
     auto* b = new QPushButton(QString::fromUtf8(texto), pnlBotoes);
     b->setObjectName(QString::fromLatin1(nome));
     b->setGeometry(x, 13, 100, 25);
     b->setIcon(recursos::GlifoBotao(QString::fromLatin1(glifo)));
     b->setIconSize(QSize(16, 16));
+    b->setStyle(estiloBotoes);
     // Enter on a focused button presses that button, as on any desktop.
     b->setAutoDefault(true);
     return b;

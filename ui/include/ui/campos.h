@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QProxyStyle>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -52,6 +53,17 @@ class TLabelClicavel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* evento) override;
   void enterEvent(QEnterEvent* evento) override;
   void leaveEvent(QEvent* evento) override;
+};
+
+// The window's buttons keep 10 pixels between their glyph and their caption
+// (Qt's styles put a fixed 4); the rest is the application's style.
+class TEstiloBotao : public QProxyStyle {
+  Q_OBJECT
+ public:
+  static constexpr int kEspacoGlifo = 10;
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                   const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace ui
