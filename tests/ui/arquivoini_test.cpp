@@ -21,6 +21,14 @@ std::string Conteudo(const QString& caminho) {
   return f.readAll().toStdString();
 }
 
+// A writable copy of a fixture, as "recibo.ini" in the given folder.
+QString CopiaDe(const QTemporaryDir& dir, const char* fixture) {
+  const QString caminho = dir.filePath("recibo.ini");
+  QFile::copy(QString::fromStdString(Fixture(fixture)), caminho);
+  QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  return caminho;
+}
+
 void Escrever(const QString& caminho, const std::string& dados) {
   QFile f(caminho);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -80,8 +88,7 @@ TEST(ArquivoIni, ArquivoNovoTemASecaoEAsChavesNaOrdemDeEscrita) {
 
 TEST(ArquivoIni, ReescritaGuardaOQueNaoEDoPrograma) {
   QTemporaryDir dir;
-  const QString caminho = dir.filePath("recibo.ini");
-  QFile::copy(QString::fromStdString(Fixture("outras_secoes.ini")), caminho);
+  const QString caminho = CopiaDe(dir, "outras_secoes.ini");
   {
     ui::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "SÃO PAULO");  // in place
@@ -95,8 +102,7 @@ TEST(ArquivoIni, ReescritaGuardaOQueNaoEDoPrograma) {
 
 TEST(ArquivoIni, ChaveEmOutraCodificacaoFicaEAChaveUTF8EntraAoLado) {
   QTemporaryDir dir;
-  const QString caminho = dir.filePath("recibo.ini");
-  QFile::copy(QString::fromStdString(Fixture("endereco_latin1.ini")), caminho);
+  const QString caminho = CopiaDe(dir, "endereco_latin1.ini");
   ui::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("Config", "Endereço", "RUA NOVA");
   ini.Gravar();
@@ -106,9 +112,7 @@ TEST(ArquivoIni, ChaveEmOutraCodificacaoFicaEAChaveUTF8EntraAoLado) {
 
 TEST(ArquivoIni, BOMVoltaNaReescritaEChaveGuardaSuaGrafia) {
   QTemporaryDir dir;
-  const QString caminho = dir.filePath("recibo.ini");
-  QFile::copy(QString::fromStdString(Fixture("bom_aspas.ini")), caminho);
-  QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  const QString caminho = CopiaDe(dir, "bom_aspas.ini");
   ui::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("config", "EMITENTE", "OUTRA");
   ini.Gravar();
