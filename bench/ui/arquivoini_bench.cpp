@@ -1,7 +1,8 @@
 // Reading the settings file as the window does at start (the file and the
 // four values): a file as the program writes it, and the largest file it
-// accepts, a megabyte of blank lines. Target: the largest within 50 ms and
-// without a copy per line (peak memory a few times the file's size).
+// accepts, a megabyte of blank lines. Targets for the largest: within 50 ms
+// of CPU, and memory of one view (16 bytes) per line besides the file's
+// bytes, never a copy of each line (measure the peak with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
 #include <QFile>

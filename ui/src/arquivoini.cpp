@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -244,6 +245,8 @@ TArquivoIni::TArquivoIni(std::string caminho) : caminho_(std::move(caminho)) {
     bom_ = true;
     resto.remove_prefix(kBom.size());
   }
+  linhas_.reserve(static_cast<std::size_t>(
+      std::count_if(resto.begin(), resto.end(), [](char c) { return c == '\n' || c == '\r'; }) + 1));
   while (!resto.empty()) {
     const auto fim = resto.find_first_of("\r\n");
     linhas_.push_back(resto.substr(0, fim));
@@ -261,6 +264,7 @@ std::string_view TArquivoIni::Guardar(std::string texto) {
 int TArquivoIni::LinhaDaSecao(std::string_view secao) const {
   for (std::size_t i = 0; i < linhas_.size(); ++i) {
     std::string_view nome;
+    if (linhas_[i].empty()) continue;  // most of a large file
     if (NomeSecao(linhas_[i], nome) && IguaisSemCaixaASCII(nome, secao))
       return static_cast<int>(i);
   }
@@ -270,6 +274,7 @@ int TArquivoIni::LinhaDaSecao(std::string_view secao) const {
 int TArquivoIni::LinhaDaChave(int linhaSecao, std::string_view chave) const {
   for (std::size_t i = static_cast<std::size_t>(linhaSecao) + 1; i < linhas_.size(); ++i) {
     std::string_view nome, valor;
+    if (linhas_[i].empty()) continue;
     if (NomeSecao(linhas_[i], nome)) break;
     if (ChaveValor(linhas_[i], nome, valor) && IguaisSemCaixaASCII(nome, chave))
       return static_cast<int>(i);
