@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "i18n/catalogo.h"
@@ -56,6 +57,12 @@ TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
             "Não foi possível abrir o arquivo \"/tmp/recibo.ini\"");
   EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {"/tmp/recibo.ini"}),
             "Não foi possível criar o arquivo \"/tmp/recibo.ini\"");
+  // The causes under a file's message, and the choices when saving fails.
+  EXPECT_EQ(i18n::MensagemErroSistema(EACCES), "Permissão negada");
+  EXPECT_EQ(i18n::MensagemErroSistema(ENOSPC), "Não há espaço livre no disco");
+  EXPECT_EQ(i18n::MensagemErroSistema(ENOTSUP), "Erro do sistema " + std::to_string(ENOTSUP));
+  EXPECT_EQ(i18n::mensagens::stryagain.Texto(), "Tentar novamente");
+  EXPECT_EQ(i18n::mensagens::sclosewithoutsaving.Texto(), "Fechar sem salvar");
 }
 
 // Every usable entry of every embedded catalog reached its resource string:

@@ -153,4 +153,72 @@ TEST(ArquivoIni, GravacaoQueFalhaDeixaOArquivoComoEstava) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"recibo.ini"});  // no leftovers
 }
 
+TEST(ArquivoIni, ValoresVoltamComoForamEscritosENuncaQuebramOArquivo) {
+  struct Caso {
+    std::string valor;
+    const char* linha;  // as it stands in the file
+    std::string lido;   // what reading it gives back
+  };
+  using namespace std::string_literals;
+  const Caso casos[] = {
+      {"EMPRESA", "Emitente=EMPRESA", "EMPRESA"},
+      {"RUA X, 100\r\nCENTRO", "Emitente=RUA X, 100 CENTRO", "RUA X, 100 CENTRO"},  // CR LF: one blank
+      {"A\rB\nC", "Emitente=A B C", "A B C"},
+      {"ACME\n[Outra]\nLocal=x", "Emitente=ACME [Outra] Local=x", "ACME [Outra] Local=x"},
+      {"A\0B"s, "Emitente=A B", "A B"},
+      {" A ", "Emitente=\" A \"", " A "},  // blanks at the ends kept by quotes
+      {"\tA", "Emitente=\"\tA\"", "\tA"},
+      {"\"BAR DO Z\xC3\x89\"", "Emitente=\"\"BAR DO Z\xC3\x89\"\"", "\"BAR DO Z\xC3\x89\""},
+      {"'X'", "Emitente=\"'X'\"", "'X'"},
+      {"\"\"", "Emitente=\"\"\"\"", "\"\""},
+      {"'X\"", "Emitente='X\"", "'X\""},  // unequal quotes are read as they are
+      {"\"", "Emitente=\"", "\""},
+      {"A \"B\"", "Emitente=A \"B\"", "A \"B\""},
+      {"", "Emitente=", ""},
+  };
+  for (const auto& c : casos) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("recibo.ini");
+    {
+      ui::TArquivoIni ini(caminho.toStdString());
+      ini.EscreverTexto("Config", "Emitente", c.valor);
+      ini.Gravar();
+    }
+    EXPECT_EQ(Conteudo(caminho), "[Config]\n" + std::string(c.linha) + "\n") << c.linha;
+    const ui::TArquivoIni lido(caminho.toStdString());
+    EXPECT_EQ(lido.LerTexto("Config", "Emitente", "?"), c.lido) << c.linha;
+  }
+  // Section and key names cannot break it either.
+  QTemporaryDir dir;
+  const QString caminho = dir.filePath("recibo.ini");
+  ui::TArquivoIni ini(caminho.toStdString());
+  ini.EscreverTexto("Con\nfig", "Chave\r\n[X]", "v");
+  ini.Gravar();
+  EXPECT_EQ(Conteudo(caminho), "[Con fig]\nChave [X]=v\n");
+}
+
+TEST(ArquivoIni, AteUmMegabyteELidoAlemDissoNao) {
+  QTemporaryDir dir;
+  const QString caminho = dir.filePath("recibo.ini");
+  const std::string cabeca = "[Config]\nLocal=X\n";
+  std::string dados = cabeca + std::string(ui::TArquivoIni::kTamanhoMaximo - cabeca.size(), '\n');
+  Escrever(caminho, dados);
+  {
+    ui::TArquivoIni ini(caminho.toStdString());
+    EXPECT_EQ(ini.LerTexto("Config", "Local", "?"), "X");
+    ini.EscreverTexto("Config", "Local", "Y");
+    ini.Gravar();
+  }
+  dados[cabeca.size() - 2] = 'Y';
+  EXPECT_EQ(Conteudo(caminho), dados);  // every blank line kept
+  Escrever(caminho, dados + "\n");
+  try {
+    ui::TArquivoIni ini(caminho.toStdString());
+    FAIL() << "no error";
+  } catch (const ui::TErroArquivo& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Unable to open file \"" + caminho.toStdString() + "\"\nLarger than 1 MB");
+  }
+}
+
 }  // namespace

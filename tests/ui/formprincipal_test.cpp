@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -292,11 +293,15 @@ TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
   EXPECT_EQ(Campo<QDateEdit>(*w, "dtpData")->date(), QDate::currentDate());
   EXPECT_EQ(Campo(*w, "edtValor")->text(), "0,00");
 
-  // Closing cannot save either: every attempt says so and the window stays.
+  // Closing cannot save either: every attempt says so, and "Cancelar" (or
+  // closing the box) keeps the window.
   w->show();
   for (int tentativa = 0; tentativa < 2; ++tentativa) {
     bool fechou = true;
-    const QStringList erros = teste::FecharCaixas([&] { fechou = w->close(); });
+    const QStringList erros = tentativa == 0
+                                  ? teste::ResponderCaixas([&] { fechou = w->close(); },
+                                                           QStringList{"btnCancelar"})
+                                  : teste::FecharCaixas([&] { fechou = w->close(); });
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(erros.size(), 1);
@@ -333,12 +338,41 @@ TEST(EstiloBotao, DezPixelsEntreGlifoELegenda) {
   EXPECT_LE(espaco, 12);
 }
 
-TEST(CaminhoConfiguracao, AoLadoDoExecutavelSalvoEmPastaSemEscrita) {
-  EXPECT_EQ(ui::CaminhoConfiguracao("/opt/recibo", true, "/home/u/.config/Quarvel Recibo"),
-            "/opt/recibo/recibo.ini");
-  EXPECT_EQ(ui::CaminhoConfiguracao("/usr/bin", false, "/home/u/.config/Quarvel Recibo"),
-            "/home/u/.config/Quarvel Recibo/recibo.ini");
-  EXPECT_EQ(ui::CaminhoConfiguracao("/usr/bin", false, ""), "/usr/bin/recibo.ini");
+TEST_F(Janela, EnderecoColadoEmDuasLinhasFicaNumaLinhaDoArquivo) {
+  auto w = Abrir();
+  auto* endereco = Campo(*w, "edtEnderecoEmitente");
+  endereco->setFocus();
+  QGuiApplication::clipboard()->setText("Rua X, 100\r\nCentro");
+  QTest::keyClick(endereco, Qt::Key_V, Qt::ControlModifier);
+  auto* emitente = Campo(*w, "edtEmitente");
+  emitente->setFocus();
+  QGuiApplication::clipboard()->setText("acme\n[Outra]\nLocal=x");
+  QTest::keyClick(emitente, Qt::Key_V, Qt::ControlModifier);
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Conteudo(Ini()),
+            "[Config]\nLocal=\nEmitente=ACME [OUTRA] LOCAL=X\nCPF/CNPJ=\n"
+            "Endere\xC3\xA7o=RUA X, 100 CENTRO\n");
+  w.reset();
+  ui::TformPrincipal outra(Ini());
+  EXPECT_EQ(Campo(outra, "edtEmitente")->text(), "ACME [OUTRA] LOCAL=X");
+  EXPECT_EQ(Campo(outra, "edtEnderecoEmitente")->text(), "RUA X, 100 CENTRO");
+}
+
+TEST_F(Janela, DesfazerDepoisDeDigitarChegaAoArquivo) {
+  Escrever(Ini(), "[Config]\nEmitente=ANTIGA\n");
+  auto w = Abrir();
+  auto* emitente = Campo(*w, "edtEmitente");
+  emitente->setFocus();
+  emitente->selectAll();
+  QTest::keyClicks(emitente, "empresa x");
+  EXPECT_EQ(emitente->text(), "EMPRESA X");
+  QTest::keyClick(emitente, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(emitente->text(), "ANTIGA");
+  QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Conteudo(Ini()), "[Config]\nEmitente=ANTIGA\nLocal=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
 }
 
 TEST_F(Janela, ConfiguracaoEmPastaQueAindaNaoExisteECriadaAoFechar) {

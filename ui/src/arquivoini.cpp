@@ -1,10 +1,16 @@
 #include "ui/arquivoini.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
-#include "i18n/mensagens.h"
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "brtext/texto.h"
 
 namespace ui {
 namespace {
@@ -12,10 +18,16 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Blanks and control characters around names and values are not part of them.
+bool EhBrancoOuControle(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
 std::string_view Aparar(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+  while (!s.empty() && EhBrancoOuControle(s.front())) s.remove_prefix(1);
+  while (!s.empty() && EhBrancoOuControle(s.back())) s.remove_suffix(1);
   return s;
+}
+
+bool EntreAspasIguais(std::string_view s) {
+  return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
 }
 
 bool IguaisSemCaixaASCII(std::string_view a, std::string_view b) {
@@ -51,38 +63,209 @@ bool ChaveValor(std::string_view linha, std::string_view& chave, std::string_vie
   return true;
 }
 
+// A text that cannot break the file: each line break (CR LF, CR or LF) and
+// each NUL becomes one blank.
+std::string UmaLinha(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    r += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+  }
+  return r;
+}
+
+// The value as it must stand in the file to be read back as it is.
+std::string ValorNoArquivo(std::string_view valor) {
+  std::string r = UmaLinha(valor);
+  const bool pontas = !r.empty() && (EhBrancoOuControle(r.front()) || EhBrancoOuControle(r.back()));
+  if (pontas || EntreAspasIguais(r)) r = '"' + r + '"';
+  return r;
+}
+
+[[noreturn]] void ErroAbrir(const std::string& caminho, std::string causa) {
+  throw TErroArquivo(i18n::mensagens::sfopenerror, caminho, std::move(causa));
+}
+
+[[noreturn]] void ErroCriar(const std::string& caminho, std::string causa) {
+  throw TErroArquivo(i18n::mensagens::sfcreateerror, caminho, std::move(causa));
+}
+
+std::string CausaNaoComum(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? i18n::MensagemErroSistema(EISDIR)
+                             : std::string(i18n::mensagens::snotregular.Texto());
+}
+
+std::string CausaGrande() {
+  return i18n::Formatar(i18n::mensagens::stoolarge.Texto(), {"1 MB"});
+}
+
+// Closes the descriptor on every way out.
+class Descritor {
+ public:
+  explicit Descritor(int fd) : fd_(fd) {}
+  ~Descritor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descritor(const Descritor&) = delete;
+  Descritor& operator=(const Descritor&) = delete;
+  [[nodiscard]] int fd() const { return fd_; }
+  // Closes now, reporting the error a close can bring (NFS, quotas).
+  int Fechar() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+// Writes all of `dados` at `posicao`; errno is set when it returns false.
+bool EscreverTudo(int fd, std::string_view dados, off_t posicao) {
+  while (!dados.empty()) {
+    const ssize_t n = ::pwrite(fd, dados.data(), dados.size(), posicao);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    dados.remove_prefix(static_cast<std::size_t>(n));
+    posicao += n;
+  }
+  return true;
+}
+
+// Reads at most `limite` + 1 bytes, so that a file past the limit shows.
+bool LerTudo(int fd, std::string& dados, std::size_t limite) {
+  dados.clear();
+  char bloco[16384];
+  while (dados.size() <= limite) {
+    const ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    dados.append(bloco, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The file a path names after following its links, as an editor writes
+// through a link: the target, even when it does not exist yet.
+std::string SeguirLinks(std::string caminho) {
+  for (int saltos = 0; saltos < 40; ++saltos) {
+    char alvo[PATH_MAX];
+    const ssize_t n = ::readlink(caminho.c_str(), alvo, sizeof alvo - 1);
+    if (n < 0) return caminho;
+    std::string proximo(alvo, static_cast<std::size_t>(n));
+    if (proximo.empty() || proximo.front() != '/') {
+      const auto barra = caminho.rfind('/');
+      proximo = (barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1)) + proximo;
+    }
+    caminho = std::move(proximo);
+  }
+  return caminho;  // a loop: the write reports it
+}
+
+// A new file beside `destino`, created with the modes a new file gets.
+int CriarTemporario(const std::string& destino, std::string& nome) {
+  const auto barra = destino.rfind('/');
+  const std::string pasta = barra == std::string::npos ? std::string() : destino.substr(0, barra + 1);
+  const std::string base = barra == std::string::npos ? destino : destino.substr(barra + 1);
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    nome = pasta + "." + base + "." +
+           std::to_string(QRandomGenerator::global()->bounded(100000000u));
+    const int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Rewrites an existing file in place, for a folder where no file can be
+// created. The old bytes are put back when the new ones cannot all go in.
+void GravarNoLugar(const std::string& caminho, const std::string& destino, std::string_view dados) {
+  Descritor arquivo(::open(destino.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  if (arquivo.fd() < 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+  struct stat st {};
+  if (::fstat(arquivo.fd(), &st) != 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+  if (!S_ISREG(st.st_mode)) ErroCriar(caminho, CausaNaoComum(st));
+  std::string antigo;
+  if (!LerTudo(arquivo.fd(), antigo, TArquivoIni::kTamanhoMaximo))
+    ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+  if (antigo.size() > TArquivoIni::kTamanhoMaximo) ErroCriar(caminho, CausaGrande());
+
+  const bool ok = EscreverTudo(arquivo.fd(), dados, 0) &&
+                  ::ftruncate(arquivo.fd(), static_cast<off_t>(dados.size())) == 0 &&
+                  ::fsync(arquivo.fd()) == 0;
+  if (ok) {
+    if (arquivo.Fechar() != 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+    return;
+  }
+  const int erro = errno;
+  // The old bytes fit where they stood: their blocks are still the file's.
+  if (EscreverTudo(arquivo.fd(), antigo, 0) &&
+      ::ftruncate(arquivo.fd(), static_cast<off_t>(antigo.size())) == 0) {
+    ::fsync(arquivo.fd());
+  }
+  ErroCriar(caminho, i18n::MensagemErroSistema(erro));
+}
+
 }  // namespace
 
+TErroArquivo::TErroArquivo(const i18n::RecursoTexto& modelo, std::string caminho, std::string causa)
+    : i18n::ErroExecucao(i18n::Formatar(modelo.Texto(), {caminho}) + "\n" + causa),
+      caminho_(std::move(caminho)),
+      causa_(std::move(causa)) {}
+
 TArquivoIni::TArquivoIni(std::string caminho) : caminho_(std::move(caminho)) {
-  const QString nome = QString::fromStdString(caminho_);
-  if (!QFileInfo::exists(nome) && !QFileInfo(nome).isSymLink()) return;
-  QFile arquivo(nome);
-  if (!arquivo.open(QIODevice::ReadOnly)) {
-    throw i18n::ErroExecucao(i18n::Formatar(i18n::mensagens::sfopenerror.Texto(), {caminho_}));
+  // Without blocking: a FIFO or a device must not hold the program up.
+  Descritor arquivo(::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (arquivo.fd() < 0) {
+    // No file, a path through a missing folder or a link to nothing: no settings yet.
+    if (errno == ENOENT || errno == ENOTDIR) return;
+    ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
   }
-  const QByteArray dados = arquivo.readAll();
-  if (arquivo.error() != QFileDevice::NoError) {
-    throw i18n::ErroExecucao(i18n::Formatar(i18n::mensagens::sfopenerror.Texto(), {caminho_}));
-  }
-  std::string_view resto(dados.constData(), static_cast<std::size_t>(dados.size()));
+  existia_ = true;
+  struct stat st {};
+  if (::fstat(arquivo.fd(), &st) != 0) ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
+  if (!S_ISREG(st.st_mode)) ErroAbrir(caminho_, CausaNaoComum(st));
+  if (static_cast<std::uintmax_t>(st.st_size) > kTamanhoMaximo) ErroAbrir(caminho_, CausaGrande());
+  if (!LerTudo(arquivo.fd(), dados_, kTamanhoMaximo))
+    ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
+  if (dados_.size() > kTamanhoMaximo) ErroAbrir(caminho_, CausaGrande());  // it grew meanwhile
+
+  std::string_view resto = dados_;
   if (resto.starts_with(kBom)) {
     bom_ = true;
     resto.remove_prefix(kBom.size());
   }
+  linhas_.reserve(static_cast<std::size_t>(
+      std::count_if(resto.begin(), resto.end(), [](char c) { return c == '\n' || c == '\r'; }) + 1));
   while (!resto.empty()) {
-    auto fim = resto.find('\n');
-    std::string_view linha = resto.substr(0, fim);
-    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-    linhas_.push_back({std::string(linha)});
+    const auto fim = resto.find_first_of("\r\n");
+    linhas_.push_back(resto.substr(0, fim));
     if (fim == std::string_view::npos) break;
-    resto.remove_prefix(fim + 1);
+    const bool crlf = resto[fim] == '\r' && fim + 1 < resto.size() && resto[fim + 1] == '\n';
+    resto.remove_prefix(fim + (crlf ? 2 : 1));
   }
+}
+
+std::string_view TArquivoIni::Guardar(std::string texto) {
+  escritas_.push_back(std::move(texto));
+  return escritas_.back();
 }
 
 int TArquivoIni::LinhaDaSecao(std::string_view secao) const {
   for (std::size_t i = 0; i < linhas_.size(); ++i) {
     std::string_view nome;
-    if (NomeSecao(linhas_[i].texto, nome) && IguaisSemCaixaASCII(nome, secao))
+    if (linhas_[i].empty()) continue;  // most of a large file
+    if (NomeSecao(linhas_[i], nome) && IguaisSemCaixaASCII(nome, secao))
       return static_cast<int>(i);
   }
   return -1;
@@ -91,8 +274,9 @@ int TArquivoIni::LinhaDaSecao(std::string_view secao) const {
 int TArquivoIni::LinhaDaChave(int linhaSecao, std::string_view chave) const {
   for (std::size_t i = static_cast<std::size_t>(linhaSecao) + 1; i < linhas_.size(); ++i) {
     std::string_view nome, valor;
-    if (NomeSecao(linhas_[i].texto, nome)) break;
-    if (ChaveValor(linhas_[i].texto, nome, valor) && IguaisSemCaixaASCII(nome, chave))
+    if (linhas_[i].empty()) continue;
+    if (NomeSecao(linhas_[i], nome)) break;
+    if (ChaveValor(linhas_[i], nome, valor) && IguaisSemCaixaASCII(nome, chave))
       return static_cast<int>(i);
   }
   return -1;
@@ -105,55 +289,79 @@ std::string TArquivoIni::LerTexto(std::string_view secao, std::string_view chave
   const int k = LinhaDaChave(s, chave);
   if (k < 0) return std::string(padrao);
   std::string_view nome, valor;
-  ChaveValor(linhas_[static_cast<std::size_t>(k)].texto, nome, valor);
-  if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
-      valor.back() == valor.front()) {
-    valor = valor.substr(1, valor.size() - 2);
-  }
-  return std::string(valor);
+  ChaveValor(linhas_[static_cast<std::size_t>(k)], nome, valor);
+  if (EntreAspasIguais(valor)) valor = valor.substr(1, valor.size() - 2);
+  return brtext::GarantirUTF8(valor);
 }
 
 void TArquivoIni::EscreverTexto(std::string_view secao, std::string_view chave,
                                 std::string_view valor) {
-  int s = LinhaDaSecao(secao);
+  const std::string nomeSecao = UmaLinha(secao);
+  const std::string nomeChave = UmaLinha(chave);
+  const std::string texto = ValorNoArquivo(valor);
+  int s = LinhaDaSecao(nomeSecao);
   if (s < 0) {
-    linhas_.push_back({"[" + std::string(secao) + "]"});
+    linhas_.push_back(Guardar("[" + nomeSecao + "]"));
     s = static_cast<int>(linhas_.size()) - 1;
   }
-  if (const int k = LinhaDaChave(s, chave); k >= 0) {
+  if (const int k = LinhaDaChave(s, nomeChave); k >= 0) {
     // Keeps the key as the file spells it.
     std::string_view nome, antigo;
-    ChaveValor(linhas_[static_cast<std::size_t>(k)].texto, nome, antigo);
-    linhas_[static_cast<std::size_t>(k)].texto = std::string(nome) + "=" + std::string(valor);
+    ChaveValor(linhas_[static_cast<std::size_t>(k)], nome, antigo);
+    linhas_[static_cast<std::size_t>(k)] = Guardar(std::string(nome) + "=" + texto);
     return;
   }
   // After the last non-blank line of the section.
   std::size_t depois = static_cast<std::size_t>(s) + 1;
   for (std::size_t i = depois; i < linhas_.size(); ++i) {
     std::string_view nome;
-    if (NomeSecao(linhas_[i].texto, nome)) break;
-    if (!Aparar(linhas_[i].texto).empty()) depois = i + 1;
+    if (NomeSecao(linhas_[i], nome)) break;
+    if (!Aparar(linhas_[i]).empty()) depois = i + 1;
   }
   linhas_.insert(linhas_.begin() + static_cast<std::ptrdiff_t>(depois),
-                 {std::string(chave) + "=" + std::string(valor)});
+                 Guardar(nomeChave + "=" + texto));
 }
 
 void TArquivoIni::Gravar() const {
   std::string dados;
+  std::size_t tamanho = bom_ ? kBom.size() : 0;
+  for (const auto l : linhas_) tamanho += l.size() + 1;
+  dados.reserve(tamanho);
   if (bom_) dados += kBom;
-  for (const auto& l : linhas_) {
-    dados += l.texto;
+  for (const auto l : linhas_) {
+    dados += l;
     dados += '\n';
   }
-  QSaveFile arquivo(QString::fromStdString(caminho_));
-  // Unbuffered: a short write (a full disk) is seen here, before commit()
-  // would put a truncated file in place of the old one.
-  const bool ok = arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                  arquivo.write(dados.data(), static_cast<qint64>(dados.size())) ==
-                      static_cast<qint64>(dados.size()) &&
-                  arquivo.commit();
+
+  const std::string destino = SeguirLinks(caminho_);
+  struct stat antigo {};
+  const bool existe = ::stat(destino.c_str(), &antigo) == 0;
+  std::string temporario;
+  Descritor arquivo(CriarTemporario(destino, temporario));
+  if (arquivo.fd() < 0) {
+    const int erro = errno;
+    // A file the user may write in a folder where they may not create one.
+    if ((erro == EACCES || erro == EPERM) && existe) {
+      GravarNoLugar(caminho_, destino, dados);
+      return;
+    }
+    ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
+  }
+  // The new file keeps the old one's permissions.
+  if (existe) ::fchmod(arquivo.fd(), antigo.st_mode & 07777);
+  const bool ok = EscreverTudo(arquivo.fd(), dados, 0) && ::fsync(arquivo.fd()) == 0 &&
+                  arquivo.Fechar() == 0 && ::rename(temporario.c_str(), destino.c_str()) == 0;
   if (!ok) {
-    throw i18n::ErroExecucao(i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {caminho_}));
+    const int erro = errno;
+    ::unlink(temporario.c_str());
+    ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
+  }
+  // The rename itself reaches the disk with the folder.
+  const int pasta = ::open((destino.substr(0, destino.rfind('/') + 1) + ".").c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (pasta >= 0) {
+    ::fsync(pasta);
+    ::close(pasta);
   }
 }
 

@@ -1,11 +1,16 @@
 #include "ui/campos.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QSignalBlocker>
 #include <QValidator>
+#include <algorithm>
 
 #include "brtext/texto.h"
 
@@ -18,19 +23,34 @@ QString Maiusculas(const QString& texto) {
       brtext::MaiusculasUTF8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
-// A validator that never refuses and hands back the text in upper case. Qt
-// runs it on typed and on assigned text alike, and applies what it hands
-// back before it signals the change, so the field signals one change only.
+// Each line break, CR LF, CR or LF, one blank.
+QString NumaLinha(const QString& texto) {
+  if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n'))) return texto;
+  QString r;
+  r.reserve(texto.size());
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar c = texto.at(i);
+    if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n')) ++i;
+    r += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QChar(QLatin1Char(' ')) : c;
+  }
+  return r;
+}
+
+// A validator that never refuses and hands back the text as the field keeps
+// it. Qt runs it on typed and on assigned text alike, and applies what it
+// hands back before it signals the change, so the field signals one change
+// only. Typed and pasted text arrives adjusted already: a text the validator
+// changes loses Qt's undo history.
 class TValidadorMaiusculas : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& texto, int& posicao) const override {
-    const QString maiusculas = Maiusculas(texto);
-    if (maiusculas != texto) {
-      // Upper case can change a text's length (ß becomes SS): the cursor
-      // stays after the same characters.
-      posicao = static_cast<int>(Maiusculas(texto.left(posicao)).size());
-      texto = maiusculas;
+    const QString ajustado = TEditMaiusculas::Ajustado(texto);
+    if (ajustado != texto) {
+      // Upper case can change a text's length (ß becomes SS), and so does
+      // CR LF: the cursor stays after the same characters.
+      posicao = static_cast<int>(TEditMaiusculas::Ajustado(texto.left(posicao)).size());
+      texto = ajustado;
     }
     return Acceptable;
   }
@@ -40,6 +60,156 @@ class TValidadorMaiusculas : public QValidator {
 
 TEditMaiusculas::TEditMaiusculas(QWidget* pai) : QLineEdit(pai) {
   setValidator(new TValidadorMaiusculas(this));
+}
+
+QString TEditMaiusculas::Ajustado(const QString& texto) { return Maiusculas(NumaLinha(texto)); }
+
+void TEditMaiusculas::AtribuirInteiro(const QString& texto) {
+  if (limite_ < 0) limite_ = maxLength();
+  const QString ajustado = Ajustado(texto);
+  const int maximo = std::max(limite_, static_cast<int>(ajustado.size()));
+  // Never below the present text, which setMaxLength would cut.
+  if (maximo >= maxLength()) {
+    setMaxLength(maximo);
+    setText(ajustado);
+  } else {
+    setText(ajustado);
+    setMaxLength(maximo);
+  }
+}
+
+QString TEditMaiusculas::ParaInserir(const QString& texto, qsizetype substituidos) const {
+  QString r = Ajustado(texto);
+  const qsizetype livre =
+      std::max<qsizetype>(0, LimiteDigitacao() - (text().size() - substituidos));
+  if (r.size() > livre) {
+    r.truncate(livre);
+    if (!r.isEmpty() && r.back().isHighSurrogate()) r.chop(1);
+  }
+  return r;
+}
+
+void TEditMaiusculas::FecharPassoDesfazer() {
+  // Qt ends an undo step whenever the cursor moves: a move away and back
+  // ends it with nothing the user can see.
+  if (hasSelectedText() || text().isEmpty()) return;
+  const QSignalBlocker bloqueio(this);
+  const int cursor = cursorPosition();
+  setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+  setCursorPosition(cursor);
+}
+
+void TEditMaiusculas::Colar(QClipboard::Mode modo) {
+  if (isReadOnly()) return;
+  const QString texto = ParaInserir(QGuiApplication::clipboard()->text(modo), selectedText().size());
+  if (texto.isEmpty() && !hasSelectedText()) return;
+  FecharPassoDesfazer();
+  insert(texto);
+  FecharPassoDesfazer();
+}
+
+void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
+  if (evento->matches(QKeySequence::Paste)) {
+    if (!isReadOnly()) {
+      const bool selecao = evento->key() == Qt::Key_Insert &&
+                           evento->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+      Colar(selecao ? QClipboard::Selection : QClipboard::Clipboard);
+    }
+    evento->accept();
+    return;
+  }
+  if (evento->key() == Qt::Key_Y && evento->modifiers() == Qt::ControlModifier &&
+      !evento->matches(QKeySequence::Redo)) {
+    // Ctrl+Y redoes too, as on the other desktops.
+    if (!isReadOnly()) redo();
+    evento->accept();
+    return;
+  }
+  const QString texto = evento->text();
+  if (!isReadOnly() && !texto.isEmpty() && texto.at(0).isPrint()) {
+    const QString novo = ParaInserir(texto, selectedText().size());
+    if (novo != texto) {
+      QKeyEvent ajustado(evento->type(), evento->key(), evento->modifiers(),
+                         evento->nativeScanCode(), evento->nativeVirtualKey(),
+                         evento->nativeModifiers(), novo, evento->isAutoRepeat(),
+                         static_cast<quint16>(evento->count()));
+      QLineEdit::keyPressEvent(&ajustado);
+      evento->setAccepted(ajustado.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(evento);
+}
+
+void TEditMaiusculas::inputMethodEvent(QInputMethodEvent* evento) {
+  const QString texto = evento->commitString();
+  if (!isReadOnly() && !texto.isEmpty()) {
+    const QString novo = ParaInserir(texto, selectedText().size() + evento->replacementLength());
+    if (novo != texto) {
+      QInputMethodEvent ajustado(evento->preeditString(), evento->attributes());
+      ajustado.setCommitString(novo, evento->replacementStart(), evento->replacementLength());
+      QLineEdit::inputMethodEvent(&ajustado);
+      evento->setAccepted(ajustado.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::inputMethodEvent(evento);
+}
+
+void TEditMaiusculas::mouseReleaseEvent(QMouseEvent* evento) {
+  // The middle button pastes the selection on X11.
+  if (evento->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    Colar(QClipboard::Selection);
+    // The rest of Qt's handling, less its own paste.
+    QMouseEvent resto(evento->type(), evento->position(), evento->scenePosition(),
+                      evento->globalPosition(), Qt::NoButton, evento->buttons(),
+                      evento->modifiers(), evento->pointingDevice());
+    QLineEdit::mouseReleaseEvent(&resto);
+    evento->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(evento);
+}
+
+void TEditMaiusculas::dropEvent(QDropEvent* evento) {
+  const QMimeData* dados = evento->mimeData();
+  if (!isReadOnly() && dados != nullptr && dados->hasText()) {
+    const QString texto = dados->text();
+    // Qt drops at the mouse with nothing selected.
+    const QString novo = ParaInserir(texto, 0);
+    if (novo != texto) {
+      QMimeData ajustados;
+      ajustados.setText(novo);
+      QDropEvent ajustado(evento->position(), evento->possibleActions(), &ajustados,
+                          evento->buttons(), evento->modifiers(), evento->type());
+      ajustado.setDropAction(evento->dropAction());
+      QLineEdit::dropEvent(&ajustado);
+      evento->setDropAction(ajustado.dropAction());
+      evento->setAccepted(ajustado.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::dropEvent(evento);
+}
+
+void TEditMaiusculas::contextMenuEvent(QContextMenuEvent* evento) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  // Qt's menu, its "Paste" going through the field's own. Qt 6.4 names
+  // none of the menu's actions: "Paste" is known by its text.
+  const QString textoColar = QLineEdit::tr("&Paste");
+  for (QAction* acao : menu->actions()) {
+    if (acao->objectName() == QStringLiteral("edit-paste") ||
+        acao->text().section(QLatin1Char('\t'), 0, 0) == textoColar) {
+      disconnect(acao, &QAction::triggered, this, nullptr);  // Qt connects it by name
+      connect(acao, &QAction::triggered, this, [this] { Colar(); });
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(evento->globalPos());
 }
 
 TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {

@@ -7,11 +7,14 @@
 
 namespace ui {
 
-void MostrarErro(const std::exception& erro) {
-  QString texto = QString::fromUtf8(erro.what());
+QString TextoDoErro(const std::exception& erro) {
   if (dynamic_cast<const std::bad_alloc*>(&erro) != nullptr)
-    texto = QString::fromUtf8(i18n::mensagens::soutofmemory.Texto());
-  QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Quarvel Recibo"), texto,
+    return QString::fromUtf8(i18n::mensagens::soutofmemory.Texto());
+  return QString::fromUtf8(erro.what());
+}
+
+void MostrarErro(const std::exception& erro) {
+  QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Quarvel Recibo"), TextoDoErro(erro),
                     QMessageBox::Ok, QApplication::activeWindow());
   caixa.exec();
 }

@@ -15,10 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "brtext/cpfcnpj.h"
 #include "brtext/extenso.h"
@@ -41,12 +41,6 @@ const i18n::RecursoTexto smoedaplural{"uformprincipal.smoedaplural", "Reais"};
 
 TformPrincipal* formPrincipal = nullptr;
 
-QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
-                            const QString& pastaUsuario) {
-  const QString& pasta = pastaGravavel || pastaUsuario.isEmpty() ? pastaExecutavel : pastaUsuario;
-  return QDir(pasta).filePath(QStringLiteral("recibo.ini"));
-}
-
 namespace {
 
 constexpr char kTitulo[] = "Quarvel Recibo";
@@ -62,15 +56,16 @@ const QColor kVerdeClaro(215, 255, 215);
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
-    : QWidget(pai), arquivoConfiguracao_(std::move(arquivoConfiguracao)) {
-  if (arquivoConfiguracao_.isEmpty()) {
-    const QString pasta = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    const QFileInfo aoLado(QDir(pasta).filePath(QStringLiteral("recibo.ini")));
-    const bool gravavel =
-        aoLado.exists() ? aoLado.isWritable() : QFileInfo(pasta).isWritable();
-    arquivoConfiguracao_ = CaminhoConfiguracao(
-        pasta, gravavel, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-  }
+    : TformPrincipal(arquivoConfiguracao.isEmpty()
+                         ? LocalConfiguracaoDoPrograma()
+                         : TLocalConfiguracao{QFileInfo(arquivoConfiguracao).absolutePath(),
+                                              arquivoConfiguracao, {}},
+                     pai) {}
+
+TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
+    : QWidget(pai),
+      arquivoConfiguracao_(std::move(local.arquivo)),
+      arquivoPadroes_(std::move(local.padroes)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
   Protegido([this] { FormCreate(); });
@@ -238,23 +233,35 @@ void TformPrincipal::FormCreate() {
 }
 
 void TformPrincipal::LerConfiguracao() {
-  const TArquivoIni ini(Utf8(arquivoConfiguracao_));
-  edtEmitente->setText(DeUtf8(ini.LerTexto(kSecao, "Emitente", "")));
-  edtCPF->setText(DeUtf8(ini.LerTexto(kSecao, "CPF/CNPJ", "")));
-  edtLocal->setText(DeUtf8(ini.LerTexto(kSecao, "Local", "")));
-  edtEnderecoEmitente->setText(DeUtf8(ini.LerTexto(kSecao, "Endereço", "")));
+  std::optional<TArquivoIni> ini(std::in_place, Utf8(arquivoConfiguracao_));
+  // An installed copy's defaults, while the user has no settings of their own.
+  if (!ini->Existia() && !arquivoPadroes_.isEmpty()) {
+    ini.reset();
+    ini.emplace(Utf8(arquivoPadroes_));
+  }
+  // Values from the file are kept whole, past the typing limits.
+  edtEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Emitente", "")));
+  edtCPF->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "CPF/CNPJ", "")));
+  edtLocal->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Local", "")));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Endereço", "")));
 }
 
 void TformPrincipal::GravarConfiguracao() {
   // Read afresh: what else the file holds is written back as it stands, and
-  // a file that cannot be read is never overwritten.
-  TArquivoIni ini(Utf8(arquivoConfiguracao_));
-  ini.EscreverTexto(kSecao, "Local", Utf8(edtLocal->text()));
-  ini.EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
-  ini.EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
-  ini.EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
+  // a file that cannot be read is never overwritten (nor can it be saved).
+  const std::string caminho = Utf8(arquivoConfiguracao_);
+  std::optional<TArquivoIni> ini;
+  try {
+    ini.emplace(caminho);
+  } catch (const TErroArquivo& erro) {
+    throw TErroArquivo(i18n::mensagens::sfcreateerror, caminho, erro.Causa());
+  }
+  ini->EscreverTexto(kSecao, "Local", Utf8(edtLocal->text()));
+  ini->EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
+  ini->EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
+  ini->EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
   QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-  ini.Gravar();
+  ini->Gravar();
 }
 
 void TformPrincipal::edtValorChange() {
@@ -351,12 +358,46 @@ void TformPrincipal::lblPropagandaMouseLeave() {
 }
 
 void TformPrincipal::closeEvent(QCloseEvent* evento) {
-  // Every way of closing passes here; a failed save keeps the window open.
-  if (Protegido([this] { GravarConfiguracao(); })) {
-    evento->accept();
-  } else {
-    evento->ignore();
+  // Every way of closing passes here. When the settings cannot be saved the
+  // user chooses: try again, close all the same, or stay in the window.
+  for (;;) {
+    try {
+      GravarConfiguracao();
+      evento->accept();
+      return;
+    } catch (const std::exception& erro) {
+      switch (PerguntarAoFalharGravacao(erro)) {
+        case TEscolhaGravacao::TentarNovamente:
+          continue;
+        case TEscolhaGravacao::FecharSemSalvar:
+          evento->accept();
+          return;
+        case TEscolhaGravacao::Cancelar:
+          evento->ignore();
+          return;
+      }
+    }
   }
+}
+
+TformPrincipal::TEscolhaGravacao TformPrincipal::PerguntarAoFalharGravacao(
+    const std::exception& erro) {
+  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(kTitulo), TextoDoErro(erro),
+                    QMessageBox::NoButton, this);
+  QPushButton* tentar =
+      caixa.addButton(QString::fromUtf8(i18n::mensagens::stryagain.Texto()), QMessageBox::AcceptRole);
+  tentar->setObjectName(QStringLiteral("btnTentarNovamente"));
+  QPushButton* fechar = caixa.addButton(
+      QString::fromUtf8(i18n::mensagens::sclosewithoutsaving.Texto()), QMessageBox::DestructiveRole);
+  fechar->setObjectName(QStringLiteral("btnFecharSemSalvar"));
+  QPushButton* cancelar = caixa.addButton(QMessageBox::Cancel);
+  cancelar->setObjectName(QStringLiteral("btnCancelar"));
+  caixa.setDefaultButton(tentar);
+  caixa.setEscapeButton(cancelar);
+  caixa.exec();
+  if (caixa.clickedButton() == tentar) return TEscolhaGravacao::TentarNovamente;
+  if (caixa.clickedButton() == fechar) return TEscolhaGravacao::FecharSemSalvar;
+  return TEscolhaGravacao::Cancelar;
 }
 
 void TformPrincipal::keyPressEvent(QKeyEvent* evento) {

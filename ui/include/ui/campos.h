@@ -1,6 +1,7 @@
 // The window's kinds of controls on top of Qt's.
 #pragma once
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QProxyStyle>
 #include <QLabel>
@@ -8,14 +9,48 @@
 
 namespace ui {
 
-// An edit field that keeps its text in upper case: typed and assigned text
-// alike goes through brtext::MaiusculasUTF8, the cursor staying where the
-// user was typing. The upper-cased text is the field's one change
-// (textChanged fires once, with it).
+// An edit field that keeps its text on one line and in upper case: in typed,
+// pasted, dropped and assigned text alike each line break (CR LF, CR or LF)
+// becomes one blank, and the text goes through brtext::MaiusculasUTF8, the
+// cursor staying where the user was typing. The upper-cased text is the
+// field's one change (textChanged fires once, with it), and typed and pasted
+// text is upper-cased before it goes in, so that undo and redo work on it as
+// in any edit field.
+//
+// maxLength() is the limit for typing and pasting. A text assigned with
+// AtribuirInteiro is kept whole however long; typing adds to it only once
+// it is back under the limit.
 class TEditMaiusculas : public QLineEdit {
   Q_OBJECT
  public:
   explicit TEditMaiusculas(QWidget* pai = nullptr);
+
+  // The text as the field keeps it.
+  [[nodiscard]] static QString Ajustado(const QString& texto);
+
+  // Sets the text without cutting it to the typing limit.
+  void AtribuirInteiro(const QString& texto);
+
+  // The most characters typing and pasting may bring the text to.
+  [[nodiscard]] int LimiteDigitacao() const { return limite_ >= 0 ? limite_ : maxLength(); }
+
+  // Qt's paste, with the text adjusted and cut to the room left: one step
+  // for undo, as Qt's own.
+  void Colar(QClipboard::Mode modo = QClipboard::Clipboard);
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
+  void inputMethodEvent(QInputMethodEvent* evento) override;
+  void mouseReleaseEvent(QMouseEvent* evento) override;
+  void dropEvent(QDropEvent* evento) override;
+  void contextMenuEvent(QContextMenuEvent* evento) override;
+
+ private:
+  // `texto` adjusted and cut to what fits once `substituidos` characters go.
+  [[nodiscard]] QString ParaInserir(const QString& texto, qsizetype substituidos) const;
+  void FecharPassoDesfazer();
+
+  int limite_ = -1;  // the typing limit while maxLength() is raised for a longer text
 };
 
 // The date picker: a date only, calendar drop-down, day and month with

@@ -10,6 +10,9 @@ namespace ui {
 
 void MostrarErro(const std::exception& erro);
 
+// What the error handler says of an error.
+[[nodiscard]] QString TextoDoErro(const std::exception& erro);
+
 // Runs `funcao`, showing whatever it throws. True when it ran to the end.
 template <typename F>
 bool Protegido(F&& funcao) {

@@ -3,10 +3,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <string>
 
 #include "i18n/recursos.h"
 #include "impressao/recibo.h"
+#include "ui/localconfiguracao.h"
 
 class QFrame;
 class QLabel;
@@ -31,9 +33,10 @@ extern const i18n::RecursoTexto smoedaplural;    // "Reais"
 class TformPrincipal : public QWidget {
   Q_OBJECT
  public:
-  // `arquivoConfiguracao` is the settings file; empty means "recibo.ini"
-  // beside the executable.
+  // `arquivoConfiguracao` is the settings file; empty means where the
+  // running program keeps it (LocalConfiguracaoDoPrograma).
   explicit TformPrincipal(QString arquivoConfiguracao = {}, QWidget* pai = nullptr);
+  explicit TformPrincipal(TLocalConfiguracao local, QWidget* pai = nullptr);
   ~TformPrincipal() override;
 
   void LerConfiguracao();
@@ -62,8 +65,11 @@ class TformPrincipal : public QWidget {
 
  private:
   void CriarControles();
+  enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
+  TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
 
   QString arquivoConfiguracao_;
+  QString arquivoPadroes_;  // read while arquivoConfiguracao_ does not exist
 
   TEditMaiusculas* edtLocal;
   TEditMaiusculas* edtDestinatario;
@@ -97,13 +103,6 @@ class TformPrincipal : public QWidget {
 
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
-
-// Where the settings live: "recibo.ini" beside the executable; when that
-// folder cannot be written (a copy installed in a system folder), the same
-// name in the user's configuration folder, so that the window can still save
-// and close.
-[[nodiscard]] QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
-                                          const QString& pastaUsuario);
 
 // Fills brtext::FormatoPadrao() from the user's locale (once, at start).
 void CarregarFormatoDoSistema();
