@@ -1,6 +1,7 @@
 // The receipt window.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -13,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace brtext {
+struct ConfiguracaoFormato;
+}
 namespace impressao {
 class Canvas;
 }
@@ -105,7 +109,16 @@ extern TformPrincipal* formPrincipal;
 [[nodiscard]] QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
                                           const QString& pastaUsuario);
 
-// Fills brtext::FormatoPadrao() from the user's locale (once, at start).
-void CarregarFormatoDoSistema();
+// The locale the program formats numbers and dates under: the system's when
+// it is Portuguese, Brazilian Portuguese otherwise (C, English, German...: a
+// receipt in reais never takes a dot decimal or an English date).
+[[nodiscard]] QLocale LocaleDosFormatos(const QLocale& sistema);
+
+// Format settings read from a locale as it stands.
+[[nodiscard]] brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local);
+
+// Fills brtext::FormatoPadrao() from LocaleDosFormatos(sistema) and makes that
+// locale Qt's default (once, at start, before the window exists).
+void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
 
 }  // namespace ui
