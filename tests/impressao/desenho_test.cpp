@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
+#include <random>
 
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
@@ -300,16 +301,14 @@ ExtensoMaisLargo BuscarExtensoMaisLargo(const QFontMetricsF& medida) {
   return melhor;
 }
 
-// The words of a PDF whose middle lies in the band y..y+6 mm of a box.
+// The words of a PDF that reach into a box: their middle in the band y..y+6
+// mm, some part of them between x and x + largura.
 std::vector<teste::Palavra> PalavrasNaCaixa(const std::vector<teste::Palavra>& palavras,
                                             double x, double y, double largura) {
   std::vector<teste::Palavra> dentro;
   for (const teste::Palavra& p : palavras) {
     const double meioY = (p.yMin + p.yMax) / 2;
-    const double meioX = (p.xMin + p.xMax) / 2;
-    if (meioY > y && meioY < y + 6 && meioX > x - 50 && meioX < x + largura + 50) {
-      dentro.push_back(p);
-    }
+    if (meioY > y && meioY < y + 6 && p.xMax > x && p.xMin < x + largura) dentro.push_back(p);
   }
   return dentro;
 }
@@ -338,6 +337,18 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
   // Far beyond its box of 178 mm at 10 pt: it needs both the stretch and a
   // smaller size.
   EXPECT_GT(maisLargo.largura / pdf.resolution() * 25.4, 178 / 0.6) << maisLargo.palavras;
+  // No amount of a random sample is wider.
+  {
+    const QFontMetricsF medida(fonte, &pdf);
+    std::mt19937_64 gerador(8);
+    std::uniform_int_distribution<std::int64_t> centavos(1, 99'999'999'999'999);
+    for (int i = 0; i < 2000; ++i) {
+      const std::int64_t dm = centavos(gerador) * 100;
+      ASSERT_LE(medida.horizontalAdvance(QString::fromStdString(PalavrasNoPapel(dm))),
+                maisLargo.largura)
+          << dm;
+    }
+  }
 
   // The fields at their longest: 80 characters of the widest capital (40 for
   // the issuer), and an amount of 18 characters in its box of 25 mm.
