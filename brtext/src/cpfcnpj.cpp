@@ -194,12 +194,16 @@ bool FormatoAlfanumerico(std::string_view a) {
   return a.size() == 14 && Digito(a[12]) && Digito(a[13]);
 }
 
-// The bare or masked text of an alphanumeric CNPJ, as its 14 characters;
-// empty for any other text.
+// The bare or masked text of a valid alphanumeric CNPJ, as its 14
+// characters; empty for any other text. Only a valid one: a text of that
+// shape is otherwise as likely a prefix and a number ("CPF24681357928"),
+// whose digits the masks by count are for.
 std::string_view AlfanumericoExato(std::string_view texto, const Leitura& l) {
   if (!l.temMaiuscula || l.nAlfanum != 14) return {};
   const std::string_view a(l.alfanum.data(), 14);
-  if (!FormatoAlfanumerico(a) || !FormaExata(texto, a, MascaraCNPJ)) return {};
+  if (!FormatoAlfanumerico(a) || !FormaExata(texto, a, MascaraCNPJ) || !CNPJValidoRapido(a)) {
+    return {};
+  }
   return a;
 }
 

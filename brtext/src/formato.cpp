@@ -12,9 +12,7 @@
 namespace brtext {
 
 ConfiguracaoFormato ConfiguracaoFormato::Brasileira() {
-  ConfiguracaoFormato c;
-  c.SeparadorDecimal = ',';
-  c.SeparadorMilhar = '.';
+  ConfiguracaoFormato c;  // its separators are the Brazilian ones: "," and "."
   c.SeparadorData = '/';
   c.FormatoDataCurta = "dd/mm/yyyy";
   c.FormatoDataLonga = "dddd, d' de 'mmmm' de 'yyyy";
@@ -156,10 +154,11 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
     inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - inteiro.size(), '0');
   }
   const int n = static_cast<int>(inteiro.size());
-  const bool agrupar = l.agrupar && cfg.SeparadorMilhar != '\0';
+  const bool agrupar = l.agrupar && !cfg.SeparadorMilhar.empty();
 
   std::string saida;
-  saida.reserve(secao.size() + inteiro.size() * 4 / 3 + fracao.size() + 4);
+  saida.reserve(secao.size() + inteiro.size() + inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
+                fracao.size() + cfg.SeparadorDecimal.size() + 4);
   bool sinalPosto = !comSinal || zero;
   auto sinal = [&] {
     if (!sinalPosto) saida.push_back('-');
@@ -168,7 +167,7 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
   // Digit at place q counted from the right (0 = units), with its separator.
   auto digito = [&](int q) {
     saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
-    if (agrupar && q > 0 && q % 3 == 0) saida.push_back(cfg.SeparadorMilhar);
+    if (agrupar && q > 0 && q % 3 == 0) saida.append(cfg.SeparadorMilhar);
   };
 
   int k = 0;  // integer placeholders seen
@@ -205,7 +204,7 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
       if (l.inteiros == 0) {
         for (int q = n - 1; q >= 0; --q) digito(q);
       }
-      if (!fracao.empty()) saida.push_back(cfg.SeparadorDecimal);
+      if (!fracao.empty()) saida.append(cfg.SeparadorDecimal);
     } else if (c == ',') {
       // grouping is a property of the whole integer part
     } else {
@@ -325,14 +324,22 @@ std::string FormatarData(std::string_view padrao, int ano, int mes, int dia,
 }
 
 double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg) {
-  // Digits and decimal separators only; the thousands separator, signs,
-  // currency and every byte of a non-ASCII character are dropped.
+  // Digits and decimal separators only; every other byte is dropped: the
+  // thousands separator, signs, currency, the bytes of non-ASCII characters.
+  const std::string_view decimal = cfg.SeparadorDecimal;
   std::array<char, 256> mantido{};
   std::size_t n = 0;
   int separadores = 0;
-  for (const char c : texto) {
-    const bool separador = c == cfg.SeparadorDecimal;
-    if (!separador && (c < '0' || c > '9')) continue;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    // A separator of several bytes counts only whole; its bytes alone drop.
+    const bool separador =
+        !decimal.empty() && c == decimal[0] && texto.substr(i, decimal.size()) == decimal;
+    if (separador) {
+      i += decimal.size() - 1;
+    } else if (c < '0' || c > '9') {
+      continue;
+    }
     if (n == 255) return 0;  // more than 255 kept characters
     if (separador) {
       if (++separadores > 1) return 0;

@@ -26,7 +26,10 @@ int Limitar(qint64 valor) {
 }  // namespace
 
 CanvasQPainter::CanvasQPainter(QPainter& painter)
-    : painter_(painter), fonte_(painter.font()), caneta_(painter.pen()) {
+    : painter_(painter),
+      fonte_(painter.font()),
+      esticamentoInicial_(fonte_.stretch()),
+      caneta_(painter.pen()) {
   // Square corners on wide outlines; a one-pixel line is not smoothed, so it
   // lies on whole pixels.
   caneta_.setJoinStyle(Qt::MiterJoin);
@@ -50,6 +53,12 @@ void CanvasQPainter::DefinirTamanhoFonte(int pontos) {
 
 void CanvasQPainter::DefinirNegrito(bool negrito) {
   fonte_.setBold(negrito);
+  AplicarFonte();
+}
+
+void CanvasQPainter::DefinirEsticamentoFonte(int percentual) {
+  // 100 gives the font back as it was asked for, without a stretch of its own.
+  fonte_.setStretch(percentual == 100 ? esticamentoInicial_ : std::clamp(percentual, 1, 4000));
   AplicarFonte();
 }
 

@@ -1,5 +1,6 @@
 #include "impressao/milimetros.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,43 @@ void CanvasMilimetrado::DesenharTextoEmCaixa(std::string_view texto, Alinhamento
                                              double x, double y, double largura, double altura) {
   DesenharCaixa(1, x, y, largura, altura);
   DesenharTexto(texto, alinhamento, x + 1, y + 1, largura - 2, altura - 2);
+}
+
+void CanvasMilimetrado::DesenharTextoAjustadoEmCaixa(std::string_view texto,
+                                                     Alinhamento alinhamento, double x, double y,
+                                                     double largura, double altura, int pontos) {
+  const RetanguloPixels dentro = RetanguloEmPixels(x + 1, y + 1, largura - 2, altura - 2);
+  const long long disponivel = static_cast<long long>(dentro.direita) - dentro.esquerda;
+  if (texto.empty() || canvas_.MedirTexto(texto).largura <= disponivel) {
+    DesenharTextoEmCaixa(texto, alinhamento, x, y, largura, altura);
+    return;
+  }
+  const auto cabe = [&](int tamanho, int esticamento) {
+    canvas_.DefinirTamanhoFonte(tamanho);
+    canvas_.DefinirEsticamentoFonte(esticamento);
+    return canvas_.MedirTexto(texto).largura <= disponivel;
+  };
+  // The largest size first, and at it the widest stretch that fits; widths
+  // grow with the stretch, so the widest is found by halving the interval.
+  int tamanho = pontos;
+  int esticamento = EsticamentoMinimo;
+  for (; tamanho >= TamanhoMinimo; --tamanho) {
+    if (!cabe(tamanho, EsticamentoMinimo)) continue;
+    int cabeAte = EsticamentoMinimo;  // fits
+    int naoCabe = 101;                 // fits no more, or past the normal width
+    while (naoCabe - cabeAte > 1) {
+      const int meio = (cabeAte + naoCabe) / 2;
+      (cabe(tamanho, meio) ? cabeAte : naoCabe) = meio;
+    }
+    esticamento = cabeAte;
+    break;
+  }
+  if (tamanho < std::min(pontos, TamanhoMinimo)) tamanho = std::min(pontos, TamanhoMinimo);
+  canvas_.DefinirTamanhoFonte(tamanho);
+  canvas_.DefinirEsticamentoFonte(esticamento);
+  DesenharTextoEmCaixa(texto, alinhamento, x, y, largura, altura);
+  canvas_.DefinirEsticamentoFonte(100);
+  canvas_.DefinirTamanhoFonte(pontos);
 }
 
 void CanvasMilimetrado::DesenharLinhaHorizontal(double x, double y, double comprimento) {

@@ -51,8 +51,10 @@ void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
   Fonte(canvas, 20, true);
   mm.DesenharTexto("RECIBO", AlinharCentro, 8, 5, 185, 0);
 
+  // A framed value too long for its box is condensed, then made smaller,
+  // rather than cut: the amount and its words above all must print whole.
   Fonte(canvas, 10, true);
-  mm.DesenharTextoEmCaixa(valor, AlinharDireita, 165, 5, 25, 6);
+  mm.DesenharTextoAjustadoEmCaixa(valor, AlinharDireita, 165, 5, 25, 6, 10);
   Fonte(canvas, 10, false);
   mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
 
@@ -75,7 +77,7 @@ void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
   };
   for (const Caixa& c : caixas) {
     Fonte(canvas, 10, true);
-    mm.DesenharTextoEmCaixa(c.valor, AlinharEsquerda, c.x, c.y, c.largura, 6);
+    mm.DesenharTextoAjustadoEmCaixa(c.valor, AlinharEsquerda, c.x, c.y, c.largura, 6, 10);
     Fonte(canvas, 10, false);
     mm.DesenharTexto(c.rotulo, AlinharEsquerda, c.xRotulo, c.y - 4, 0, 0);
   }

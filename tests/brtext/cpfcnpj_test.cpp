@@ -1,4 +1,5 @@
 #include "brtext/cpfcnpj.h"
+#include "brtext/texto.h"
 
 #include <gtest/gtest.h>
 
@@ -224,11 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
          "12.ABC.345/01DE-35"},
         {"alfa_ja_mascarado", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35",
          "12.ABC.345/01DE-35"},
-        {"alfa_sem_validar", "12ABC34501DE99", "12ABC34501DE99", "12.ABC.345/01DE-99",
-         "12.ABC.345/01DE-99"},
+        // Letters are kept only for a valid alphanumeric CNPJ; with a wrong
+        // check digit the text goes by its count of digits like any other.
+        {"alfa_digito_errado", "12ABC34501DE99", "12ABC34501DE99", "12ABC34501DE99",
+         "12ABC34501DE99"},
+        {"alfa_mascarado_digito_errado", "12.ABC.345/01DE-36", "12.ABC.345/01DE-36",
+         "12.ABC.345/01DE-36", "12.ABC.345/01DE-36"},
+        // Check digits right, but branch 0000: its 11 digits make a CPF.
+        {"alfa_filial_0000", "12ABC345000005", "123.450.000-05", "12ABC345000005",
+         "123.450.000-05"},
         // 11 digits among its characters: a CPF mask would drop its letters.
         {"alfa_onze_digitos", "ABC45678000146", "456.780.001-46", "AB.C45.678/0001-46",
          "AB.C45.678/0001-46"},
+        {"alfa_onze_digitos_digito_errado", "ABC45678000147", "456.780.001-47", "ABC45678000147",
+         "456.780.001-47"},
+        // A prefix before a CPF has the shape of an alphanumeric CNPJ, not its
+        // check digits.
+        {"prefixo_e_cpf", "CPF24681357928", "246.813.579-28", "CPF24681357928", "246.813.579-28"},
+        {"prefixo_e_cpf_na_mascara", "CP.F24.681/3579-28", "246.813.579-28", "CP.F24.681/3579-28",
+         "246.813.579-28"},
         {"alfa_minusculas", "12abc34501de35", "12abc34501de35", "12abc34501de35", "12abc34501de35"},
         {"alfa_com_brancos", "12 ABC 345 01DE 35", "12 ABC 345 01DE 35", "12 ABC 345 01DE 35",
          "12 ABC 345 01DE 35"},
@@ -237,6 +252,41 @@ INSTANTIATE_TEST_SUITE_P(
         {"texto_livre", "ABC", "ABC", "ABC", "ABC"},
     }),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// Texts of the alphanumeric CNPJ's shape (12 capitals or digits, then two
+// digits), random: their letters are kept exactly when the check digits are
+// right; otherwise only their digits count.
+TEST(Formatacao, AlfanumericoSoQuandoValido) {
+  std::mt19937 gerador(11);
+  const std::string alfabeto = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::uniform_int_distribution<std::size_t> c(0, alfabeto.size() - 1);
+  std::uniform_int_distribution<std::size_t> d(0, 9);
+  int validos = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string s(14, ' ');
+    for (std::size_t k = 0; k < 14; ++k) s[k] = k < 12 ? alfabeto[c(gerador)] : alfabeto[d(gerador)];
+    // One text in eleven gets its right check digits.
+    if (i % 11 == 0) {
+      s[12] = DigitoModulo11(s.substr(0, 12));
+      s[13] = DigitoModulo11(s.substr(0, 13));
+    }
+    const std::string digitos = SomenteNumeros(s);
+    const std::string f = FormatarCPFOuCNPJ(s);
+    if (CNPJValido(s)) {
+      ++validos;
+      ASSERT_EQ(f, s.substr(0, 2) + "." + s.substr(2, 3) + "." + s.substr(5, 3) + "/" +
+                       s.substr(8, 4) + "-" + s.substr(12))
+          << s;
+    } else if (digitos.size() == 11) {
+      ASSERT_EQ(f, FormatarCPF(digitos)) << s;
+    } else if (digitos.size() == 14) {
+      ASSERT_EQ(f, FormatarCNPJ(digitos)) << s;
+    } else {
+      ASSERT_EQ(f, s) << s;
+    }
+  }
+  EXPECT_GT(validos, 1000) << "too few valid texts to tell anything";
+}
 
 // Whatever the text, the formatters either give back the text or a mask of
 // 14 or 18 characters, and a masked text is a fixed point.

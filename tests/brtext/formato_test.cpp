@@ -15,8 +15,8 @@ namespace {
 
 ConfiguracaoFormato Ponto() {
   ConfiguracaoFormato c = ConfiguracaoFormato::Brasileira();
-  c.SeparadorDecimal = '.';
-  c.SeparadorMilhar = ',';
+  c.SeparadorDecimal = ".";
+  c.SeparadorMilhar = ",";
   return c;
 }
 
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatarNumero, OutrasConfiguracoes) {
   EXPECT_EQ(FormatarNumero("#,##0.00", 1234.5, Ponto()), "1,234.50");
   ConfiguracaoFormato semMilhar = ConfiguracaoFormato::Brasileira();
-  semMilhar.SeparadorMilhar = '\0';
+  semMilhar.SeparadorMilhar = "";
   EXPECT_EQ(FormatarNumero("#,##0.00", 1234567.5, semMilhar), "1234567,50");
   EXPECT_EQ(FormatarNumero("#,##0.00", 1234.5), "1.234,50") << "FormatoPadrao() starts Brazilian";
 }
@@ -269,6 +269,41 @@ TEST(ValorDoTexto, SeparadorPonto) {
   EXPECT_EQ(ValorDoTexto("1,234.56", Ponto()), 1234.56);
   EXPECT_EQ(ValorDoTexto("1.2.3", Ponto()), 0);
   EXPECT_EQ(ValorDoTexto("1.234,56"), 1234.56) << "FormatoPadrao() starts Brazilian";
+}
+
+// Separators of several bytes, as some locales have them: the amount is
+// grouped with them and read back from what was written.
+TEST(ValorDoTexto, SeparadoresDeVariosBytes) {
+  struct Linha {
+    const char* nome;
+    const char* decimal;
+    const char* milhar;
+    const char* escrito;  // 1234567.5 under "#,##0.00"
+  };
+  const Linha linhas[] = {
+      {"espaco_inseparavel", ",", "\u00A0", "1\u00A0234\u00A0567,50"},
+      {"espaco_estreito", ",", "\u202F", "1\u202F234\u202F567,50"},
+      {"apostrofo_tipografico", ".", "\u2019", "1\u2019234\u2019567.50"},
+      {"decimal_arabe", "\u066B", "\u066C", "1\u066C234\u066C567\u066B50"},
+  };
+  for (const Linha& l : linhas) {
+    ConfiguracaoFormato c = ConfiguracaoFormato::Brasileira();
+    c.SeparadorDecimal = l.decimal;
+    c.SeparadorMilhar = l.milhar;
+    EXPECT_EQ(FormatarNumero("#,##0.00", 1234567.5, c), l.escrito) << l.nome;
+    EXPECT_EQ(ValorDoTexto(l.escrito, c), 1234567.5) << l.nome;
+    EXPECT_EQ(ValorDoTexto(std::string("-R$ ") + l.escrito, c), 1234567.5) << l.nome;
+    EXPECT_EQ(FormatarNumero("#,##0.00", 0.5, c), std::string("0") + l.decimal + "50") << l.nome;
+  }
+  // Only a whole decimal separator counts: its first byte alone is dropped,
+  // and two whole ones read nothing.
+  ConfiguracaoFormato arabe = ConfiguracaoFormato::Brasileira();
+  arabe.SeparadorDecimal = "\u066B";
+  EXPECT_EQ(ValorDoTexto("12\xD9" "5", arabe), 125);
+  EXPECT_EQ(ValorDoTexto("12,5", arabe), 125);
+  EXPECT_EQ(ValorDoTexto("1\u066B2\u066B3", arabe), 0);
+  EXPECT_EQ(ValorDoTexto("\u066B", arabe), 0);
+  EXPECT_EQ(ValorDoTexto("12\u066B", arabe), 12);
 }
 
 TEST(ValorDoTexto, DuzentosECinquentaECincoMantidos) {

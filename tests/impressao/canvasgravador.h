@@ -27,6 +27,7 @@ struct EstadoFonte {
   std::string nome;
   int pontos = 0;
   bool negrito = false;
+  int esticamento = 100;  // percent of the normal width
   friend bool operator==(const EstadoFonte&, const EstadoFonte&) = default;
 };
 
@@ -77,7 +78,7 @@ inline std::ostream& operator<<(std::ostream& os, const Operacao& o) {
     case Operacao::Tipo::Texto:
       return os << "Texto \"" << o.texto << "\" em (" << o.x << "," << o.y << ") recorte "
                 << o.retangulo << " fonte " << o.fonte.nome << " " << o.fonte.pontos
-                << (o.fonte.negrito ? " negrito" : " normal");
+                << (o.fonte.negrito ? " negrito " : " normal ") << o.fonte.esticamento << "%";
     case Operacao::Tipo::Linha:
       return os << "Linha (" << o.x << "," << o.y << ")-(" << o.x2 << "," << o.y2 << ") caneta "
                 << o.larguraCaneta;
@@ -92,11 +93,13 @@ inline int ContarCaracteres(std::string_view texto) {
   return n;
 }
 
-// The fixed measure: per character 2 pixels per point, 2.5 in bold; height 4
-// pixels per point, one more in bold (odd, so that halvings truncate).
+// The fixed measure: per character 2 pixels per point, 2.5 in bold, times
+// the stretch (the whole width truncated); height 4 pixels per point, one
+// more in bold (odd, so that halvings truncate).
 inline TamanhoTexto MedidaFixa(std::string_view texto, const EstadoFonte& fonte) {
   const int porCaractere = fonte.negrito ? fonte.pontos * 5 / 2 : fonte.pontos * 2;
-  return {ContarCaracteres(texto) * porCaractere, fonte.pontos * 4 + (fonte.negrito ? 1 : 0)};
+  return {ContarCaracteres(texto) * porCaractere * fonte.esticamento / 100,
+          fonte.pontos * 4 + (fonte.negrito ? 1 : 0)};
 }
 
 class CanvasGravador final : public Canvas {
@@ -108,6 +111,7 @@ class CanvasGravador final : public Canvas {
   void DefinirNomeFonte(std::string_view nome) override { fonte.nome = nome; }
   void DefinirTamanhoFonte(int pontos) override { fonte.pontos = pontos; }
   void DefinirNegrito(bool negrito) override { fonte.negrito = negrito; }
+  void DefinirEsticamentoFonte(int percentual) override { fonte.esticamento = percentual; }
   void DefinirCanetaSolida() override { canetaSolida = true; }
   void DefinirPincelTransparente() override { pincelTransparente = true; }
   void DefinirLarguraCaneta(std::uint8_t pixels) override { larguraCaneta = pixels; }

@@ -25,15 +25,17 @@ using teste::RespostaDialogo;
 using teste::ServidorCups;
 using teste::Trabalho;
 
+// The server of scripts/cups-teste when there is one. The tests that never
+// reach a printer run without it too, and with it they also check that no
+// job came.
 class ImpressaoCups : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string motivo;
-    servidor_ = ServidorCups::Abrir(motivo);
-    if (!servidor_) GTEST_SKIP() << motivo;
+    servidor_ = ServidorCups::Abrir(motivo_);
+    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
+    if (!servidor_) return;
     // The test queue is this process's default printer, whatever the server's.
     qputenv("PRINTER", servidor_->Fila().toUtf8());
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
     antes_ = servidor_->UltimoId();
   }
 
@@ -46,6 +48,7 @@ class ImpressaoCups : public ::testing::Test {
   }
 
   std::optional<ServidorCups> servidor_;
+  std::string motivo_;
   int antes_ = 0;
 };
 
@@ -58,6 +61,7 @@ void EsperarTituloECompleto(const std::vector<Trabalho>& trabalhos, std::size_t 
 }
 
 TEST_F(ImpressaoCups, UmaPaginaNaFilaComTituloETextosNoLugar) {
+  if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
   ASSERT_TRUE(Imprimir(true));
   const std::vector<Trabalho> novos = servidor_->EsperarTrabalhos(antes_, 1);
   EsperarTituloECompleto(novos, 1);
@@ -95,17 +99,20 @@ TEST_F(ImpressaoCups, CancelarNaoIniciaTrabalho) {
     return DadosRecibo{};
   }));
   EXPECT_FALSE(lido);
+  if (!servidor_) return;
   QTest::qWait(1500);  // a job would have reached the server by now
   EXPECT_EQ(servidor_->UltimoId(), antes_);
 }
 
 TEST_F(ImpressaoCups, DuasImpressoesDoisTrabalhos) {
+  if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
   ASSERT_TRUE(Imprimir(true));
   ASSERT_TRUE(Imprimir(true));
   EsperarTituloECompleto(servidor_->EsperarTrabalhos(antes_, 2), 2);
 }
 
 TEST_F(ImpressaoCups, FalhaAoDesenharAindaEntregaAPaginaEPropaga) {
+  if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
   EXPECT_THROW(Imprimir(true, []() -> DadosRecibo { throw std::runtime_error("falha"); }),
                std::runtime_error);
   EsperarTituloECompleto(servidor_->EsperarTrabalhos(antes_, 1), 1);
@@ -120,7 +127,6 @@ class JanelaImprime : public ImpressaoCups {
  protected:
   void SetUp() override {
     ImpressaoCups::SetUp();
-    if (IsSkipped()) return;
     janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
     janela_->show();
     janela_->activateWindow();
@@ -148,6 +154,7 @@ class JanelaImprime : public ImpressaoCups {
 };
 
 TEST_F(JanelaImprime, ImprimirComCpfValidoOuVazioPoeTrabalhoNaFila) {
+  if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
   for (const char* cpf : {"", "111.444.777-35", "11144477735", "11.222.333/0001-81"}) {
     Campo("edtCPF")->setText(cpf);
     const int antes = servidor_->UltimoId();
@@ -176,6 +183,7 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
     // again (the headless platform does not give it back by itself).
     EXPECT_EQ(janela_->focusWidget(), Campo("edtCPF")) << "CPF/CNPJ \"" << cpf << "\"";
   }
+  if (!servidor_) return;
   QTest::qWait(1000);
   EXPECT_EQ(servidor_->UltimoId(), antes_);
 }

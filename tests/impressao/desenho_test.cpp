@@ -9,8 +9,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <array>
+#include <cstdint>
+#include <random>
 
+#include "brtext/extenso.h"
 #include "brtext/formato.h"
+#include "brtext/texto.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
 #include "impressao/recibo.h"
@@ -234,6 +239,165 @@ TEST_F(DesenhoReal, PdfComCadaPalavraOndeOLayoutManda) {
     const teste::Desvio d = teste::DesvioDaAncora(palavras, a, 0, 0);
     EXPECT_LE(std::abs(d.dx), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
     EXPECT_LE(std::abs(d.dy), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
+  }
+}
+
+// ---- values too long for their boxes ----
+
+// The words of an amount as the receipt prints them: upper-cased by the
+// window, then "***".
+std::string PalavrasNoPapel(std::int64_t dezMilesimos) {
+  return brtext::MaiusculasASCII(
+             brtext::MaiusculasUTF8(brtext::ValorPorExtenso("Real", "Reais", dezMilesimos))) +
+         "***";
+}
+
+struct ExtensoMaisLargo {
+  std::int64_t dezMilesimos = 0;
+  std::string palavras;  // as printed, with "***"
+  double largura = 0;    // in the receipt's font, in device pixels
+};
+
+// The amount whose words print widest in the box's font, searched over the
+// amounts: the words are written group by group of three digits (billions,
+// millions, thousands, units) and centavos, so each group in turn is tried at
+// every value with the others fixed, until no group makes the text wider,
+// from a few different starts.
+ExtensoMaisLargo BuscarExtensoMaisLargo(const QFontMetricsF& medida) {
+  using Grupos = std::array<int, 5>;
+  const auto dezMilesimos = [](const Grupos& g) {
+    std::int64_t reais = 0;
+    for (std::size_t i = 0; i < 4; ++i) reais = reais * 1000 + g[i];
+    return (reais * 100 + g[4]) * 100;
+  };
+  const auto largura = [&](const Grupos& g) {
+    return medida.horizontalAdvance(QString::fromStdString(PalavrasNoPapel(dezMilesimos(g))));
+  };
+  ExtensoMaisLargo melhor;
+  for (const Grupos inicio : {Grupos{999, 999, 999, 999, 99}, Grupos{777, 777, 777, 777, 77},
+                              Grupos{1, 1, 1, 1, 1}}) {
+    Grupos g = inicio;
+    double atual = largura(g);
+    for (bool mudou = true; mudou;) {
+      mudou = false;
+      for (std::size_t i = 0; i < g.size(); ++i) {
+        const int limite = i == 4 ? 99 : 999;
+        for (int v = 0; v <= limite; ++v) {
+          Grupos tentativa = g;
+          tentativa[i] = v;
+          const double l = largura(tentativa);
+          if (l > atual) {
+            atual = l;
+            g = tentativa;
+            mudou = true;
+          }
+        }
+      }
+    }
+    if (atual > melhor.largura) {
+      melhor = {dezMilesimos(g), PalavrasNoPapel(dezMilesimos(g)), atual};
+    }
+  }
+  return melhor;
+}
+
+// The words of a PDF that reach into a box: their middle in the band y..y+6
+// mm, some part of them between x and x + largura.
+std::vector<teste::Palavra> PalavrasNaCaixa(const std::vector<teste::Palavra>& palavras,
+                                            double x, double y, double largura) {
+  std::vector<teste::Palavra> dentro;
+  for (const teste::Palavra& p : palavras) {
+    const double meioY = (p.yMin + p.yMax) / 2;
+    if (meioY > y && meioY < y + 6 && p.xMax > x && p.xMin < x + largura) dentro.push_back(p);
+  }
+  return dentro;
+}
+
+std::string SemBrancos(std::string_view texto) {
+  std::string s;
+  for (const char c : texto) {
+    if (c != ' ') s.push_back(c);
+  }
+  return s;
+}
+
+TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.path() + "/recibo.pdf";
+  QPdfWriter pdf(arquivo);
+  pdf.setResolution(600);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  QPainter painter(&pdf);
+
+  QFont fonte(QStringLiteral("Arial"));
+  fonte.setPointSize(10);
+  fonte.setBold(true);
+  const ExtensoMaisLargo maisLargo = BuscarExtensoMaisLargo(QFontMetricsF(fonte, &pdf));
+  RecordProperty("extenso_mais_largo", std::to_string(maisLargo.dezMilesimos));
+  // Far beyond its box of 178 mm at 10 pt: it needs both the stretch and a
+  // smaller size.
+  EXPECT_GT(maisLargo.largura / pdf.resolution() * 25.4, 178 / 0.6) << maisLargo.palavras;
+  // No amount of a random sample is wider.
+  {
+    const QFontMetricsF medida(fonte, &pdf);
+    std::mt19937_64 gerador(8);
+    std::uniform_int_distribution<std::int64_t> centavos(1, 99'999'999'999'999);
+    for (int i = 0; i < 2000; ++i) {
+      const std::int64_t dm = centavos(gerador) * 100;
+      ASSERT_LE(medida.horizontalAdvance(QString::fromStdString(PalavrasNoPapel(dm))),
+                maisLargo.largura)
+          << dm;
+    }
+  }
+
+  // The fields at their longest: 80 characters of the widest capital (40 for
+  // the issuer), and an amount of 18 characters in its box of 25 mm.
+  DadosRecibo d = teste::DadosDaPagina();
+  d.valor = "999.999.999.999,99";
+  d.valorExtenso = maisLargo.palavras.substr(0, maisLargo.palavras.size() - 3);
+  d.destinatario = std::string(80, 'W');
+  d.enderecoDestinatario = "RUA " + std::string(76, 'M');
+  d.referente = std::string(80, 'W');
+  d.emitente = std::string(40, 'W');
+  d.cpfCnpj = "12.ABC.345/01DE-35";
+  d.enderecoEmitente = std::string(80, 'W');
+  {
+    CanvasQPainter canvas(painter);
+    ImprimirRecibo(canvas, d);
+  }
+  painter.end();
+
+  std::string erro;
+  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  ASSERT_EQ(erro, "");
+  struct Caixa {
+    const char* nome;
+    std::string texto;
+    double x, y, largura;
+  };
+  const Caixa caixas[] = {
+      {"valor", d.valor, 165, 5, 25},
+      {"destinatario", d.destinatario, 10, 19, 180},
+      {"endereco do destinatario", d.enderecoDestinatario, 10, 34, 180},
+      {"extenso", maisLargo.palavras, 10, 49, 180},
+      {"referente", d.referente, 10, 64, 180},
+      {"emitente", d.emitente, 10, 79, 125},
+      {"CPF/CNPJ", d.cpfCnpj, 140, 79, 50},
+      {"endereco do emitente", d.enderecoEmitente, 10, 94, 180},
+  };
+  constexpr double kFolga = 0.2;  // mm: a glyph's box against the device pixels
+  for (const Caixa& c : caixas) {
+    const std::vector<teste::Palavra> dentro = PalavrasNaCaixa(palavras, c.x, c.y, c.largura);
+    std::string lido;
+    for (const teste::Palavra& p : dentro) {
+      lido += p.texto;
+      // Inside the box's inner edges, 1 mm in from its lines, and centred in
+      // the band 1 to 5 mm below its top.
+      EXPECT_GE(p.xMin, c.x + 1 - kFolga) << c.nome << ": " << p.texto;
+      EXPECT_LE(p.xMax, c.x + c.largura - 1 + kFolga) << c.nome << ": " << p.texto;
+      EXPECT_NEAR((p.yMin + p.yMax) / 2, c.y + 3, 0.5) << c.nome << ": " << p.texto;
+    }
+    EXPECT_EQ(lido, SemBrancos(c.texto)) << c.nome;
   }
 }
 

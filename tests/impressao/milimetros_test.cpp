@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "canvasgravador.h"
@@ -171,6 +172,64 @@ TEST_F(DesenharTextoTest, TextoEmCaixaRecuaUmMilimetroEDeixaACanetaEmUm) {
                          Operacao::Txt("AB", 1890 - 50, 60 + 0, {1660, 60, 1890, 100},
                                        EstadoFonte{"Arial", 10, true})}));
   EXPECT_EQ(canvas.larguraCaneta, 1);
+}
+
+// A framed value in bold 10 pt in the box 10, 49, 180, 6 mm: 1780 px between
+// the inner edges 110 and 1890, band 500..540 (see the fixed measure: bold is
+// 25 px a character at 10 pt, 22 at 9, 15 at 6, times the stretch).
+struct CasoAjuste {
+  const char* nome;
+  int caracteres;
+  Alinhamento alinhamento;
+  int pontos, esticamento;  // the font the text is drawn in
+  int x, y;
+};
+
+TEST_F(DesenharTextoTest, TextoLongoCondensadoDepoisMenorSoEntaoCortado) {
+  const CasoAjuste casos[] = {
+      // 71 x 25 = 1775 fits: drawn exactly as DesenharTextoEmCaixa draws it.
+      {"cabe", 71, AlinharEsquerda, 10, 100, 110, 500},
+      {"cabe_a_direita", 71, AlinharDireita, 10, 100, 1890 - 1775, 500},
+      // 72 x 25 = 1800: 98 % gives 1764, 99 % 1782.
+      {"um_pouco_longo", 72, AlinharEsquerda, 10, 98, 110, 500},
+      {"um_pouco_longo_a_direita", 72, AlinharDireita, 10, 98, 1890 - 1764, 500},
+      // 118 x 25 x 60 % = 1770 still fits at 10 pt.
+      {"no_limite_do_esticamento", 118, AlinharEsquerda, 10, 60, 110, 500},
+      // 119 x 25 x 60 % = 1785 does not: 9 pt (22 px, 37 high) at the widest
+      // stretch that fits, 119 x 22 x 68 % = 1780 (69 % gives 1806).
+      {"menor_e_mais_largo", 119, AlinharEsquerda, 9, 68, 110, 501},
+      // 197 x 15 x 60 % = 1773 at 6 pt (25 high), the last that fits.
+      {"no_limite_do_tamanho", 197, AlinharEsquerda, 6, 60, 110, 507},
+      // Beyond both limits: 6 pt at 60 %, cut at the inner edge.
+      {"alem_dos_limites", 250, AlinharEsquerda, 6, 60, 110, 507},
+      {"alem_dos_limites_a_direita", 250, AlinharDireita, 6, 60, 1890 - 2250, 507},
+  };
+  canvas.DefinirNegrito(true);
+  for (const CasoAjuste& c : casos) {
+    canvas.operacoes.clear();
+    const std::string texto(static_cast<std::size_t>(c.caracteres), 'W');
+    mm.DesenharTextoAjustadoEmCaixa(texto, c.alinhamento, 10, 49, 180, 6, 10);
+    EXPECT_EQ(canvas.operacoes,
+              (std::vector{Operacao::Ret({100, 490, 1900, 550}, 1),
+                           Operacao::Txt(texto, c.x, c.y, {110, 500, 1890, 540},
+                                         EstadoFonte{"Arial", c.pontos, true, c.esticamento})}))
+        << c.nome;
+    // Whatever was drawn, the canvas is back at the size it was given.
+    EXPECT_EQ(canvas.fonte, (EstadoFonte{"Arial", 10, true, 100})) << c.nome;
+  }
+}
+
+TEST_F(DesenharTextoTest, TextoAjustadoQueCabeEhOTextoEmCaixa) {
+  canvas.DefinirNegrito(true);
+  // The amount box has 230 px inside: "1.234.567,89" (300 px) would not fit.
+  for (const char* texto : {"", "AB", "1.234,50"}) {
+    canvas.operacoes.clear();
+    mm.DesenharTextoEmCaixa(texto, AlinharDireita, 165, 5, 25, 6);
+    const std::vector<Operacao> emCaixa = canvas.operacoes;
+    canvas.operacoes.clear();
+    mm.DesenharTextoAjustadoEmCaixa(texto, AlinharDireita, 165, 5, 25, 6, 10);
+    EXPECT_EQ(canvas.operacoes, emCaixa) << texto;
+  }
 }
 
 TEST_F(DesenharTextoTest, LinhaHorizontalTerminaNaSomaEmMilimetrosComACanetaDoUltimoRetangulo) {

@@ -209,6 +209,27 @@ TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
   }
 }
 
+TEST_F(FormatoBrasileiro, ValoresLongosCondensadosOuMenoresRotulosNao) {
+  DadosRecibo d = teste::DadosDaPagina();
+  d.valor = "999999999999,99";
+  d.destinatario = std::string(80, 'w');
+  const std::vector<Operacao> ops = Desenhar(d);
+  ASSERT_GE(ops.size(), 9u);
+  // 18 characters of 25 px in 230: not at 10 pt nor 9 pt condensed to 60 %;
+  // at 8 pt (20 px, 33 high) 64 % gives 230 px, right against the inner edge.
+  EXPECT_EQ(ops[4], Operacao::Txt("999.999.999.999,99", 1660, 63, {1660, 60, 1890, 100},
+                                  EstadoFonte{"Arial", 8, true, 64}));
+  EXPECT_EQ(ops[5], T("Valor", 1550, 60, {1550, 60, 1650, 100}, 10, false));
+  // 80 characters of 25 px in 1780: 89 % at 10 pt.
+  EXPECT_EQ(ops[7], Operacao::Txt(std::string(80, 'W'), 110, 200, {110, 200, 1890, 240},
+                                  EstadoFonte{"Arial", 10, true, 89}));
+  EXPECT_EQ(ops[8], T("Recebi(emos) de", 100, 150, {100, 150, 400, 190}, 10, false));
+  // The rest of the page as before.
+  const std::vector<Operacao> normal = Desenhar(teste::DadosDaPagina());
+  ASSERT_EQ(ops.size(), normal.size());
+  for (std::size_t i = 9; i < ops.size(); ++i) EXPECT_EQ(ops[i], normal[i]) << "elemento " << i;
+}
+
 TEST_F(FormatoBrasileiro, CamposVaziosSaoCaixasVazias) {
   DadosRecibo d;  // everything empty, 2000-01-01
   const std::vector<Operacao> ops = Desenhar(d);

@@ -104,6 +104,30 @@ TEST_F(Campos, ValoresDoCampoEOQueMostram) {
   }
 }
 
+TEST_F(Campos, ExtensoMostraOComecoEADicaOTextoInteiro) {
+  Entrar(valor);
+  valor->selectAll();
+  QTest::keyClick(valor, Qt::Key_Delete);
+  EXPECT_EQ(extenso->toolTip(), "");
+  // The words of 377.777,77 are far wider than the field: after every
+  // keystroke it shows their start, and the tooltip all of them.
+  for (const QChar tecla : QStringLiteral("377777,77")) {
+    QTest::keyClicks(valor, QString(tecla));
+    ASSERT_FALSE(extenso->text().isEmpty());
+    EXPECT_EQ(extenso->cursorPosition(), 0) << "after " << tecla.toLatin1();
+    EXPECT_EQ(extenso->toolTip(), extenso->text()) << "after " << tecla.toLatin1();
+  }
+  EXPECT_EQ(extenso->text(),
+            "TREZENTOS E SETENTA E SETE MIL, SETECENTOS E SETENTA E SETE REAIS E SETENTA E SETE "
+            "CENTAVOS");
+  EXPECT_GT(extenso->fontMetrics().horizontalAdvance(extenso->text()), extenso->width());
+  Sair(valor);
+  EXPECT_EQ(extenso->cursorPosition(), 0);
+  valor->setText("0");
+  EXPECT_EQ(extenso->text(), "");
+  EXPECT_EQ(extenso->toolTip(), "");
+}
+
 TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
   valor->setText("5");
   ASSERT_EQ(extenso->text(), "CINCO REAIS");

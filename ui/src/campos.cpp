@@ -215,9 +215,13 @@ void TEditMaiusculas::contextMenuEvent(QContextMenuEvent* evento) {
 TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {
   setCalendarPopup(true);
   setDateRange(QDate(1752, 10, 1), QDate(9999, 12, 31));
-  // Day, month and year in the order of the locale's short date, with its
-  // separator; always two-digit day and month and a four-digit year.
-  const QString curta = QLocale::system().dateFormat(QLocale::ShortFormat);
+  // Day, month and year in the order of the program's locale's short date
+  // (QLocale's default, set at start with the number and date settings), with
+  // its separator; always two-digit day and month and a four-digit year. The
+  // calendar's month and day names come from the same locale.
+  const QLocale local;
+  setLocale(local);
+  const QString curta = local.dateFormat(QLocale::ShortFormat);
   QString ordem;
   QChar separador = QLatin1Char('/');
   bool achouSeparador = false;

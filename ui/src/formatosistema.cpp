@@ -6,13 +6,6 @@
 namespace ui {
 namespace {
 
-// A single ASCII character of the locale, or the fallback.
-char CaractereUnico(const QString& s, char padrao) {
-  if (s.size() == 1 && s.at(0).unicode() > 0x20 && s.at(0).unicode() < 0x7F)
-    return static_cast<char>(s.at(0).unicode());
-  return padrao;
-}
-
 // Qt's date pattern into ours: months are "m", other letters literal.
 std::string PadraoData(const QString& qt) {
   std::string r;
@@ -38,12 +31,17 @@ std::string PadraoData(const QString& qt) {
 
 }  // namespace
 
-void CarregarFormatoDoSistema() {
-  const QLocale local = QLocale::system();
-  brtext::ConfiguracaoFormato& f = brtext::FormatoPadrao();
-  f.SeparadorDecimal = CaractereUnico(local.decimalPoint(), '.');
-  f.SeparadorMilhar = CaractereUnico(local.groupSeparator(), '\0');
-  if (f.SeparadorMilhar == f.SeparadorDecimal) f.SeparadorMilhar = '\0';
+QLocale LocaleDosFormatos(const QLocale& sistema) {
+  if (sistema.language() == QLocale::Portuguese) return sistema;
+  return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local) {
+  brtext::ConfiguracaoFormato f = brtext::ConfiguracaoFormato::Brasileira();
+  f.SeparadorDecimal = local.decimalPoint().toStdString();
+  if (f.SeparadorDecimal.empty()) f.SeparadorDecimal = ",";
+  f.SeparadorMilhar = local.groupSeparator().toStdString();
+  if (f.SeparadorMilhar == f.SeparadorDecimal) f.SeparadorMilhar.clear();
   const QString curta = local.dateFormat(QLocale::ShortFormat);
   f.FormatoDataCurta = PadraoData(curta);
   f.FormatoDataLonga = PadraoData(local.dateFormat(QLocale::LongFormat));
@@ -62,6 +60,14 @@ void CarregarFormatoDoSistema() {
     f.NomesDias[static_cast<std::size_t>(d)] = local.dayName(qt, QLocale::LongFormat).toStdString();
     f.NomesDiasCurtos[static_cast<std::size_t>(d)] = local.dayName(qt, QLocale::ShortFormat).toStdString();
   }
+  return f;
+}
+
+void CarregarFormatoDoSistema(const QLocale& sistema) {
+  const QLocale local = LocaleDosFormatos(sistema);
+  brtext::FormatoPadrao() = FormatoDoLocale(local);
+  // Qt's own widgets (the date picker and its calendar) follow the same locale.
+  QLocale::setDefault(local);
 }
 
 }  // namespace ui

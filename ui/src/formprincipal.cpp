@@ -268,6 +268,7 @@ void TformPrincipal::edtValorChange() {
   const double valor = brtext::ValorDoTexto(Utf8(edtValor->text()));
   if (!(valor > 0)) {
     edtValorExtenso->clear();
+    edtValorExtenso->setToolTip({});
     return;
   }
   // Ten-thousandths, rounded half to even in extended precision; past the
@@ -280,6 +281,10 @@ void TformPrincipal::edtValorChange() {
   const std::string extenso =
       brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), dezMilesimos);
   edtValorExtenso->setText(DeUtf8(brtext::MaiusculasUTF8(extenso)));
+  // The field shows the start of the words, however long; the tooltip holds
+  // them whole.
+  edtValorExtenso->setCursorPosition(0);
+  edtValorExtenso->setToolTip(edtValorExtenso->text());
 }
 
 void TformPrincipal::edtValorExit() {

@@ -7,8 +7,10 @@
 // for a text that holds a capital and has not 14 digits, and only in its bare
 // 14 characters or exactly their mask (12.ABC.345/01DE-35); lower-case letters
 // are never read. Its branch is characters 9 to 12, "0000" invalid.
-// FormatarCPFOuCNPJ masks such a text as a CNPJ even when it holds 11 digits,
-// so that its letters are kept; FormatarCPF does not look at letters.
+// The masks take it only when it is valid (check digits right, branch not
+// "0000"); FormatarCPFOuCNPJ then masks it as a CNPJ even when it holds 11
+// digits, so that its letters are kept. Any other text is masked by the count
+// of its digits alone. FormatarCPF does not look at letters.
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,10 @@
 namespace brtext {
 
 struct ConfiguracaoFormato {
-  char SeparadorDecimal = ',';
-  char SeparadorMilhar = '.';   // '\0' for none
+  // The separators are UTF-8 texts, often one character of several bytes
+  // (U+00A0, U+202F, U+2019 group thousands in some locales).
+  std::string SeparadorDecimal = ",";
+  std::string SeparadorMilhar = ".";  // empty for none
   char SeparadorData = '/';
   std::string FormatoDataCurta = "dd/mm/yyyy";
   // Long date pattern in the tokens of FormatarData, e.g. "dddd, d 'de' mmmm 'de' yyyy".
@@ -56,6 +58,8 @@ struct ConfiguracaoFormato {
 // The amount of a free text: keeps the digits and the decimal separator,
 // reads the rest as a number; 0 when nothing can be read (empty, separator
 // alone, two separators, more than 255 kept characters). Never negative.
+// Every other byte is dropped, those of a thousands separator of several
+// bytes included; a decimal separator of several bytes counts only whole.
 [[nodiscard]] double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg);
 [[nodiscard]] inline double ValorDoTexto(std::string_view texto) {
   return ValorDoTexto(texto, FormatoPadrao());

@@ -37,6 +37,8 @@ class Canvas {
   // Points, turned into pixels at the canvas's own resolution.
   virtual void DefinirTamanhoFonte(int pontos) = 0;
   virtual void DefinirNegrito(bool negrito) = 0;
+  // Horizontal stretch of the font in percent of its normal width (100).
+  virtual void DefinirEsticamentoFonte(int percentual) = 0;
   virtual void DefinirCanetaSolida() = 0;
   // Rectangles become outlines: their inside is left as it was.
   virtual void DefinirPincelTransparente() = 0;

@@ -26,6 +26,7 @@ class CanvasQPainter final : public Canvas {
   void DefinirNomeFonte(std::string_view nome) override;
   void DefinirTamanhoFonte(int pontos) override;
   void DefinirNegrito(bool negrito) override;
+  void DefinirEsticamentoFonte(int percentual) override;
   void DefinirCanetaSolida() override;
   void DefinirPincelTransparente() override;
   void DefinirLarguraCaneta(std::uint8_t pixels) override;
@@ -41,6 +42,7 @@ class CanvasQPainter final : public Canvas {
 
   QPainter& painter_;
   QFont fonte_;
+  int esticamentoInicial_;
   QPen caneta_;
   QPoint posicao_;
 };

@@ -43,6 +43,18 @@ class CanvasMilimetrado {
   // The rectangle's outline with pen width 1, the text inset by 1 mm.
   void DesenharTextoEmCaixa(std::string_view texto, Alinhamento alinhamento, double x, double y,
                             double largura, double altura);
+  // As DesenharTextoEmCaixa when the text fits between the box's inner edges
+  // in the font as it stands at `pontos`. A longer text is condensed (font
+  // stretch down to EsticamentoMinimo percent) and then, if still too long,
+  // set in a smaller whole size (down to TamanhoMinimo points) at the widest
+  // stretch that then fits: just enough to fit, on its one line, centred
+  // vertically as before. Only beyond both limits is it cut. The canvas is
+  // left at `pontos` and its normal stretch.
+  void DesenharTextoAjustadoEmCaixa(std::string_view texto, Alinhamento alinhamento, double x,
+                                    double y, double largura, double altura, int pontos);
+  static constexpr int EsticamentoMinimo = 60;
+  static constexpr int TamanhoMinimo = 6;
+
   // From (x, y) to (x + comprimento, y), with the pen as it stands.
   void DesenharLinhaHorizontal(double x, double y, double comprimento);
 

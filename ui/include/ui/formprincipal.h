@@ -1,6 +1,7 @@
 // The receipt window.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -15,6 +16,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace brtext {
+struct ConfiguracaoFormato;
+}
 namespace impressao {
 class Canvas;
 }
@@ -104,7 +108,16 @@ class TformPrincipal : public QWidget {
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
 
-// Fills brtext::FormatoPadrao() from the user's locale (once, at start).
-void CarregarFormatoDoSistema();
+// The locale the program formats numbers and dates under: the system's when
+// it is Portuguese, Brazilian Portuguese otherwise (C, English, German...: a
+// receipt in reais never takes a dot decimal or an English date).
+[[nodiscard]] QLocale LocaleDosFormatos(const QLocale& sistema);
+
+// Format settings read from a locale as it stands.
+[[nodiscard]] brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local);
+
+// Fills brtext::FormatoPadrao() from LocaleDosFormatos(sistema) and makes that
+// locale Qt's default (once, at start, before the window exists).
+void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
 
 }  // namespace ui
