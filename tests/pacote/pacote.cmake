@@ -68,7 +68,11 @@ set(raiz "${PASTA}/conteudo-deb")
 file(REMOVE_RECURSE "${raiz}")
 executar("dpkg-deb -x" "${DPKG_DEB}" -x "${deb}" "${raiz}")
 set(binario "${raiz}/usr/bin/quarvel-recibo")
-execute_process(COMMAND "${HARDENING_CHECK}" "${binario}"
+# Without the control-flow (CET) check: the C start files of Debian 12's
+# glibc carry no IBT/SHSTK marks, so no program linked there has them (Debian's
+# own binaries fail that line too), and Debian 12's dpkg-buildflags do not ask
+# for -fcf-protection.
+execute_process(COMMAND "${HARDENING_CHECK}" --nocfprotection "${binario}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE relatorio ERROR_VARIABLE relatorio)
 message("hardening-check:\n${relatorio}")
 if(NOT rc EQUAL 0)
