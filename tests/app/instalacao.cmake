@@ -1,6 +1,7 @@
 # Runs `cmake --install` of the build into DESTINO (as DESTDIR) and checks
 # that the program, its launcher entry, its metainfo and its icons are where
-# a desktop looks for them.
+# a desktop looks for them, and its manual pages, copyright and changelog
+# where man and a packager look for them.
 
 file(REMOVE_RECURSE "${DESTINO}")
 set(ENV{DESTDIR} "${DESTINO}")
@@ -14,7 +15,11 @@ set(raiz "${DESTINO}${PREFIXO}")
 set(esperados
   "${BINDIR}/quarvel-recibo"
   "${DATADIR}/applications/${APP_ID}.desktop"
-  "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
+  "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
+  "${MANDIR}/man1/quarvel-recibo.1.gz"
+  "${MANDIR}/pt_BR/man1/quarvel-recibo.1.gz"
+  "${DATADIR}/doc/quarvel-recibo/copyright"
+  "${DATADIR}/doc/quarvel-recibo/changelog.gz")
 foreach(n 16 24 32 48 64 96 128)
   list(APPEND esperados "${DATADIR}/icons/hicolor/${n}x${n}/apps/${APP_ID}.png")
 endforeach()
