@@ -5,6 +5,10 @@
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
 #include "brtext/texto.h"
+#include "brtext/versao.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -155,6 +159,46 @@ void BM_MaiusculasUTF8(benchmark::State& estado) {
   estado.SetItemsProcessed(estado.iterations());
 }
 BENCHMARK(BM_MaiusculasUTF8);
+
+// The version note of a hostile file: 65,535 section headers that all name
+// one 1 MiB region of notes, our note named last (a file of 5 MB). Each byte
+// of the file is examined a bounded number of times, so this costs about as
+// much as reading the file.
+void BM_LerVersaoArquivo_NotasRepetidas(benchmark::State& estado) {
+  constexpr std::uint64_t kRegiao = 64, kTamanhoRegiao = 1 << 20, kSecoes = 65535;
+  constexpr std::uint64_t kNossa = kRegiao + kTamanhoRegiao, kCabecalhos = kNossa + 28;
+  std::vector<unsigned char> b(kCabecalhos + kSecoes * 64, 0);
+  auto por = [&](std::uint64_t pos, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b[pos + static_cast<std::uint64_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  std::memcpy(b.data(), "\x7F" "ELF\x02\x01\x01", 7);
+  por(40, kCabecalhos, 8), por(58, 64, 2), por(60, kSecoes, 2);
+  por(kNossa, 8, 4), por(kNossa + 4, 8, 4), por(kNossa + 8, 1, 4);
+  std::memcpy(b.data() + kNossa + 12, "Quarvel", 8);
+  por(kNossa + 20, 0x00010002, 4), por(kNossa + 24, 1, 4);
+  for (std::uint64_t i = 0; i < kSecoes; ++i) {
+    const std::uint64_t h = kCabecalhos + i * 64;
+    const bool ultima = i == kSecoes - 1;
+    por(h + 4, 7, 4);  // SHT_NOTE
+    por(h + 24, ultima ? kNossa : kRegiao, 8), por(h + 32, ultima ? 28 : kTamanhoRegiao, 8);
+    por(h + 48, 4, 8);
+  }
+  const int fd = memfd_create("bench-elf", MFD_CLOEXEC);
+  if (fd < 0 || pwrite(fd, b.data(), b.size(), 0) != static_cast<ssize_t>(b.size())) {
+    estado.SkipWithError("memfd");
+    return;
+  }
+  const std::string nome = "/proc/self/fd/" + std::to_string(fd);
+  for (auto _ : estado) {
+    brtext::TVersaoArquivo v;
+    brtext::LerVersaoArquivo(nome, v);
+    if (v.ParteAlta != 0x00010002) estado.SkipWithError("version not found");
+    benchmark::DoNotOptimize(v);
+  }
+  estado.SetBytesProcessed(estado.iterations() * static_cast<std::int64_t>(b.size()));
+  close(fd);
+}
+BENCHMARK(BM_LerVersaoArquivo_NotasRepetidas)->Unit(benchmark::kMillisecond);
 
 bool GravarEntradas(const std::string& pasta) {
   std::ofstream valores(pasta + "/valores.txt");

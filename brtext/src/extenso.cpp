@@ -55,11 +55,15 @@ void AcrescentarGrupo(std::string& s, unsigned n) {
   }
 }
 
-// A group of three digits with its scale word, joined to the text by ", ".
+// A group of three digits with its scale word, joined to the text by ", ";
+// `virgula` keeps where the last such comma went.
 void AcrescentarEscala(std::string& s, unsigned grupo, std::string_view singular,
-                       std::string_view plural) {
+                       std::string_view plural, std::size_t& virgula) {
   if (grupo == 0) return;
-  if (!s.empty()) s.append(", ");
+  if (!s.empty()) {
+    virgula = s.size();
+    s.append(", ");
+  }
   AcrescentarGrupo(s, grupo);
   s.append(grupo == 1 ? singular : plural);
 }
@@ -100,10 +104,13 @@ std::string ValorPorExtenso(std::string_view singular, std::string_view plural,
 
   std::string s;
   s.reserve(320);
-  AcrescentarEscala(s, static_cast<unsigned>(reais / 1'000'000'000), " bilhão", " bilhões");
-  AcrescentarEscala(s, static_cast<unsigned>(reais / 1'000'000 % 1000), " milhão", " milhões");
-  AcrescentarEscala(s, static_cast<unsigned>(reais / 1000 % 1000), " mil", " mil");
-  AcrescentarEscala(s, static_cast<unsigned>(reais % 1000), "", "");
+  std::size_t virgula = std::string::npos;
+  AcrescentarEscala(s, static_cast<unsigned>(reais / 1'000'000'000), " bilhão", " bilhões",
+                    virgula);
+  AcrescentarEscala(s, static_cast<unsigned>(reais / 1'000'000 % 1000), " milhão", " milhões",
+                    virgula);
+  AcrescentarEscala(s, static_cast<unsigned>(reais / 1000 % 1000), " mil", " mil", virgula);
+  AcrescentarEscala(s, static_cast<unsigned>(reais % 1000), "", "", virgula);
 
   if (!s.empty()) {
     // The name agrees with the whole reais written, so 1,995 (two reais
@@ -119,10 +126,10 @@ std::string ValorPorExtenso(std::string_view singular, std::string_view plural,
       AcrescentarMoeda(s, plural);
     }
   }
-  AcrescentarEscala(s, centavos, " centavo", " centavos");
+  AcrescentarEscala(s, centavos, " centavo", " centavos", virgula);
 
-  // The last ", " of the text becomes " e ".
-  const std::size_t virgula = s.rfind(',');
+  // The last ", " between groups becomes " e "; a comma inside a currency
+  // name is the name's own and stays.
   if (virgula != std::string::npos) s.replace(virgula, 1, " e");
 
   // Currency names may bring blanks or controls to either end.
@@ -154,6 +161,14 @@ std::string CompletarEsquerda(std::string_view texto, std::int32_t largura,
   if (tamanho >= largura) return Direita(texto, 1, largura);
   // The fill is put in front whole, again and again, until the width is
   // reached; then the text is cut to its right-most `largura` characters.
+  // A fill that is not UTF-8 is read as Windows-1252, as the currency names
+  // are: its bytes could otherwise join with the next copy or the text into
+  // fewer characters than were counted.
+  std::string fillValido;
+  if (!interno::UTF8Valido(preenchimento)) {
+    fillValido = GarantirUTF8(preenchimento);
+    preenchimento = fillValido;
+  }
   const std::int64_t nFill = interno::ContarCaracteres(preenchimento);
   const std::int64_t falta = largura - tamanho;
   const std::int64_t vezes = (falta + nFill - 1) / nFill;

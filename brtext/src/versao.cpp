@@ -7,6 +7,8 @@
 // truncated or hostile file only ever yields zeros.
 #include "brtext/versao.h"
 
+#include "versao_interno.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,10 +89,19 @@ struct Ordem {
 
 std::uint64_t Alinhar(std::uint64_t v, std::uint64_t a) { return (v + (a - 1)) / a * a; }
 
-// Looks for our note among the notes of one section or segment.
+thread_local std::uint64_t bytesExaminados = 0;
+
+// Looks for our note among the notes of one section or segment. `orcamento`
+// is what the pass over the headers may still read of notes: the sections
+// (or segments) of a real file do not overlap, so all of them fit in the
+// file's size; a file whose headers name one region again and again is
+// read no more than once over.
 bool ProcurarNota(const Arquivo& arq, const Ordem& ordem, std::uint64_t deslocamento,
-                  std::uint64_t tamanho, std::uint64_t alinhamento, TVersaoArquivo& versao) {
-  if (tamanho < 12 || tamanho > MaxNotas) return false;
+                  std::uint64_t tamanho, std::uint64_t alinhamento, std::uint64_t& orcamento,
+                  TVersaoArquivo& versao) {
+  if (tamanho < 12 || tamanho > MaxNotas || tamanho > orcamento) return false;
+  orcamento -= tamanho;
+  bytesExaminados += tamanho;
   std::vector<unsigned char> b(static_cast<std::size_t>(tamanho));
   if (!arq.Ler(deslocamento, b.data(), tamanho)) return false;
   const std::uint64_t a = alinhamento == 8 ? 8 : 4;
@@ -147,13 +158,14 @@ void LerELF(const Arquivo& arq, TVersaoArquivo& versao) {
     // More than 0xff00 sections: the count is in the size of section 0.
     if (shnum == 0 && cabecalho(0)) shnum = elf64 ? s(32, 8) : s(20, 4);
     if (shnum > MaxSecoes) shnum = MaxSecoes;
+    std::uint64_t orcamento = arq.Tamanho();
     for (std::uint64_t i = 0; i < shnum; ++i) {
       if (!cabecalho(i)) break;
       if (s(4, 4) != SHT_NOTE) continue;
       const std::uint64_t off = elf64 ? s(24, 8) : s(16, 4);
       const std::uint64_t tam = elf64 ? s(32, 8) : s(20, 4);
       const std::uint64_t alin = elf64 ? s(48, 8) : s(32, 4);
-      if (ProcurarNota(arq, ordem, off, tam, alin, versao)) return;
+      if (ProcurarNota(arq, ordem, off, tam, alin, orcamento, versao)) return;
     }
   }
 
@@ -162,6 +174,7 @@ void LerELF(const Arquivo& arq, TVersaoArquivo& versao) {
     std::array<unsigned char, 56> ph{};
     auto p = [&](std::size_t pos, std::size_t n) { return ordem.Ler(ph.data(), ph.size(), pos, n); };
     if (phnum > MaxSecoes) phnum = MaxSecoes;
+    std::uint64_t orcamento = arq.Tamanho();
     for (std::uint64_t i = 0; i < phnum; ++i) {
       if (i > (UINT64_MAX - phoff) / phentsize) break;
       if (!arq.Ler(phoff + i * phentsize, ph.data(), tamPrograma)) break;
@@ -169,15 +182,18 @@ void LerELF(const Arquivo& arq, TVersaoArquivo& versao) {
       const std::uint64_t off = elf64 ? p(8, 8) : p(4, 4);
       const std::uint64_t tam = elf64 ? p(32, 8) : p(16, 4);
       const std::uint64_t alin = elf64 ? p(48, 8) : p(28, 4);
-      if (ProcurarNota(arq, ordem, off, tam, alin, versao)) return;
+      if (ProcurarNota(arq, ordem, off, tam, alin, orcamento, versao)) return;
     }
   }
 }
 
 }  // namespace
 
+std::uint64_t interno::BytesDeNotasExaminados() { return bytesExaminados; }
+
 void LerVersaoArquivo(std::string_view arquivo, TVersaoArquivo& versao) {
   versao = {};
+  bytesExaminados = 0;
   if (arquivo.empty() || arquivo.find('\0') != std::string_view::npos) return;
   const Arquivo arq{std::string(arquivo)};
   if (!arq.Aberto()) return;

@@ -43,7 +43,8 @@ struct HashSemCaixa {
 struct IgualSemCaixa {
   bool operator()(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size()) return false;
-    if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+    // An empty view may have no data at all, which memcmp must not be given.
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (MinusculaASCII(a[i]) != MinusculaASCII(b[i])) return false;
     }

@@ -101,6 +101,11 @@ TEST(CompletarEsquerda, Tabela) {
       {"ação", 6, "ç", "ççação"},
       {"x", 4, "ãé", "éãéx"},
       {"", 1, "xyz", "z"},
+      // A fill that is not UTF-8 is read as Windows-1252: its bytes cannot
+      // join each other or the text into fewer characters than asked.
+      {"\xA9", 3, "\xC3", "ÃÃ\xA9"},
+      {"x", 4, "\xAC\xE2\x82", "¬â‚x"},
+      {"ab", 5, "\xFF", "ÿÿÿab"},
   };
   for (const auto& l : linhas) {
     EXPECT_EQ(CompletarEsquerda(l.texto, l.largura, l.preenchimento), l.esperado)
@@ -186,6 +191,13 @@ TEST(ValorPorExtenso, NomesDaMoeda) {
   EXPECT_EQ(ValorPorExtenso("", "", 30000), "Três");
   EXPECT_EQ(ValorPorExtenso(" Real ", " Reais\t", 30000), "Três  Reais");
   EXPECT_EQ(ValorPorExtenso("", "", 50), "Um centavo");
+  // Only the comma between the groups of the amount becomes " e"; a comma of
+  // the currency name stays where the name has it.
+  EXPECT_EQ(ValorPorExtenso("R,", "R,s", 20000), "Dois R,s");
+  EXPECT_EQ(ValorPorExtenso("R,", "R,s", 10000), "Um R,");
+  EXPECT_EQ(ValorPorExtenso("R,", "R,s", 25000), "Dois R,s e cinquenta centavos");
+  EXPECT_EQ(ValorPorExtenso("Real, de prata", "Reais, de prata", 10010000),
+            "Um mil e um Reais, de prata");
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "brtext/versao.h"
 
+#include "versao_interno.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -311,5 +313,50 @@ TEST(LerVersao, BytesAoAcaso) {
       ASSERT_TRUE(Zeros(v) || (v.ParteAlta == e.alta && v.ParteBaixa == e.baixa))
           << "round " << i << ": " << VersaoTexto(v, true);
     }
+  }
+}
+
+// Headers that name one large note region again and again (65,535 of them
+// would make a 5 MB file): each byte of the file is examined a bounded
+// number of times, and our note after them is still found.
+TEST(LerVersao, NotasRepetidasLidasUmaVez) {
+  ArquivoMemoria arquivo;
+  constexpr std::uint64_t kNotas = 1 << 20;  // foreign notes, all empty (zeros)
+  constexpr std::uint64_t kRepeticoes = 2000;
+  for (const bool secoes : {true, false}) {
+    ELF e;
+    e.comSecoes = secoes;
+    e.comSegmentos = !secoes;
+    e.Montar();
+    // Ours, as Montar wrote it, at its own place; the large region after the file.
+    const std::uint64_t nossa = e.descritor - 20;
+    const std::uint64_t regiao = e.b.size();
+    const std::uint64_t cabecalhos = regiao + kNotas;
+    e.b.resize(cabecalhos, 0);
+    const std::uint64_t tamanho = secoes ? 64 : 56;
+    for (std::uint64_t i = 0; i <= kRepeticoes; ++i) {
+      const std::uint64_t h = cabecalhos + i * tamanho;
+      const bool ultima = i == kRepeticoes;
+      e.Por(h + tamanho - 1, 0, 1);  // the rest of the header stays zero
+      if (secoes) {
+        e.Por(h + 4, 7, 4);  // SHT_NOTE
+        e.Por(h + 24, ultima ? nossa : regiao, 8), e.Por(h + 32, ultima ? 28 : kNotas, 8);
+        e.Por(h + 48, 4, 8);
+      } else {
+        e.Por(h, 4, 4);  // PT_NOTE
+        e.Por(h + 8, ultima ? nossa : regiao, 8), e.Por(h + 32, ultima ? 28 : kNotas, 8);
+        e.Por(h + 48, 4, 8);
+      }
+    }
+    if (secoes) {
+      e.Por(40, cabecalhos, 8), e.Por(60, kRepeticoes + 1, 2), e.Por(32, 0, 8);
+    } else {
+      e.Por(32, cabecalhos, 8), e.Por(56, kRepeticoes + 1, 2), e.Por(40, 0, 8);
+    }
+    const TVersaoArquivo v = Ler(arquivo.Gravar(e.b));
+    EXPECT_EQ(v.ParteAlta, e.alta) << (secoes ? "sections" : "segments");
+    EXPECT_EQ(v.ParteBaixa, e.baixa) << (secoes ? "sections" : "segments");
+    EXPECT_LE(interno::BytesDeNotasExaminados(), 2 * e.b.size())
+        << (secoes ? "sections" : "segments");
   }
 }

@@ -202,6 +202,17 @@ TEST(Catalogo, TranslatesATableOnlyWhereItHasAnAnswer) {
   EXPECT_EQ(sim.padrao, "&Yes");
 }
 
+// An empty key (a catalog entry with an empty msgctxt and no reference has
+// one) is a key like any other; found by fuzzing, where comparing two empty
+// keys handed memcmp a null pointer.
+TEST(TabelaRecursos, FindsAnEmptyKeyAgain) {
+  TabelaRecursos tabela;
+  auto& vazia = tabela.Registrar("", "um");
+  EXPECT_EQ(&tabela.Registrar(std::string_view(), "dois"), &vazia);
+  EXPECT_EQ(tabela.Procurar(""), &vazia);
+  EXPECT_EQ(vazia.padrao, "um");
+}
+
 // Each catalog is a complete PO text; joined, their entries all count, with
 // nothing between one and the next.
 TEST(Catalogo, ReadsCatalogsJoinedBackToBack) {

@@ -138,7 +138,7 @@ TEST_F(Janela, TextosLimitesECoresDosCampos) {
   };
   const int sem = std::numeric_limits<int>::max();
   const Edit edits[] = {
-      {"edtLocal", 50, branco},       {"edtValor", sem, branco},
+      {"edtLocal", 50, branco},       {"edtValor", 32767, branco},
       {"edtDestinatario", 80, azul},  {"edtEndDestinatario", 80, azul},
       {"edtReferente", 80, branco},   {"edtEmitente", 40, verde},
       {"edtCPF", 18, verde},          {"edtEnderecoEmitente", 80, verde},

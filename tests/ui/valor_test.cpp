@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,29 @@ TEST_F(Campos, DigitarTecladaATecladaEscreveOExtensoESairFormata) {
   Sair(valor);
   EXPECT_EQ(valor->text(), "1.234,50");
   EXPECT_EQ(extenso->text(), "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS");
+}
+
+// A paste of megabytes into the amount field keeps its first 32,767
+// characters (Qt lays out the whole text at every key, so more would freeze
+// the window at each one); the amount is read from what was kept, and
+// typing goes on as usual.
+TEST_F(Campos, ColarMegabytesGuardaOInicioEOValor) {
+  Entrar(valor);
+  valor->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("R$ 12,50 ") +
+                                     QString(10'000'000, QLatin1Char('x')));
+  QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(valor->text().size(), 32767);
+  EXPECT_TRUE(valor->text().startsWith(QStringLiteral("R$ 12,50 XXX")));
+  EXPECT_EQ(extenso->text(), "DOZE REAIS E CINQUENTA CENTAVOS");
+  QTest::keyClick(valor, Qt::Key_Home);
+  QTest::keyClick(valor, Qt::Key_Delete);
+  QTest::keyClick(valor, Qt::Key_Delete);
+  QTest::keyClick(valor, Qt::Key_Delete);
+  QTest::keyClicks(valor, "3");
+  EXPECT_TRUE(valor->text().startsWith(QStringLiteral("312,50 XXX")));
+  EXPECT_EQ(extenso->text(), "TREZENTOS E DOZE REAIS E CINQUENTA CENTAVOS");
+  QApplication::clipboard()->clear();
 }
 
 struct CasoValor {

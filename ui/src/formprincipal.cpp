@@ -134,7 +134,12 @@ void TformPrincipal::CriarControles() {
   edtReferente = edit("edtReferente", {30, 295, 540, 24}, 80, kBranco);
   edtEmitente = edit("edtEmitente", {30, 345, 390, 24}, 40, kVerdeClaro);
   edtCPF = edit("edtCPF", {430, 345, 140, 24}, 18, kVerdeClaro);
-  edtValor = edit("edtValor", {455, 95, 115, 24}, kSemLimite, kBranco);
+  // The amount field holds at most Qt's default of 32,767 characters: Qt lays
+  // out and shapes a line edit's whole text at every keystroke and paint, so
+  // a text of megabytes (a large paste) would freeze the window for seconds
+  // at each key. An amount needs far less; ValorDoTexto reads 255 characters.
+  constexpr int kMaximoValor = 32767;
+  edtValor = edit("edtValor", {455, 95, 115, 24}, kMaximoValor, kBranco);
   edtEnderecoEmitente = edit("edtEnderecoEmitente", {30, 395, 540, 24}, 80, kVerdeClaro);
 
   lblLocal = rotulo("lblLocal", {30, 78, 33, 16}, "Local");
