@@ -4,8 +4,9 @@
 //
 // The class keeps lines without their line ends and writes LF after each
 // one, so the bytes are compared only for files of LF lines (each ended);
-// values are checked only where the file can hold them as they are: one line,
-// no blanks or controls at either end, not wrapped in quotes.
+// values are checked wherever the file can hold them as they are: UTF-8
+// without line breaks or NULs (blanks at the ends and quotes are written
+// quoted, so they come back).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,14 +67,11 @@ bool SoLinhasLF(std::string_view s) {
   return s.find('\r') == std::string_view::npos && (s.empty() || s.back() == '\n');
 }
 
+// A value set reads back as it was unless it holds a line break or a NUL
+// (the file is one line an entry: they become blanks) or is not UTF-8 (read
+// back through the encoding guess).
 bool Representavel(std::string_view v) {
-  for (const char c : v) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  if (!v.empty() && (v.front() == ' ' || v.back() == ' ')) return false;
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    return false;
-  return true;
+  return fuzz::UTF8Valido(v) && v.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ const brtext::ConfiguracaoFormato& Configuracao(std::uint8_t escolha) {
   static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
   static const brtext::ConfiguracaoFormato ponto = [] {
     auto c = brtext::ConfiguracaoFormato::Brasileira();
-    c.SeparadorDecimal = '.';
-    c.SeparadorMilhar = ',';
+    c.SeparadorDecimal = ".";
+    c.SeparadorMilhar = ",";
     return c;
   }();
   static const brtext::ConfiguracaoFormato semMilhar = [] {
     auto c = brtext::ConfiguracaoFormato::Brasileira();
-    c.SeparadorMilhar = '\0';
+    c.SeparadorMilhar = "";
     return c;
   }();
   switch (escolha % 3) {
