@@ -15,6 +15,19 @@ extern const RecursoTexto sfcreateerror;  // "Unable to create file \"%s\""
 extern const RecursoTexto sinvalidop;     // "Invalid floating point operation"
 extern const RecursoTexto soutofmemory;   // "Out of memory"
 
+// The receipt book's.
+extern const RecursoTexto slivroabrir;           // "Unable to open the receipt book \"%s\": %s"
+extern const RecursoTexto slivrosomenteleitura;  // "... \"%s\" cannot be written: it is read-only"
+extern const RecursoTexto slivroemuso;           // "... \"%s\" is in use by another copy ..."
+extern const RecursoTexto slivrocheio;           // "The disk of the receipt book \"%s\" is full"
+extern const RecursoTexto slivromaisnovo;        // "... \"%s\" was written by a newer version ..."
+extern const RecursoTexto slivrogravar;          // "Unable to write to the receipt book \"%s\": %s"
+extern const RecursoTexto slivroler;             // "Unable to read the receipt book \"%s\": %s"
+extern const RecursoTexto slivrosemrecibo;       // "Receipt %s is not in the book"
+extern const RecursoTexto simprimirsemlivro;     // "%s.\n\nPrint the receipt without booking it?"
+extern const RecursoTexto spdfsemlivro;          // "%s.\n\nSave the PDF without booking the receipt?"
+extern const RecursoTexto sgravarpdf;            // "Unable to write the PDF file \"%s\""
+
 }  // namespace i18n::mensagens
 
 namespace i18n {

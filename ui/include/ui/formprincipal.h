@@ -1,17 +1,30 @@
 // The receipt window.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "i18n/recursos.h"
 #include "impressao/recibo.h"
 
+class QCompleter;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
+
+namespace livro {
+class TLivroRecibos;
+struct Recibo;
+}
 
 namespace impressao {
 class Canvas;
@@ -22,6 +35,7 @@ namespace ui {
 class TDataEdit;
 class TEditMaiusculas;
 class TLabelClicavel;
+class TformRecibos;
 
 // The window module's own resource strings.
 extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=recibo"
@@ -54,6 +68,22 @@ class TformPrincipal : public QWidget {
   void lblPropagandaMouseEnter();
   void lblPropagandaMouseLeave();
   void Image1Click();
+  // The receipt book.
+  void btnSalvarPdfClick();
+  void btnRecibosClick();
+  void edtDestinatarioEdit();
+
+  // "recibos.db" in the folder of the settings file.
+  [[nodiscard]] QString ArquivoLivro() const;
+  // The window's book, opened on first use; with `criar` false a book that
+  // does not exist yet (or cannot be opened) gives null.
+  livro::TLivroRecibos* Livro(bool criar);
+  // Prints a booked receipt again with its number, marked as a reprint, and
+  // records it against that number. False when the dialog was cancelled.
+  bool Reimprimir(std::int64_t numero, QWidget* pai);
+  // The user's "Duas vias por folha", kept in the settings file.
+  [[nodiscard]] bool DuasVias() const;
+  void GravarOpcao(const char* chave, const QString& valor);
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -62,8 +92,22 @@ class TformPrincipal : public QWidget {
 
  private:
   void CriarControles();
+  void CriarControlesLivro();
+  bool CPFAceito();
+  // The window's fields as a row of the book, `saida` where it went.
+  [[nodiscard]] livro::Recibo ReciboDoFormulario(const std::string& saida) const;
+  // Books the receipt; when the book cannot take it, asks whether to go on
+  // without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
+  std::optional<std::int64_t> RegistrarNoLivro(const std::string& saida,
+                                               const i18n::RecursoTexto& pergunta);
+  void ConcluirNoLivro(std::int64_t numero, bool ok);
 
   QString arquivoConfiguracao_;
+  std::unique_ptr<livro::TLivroRecibos> livro_;
+  QStringListModel* pagadores_ = nullptr;
+  QCompleter* completarPagador_ = nullptr;
+  std::vector<std::pair<QString, QString>> enderecosPagadores_;
+  QPointer<TformRecibos> formRecibos_;
 
   TEditMaiusculas* edtLocal;
   TEditMaiusculas* edtDestinatario;
@@ -93,6 +137,8 @@ class TformPrincipal : public QWidget {
   QFrame* bvlBotoes;
   QPushButton* btnImprimir;
   QPushButton* btnSair;
+  QPushButton* btnSalvarPdf;
+  QPushButton* btnRecibos;
 };
 
 // The one instance of the window, while it exists.
@@ -104,6 +150,9 @@ extern TformPrincipal* formPrincipal;
 // and close.
 [[nodiscard]] QString CaminhoConfiguracao(const QString& pastaExecutavel, bool pastaGravavel,
                                           const QString& pastaUsuario);
+
+// A booked receipt as the layout draws it.
+[[nodiscard]] impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& recibo);
 
 // Fills brtext::FormatoPadrao() from the user's locale (once, at start).
 void CarregarFormatoDoSistema();
