@@ -624,7 +624,7 @@ void TformPrincipal::btnSalvarPdfClick() {
 
 void TformPrincipal::btnRecibosClick() {
   if (formRecibos_ == nullptr) {
-    formRecibos_ = new TformRecibos(*this);
+    formRecibos_ = new TformRecibos(*this, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
   }
   formRecibos_->show();
