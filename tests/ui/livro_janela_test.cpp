@@ -80,7 +80,14 @@ class LivroNaJanela : public ::testing::Test {
   QString Livro() const { return dir_.filePath("recibos.db"); }
   // Ctrl+S in the payer's field, the file dialog answered by Enter on the
   // name it suggests; returns that name.
+  // The window active again, as after a dialog the user has closed (the
+  // headless platform does not give the activation back by itself).
+  void Ativar() {
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  }
   QString SalvarComEnter() {
+    Ativar();
     QString sugerido;
     Responder<QFileDialog> dialogo([&sugerido](QFileDialog& d) {
       auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
@@ -141,6 +148,7 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
     d.selectFile(casa_.filePath("outra/x.pdf"));
     return true;
   });
+  Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
   EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo 000003 - A-B.pdf"));
@@ -176,6 +184,7 @@ TEST_F(LivroNaJanela, LivroPresoPerguntaESalvaSemRegistrarOuCancela) {
       if (continuar) m.findChild<QPushButton*>("btnSemRegistro")->click();
       return false;
     });
+    Ativar();
     QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(pergunta.visto);
     // The program's messages (Portuguese once the catalogs are loaded; the
@@ -218,10 +227,14 @@ TEST_F(LivroNaJanela, PagadoresDoLivroCompletamEPreenchemOEndereco) {
     ofertas << completar->currentCompletion();
   }
   EXPECT_EQ(ofertas, (QStringList{"MARCOS LIMA", "MARIA SOUZA"}));
-  // Down to the second, Enter.
-  QTest::keyClick(completar->popup(), Qt::Key_Down);
-  QTest::keyClick(completar->popup(), Qt::Key_Down);
-  QTest::keyClick(completar->popup(), Qt::Key_Return);
+  // A click on the second. (Were the popup gone, the key would print: a
+  // print dialog is turned down rather than left waiting.)
+  Responder<QDialog> semImpressao([](QDialog&) { return false; });
+  ASSERT_TRUE(completar->popup()->isVisible());
+  const QModelIndex segunda = completar->popup()->model()->index(1, 0);
+  QTest::mouseClick(completar->popup()->viewport(), Qt::LeftButton, {},
+                    completar->popup()->visualRect(segunda).center());
+  EXPECT_FALSE(semImpressao.visto);
   EXPECT_EQ(pagador->text(), "MARIA SOUZA");
   EXPECT_EQ(Campo("edtEndDestinatario")->text(), "RUA UM, 1");
 }
