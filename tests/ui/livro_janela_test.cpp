@@ -57,6 +57,15 @@ class Responder {
   QTimer relogio_;
 };
 
+// As the user does: the whole path typed into the name field, then Enter.
+bool DigitarCaminho(QFileDialog& d, const QString& caminho) {
+  auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+  if (nome == nullptr) return false;
+  nome->setText(caminho);
+  QTest::keyClick(nome, Qt::Key_Return);
+  return false;  // accepted by Enter already
+}
+
 class LivroNaJanela : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,10 +153,8 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   // "/" does not make a folder.
   QDir(casa_.path()).mkpath("outra");
   Campo("edtDestinatario")->setText("A/B");
-  Responder<QFileDialog> dialogo([this](QFileDialog& d) {
-    d.selectFile(casa_.filePath("outra/x.pdf"));
-    return true;
-  });
+  Responder<QFileDialog> dialogo(
+      [this](QFileDialog& d) { return DigitarCaminho(d, casa_.filePath("outra/x.pdf")); });
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
@@ -175,10 +182,7 @@ TEST_F(LivroNaJanela, LivroPresoPerguntaESalvaSemRegistrarOuCancela) {
   for (const bool continuar : {false, true}) {
     const QString arquivo = casa_.filePath(continuar ? "sem-livro.pdf" : "cancelado.pdf");
     QString mensagem;
-    Responder<QFileDialog> dialogo([&](QFileDialog& d) {
-      d.selectFile(arquivo);
-      return true;
-    });
+    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
     Responder<QMessageBox> pergunta([&](QMessageBox& m) {
       mensagem = m.text();
       if (continuar) m.findChild<QPushButton*>("btnSemRegistro")->click();
@@ -274,10 +278,7 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   EXPECT_EQ(linhas(), (QStringList{"000003 16/12/2026 JOANA 1.234,56", "000001 16/12/2026 JOÃO 1.234,56"}));
 
   const QString csv = casa_.filePath("lista.csv");
-  Responder<QFileDialog> dialogo([&](QFileDialog& d) {
-    d.selectFile(csv);
-    return true;
-  });
+  Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, csv); });
   QTest::mouseClick(recibos->findChild<QPushButton*>("btnExportarCsv"), Qt::LeftButton);
   QFile arquivo(csv);
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
