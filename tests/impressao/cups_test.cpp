@@ -165,6 +165,12 @@ class JanelaImprimeLivro : public JanelaImprime {
     qputenv("HOME", casaAntiga_);
   }
   QString LivroDaJanela() const { return dir_.filePath("recibos.db"); }
+  // Back from a dialog: the headless platform does not activate the window
+  // again by itself, and the shortcuts work in the active window.
+  void Ativar() {
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  }
   QTemporaryDir casa_;
   QByteArray casaAntiga_;
 };
@@ -260,6 +266,7 @@ TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
     sugerido = QDir(d.directory()).filePath(nome->text());
     QTest::keyClick(nome, Qt::Key_Return);
   });
+  Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(arquivo.visto);
   EXPECT_EQ(sugerido, casa_.filePath("Recibo 000003 - JOSÉ.pdf"));
@@ -328,6 +335,7 @@ TEST_F(LivroImprime, ReimpressaoDoHistoricoComOMesmoNumero) {
     ASSERT_TRUE(dialogo.visto);
   }
   Campo("edtDestinatario")->setText("OUTRO");  // the reprint is of the stored texts
+  Ativar();
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
