@@ -142,8 +142,8 @@ class TLivroRecibos {
 // "Nº 000123" is printed from this: six digits at least.
 [[nodiscard]] QString NumeroFormatado(std::int64_t numero);
 
-// The amount of a receipt in centavos as it is printed: `valor` formatted
-// with two decimals under the program's format settings.
+// The amount of a receipt in centavos as it is printed: `valor` rounded to
+// two decimals by the same mask rounding as the receipt's amount.
 [[nodiscard]] std::int64_t CentavosDoValor(double valor);
 
 // One CSV line read back into its fields (";" separated, double quotes),
