@@ -51,7 +51,8 @@ const char* const kReferentes[] = {"ALUGUEL", "CONDOMÍNIO", "CONSERTO", "MENSAL
 // Names of three words from the lists above and a number: about 100,000
 // payers, as a small business meets over the years.
 QString Pagador(int i) {
-  const int a = i % 20, b = (i / 20) % 24, c = (i / 480) % 24, d = (i * 7919) % 11;
+  const int a = i % 20, b = (i / 20) % 24, c = (i / 480) % 24;
+  const int d = static_cast<int>((i * 7919LL) % 11);
   return QString::fromUtf8(kNomes[a]) + ' ' + QString::fromUtf8(kSobrenomes[b]) + ' ' +
          QString::fromUtf8(kSobrenomes[c]) + (d ? QStringLiteral(" %1").arg(d) : QString());
 }
@@ -76,7 +77,12 @@ void Gerar() {
     bd.setDatabaseName(Arquivo());
     bd.open();
     QSqlQuery q(bd);
+    // Speed over safety for a file that is made again when it is lost: no
+    // journal (a transaction of a million rows in the WAL would make every
+    // page read search it), a large cache.
+    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    q.exec(QStringLiteral("PRAGMA cache_size = -400000"));
     q.exec(QStringLiteral("BEGIN"));
     q.prepare(QStringLiteral(
         "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
@@ -93,10 +99,12 @@ void Gerar() {
       q.bindValue(4, QStringLiteral("RUA %1, %2").arg(i % 977).arg(i % 1000));
       q.bindValue(5, QString::fromUtf8(kReferentes[i % 10]) + QStringLiteral(" %1/%2").arg(data.month()).arg(data.year()));
       q.exec();
+      if (i % 100000 == 99999) std::fprintf(stderr, "  %d\n", i + 1);
     }
     q.exec(QStringLiteral("COMMIT"));
+    q.exec(QStringLiteral("INSERT INTO recibos_busca (recibos_busca) VALUES ('optimize')"));
     q.exec(QStringLiteral("ANALYZE"));
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
   }
   QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
 }
