@@ -25,6 +25,28 @@ const RecursoTexto stoolarge{"mensagens.stoolarge", "Larger than %s"};
 
 const RecursoTexto stryagain{"mensagens.stryagain", "Try again"};
 const RecursoTexto sclosewithoutsaving{"mensagens.sclosewithoutsaving", "Close without saving"};
+const RecursoTexto slivroabrir{"mensagens.slivroabrir",
+                               "Unable to open the receipt book \"%s\": %s"};
+const RecursoTexto slivrosomenteleitura{"mensagens.slivrosomenteleitura",
+                                        "The receipt book \"%s\" cannot be written: it is read-only"};
+const RecursoTexto slivroemuso{
+    "mensagens.slivroemuso",
+    "The receipt book \"%s\" is in use by another copy of the program; try again in a moment"};
+const RecursoTexto slivrocheio{"mensagens.slivrocheio",
+                               "The disk of the receipt book \"%s\" is full"};
+const RecursoTexto slivromaisnovo{
+    "mensagens.slivromaisnovo",
+    "The receipt book \"%s\" was written by a newer version of the program (schema %s); it is "
+    "left as it is"};
+const RecursoTexto slivrogravar{"mensagens.slivrogravar",
+                                "Unable to write to the receipt book \"%s\": %s"};
+const RecursoTexto slivroler{"mensagens.slivroler", "Unable to read the receipt book \"%s\": %s"};
+const RecursoTexto slivrosemrecibo{"mensagens.slivrosemrecibo", "Receipt %s is not in the book"};
+const RecursoTexto simprimirsemlivro{"mensagens.simprimirsemlivro",
+                                     "%s.\n\nPrint the receipt without booking it?"};
+const RecursoTexto spdfsemlivro{"mensagens.spdfsemlivro",
+                                "%s.\n\nSave the PDF without booking the receipt?"};
+const RecursoTexto sgravarpdf{"mensagens.sgravarpdf", "Unable to write the PDF file \"%s\""};
 
 }  // namespace i18n::mensagens
 

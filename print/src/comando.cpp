@@ -1,10 +1,13 @@
 #include "impressao/comando.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +18,7 @@ namespace impressao {
 namespace {
 
 QPrinter* impressora = nullptr;
+bool papelEscolhido = false;  // a print dialog has chosen the printer's paper
 
 // Runs while the application object is destroyed, before the print plugins go.
 void DescartarImpressora() {
@@ -47,6 +51,7 @@ bool ExecutarImpressao(QWidget* pai, const std::function<DadosRecibo()>& lerDado
     QPrintDialog dialogo(&impressora, pai);
     if (dialogo.exec() != QDialog::Accepted) return false;
   }  // the dialog is gone before the page starts
+  papelEscolhido = true;
 
   AjustarPagina(impressora);
   impressora.setDocName(QString::fromUtf8(TituloTrabalho));
@@ -68,6 +73,89 @@ bool ExecutarImpressao(QWidget* pai, const std::function<DadosRecibo()>& lerDado
                              impressora.printerName().toStdString() + "\"");
   }
   return true;
+}
+
+bool ExecutarEmissao(QWidget* pai, Emissao& emissao) {
+  QPrinter& impressora = Impressora();
+  {
+    QPrintDialog dialogo(&impressora, pai);
+    auto* aba = new QWidget;
+    aba->setObjectName(QStringLiteral("abaRecibo"));
+    aba->setWindowTitle(QStringLiteral("Recibo"));
+    auto* duasVias = new QCheckBox(QStringLiteral("Duas vias por folha"), aba);
+    duasVias->setObjectName(QStringLiteral("chkDuasVias"));
+    duasVias->setChecked(emissao.duasVias);
+    auto* arranjo = new QVBoxLayout(aba);
+    arranjo->addWidget(duasVias);
+    arranjo->addStretch();
+    dialogo.setOptionTabs({aba});  // the dialog takes the tab
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    emissao.duasVias = duasVias->isChecked();
+  }  // the dialog is gone before the page starts
+  papelEscolhido = true;
+
+  AjustarPagina(impressora);
+  std::optional<MarcasRecibo> marcas = MarcasRecibo{};
+  if (emissao.aoAceitar) marcas = emissao.aoAceitar(impressora);
+  if (!marcas) return false;
+  auto concluir = [&emissao](bool ok) {
+    if (emissao.aoConcluir) emissao.aoConcluir(ok);
+  };
+  impressora.setDocName(QString::fromUtf8(TituloTrabalho));
+
+  QPainter painter;
+  if (!painter.begin(&impressora)) {
+    concluir(false);
+    throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
+                             impressora.printerName().toStdString() + "\"");
+  }
+  try {
+    CanvasQPainter canvas(painter);
+    const double altura = impressora.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    ImprimirFolha(canvas, emissao.lerDados(), *marcas, emissao.duasVias, altura);
+  } catch (...) {
+    painter.end();  // the page drawn so far still goes to the printer
+    concluir(false);
+    throw;
+  }
+  if (!painter.end()) {
+    concluir(false);
+    throw std::runtime_error("Não foi possível concluir a impressão em \"" +
+                             impressora.printerName().toStdString() + "\"");
+  }
+  concluir(true);
+  return true;
+}
+
+QPageLayout PaginaPdf() {
+  QPageLayout pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                     QPageLayout::Millimeter);
+  if (papelEscolhido && impressora != nullptr) {
+    const QPageLayout escolhida = impressora->pageLayout();
+    pagina.setPageSize(escolhida.pageSize());
+    pagina.setOrientation(escolhida.orientation());
+  }
+  return pagina;
+}
+
+void GravarPdf(QIODevice& destino, const DadosRecibo& dados, const MarcasRecibo& marcas,
+               bool duasVias) {
+  QPdfWriter pdf(&destino);
+  pdf.setTitle(QString::fromUtf8(TituloTrabalho));
+  pdf.setCreator(QString::fromUtf8(TituloTrabalho));
+  const QPageLayout pagina = PaginaPdf();
+  pdf.setPageLayout(pagina);
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
+  CanvasQPainter canvas(painter);
+  try {
+    ImprimirFolha(canvas, dados, marcas, duasVias,
+                  pagina.paintRect(QPageLayout::Millimeter).height());
+  } catch (...) {
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) throw std::runtime_error("PDF");
 }
 
 }  // namespace impressao

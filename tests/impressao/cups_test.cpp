@@ -2,7 +2,10 @@
 // dialog, the job in the queue with its title, and the page the server got.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -14,9 +17,11 @@
 
 #include "brtext/formato.h"
 #include "impressao/comando.h"
+#include "livro/livro.h"
 #include "palavraspdf.h"
 #include "servidorcups.h"
 #include "ui/formprincipal.h"
+#include "ui/historico.h"
 
 namespace impressao {
 namespace {
@@ -153,6 +158,29 @@ class JanelaImprime : public ImpressaoCups {
   std::unique_ptr<ui::TformPrincipal> janela_;
 };
 
+// The window with HOME in a folder of the test's own (the PDF's folder).
+class JanelaImprimeLivro : public JanelaImprime {
+ protected:
+  void SetUp() override {
+    casaAntiga_ = qgetenv("HOME");
+    qputenv("HOME", casa_.path().toUtf8());
+    JanelaImprime::SetUp();
+  }
+  void TearDown() override {
+    JanelaImprime::TearDown();
+    qputenv("HOME", casaAntiga_);
+  }
+  QString LivroDaJanela() const { return dir_.filePath("recibos.db"); }
+  // Back from a dialog: the headless platform does not activate the window
+  // again by itself, and the shortcuts work in the active window.
+  void Ativar() {
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  }
+  QTemporaryDir casa_;
+  QByteArray casaAntiga_;
+};
+
 TEST_F(JanelaImprime, ImprimirComCpfValidoOuVazioPoeTrabalhoNaFila) {
   if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
   for (const char* cpf : {"", "111.444.777-35", "11144477735", "11.222.333/0001-81"}) {
@@ -186,6 +214,181 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
   if (!servidor_) return;
   QTest::qWait(1000);
   EXPECT_EQ(servidor_->UltimoId(), antes_);
+}
+
+}  // namespace
+}  // namespace impressao
+
+// The receipt book through the real queue: the receipts the window prints
+// are booked with their numbers, and the numbers are on the pages.
+namespace impressao {
+namespace {
+
+class LivroImprime : public JanelaImprimeLivro {};
+
+std::vector<std::string> Textos(const std::vector<teste::Palavra>& palavras) {
+  std::vector<std::string> t;
+  for (const auto& p : palavras) t.push_back(p.texto);
+  return t;
+}
+
+std::size_t Contar(const std::vector<teste::Palavra>& palavras, const std::string& texto) {
+  return static_cast<std::size_t>(std::count_if(palavras.begin(), palavras.end(),
+                                                [&](const teste::Palavra& p) { return p.texto == texto; }));
+}
+
+TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
+  const char* valores[] = {"100,00", "2500,10"};
+  std::vector<Trabalho> trabalhos;
+  for (const char* valor : valores) {
+    Campo("edtValor")->setText(valor);
+    const int antes = servidor_->UltimoId();
+    RespostaDialogo<QPrintDialog> dialogo(true);
+    ClicarImprimir();
+    ASSERT_TRUE(dialogo.visto);
+    const auto novos = servidor_->EsperarTrabalhos(antes, 1);
+    ASSERT_EQ(novos.size(), 1u);
+    EXPECT_EQ(novos[0].estado, "completed");
+    trabalhos.push_back(novos[0]);
+  }
+  {
+    livro::TLivroRecibos livro(LivroDaJanela());
+    ASSERT_EQ(livro.Quantidade(), 2);
+    EXPECT_EQ(livro.Ler(1)->valorCentavos, 10000);
+    EXPECT_EQ(livro.Ler(2)->valorCentavos, 250010);
+    EXPECT_EQ(livro.Ler(2)->saida, servidor_->Fila().toStdString());
+    EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Emitido);
+    EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Emitido);
+  }
+  std::string erro;
+  const auto segunda = teste::PalavrasDoPdf(servidor_->Documento(trabalhos[1].id), erro);
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(segunda, "000002"), 1u) << ::testing::PrintToString(Textos(segunda));
+  EXPECT_EQ(Contar(segunda, "2.500,10"), 1u);
+
+  // Ctrl+S, then Enter on the name the dialog suggests.
+  QString sugerido;
+  RespostaDialogo<QFileDialog> arquivo(false, [&sugerido](QFileDialog& d) {
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nome, nullptr);
+    sugerido = QDir(d.directory()).filePath(nome->text());
+    QTest::keyClick(nome, Qt::Key_Return);
+  });
+  Ativar();
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(arquivo.visto);
+  EXPECT_EQ(sugerido, casa_.filePath("Recibo 000003 - JOSÉ.pdf"));
+  ASSERT_TRUE(QFile::exists(sugerido));
+  const auto pdf = teste::PalavrasDoPdf(sugerido, erro);
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(pdf, "000003"), 1u);
+  livro::TLivroRecibos livro(LivroDaJanela());
+  ASSERT_EQ(livro.Quantidade(), 3);
+  EXPECT_EQ(livro.Ler(3)->saida, sugerido.toStdString());
+  EXPECT_EQ(livro.Ler(3)->situacao, livro::Situacao::Emitido);
+}
+
+TEST_F(LivroImprime, CancelarNaoRegistraNemGastaNumero) {
+  RespostaDialogo<QPrintDialog> cancela(false);
+  ClicarImprimir();
+  ASSERT_TRUE(cancela.visto);
+  RespostaDialogo<QPrintDialog> aceita(true);
+  ClicarImprimir();
+  ASSERT_TRUE(aceita.visto);
+  livro::TLivroRecibos livro(LivroDaJanela());
+  EXPECT_EQ(livro.Quantidade(), 1);
+  EXPECT_TRUE(livro.Ler(1).has_value());
+}
+
+TEST_F(LivroImprime, DuasViasNaAbaDoDialogoLembradasNoIni) {
+  const int antes = servidor_->UltimoId();
+  bool marcadoAntes = true;
+  RespostaDialogo<QPrintDialog> dialogo(true, [&marcadoAntes](QPrintDialog& d) {
+    auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
+    ASSERT_NE(vias, nullptr);
+    EXPECT_EQ(vias->text(), "Duas vias por folha");
+    marcadoAntes = vias->isChecked();
+    vias->setChecked(true);
+  });
+  ClicarImprimir();
+  ASSERT_TRUE(dialogo.visto);
+  EXPECT_FALSE(marcadoAntes);
+  const auto novos = servidor_->EsperarTrabalhos(antes, 1);
+  ASSERT_EQ(novos.size(), 1u);
+  std::string erro;
+  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(palavras, "RECIBO"), 2u);
+  EXPECT_EQ(Contar(palavras, "000001"), 2u);
+  EXPECT_EQ(Contar(palavras, "1ª"), 1u);
+  EXPECT_EQ(Contar(palavras, "2ª"), 1u);
+  EXPECT_EQ(teste::PaginasDoPdf(servidor_->Documento(novos[0].id)), 1);
+  // Remembered beside the window's four keys, and offered the next time.
+  QFile ini(dir_.filePath("recibo.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("DuasVias=1"));
+  bool marcadoDepois = false;
+  RespostaDialogo<QPrintDialog> outro(false, [&marcadoDepois](QPrintDialog& d) {
+    marcadoDepois = d.findChild<QCheckBox*>("chkDuasVias")->isChecked();
+  });
+  ClicarImprimir();
+  ASSERT_TRUE(outro.visto);
+  EXPECT_TRUE(marcadoDepois);
+}
+
+TEST_F(LivroImprime, ReimpressaoDoHistoricoComOMesmoNumero) {
+  {
+    RespostaDialogo<QPrintDialog> dialogo(true);
+    ClicarImprimir();
+    ASSERT_TRUE(dialogo.visto);
+  }
+  Campo("edtDestinatario")->setText("OUTRO");  // the reprint is of the stored texts
+  Ativar();
+  QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  const int antes = servidor_->UltimoId();
+  RespostaDialogo<QPrintDialog> dialogo(true);
+  QTest::mouseClick(recibos->findChild<QPushButton*>("btnReimprimir"), Qt::LeftButton);
+  ASSERT_TRUE(dialogo.visto);
+  const auto novos = servidor_->EsperarTrabalhos(antes, 1);
+  ASSERT_EQ(novos.size(), 1u);
+  EXPECT_EQ(novos[0].nome, "Quarvel Recibo");
+  std::string erro;
+  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(palavras, "REIMPRESSÃO"), 1u) << ::testing::PrintToString(Textos(palavras));
+  EXPECT_EQ(Contar(palavras, "000001"), 1u);
+  EXPECT_EQ(Contar(palavras, "JOSÉ"), 1u);
+  EXPECT_EQ(Contar(palavras, "OUTRO"), 0u);
+  livro::TLivroRecibos livro(LivroDaJanela());
+  EXPECT_EQ(livro.Quantidade(), 1);
+  const auto reimpressoes = livro.Reimpressoes(1);
+  ASSERT_EQ(reimpressoes.size(), 1u);
+  EXPECT_EQ(reimpressoes[0].situacao, livro::Situacao::Emitido);
+}
+
+// A job that fails after the receipt was booked: recorded as failed, and
+// its number is not given again.
+TEST_F(ImpressaoCups, FalhaDepoisDeRegistrarFicaComoFalhouENumeroNaoVolta) {
+  QTemporaryDir dir;
+  livro::TLivroRecibos livro(dir.filePath("recibos.db"));
+  std::int64_t numero = 0;
+  Emissao emissao;
+  emissao.lerDados = []() -> DadosRecibo { throw std::runtime_error("falha ao desenhar"); };
+  emissao.aoAceitar = [&](const QPrinter&) -> std::optional<MarcasRecibo> {
+    numero = livro.Registrar(livro::Recibo{});
+    return MarcasRecibo{numero, false};
+  };
+  emissao.aoConcluir = [&](bool ok) {
+    livro.Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou);
+  };
+  RespostaDialogo<QPrintDialog> dialogo(true);
+  EXPECT_THROW(ExecutarEmissao(nullptr, emissao), std::runtime_error);
+  ASSERT_TRUE(dialogo.visto);
+  EXPECT_EQ(numero, 1);
+  EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
+  EXPECT_EQ(livro.Registrar(livro::Recibo{}), 2);
 }
 
 }  // namespace

@@ -216,7 +216,11 @@ class RespostaDialogo {
       relogio_.stop();
       visto = true;
       if (antes_) antes_(*dialogo);
-      if (aceitar_) dialogo->accept(); else dialogo->reject();
+      // Through QDialog: some dialogs keep accept() protected. One that the
+      // answer has closed already keeps its result.
+      QDialog* d = dialogo;
+      if (!d->isVisible()) return;
+      if (aceitar_) d->accept(); else d->reject();
     });
     relogio_.start(20);
   }

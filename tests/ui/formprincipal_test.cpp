@@ -197,7 +197,8 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   Campo(*w, "edtLocal")->setFocus(Qt::TabFocusReason);
   const char* ordem[] = {"dtpData", "edtValor", "edtDestinatario", "edtEndDestinatario",
                          "edtReferente", "edtEmitente", "edtCPF", "edtEnderecoEmitente",
-                         "pnlBotoes", "btnImprimir", "btnSair", "edtLocal", "dtpData"};
+                         "pnlBotoes", "btnImprimir", "btnSair", "btnSalvarPdf", "btnRecibos",
+                         "edtLocal", "dtpData"};
   for (const char* esperado : ordem) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* foco = QApplication::focusWidget();

@@ -1,6 +1,12 @@
 #include "ui/formprincipal.h"
 
 #include <QCloseEvent>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStringListModel>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -15,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -27,10 +34,12 @@
 #include "brtext/versao.h"
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
+#include "livro/livro.h"
 #include "recursos/imagens.h"
 #include "ui/arquivoini.h"
 #include "ui/campos.h"
 #include "ui/erros.h"
+#include "ui/historico.h"
 
 namespace ui {
 
@@ -45,6 +54,9 @@ namespace {
 
 constexpr char kTitulo[] = "Quarvel Recibo";
 constexpr char kSecao[] = "Config";
+// The book's options, beside the window's four keys.
+constexpr char kChaveDuasVias[] = "DuasVias";
+constexpr char kChavePastaPdf[] = "PastaPDF";
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
@@ -202,10 +214,12 @@ void TformPrincipal::CriarControles() {
   btnImprimir->setDefault(true);
   btnSair = botao("btnSair", 468, "Sair", ":/imagens/sair.bmp");
 
+  CriarControlesLivro();
+
   // Tab order; edtValorExtenso is last but no tab stop.
   QWidget* ordem[] = {edtLocal,     dtpData,   edtValor,     edtDestinatario, edtEndDestinatario,
                       edtReferente, edtEmitente, edtCPF,     edtEnderecoEmitente, pnlBotoes,
-                      btnImprimir,  btnSair,   edtValorExtenso};
+                      btnImprimir,  btnSair,   btnSalvarPdf, btnRecibos,     edtValorExtenso};
   for (std::size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
 
   connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
@@ -301,16 +315,41 @@ void TformPrincipal::edtCPFExit() {
   edtCPF->setText(DeUtf8(brtext::FormatarCPFOuCNPJ(Utf8(edtCPF->text()))));
 }
 
-void TformPrincipal::btnImprimirClick() {
+bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
     QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(kTitulo),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
-    return;
+    return false;
   }
-  impressao::ExecutarImpressao(this, [this] { return DadosDoFormulario(); });
+  return true;
+}
+
+void TformPrincipal::btnImprimirClick() {
+  if (!CPFAceito()) return;
+  // The receipt is booked once the dialog is accepted, and the number goes
+  // on paper; the book learns afterwards how the job went.
+  std::int64_t numero = 0;
+  impressao::Emissao emissao;
+  emissao.lerDados = [this] { return DadosDoFormulario(); };
+  emissao.duasVias = DuasVias();
+  emissao.aoAceitar = [this, &numero](const QPrinter& impressora)
+      -> std::optional<impressao::MarcasRecibo> {
+    const QString saida =
+        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    const auto registrado = RegistrarNoLivro(Utf8(saida), i18n::mensagens::simprimirsemlivro);
+    if (!registrado) return std::nullopt;
+    numero = *registrado;
+    return impressao::MarcasRecibo{numero, false};
+  };
+  emissao.aoConcluir = [this, &numero](bool ok) { ConcluirNoLivro(numero, ok); };
+  const bool antes = emissao.duasVias;
+  const bool aceito = impressao::ExecutarEmissao(this, emissao);
+  if (aceito && emissao.duasVias != antes) {
+    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
+  }
 }
 
 impressao::DadosRecibo TformPrincipal::DadosDoFormulario() const {
@@ -421,6 +460,14 @@ void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::ShortcutOverride) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->modifiers() == Qt::ControlModifier &&
+        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H)) {
+      evento->ignore();  // left to the window's shortcuts
+      return true;
+    }
+  }
   if (evento->type() == QEvent::FocusOut) {
     // Leaving the field for another control; not the whole window losing
     // the focus to a message box or a menu.
@@ -431,6 +478,277 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     }
   }
   return QWidget::eventFilter(objeto, evento);
+}
+
+// The receipt book ---------------------------------------------------------
+
+namespace {
+
+// A payer's name as part of a file name: no folder separators, no control
+// characters.
+QString ParaNomeDeArquivo(QString texto) {
+  for (QChar& c : texto) {
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) {
+      c = QLatin1Char('-');
+    }
+  }
+  return texto.trimmed();
+}
+
+}  // namespace
+
+void TformPrincipal::CriarControlesLivro() {
+  // In the free left part of the button panel; in the tab order after "Sair".
+  auto botao = [this](const char* nome, QRect r, const char* texto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), pnlBotoes);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(r);
+    b->setAutoDefault(true);
+    return b;
+  };
+  btnRecibos = botao("btnRecibos", {30, 13, 130, 25}, "Recibos emitidos");
+  btnSalvarPdf = botao("btnSalvarPdf", {248, 13, 100, 25}, "Salvar PDF");
+  btnRecibos->setToolTip(QStringLiteral("Recibos emitidos (Ctrl+H)"));
+  btnSalvarPdf->setToolTip(QStringLiteral("Salvar PDF (Ctrl+S)"));
+  connect(btnSalvarPdf, &QPushButton::clicked, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
+  connect(btnRecibos, &QPushButton::clicked, this, [this] { Protegido([this] { btnRecibosClick(); }); });
+  auto* atalhoPdf = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(atalhoPdf, &QShortcut::activated, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
+  auto* atalhoRecibos = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+  connect(atalhoRecibos, &QShortcut::activated, this, [this] { Protegido([this] { btnRecibosClick(); }); });
+  // The edit fields would take Ctrl+H as a backspace: the shortcuts come first.
+  for (QLineEdit* campo : {static_cast<QLineEdit*>(edtLocal), static_cast<QLineEdit*>(edtDestinatario),
+                           static_cast<QLineEdit*>(edtEndDestinatario), static_cast<QLineEdit*>(edtValorExtenso),
+                           static_cast<QLineEdit*>(edtReferente), static_cast<QLineEdit*>(edtEmitente),
+                           static_cast<QLineEdit*>(edtCPF), static_cast<QLineEdit*>(edtValor),
+                           static_cast<QLineEdit*>(edtEnderecoEmitente)}) {
+    campo->installEventFilter(this);
+  }
+
+  // Payers already in the book, as the name is typed; choosing one fills
+  // its address.
+  pagadores_ = new QStringListModel(this);
+  completarPagador_ = new QCompleter(pagadores_, this);
+  completarPagador_->setCaseSensitivity(Qt::CaseInsensitive);
+  completarPagador_->setCompletionMode(QCompleter::PopupCompletion);
+  edtDestinatario->setCompleter(completarPagador_);
+  connect(edtDestinatario, &QLineEdit::textEdited, this,
+          [this] { Protegido([this] { edtDestinatarioEdit(); }); });
+  connect(completarPagador_, qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& nome) {
+            for (const auto& [pagador, endereco] : enderecosPagadores_) {
+              if (pagador == nome) {
+                edtEndDestinatario->setText(endereco);
+                return;
+              }
+            }
+          });
+}
+
+QString TformPrincipal::ArquivoLivro() const {
+  return QDir(QFileInfo(ArquivoConfiguracao()).absolutePath())
+      .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
+}
+
+livro::TLivroRecibos* TformPrincipal::Livro(bool criar) {
+  if (livro_) return livro_.get();
+  if (!criar && !QFileInfo::exists(ArquivoLivro())) return nullptr;
+  try {
+    livro_ = std::make_unique<livro::TLivroRecibos>(ArquivoLivro());
+  } catch (const livro::ErroLivro&) {
+    if (criar) throw;
+    return nullptr;
+  }
+  return livro_.get();
+}
+
+bool TformPrincipal::DuasVias() const {
+  try {
+    const TArquivoIni ini(Utf8(arquivoConfiguracao_));
+    return ini.LerTexto(kSecao, kChaveDuasVias, "0") == "1";
+  } catch (const std::exception&) {
+    return false;  // an unreadable file is reported when the window closes
+  }
+}
+
+void TformPrincipal::GravarOpcao(const char* chave, const QString& valor) {
+  // Read afresh and written at once, as GravarConfiguracao does; the four
+  // keys of the window are left as the file has them.
+  Protegido([&] {
+    TArquivoIni ini(Utf8(arquivoConfiguracao_));
+    ini.EscreverTexto(kSecao, chave, Utf8(valor));
+    QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
+    ini.Gravar();
+  });
+}
+
+livro::Recibo TformPrincipal::ReciboDoFormulario(const std::string& saida) const {
+  const impressao::DadosRecibo d = DadosDoFormulario();
+  livro::Recibo r;
+  r.valorCentavos = livro::CentavosDoValor(brtext::ValorDoTexto(d.valor));
+  r.local = d.local;
+  r.data = Utf8(QDate(d.ano, d.mes, d.dia).toString(Qt::ISODate));
+  r.pagador = d.destinatario;
+  r.enderecoPagador = d.enderecoDestinatario;
+  r.valorExtenso = d.valorExtenso;
+  r.referente = d.referente;
+  r.emitente = d.emitente;
+  r.cpfCnpj = d.cpfCnpj;
+  r.enderecoEmitente = d.enderecoEmitente;
+  r.saida = saida;
+  return r;
+}
+
+std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(const std::string& saida,
+                                                             const i18n::RecursoTexto& pergunta) {
+  try {
+    return Livro(true)->Registrar(ReciboDoFormulario(saida));
+  } catch (const livro::ErroLivro& erro) {
+    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(kTitulo),
+                      DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
+                      this);
+    QPushButton* semLivro = caixa.addButton(QStringLiteral("Continuar sem registrar"), QMessageBox::AcceptRole);
+    semLivro->setObjectName(QStringLiteral("btnSemRegistro"));
+    caixa.setDefaultButton(QMessageBox::Cancel);
+    caixa.exec();
+    if (caixa.clickedButton() == semLivro) return 0;
+    return std::nullopt;
+  }
+}
+
+void TformPrincipal::ConcluirNoLivro(std::int64_t numero, bool ok) {
+  if (numero <= 0 || !livro_) return;
+  Protegido([&] { livro_->Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
+}
+
+void TformPrincipal::btnSalvarPdfClick() {
+  if (!CPFAceito()) return;
+  QString numero;
+  try {
+    numero = livro::NumeroFormatado(Livro(true)->ProximoNumero());
+  } catch (const livro::ErroLivro&) {
+    // Asked again when it is booked.
+  }
+  const QString pagador = ParaNomeDeArquivo(edtDestinatario->text());
+  QString nome = QStringLiteral("Recibo");
+  if (!numero.isEmpty()) nome += QLatin1Char(' ') + numero;
+  if (!pagador.isEmpty()) nome += QStringLiteral(" - ") + pagador;
+  nome += QStringLiteral(".pdf");
+
+  QString pasta;
+  try {
+    pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
+  } catch (const std::exception&) {
+  }
+  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+    pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = QDir::homePath();
+  }
+
+  QFileDialog dialogo(this, QStringLiteral("Salvar PDF"), pasta,
+                      QStringLiteral("Documentos PDF (*.pdf)"));
+  dialogo.setObjectName(QStringLiteral("dlgSalvarPdf"));
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+  dialogo.selectFile(QDir(pasta).filePath(nome));
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+  const QString caminho = dialogo.selectedFiles().constFirst();
+  const QString novaPasta = QFileInfo(caminho).absolutePath();
+  if (novaPasta != pasta) GravarOpcao(kChavePastaPdf, novaPasta);
+
+  const auto registrado = RegistrarNoLivro(Utf8(caminho), i18n::mensagens::spdfsemlivro);
+  if (!registrado) return;
+  bool ok = false;
+  try {
+    QSaveFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly)) {
+      impressao::GravarPdf(arquivo, DadosDoFormulario(), impressao::MarcasRecibo{*registrado, false},
+                           DuasVias());
+      ok = arquivo.commit();
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  ConcluirNoLivro(*registrado, ok);
+  if (!ok) throw i18n::ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(caminho)}));
+}
+
+void TformPrincipal::btnRecibosClick() {
+  if (formRecibos_ == nullptr) {
+    formRecibos_ = new TformRecibos(*this, this);
+    formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  formRecibos_->show();
+  formRecibos_->raise();
+  formRecibos_->activateWindow();
+}
+
+void TformPrincipal::edtDestinatarioEdit() {
+  enderecosPagadores_.clear();
+  QStringList nomes;
+  const QString texto = edtDestinatario->text();
+  if (!texto.isEmpty()) {
+    if (livro::TLivroRecibos* livro = Livro(false)) {
+      try {
+        for (const livro::Pagador& p : livro->Pagadores(texto)) {
+          nomes << DeUtf8(p.nome);
+          enderecosPagadores_.emplace_back(DeUtf8(p.nome), DeUtf8(p.endereco));
+        }
+      } catch (const livro::ErroLivro&) {
+        // No completions while the book cannot be read; typing goes on.
+      }
+    }
+  }
+  pagadores_->setStringList(nomes);
+}
+
+bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
+  livro::TLivroRecibos* livro = Livro(true);
+  const std::optional<livro::Recibo> recibo = livro->Ler(numero);
+  if (!recibo) {
+    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(),
+                                          {Utf8(livro::NumeroFormatado(numero))}));
+  }
+  impressao::Emissao emissao;
+  emissao.lerDados = [&recibo] { return DadosDoRecibo(*recibo); };
+  emissao.duasVias = DuasVias();
+  std::int64_t id = 0;
+  emissao.aoAceitar = [livro, numero, &id](const QPrinter& impressora)
+      -> std::optional<impressao::MarcasRecibo> {
+    const QString saida =
+        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    id = livro->RegistrarReimpressao(numero, Utf8(saida));
+    return impressao::MarcasRecibo{numero, true};
+  };
+  emissao.aoConcluir = [livro, &id](bool ok) {
+    Protegido([&] { livro->ConcluirReimpressao(id, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
+  };
+  const bool antes = emissao.duasVias;
+  const bool aceito = impressao::ExecutarEmissao(pai, emissao);
+  if (aceito && emissao.duasVias != antes) {
+    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  return aceito;
+}
+
+impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& r) {
+  impressao::DadosRecibo d;
+  d.valor = brtext::FormatarNumero("#,##0.00", static_cast<double>(r.valorCentavos) / 100.0,
+                                   brtext::FormatoPadrao());
+  d.destinatario = r.pagador;
+  d.enderecoDestinatario = r.enderecoPagador;
+  d.valorExtenso = r.valorExtenso;
+  d.referente = r.referente;
+  d.emitente = r.emitente;
+  d.cpfCnpj = r.cpfCnpj;
+  d.enderecoEmitente = r.enderecoEmitente;
+  d.local = r.local;
+  const QDate data = QDate::fromString(QString::fromStdString(r.data), Qt::ISODate);
+  d.ano = data.isValid() ? data.year() : 0;
+  d.mes = data.isValid() ? data.month() : 0;
+  d.dia = data.isValid() ? data.day() : 0;
+  return d;
 }
 
 }  // namespace ui

@@ -33,6 +33,18 @@ extern const RecursoTexto stoolarge;      // "Larger than %s"
 // The choices when the settings cannot be saved as the window closes.
 extern const RecursoTexto stryagain;           // "Try again"
 extern const RecursoTexto sclosewithoutsaving;  // "Close without saving"
+// The receipt book's.
+extern const RecursoTexto slivroabrir;           // "Unable to open the receipt book \"%s\": %s"
+extern const RecursoTexto slivrosomenteleitura;  // "... \"%s\" cannot be written: it is read-only"
+extern const RecursoTexto slivroemuso;           // "... \"%s\" is in use by another copy ..."
+extern const RecursoTexto slivrocheio;           // "The disk of the receipt book \"%s\" is full"
+extern const RecursoTexto slivromaisnovo;        // "... \"%s\" was written by a newer version ..."
+extern const RecursoTexto slivrogravar;          // "Unable to write to the receipt book \"%s\": %s"
+extern const RecursoTexto slivroler;             // "Unable to read the receipt book \"%s\": %s"
+extern const RecursoTexto slivrosemrecibo;       // "Receipt %s is not in the book"
+extern const RecursoTexto simprimirsemlivro;     // "%s.\n\nPrint the receipt without booking it?"
+extern const RecursoTexto spdfsemlivro;          // "%s.\n\nSave the PDF without booking the receipt?"
+extern const RecursoTexto sgravarpdf;            // "Unable to write the PDF file \"%s\""
 
 }  // namespace i18n::mensagens
 

@@ -2,19 +2,32 @@
 #pragma once
 
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "i18n/recursos.h"
 #include "impressao/recibo.h"
 #include "ui/localconfiguracao.h"
 
+class QCompleter;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
+
+namespace livro {
+class TLivroRecibos;
+struct Recibo;
+}
 
 namespace brtext {
 struct ConfiguracaoFormato;
@@ -28,6 +41,7 @@ namespace ui {
 class TDataEdit;
 class TEditMaiusculas;
 class TLabelClicavel;
+class TformRecibos;
 
 // The window module's own resource strings.
 extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=recibo"
@@ -61,6 +75,22 @@ class TformPrincipal : public QWidget {
   void lblPropagandaMouseEnter();
   void lblPropagandaMouseLeave();
   void Image1Click();
+  // The receipt book.
+  void btnSalvarPdfClick();
+  void btnRecibosClick();
+  void edtDestinatarioEdit();
+
+  // "recibos.db" in the folder of the settings file.
+  [[nodiscard]] QString ArquivoLivro() const;
+  // The window's book, opened on first use; with `criar` false a book that
+  // does not exist yet (or cannot be opened) gives null.
+  livro::TLivroRecibos* Livro(bool criar);
+  // Prints a booked receipt again with its number, marked as a reprint, and
+  // records it against that number. False when the dialog was cancelled.
+  bool Reimprimir(std::int64_t numero, QWidget* pai);
+  // The user's "Duas vias por folha", kept in the settings file.
+  [[nodiscard]] bool DuasVias() const;
+  void GravarOpcao(const char* chave, const QString& valor);
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -74,6 +104,21 @@ class TformPrincipal : public QWidget {
 
   QString arquivoConfiguracao_;
   QString arquivoPadroes_;  // read while arquivoConfiguracao_ does not exist
+  void CriarControlesLivro();
+  bool CPFAceito();
+  // The window's fields as a row of the book, `saida` where it went.
+  [[nodiscard]] livro::Recibo ReciboDoFormulario(const std::string& saida) const;
+  // Books the receipt; when the book cannot take it, asks whether to go on
+  // without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
+  std::optional<std::int64_t> RegistrarNoLivro(const std::string& saida,
+                                               const i18n::RecursoTexto& pergunta);
+  void ConcluirNoLivro(std::int64_t numero, bool ok);
+
+  std::unique_ptr<livro::TLivroRecibos> livro_;
+  QStringListModel* pagadores_ = nullptr;
+  QCompleter* completarPagador_ = nullptr;
+  std::vector<std::pair<QString, QString>> enderecosPagadores_;
+  QPointer<TformRecibos> formRecibos_;
 
   TEditMaiusculas* edtLocal;
   TEditMaiusculas* edtDestinatario;
@@ -103,6 +148,8 @@ class TformPrincipal : public QWidget {
   QFrame* bvlBotoes;
   QPushButton* btnImprimir;
   QPushButton* btnSair;
+  QPushButton* btnSalvarPdf;
+  QPushButton* btnRecibos;
 };
 
 // The one instance of the window, while it exists.
@@ -119,5 +166,8 @@ extern TformPrincipal* formPrincipal;
 // Fills brtext::FormatoPadrao() from LocaleDosFormatos(sistema) and makes that
 // locale Qt's default (once, at start, before the window exists).
 void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
+
+// A booked receipt as the layout draws it.
+[[nodiscard]] impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& recibo);
 
 }  // namespace ui

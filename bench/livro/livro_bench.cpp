@@ -1,0 +1,224 @@
+// The receipt book with 1,000,000 receipts: booking one (durable), the
+// history window's first rows, a search, the payers' completions per
+// keystroke and the CSV export (time, and the peak memory it adds).
+//
+// Targets: booking <= 20 ms; first rows <= 200 ms; search <= 100 ms;
+// completions <= 20 ms a keystroke; the export in constant memory.
+//
+// The book is generated once into the build folder (about a minute) and
+// reused by later runs; RECIBO_BENCH_LIVRO names another file.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVariant>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+#include "livro/livro.h"
+#include "ui/formprincipal.h"
+#include "ui/historico.h"
+
+namespace {
+
+constexpr int kRecibos = 1'000'000;
+
+QString Pasta() {
+  const QString outra = qEnvironmentVariable("RECIBO_BENCH_LIVRO");
+  return outra.isEmpty() ? QStringLiteral(RECIBO_BENCH_PASTA "/livro-grande") : QFileInfo(outra).absolutePath();
+}
+QString Arquivo() { return QDir(Pasta()).filePath(QStringLiteral("recibos.db")); }
+
+const char* const kNomes[] = {"JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS",
+                              "PAULO", "ADRIANA", "LUCAS", "JULIANA", "MARCOS", "PATRÍCIA",
+                              "PEDRO", "ALINE", "RAFAEL", "SANDRA", "BRUNO", "CAMILA", "FERNANDO"};
+const char* const kSobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA",
+                                   "ALVES", "PEREIRA", "LIMA", "GOMES", "COSTA", "RIBEIRO",
+                                   "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES", "FERNANDES",
+                                   "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE"};
+const char* const kReferentes[] = {"ALUGUEL", "CONDOMÍNIO", "CONSERTO", "MENSALIDADE ESCOLAR",
+                                   "SERVIÇOS DE PINTURA", "HONORÁRIOS", "VENDA DE MERCADORIAS",
+                                   "AULAS PARTICULARES", "FRETE", "LIMPEZA"};
+
+// Names of three words from the lists above and a number: about 100,000
+// payers, as a small business meets over the years.
+QString Pagador(int i) {
+  const int a = i % 20, b = (i / 20) % 24, c = (i / 480) % 24;
+  const int d = static_cast<int>((i * 7919LL) % 11);
+  return QString::fromUtf8(kNomes[a]) + ' ' + QString::fromUtf8(kSobrenomes[b]) + ' ' +
+         QString::fromUtf8(kSobrenomes[c]) + (d ? QStringLiteral(" %1").arg(d) : QString());
+}
+
+bool Pronto() {
+  if (!QFile::exists(Arquivo())) return false;
+  try {
+    livro::TLivroRecibos livro(Arquivo());
+    return livro.Quantidade() >= kRecibos;
+  } catch (const livro::ErroLivro&) {
+    return false;
+  }
+}
+
+void Gerar() {
+  QFile::remove(Arquivo());
+  QDir().mkpath(Pasta());
+  { livro::TLivroRecibos criar(Arquivo()); }
+  std::fprintf(stderr, "Generating a book of %d receipts in %s ...\n", kRecibos, qPrintable(Arquivo()));
+  {
+    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
+    bd.setDatabaseName(Arquivo());
+    bd.open();
+    QSqlQuery q(bd);
+    // Speed over safety for a file that is made again when it is lost: no
+    // journal (a transaction of a million rows in the WAL would make every
+    // page read search it), a large cache.
+    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    q.exec(QStringLiteral("PRAGMA cache_size = -400000"));
+    q.exec(QStringLiteral("BEGIN"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+        " VALUES (?, ?, 'SÃO PAULO', ?, ?, ?, 'CEM REAIS', ?, 'MARIA & FILHOS', '111.444.777-35',"
+        " 'AV. BRASIL, 500', 'PDF', 'emitido')"));
+    const QDate inicio(2016, 1, 1);
+    for (int i = 0; i < kRecibos; ++i) {
+      const QDate data = inicio.addDays(i / 300);  // ten years, 300 receipts a day
+      q.bindValue(0, data.toString(Qt::ISODate) + QStringLiteral("T12:00:00Z"));
+      q.bindValue(1, 100 + (i * 7919LL) % 10'000'000);
+      q.bindValue(2, data.toString(Qt::ISODate));
+      q.bindValue(3, Pagador(i));
+      q.bindValue(4, QStringLiteral("RUA %1, %2").arg(i % 977).arg(i % 1000));
+      q.bindValue(5, QString::fromUtf8(kReferentes[i % 10]) + QStringLiteral(" %1/%2").arg(data.month()).arg(data.year()));
+      q.exec();
+      if (i % 100000 == 99999) std::fprintf(stderr, "  %d\n", i + 1);
+    }
+    q.exec(QStringLiteral("COMMIT"));
+    q.exec(QStringLiteral("INSERT INTO recibos_busca (recibos_busca) VALUES ('optimize')"));
+    q.exec(QStringLiteral("ANALYZE"));
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
+}
+
+long PicoKb() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
+}
+
+// First, while the process is small: the peak it adds is the export's own.
+void BM_ExportarCsv(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const QString csv = QDir(Pasta()).filePath(QStringLiteral("recibos.csv"));
+  const long antes = PicoKb();
+  std::int64_t linhas = 0;
+  for (auto _ : estado) {
+    QFile arquivo(csv);
+    arquivo.open(QIODevice::WriteOnly);
+    linhas = livro.ExportarCsv(arquivo);
+  }
+  estado.counters["linhas"] = static_cast<double>(linhas);
+  estado.counters["pico_acrescido_kB"] = static_cast<double>(PicoKb() - antes);
+  QFile::remove(csv);
+}
+BENCHMARK(BM_ExportarCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RegistrarDuravel(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  livro::Recibo r;
+  r.pagador = "MARIA SILVA SANTOS";
+  r.valorCentavos = 12345;
+  r.data = "2026-12-16";
+  r.referente = "ALUGUEL 12/2026";
+  for (auto _ : estado) benchmark::DoNotOptimize(livro.Registrar(r));
+}
+BENCHMARK(BM_RegistrarDuravel)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The window of the receipts issued, from its creation to its first rows shown.
+void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
+  ui::TformPrincipal principal(QDir(Pasta()).filePath(QStringLiteral("recibo.ini")));
+  for (auto _ : estado) {
+    auto recibos = std::make_unique<ui::TformRecibos>(principal);
+    recibos->show();
+    QApplication::processEvents();
+    if (recibos->Modelo()->rowCount() == 0) estado.SkipWithError("no rows");
+    estado.PauseTiming();
+    recibos.reset();
+    estado.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HistoricoPrimeirasLinhas)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A search as the history runs it: the query and the model's first page.
+void BM_Busca(benchmark::State& estado, const char* texto) {
+  livro::TLivroRecibos livro(Arquivo());
+  QSqlQueryModel modelo;
+  for (auto _ : estado) {
+    modelo.setQuery(livro.ConsultarHistorico({QString::fromUtf8(texto)}));
+    benchmark::DoNotOptimize(modelo.rowCount());
+  }
+  estado.counters["linhas"] = modelo.rowCount();
+  modelo.clear();
+}
+BENCHMARK_CAPTURE(BM_Busca, palavra_comum, "silva")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, duas_palavras, "maria rocha")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nome_completo, "francisca barbosa andrade 7")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, referente, "pintura 3/2019")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, numero, "654321")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nada, "xyzw")->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Periodo(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  QSqlQueryModel modelo;
+  for (auto _ : estado) {
+    modelo.setQuery(livro.ConsultarHistorico({QString(), QDate(2018, 3, 1), QDate(2018, 3, 31)}));
+    benchmark::DoNotOptimize(modelo.rowCount());
+  }
+  modelo.clear();
+}
+BENCHMARK(BM_Periodo)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One keystroke after another: "M", "MA", ... "MARIA SIL".
+void BM_CompletarPorTecla(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const QString nome = QStringLiteral("MARIA SIL");
+  std::size_t ofertas = 0;
+  for (auto _ : estado) {
+    for (int n = 1; n <= nome.size(); ++n) ofertas += livro.Pagadores(nome.left(n)).size();
+  }
+  estado.counters["ms_por_tecla"] = benchmark::Counter(
+      static_cast<double>(nome.size()) * static_cast<double>(estado.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  benchmark::DoNotOptimize(ofertas);
+}
+BENCHMARK(BM_CompletarPorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The book is generated by a process of its own, so that its memory does
+  // not hide the export's.
+  if (argc > 1 && QByteArray(argv[1]) == "--gerar") {
+    QCoreApplication aplicacao(argc, argv);
+    Gerar();
+    return 0;
+  }
+  QApplication aplicacao(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (!Pronto()) {
+    QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--gerar")});
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

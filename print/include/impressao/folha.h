@@ -1,0 +1,75 @@
+// The sheet around the receipt: its number, the copy marks, a reprint's
+// mark, and two copies on one sheet with a dashed cut line between them.
+// The receipt itself is ImprimirRecibo's, drawn unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "impressao/canvas.h"
+#include "impressao/recibo.h"
+
+namespace impressao {
+
+// What the sheet carries beyond the receipt's own values.
+struct MarcasRecibo {
+  std::int64_t numero = 0;   // "Nº 000123"; 0 prints no number (a receipt not booked)
+  bool reimpressao = false;  // "REIMPRESSÃO"
+};
+
+// Height of one receipt from the canvas origin: the frame (3 to 123 mm) and
+// the footer line under it.
+inline constexpr double kAlturaReciboMm = 128.0;
+
+// "Nº 000123": six digits at least.
+[[nodiscard]] std::string TextoNumero(std::int64_t numero);
+
+// True when a sheet whose printable area is `alturaMm` high takes two
+// copies: the second one starts at half the height.
+[[nodiscard]] bool CabemDuasVias(double alturaMm);
+
+// In the title band, 10 pt bold, level with "Valor": the number left-aligned
+// at 10 mm, then `via` ("1ª VIA"), then "REIMPRESSÃO", 4 mm apart; what is
+// empty or off is left out.
+void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view via);
+
+// One sheet: the receipt and its marks; with `duasVias` on a sheet tall
+// enough (CabemDuasVias), the same receipt again moved down by half the
+// height, marked "1ª VIA" and "2ª VIA", with a dashed line across the frame's
+// width at half the height. Returns the number of copies drawn.
+int ImprimirFolha(Canvas& canvas, const DadosRecibo& dados, const MarcasRecibo& marcas,
+                  bool duasVias, double alturaMm);
+
+// A canvas that passes everything on to another one moved down by `dy`
+// device pixels.
+class CanvasDeslocado final : public Canvas {
+ public:
+  CanvasDeslocado(Canvas& base, int dy) : base_(base), dy_(dy) {}
+  [[nodiscard]] int PixelsPorPolegadaX() const override { return base_.PixelsPorPolegadaX(); }
+  [[nodiscard]] int PixelsPorPolegadaY() const override { return base_.PixelsPorPolegadaY(); }
+  void DefinirNomeFonte(std::string_view nome) override { base_.DefinirNomeFonte(nome); }
+  void DefinirTamanhoFonte(int pontos) override { base_.DefinirTamanhoFonte(pontos); }
+  void DefinirNegrito(bool negrito) override { base_.DefinirNegrito(negrito); }
+  void DefinirEsticamentoFonte(int percentual) override { base_.DefinirEsticamentoFonte(percentual); }
+  void DefinirCanetaSolida() override { base_.DefinirCanetaSolida(); }
+  void DefinirPincelTransparente() override { base_.DefinirPincelTransparente(); }
+  void DefinirLarguraCaneta(std::uint8_t pixels) override { base_.DefinirLarguraCaneta(pixels); }
+  void Retangulo(const RetanguloPixels& r) override {
+    base_.Retangulo({r.esquerda, r.topo + dy_, r.direita, r.base + dy_});
+  }
+  [[nodiscard]] TamanhoTexto MedirTexto(std::string_view texto) override {
+    return base_.MedirTexto(texto);
+  }
+  void Texto(const RetanguloPixels& r, int x, int y, std::string_view texto) override {
+    base_.Texto({r.esquerda, r.topo + dy_, r.direita, r.base + dy_}, x, y + dy_, texto);
+  }
+  void MoverPara(int x, int y) override { base_.MoverPara(x, y + dy_); }
+  void LinhaPara(int x, int y) override { base_.LinhaPara(x, y + dy_); }
+
+ private:
+  Canvas& base_;
+  int dy_;
+};
+
+}  // namespace impressao

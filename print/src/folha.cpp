@@ -1,0 +1,71 @@
+#include "impressao/folha.h"
+
+#include <cstdio>
+
+#include "impressao/milimetros.h"
+
+namespace impressao {
+
+namespace {
+
+// The cut line: dashes of 3 mm, 2 mm apart, across the frame's width.
+constexpr double kTraco = 3.0;
+constexpr double kVao = 2.0;
+constexpr double kInicioCorte = 8.0;
+constexpr double kFimCorte = 193.0;
+
+void DesenharLinhaCorte(CanvasMilimetrado& mm, double y) {
+  Canvas& canvas = mm.canvas();
+  canvas.DefinirCanetaSolida();
+  canvas.DefinirLarguraCaneta(1);
+  const int py = MmParaPixels(mm.PixelsPorMmY(), y);
+  for (double x = kInicioCorte; x < kFimCorte; x += kTraco + kVao) {
+    const double fim = x + kTraco < kFimCorte ? x + kTraco : kFimCorte;
+    canvas.MoverPara(MmParaPixels(mm.PixelsPorMmX(), x), py);
+    canvas.LinhaPara(MmParaPixels(mm.PixelsPorMmX(), fim), py);
+  }
+}
+
+}  // namespace
+
+std::string TextoNumero(std::int64_t numero) {
+  char digitos[32];
+  std::snprintf(digitos, sizeof digitos, "%06lld", static_cast<long long>(numero));
+  return std::string("Nº ") + digitos;
+}
+
+bool CabemDuasVias(double alturaMm) { return alturaMm / 2 >= kAlturaReciboMm; }
+
+void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view via) {
+  CanvasMilimetrado mm(canvas);
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(10);
+  canvas.DefinirNegrito(true);
+  double x = 10;
+  auto marca = [&](std::string_view texto) {
+    mm.DesenharTexto(texto, Alinhamento::AlinharEsquerda, x, 6, 0, 0);
+    x += canvas.MedirTexto(texto).largura / mm.PixelsPorMmX() + 4;
+  };
+  if (marcas.numero > 0) marca(TextoNumero(marcas.numero));
+  if (!via.empty()) marca(via);
+  if (marcas.reimpressao) marca("REIMPRESSÃO");
+}
+
+int ImprimirFolha(Canvas& canvas, const DadosRecibo& dados, const MarcasRecibo& marcas,
+                  bool duasVias, double alturaMm) {
+  if (!duasVias || !CabemDuasVias(alturaMm)) {
+    ImprimirRecibo(canvas, dados);
+    DesenharMarcas(canvas, marcas, {});
+    return 1;
+  }
+  ImprimirRecibo(canvas, dados);
+  DesenharMarcas(canvas, marcas, "1ª VIA");
+  CanvasMilimetrado mm(canvas);
+  DesenharLinhaCorte(mm, alturaMm / 2);
+  CanvasDeslocado abaixo(canvas, MmParaPixels(mm.PixelsPorMmY(), alturaMm / 2));
+  ImprimirRecibo(abaixo, dados);
+  DesenharMarcas(abaixo, marcas, "2ª VIA");
+  return 2;
+}
+
+}  // namespace impressao

@@ -1,0 +1,176 @@
+// The sheet around the receipt: the number, the copy and reprint marks, two
+// copies with the cut line, on the recording canvas (exact pixels) and in a
+// real PDF (word positions).
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QTemporaryDir>
+
+#include "brtext/formato.h"
+#include "canvasgravador.h"
+#include "dadosexemplo.h"
+#include "impressao/comando.h"
+#include "impressao/folha.h"
+#include "palavraspdf.h"
+
+namespace impressao {
+namespace {
+
+using teste::CanvasGravador;
+using teste::EstadoFonte;
+using teste::Operacao;
+
+class Folha : public ::testing::Test {
+ protected:
+  Folha() : anterior_(brtext::FormatoPadrao()) {
+    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
+  }
+  ~Folha() override { brtext::FormatoPadrao() = anterior_; }
+
+  // At 254 ppi: 10 pixels a millimetre.
+  static std::vector<Operacao> SoORecibo() {
+    CanvasGravador canvas(254, 254);
+    ImprimirRecibo(canvas, teste::DadosDaPagina());
+    return canvas.operacoes;
+  }
+  static std::vector<Operacao> Desenhar(const MarcasRecibo& marcas, bool duasVias, double altura,
+                                        int* vias = nullptr) {
+    CanvasGravador canvas(254, 254);
+    const int n = ImprimirFolha(canvas, teste::DadosDaPagina(), marcas, duasVias, altura);
+    if (vias) *vias = n;
+    return canvas.operacoes;
+  }
+  static Operacao Marca(const std::string& texto, int x) {
+    // 10 pt bold: 25 pixels a character, 41 high (the recording canvas's rule).
+    const int largura = teste::ContarCaracteres(texto) * 25;
+    return Operacao::Txt(texto, x, 60, {x, 60, x + largura, 101}, EstadoFonte{"Arial", 10, true});
+  }
+
+ private:
+  brtext::ConfiguracaoFormato anterior_;
+};
+
+TEST_F(Folha, NumeroNaFaixaDoTituloA10mmNivelComValorENadaMaisMuda) {
+  const std::vector<Operacao> recibo = SoORecibo();
+  const std::vector<Operacao> folha = Desenhar({123, false}, false, 287);
+  ASSERT_EQ(folha.size(), recibo.size() + 1);
+  EXPECT_TRUE(std::equal(recibo.begin(), recibo.end(), folha.begin()));
+  EXPECT_EQ(folha.back(), Marca("Nº 000123", 100));
+  // "Valor" stands at the same height, 10 pt.
+  const auto valor = std::find_if(recibo.begin(), recibo.end(), [](const Operacao& o) { return o.texto == "Valor"; });
+  ASSERT_NE(valor, recibo.end());
+  EXPECT_EQ(valor->y, folha.back().y);
+  EXPECT_EQ(valor->fonte.pontos, 10);
+}
+
+TEST_F(Folha, SemNumeroNemMarcasEOProprioRecibo) {
+  EXPECT_EQ(Desenhar({0, false}, false, 287), SoORecibo());
+}
+
+TEST_F(Folha, ReimpressaoMarcadaDepoisDoNumero) {
+  const std::vector<Operacao> folha = Desenhar({7, true}, false, 287);
+  ASSERT_GE(folha.size(), 2u);
+  // "Nº 000007" is 9 characters, 225 pixels; then 4 mm.
+  EXPECT_EQ(folha[folha.size() - 2], Marca("Nº 000007", 100));
+  EXPECT_EQ(folha.back(), Marca("REIMPRESSÃO", 100 + 225 + 40));
+}
+
+TEST_F(Folha, DuasViasMetadeAbaixoComLinhaDeCorte) {
+  int vias = 0;
+  const double altura = 287;  // A4's printable height on a usual printer
+  const std::vector<Operacao> folha = Desenhar({2, false}, true, altura, &vias);
+  EXPECT_EQ(vias, 2);
+  const std::vector<Operacao> recibo = SoORecibo();
+  const std::size_t n = recibo.size();
+  ASSERT_GT(folha.size(), 2 * n + 2);
+  // The first copy as it is, then its marks.
+  EXPECT_TRUE(std::equal(recibo.begin(), recibo.end(), folha.begin()));
+  EXPECT_EQ(folha[n], Marca("Nº 000002", 100));
+  EXPECT_EQ(folha[n + 1], Marca("1ª VIA", 100 + 225 + 40));
+  // Dashes of 3 mm every 5 mm across 8..193 mm at 143.5 mm, solid pen of 1.
+  std::size_t i = n + 2;
+  int x = 80;
+  for (; i < folha.size() && folha[i].tipo == Operacao::Tipo::Linha; ++i, x += 50) {
+    EXPECT_EQ(folha[i], Operacao::Lin(x, 1435, std::min(x + 30, 1930), 1435, 1)) << "traço " << i - n - 2;
+  }
+  EXPECT_EQ(i - n - 2, 37u);  // 185 mm / 5 mm
+  // The second copy: every element 1435 pixels lower, then its marks.
+  ASSERT_EQ(folha.size(), i + n + 2);
+  for (std::size_t k = 0; k < n; ++k) {
+    Operacao esperado = recibo[k];
+    if (esperado.tipo == Operacao::Tipo::Linha) {
+      esperado.y += 1435;
+      esperado.y2 += 1435;
+    } else {
+      if (esperado.tipo == Operacao::Tipo::Texto) esperado.y += 1435;
+      esperado.retangulo.topo += 1435;
+      esperado.retangulo.base += 1435;
+    }
+    EXPECT_EQ(folha[i + k], esperado) << "elemento " << k;
+  }
+  Operacao numero2 = Marca("Nº 000002", 100);
+  Operacao via2 = Marca("2ª VIA", 100 + 225 + 40);
+  for (Operacao* o : {&numero2, &via2}) {
+    o->y += 1435;
+    o->retangulo.topo += 1435;
+    o->retangulo.base += 1435;
+  }
+  EXPECT_EQ(folha[i + n], numero2);
+  EXPECT_EQ(folha[i + n + 1], via2);
+}
+
+TEST_F(Folha, PapelCurtoDemaisImprimeUmaSo) {
+  struct Caso {
+    double altura;
+    int vias;
+  };
+  // Two receipts need 2 x 128 mm; A5 (210 mm) takes one.
+  for (const Caso c : {Caso{200, 1}, Caso{255.9, 1}, Caso{256, 2}, Caso{271, 2}}) {
+    int vias = 0;
+    const auto folha = Desenhar({1, false}, true, c.altura, &vias);
+    EXPECT_EQ(vias, c.vias) << c.altura;
+    if (c.vias == 1) EXPECT_EQ(folha.back(), Marca("Nº 000001", 100)) << c.altura;  // no "1ª VIA"
+  }
+}
+
+// The PDF of "Salvar PDF": A4 with the origin at the page's corner.
+TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibo.pdf");
+  {
+    QFile saida(arquivo);
+    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+    GravarPdf(saida, teste::DadosDaPagina(), {42, true}, true);
+  }
+  EXPECT_EQ(PaginaPdf().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(teste::PaginasDoPdf(arquivo), 1);
+  std::string erro;
+  const auto palavras = teste::PalavrasDoPdf(arquivo, erro);
+  ASSERT_EQ(erro, "");
+  auto todas = [&](const std::string& texto) {
+    std::vector<teste::Palavra> achadas;
+    for (const auto& p : palavras) {
+      if (p.texto == texto) achadas.push_back(p);
+    }
+    return achadas;
+  };
+  const auto numeros = todas("000042");
+  const auto recibos = todas("RECIBO");
+  ASSERT_EQ(numeros.size(), 2u);
+  ASSERT_EQ(recibos.size(), 2u);
+  ASSERT_EQ(todas("REIMPRESSÃO").size(), 2u);
+  ASSERT_EQ(todas("VIA").size(), 2u);
+  // "Nº" starts at 10 mm; the word box of the number is to its right, at 6 mm down.
+  const auto no = todas("Nº");
+  ASSERT_EQ(no.size(), 2u);
+  EXPECT_NEAR(no[0].xMin, 10.0, 0.5);
+  EXPECT_NEAR(no[0].yMin, 6.0, 1.0);
+  EXPECT_NEAR(numeros[0].yMin, todas("Valor")[0].yMin, 0.3);  // level with "Valor"
+  // The second copy: half of A4's 297 mm lower.
+  EXPECT_NEAR(recibos[1].yMin - recibos[0].yMin, 148.5, 0.2);
+  EXPECT_NEAR(numeros[1].yMin - numeros[0].yMin, 148.5, 0.2);
+}
+
+}  // namespace
+}  // namespace impressao

@@ -1,0 +1,31 @@
+// A second copy of the program as far as the book goes: books `quantos`
+// receipts in the book at `caminho` and prints their numbers, one a line;
+// on a failure prints the message after "ERRO: " and exits with 2.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "i18n/traducoes.h"
+#include "livro/livro.h"
+
+int main(int argc, char** argv) {
+  i18n::CarregarTraducoes();  // the messages in Portuguese, as the program shows them
+  QCoreApplication aplicacao(argc, argv);
+  if (argc < 3) return 1;
+  try {
+    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), livro::TLivroRecibos::Modo::Gravar,
+                               20000);
+    const int quantos = std::atoi(argv[2]);
+    for (int i = 0; i < quantos; ++i) {
+      livro::Recibo r;
+      r.pagador = "PAGADOR " + std::to_string(QCoreApplication::applicationPid());
+      r.valorCentavos = 100 + i;
+      r.data = "2026-12-16";
+      std::printf("%lld\n", static_cast<long long>(livro.Registrar(r)));
+      std::fflush(stdout);
+    }
+  } catch (const std::exception& erro) {
+    std::printf("ERRO: %s\n", erro.what());
+    return 2;
+  }
+  return 0;
+}

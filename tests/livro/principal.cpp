@@ -1,0 +1,14 @@
+// The book's tests: the catalogs first, so that the messages are the
+// program's own Portuguese.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "i18n/traducoes.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  i18n::CarregarTraducoes();
+  QCoreApplication aplicacao(argc, argv);
+  return RUN_ALL_TESTS();
+}
