@@ -224,7 +224,13 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
 namespace impressao {
 namespace {
 
-class LivroImprime : public JanelaImprimeLivro {};
+class LivroImprime : public JanelaImprimeLivro {
+ protected:
+  void SetUp() override {
+    JanelaImprimeLivro::SetUp();
+    if (!servidor_) GTEST_SKIP() << motivo_;  // every test here prints
+  }
+};
 
 std::vector<std::string> Textos(const std::vector<teste::Palavra>& palavras) {
   std::vector<std::string> t;

@@ -1,5 +1,8 @@
 #include "ui/campos.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +12,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QValidator>
 #include <algorithm>
 
@@ -318,6 +322,24 @@ void TEstiloBotao::drawControl(ControlElement elemento, const QStyleOption* opca
   texto.icon = QIcon();
   texto.rect = QRect(x + icone.width() + kEspacoGlifo, r.y(), larguraTexto, r.height());
   QProxyStyle::drawControl(elemento, &texto, pintor, widget);
+}
+
+QString PastaDocumentos() {
+  const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return pasta.isEmpty() || !QFileInfo(pasta).isDir() ? QDir::homePath() : pasta;
+}
+
+QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, const QString& titulo,
+                                   const QString& filtro, const QString& sufixo,
+                                   const QString& pasta, const QString& nome) {
+  QFileDialog dialogo(pai, titulo, pasta, filtro);
+  dialogo.setObjectName(nomeObjeto);
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  dialogo.setDefaultSuffix(sufixo);
+  dialogo.selectFile(QDir(pasta).filePath(nome));
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  return dialogo.selectedFiles().constFirst();
 }
 
 }  // namespace ui

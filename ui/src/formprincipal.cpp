@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QFileDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QShortcut>
@@ -21,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -640,20 +638,12 @@ void TformPrincipal::btnSalvarPdfClick() {
     pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
   } catch (const std::exception&) {
   }
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-    pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = QDir::homePath();
-  }
+  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = PastaDocumentos();
 
-  QFileDialog dialogo(this, QStringLiteral("Salvar PDF"), pasta,
-                      QStringLiteral("Documentos PDF (*.pdf)"));
-  dialogo.setObjectName(QStringLiteral("dlgSalvarPdf"));
-  dialogo.setOption(QFileDialog::DontUseNativeDialog);
-  dialogo.setAcceptMode(QFileDialog::AcceptSave);
-  dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-  dialogo.selectFile(QDir(pasta).filePath(nome));
-  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-  const QString caminho = dialogo.selectedFiles().constFirst();
+  const QString caminho = PerguntarArquivoParaSalvar(
+      this, QStringLiteral("dlgSalvarPdf"), QStringLiteral("Salvar PDF"),
+      QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"), pasta, nome);
+  if (caminho.isEmpty()) return;
   const QString novaPasta = QFileInfo(caminho).absolutePath();
   if (novaPasta != pasta) GravarOpcao(kChavePastaPdf, novaPasta);
 

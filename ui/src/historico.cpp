@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,13 +9,13 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
+#include "ui/campos.h"
 #include "ui/erros.h"
 #include "ui/formprincipal.h"
 
@@ -204,17 +203,11 @@ void TformRecibos::btnReimprimirClick() {
 
 void TformRecibos::btnExportarCsvClick() {
   if (!livro_) return;
-  QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = QDir::homePath();
-  QFileDialog dialogo(this, QStringLiteral("Exportar CSV"), pasta,
-                      QStringLiteral("Planilhas CSV (*.csv)"));
-  dialogo.setObjectName(QStringLiteral("dlgExportarCsv"));
-  dialogo.setOption(QFileDialog::DontUseNativeDialog);
-  dialogo.setAcceptMode(QFileDialog::AcceptSave);
-  dialogo.setDefaultSuffix(QStringLiteral("csv"));
-  dialogo.selectFile(QDir(pasta).filePath(QStringLiteral("Recibos emitidos.csv")));
-  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-  const QString caminho = dialogo.selectedFiles().constFirst();
+  const QString caminho = PerguntarArquivoParaSalvar(
+      this, QStringLiteral("dlgExportarCsv"), QStringLiteral("Exportar CSV"),
+      QStringLiteral("Planilhas CSV (*.csv)"), QStringLiteral("csv"), PastaDocumentos(),
+      QStringLiteral("Recibos emitidos.csv"));
+  if (caminho.isEmpty()) return;
   QSaveFile arquivo(caminho);
   if (!arquivo.open(QIODevice::WriteOnly)) {
     throw i18n::ErroExecucao(

@@ -101,4 +101,15 @@ class TEstiloBotao : public QProxyStyle {
                    const QWidget* widget = nullptr) const override;
 };
 
+// The user's documents folder, or the home folder where there is none.
+[[nodiscard]] QString PastaDocumentos();
+
+// Qt's own save dialog (in Portuguese like every dialog of the program),
+// opened in `pasta` with `nome` filled in, adding `sufixo` to a name typed
+// without it. The chosen file's path, or empty when the user cancels.
+[[nodiscard]] QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto,
+                                                 const QString& titulo, const QString& filtro,
+                                                 const QString& sufixo, const QString& pasta,
+                                                 const QString& nome);
+
 }  // namespace ui
