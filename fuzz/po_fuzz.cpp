@@ -12,7 +12,7 @@
 #include "comum.h"
 #include "i18n/catalogo.h"
 #include "i18n/po.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 
 namespace {
 

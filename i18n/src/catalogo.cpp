@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "i18n/po.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 #include "semcaixa.h"
 
 namespace i18n {

@@ -13,7 +13,7 @@
 #include "brtext/texto.h"
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 #include "semcaixa.h"
 #include "textos_qt.h"
 

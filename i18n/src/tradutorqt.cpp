@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 #include "i18n/traducoes.h"
 #include "textos_qt.h"
 

@@ -15,7 +15,7 @@
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 
 namespace livro {
 

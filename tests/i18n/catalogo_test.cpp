@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "i18n/catalogo.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 
 namespace {
 

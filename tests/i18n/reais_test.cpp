@@ -12,7 +12,7 @@
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
 #include "i18n/po.h"
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 #include "i18n/traducoes.h"
 
 namespace {

@@ -25,9 +25,9 @@ struct CasoRetangulo {
   friend void PrintTo(const CasoRetangulo& c, std::ostream* os) { *os << c.nome; }
 };
 
-class RetanguloEmPixelsTest : public ::testing::TestWithParam<CasoRetangulo> {};
+class RetanguloEmPixels : public ::testing::TestWithParam<CasoRetangulo> {};
 
-TEST_P(RetanguloEmPixelsTest, ArredondaComoODispositivo) {
+TEST_P(RetanguloEmPixels, ArredondaComoODispositivo) {
   const CasoRetangulo& c = GetParam();
   CanvasGravador canvas(c.ppi, c.ppi);
   const CanvasMilimetrado mm(canvas);
@@ -38,7 +38,7 @@ TEST_P(RetanguloEmPixelsTest, ArredondaComoODispositivo) {
 
 // 10 px/mm at 254 ppi; 11.811024 (single precision) at 300 ppi.
 INSTANTIATE_TEST_SUITE_P(
-    Casos, RetanguloEmPixelsTest,
+    Casos, RetanguloEmPixels,
     ::testing::ValuesIn(std::vector<CasoRetangulo>{
         {"moldura_254ppi", 254, 8, 3, 185, 120, {80, 30, 1930, 1230}},
         {"caixa_do_valor_300ppi", 300, 165, 5, 25, 6, {1949, 59, 2244, 130}},
@@ -85,9 +85,9 @@ TEST(CanvasMilimetrado, ValoresAbsurdosSaturamSemQuebrar) {
 }
 
 // A text measured by the fixed rule: 10 pt regular is 20 px a character, 40 px high.
-class DesenharTextoTest : public ::testing::Test {
+class DesenharTexto : public ::testing::Test {
  protected:
-  DesenharTextoTest() : canvas(254, 254), mm(canvas) {
+  DesenharTexto() : canvas(254, 254), mm(canvas) {
     canvas.DefinirNomeFonte("Arial");
     canvas.DefinirTamanhoFonte(10);
   }
@@ -100,7 +100,7 @@ class DesenharTextoTest : public ::testing::Test {
   CanvasMilimetrado mm;
 };
 
-TEST_F(DesenharTextoTest, SemTamanhoComecaEmXYQualquerQueSejaOAlinhamento) {
+TEST_F(DesenharTexto, SemTamanhoComecaEmXYQualquerQueSejaOAlinhamento) {
   // 12.34 mm -> 123.4 -> 123; 5.67 mm -> 56.7 -> 57.
   for (int alinhamento : {0, 1, 2, 7}) {
     for (double tamanho : {0.0, -3.0}) {
@@ -115,7 +115,7 @@ TEST_F(DesenharTextoTest, SemTamanhoComecaEmXYQualquerQueSejaOAlinhamento) {
   }
 }
 
-TEST_F(DesenharTextoTest, AlinhaNoRetanguloECentraNaVertical) {
+TEST_F(DesenharTexto, AlinhaNoRetanguloECentraNaVertical) {
   struct Caso {
     int alinhamento;
     int x;
@@ -132,14 +132,14 @@ TEST_F(DesenharTextoTest, AlinhaNoRetanguloECentraNaVertical) {
   }
 }
 
-TEST_F(DesenharTextoTest, LarguraDadaEAlturaZeroPoeOTopoEmY) {
+TEST_F(DesenharTexto, LarguraDadaEAlturaZeroPoeOTopoEmY) {
   mm.DesenharTexto("ABC", AlinharCentro, 10, 7.5, 20, 0);
   const Operacao& o = UnicaOperacao();
   EXPECT_EQ(o.y, 75);
   EXPECT_EQ(o.retangulo, (RetanguloPixels{100, 75, 300, 115}));
 }
 
-TEST_F(DesenharTextoTest, FolgaNegativaImparTruncaParaZero) {
+TEST_F(DesenharTexto, FolgaNegativaImparTruncaParaZero) {
   // 9 characters of 20 px = 180 px in a rectangle of 175 px: slack -5 -> -2.
   mm.DesenharTexto("123456789", AlinharCentro, 1, 1, 17.5, 4);
   const Operacao& o = UnicaOperacao();
@@ -147,7 +147,7 @@ TEST_F(DesenharTextoTest, FolgaNegativaImparTruncaParaZero) {
   EXPECT_EQ(o.y, 10);
 }
 
-TEST_F(DesenharTextoTest, DireitaMaiorQueORetanguloComecaAEsquerdaERecortaNaBorda) {
+TEST_F(DesenharTexto, DireitaMaiorQueORetanguloComecaAEsquerdaERecortaNaBorda) {
   mm.DesenharTexto("ABCDEFGHIJ", AlinharDireita, 10, 10, 5, 4);  // 200 px in 50 px
   const Operacao& o = UnicaOperacao();
   EXPECT_EQ(o.x, 150 - 200);
@@ -155,14 +155,14 @@ TEST_F(DesenharTextoTest, DireitaMaiorQueORetanguloComecaAEsquerdaERecortaNaBord
   EXPECT_EQ(o.retangulo, (RetanguloPixels{100, 100, 150, 140}));
 }
 
-TEST_F(DesenharTextoTest, TextoVazioNaoDesenhaMasACaixaSim) {
+TEST_F(DesenharTexto, TextoVazioNaoDesenhaMasACaixaSim) {
   mm.DesenharTexto("", AlinharEsquerda, 10, 10, 0, 0);
   EXPECT_TRUE(canvas.operacoes.empty());
   mm.DesenharTextoEmCaixa("", AlinharEsquerda, 10, 10, 30, 6);
   EXPECT_EQ(canvas.operacoes, (std::vector{Operacao::Ret({100, 100, 400, 160}, 1)}));
 }
 
-TEST_F(DesenharTextoTest, TextoEmCaixaRecuaUmMilimetroEDeixaACanetaEmUm) {
+TEST_F(DesenharTexto, TextoEmCaixaRecuaUmMilimetroEDeixaACanetaEmUm) {
   canvas.DefinirNegrito(true);  // 25 px a character, 41 px high
   mm.DesenharRetangulo({0, 0, 1, 1}, 3);
   canvas.operacoes.clear();
@@ -185,7 +185,7 @@ struct CasoAjuste {
   int x, y;
 };
 
-TEST_F(DesenharTextoTest, TextoLongoCondensadoDepoisMenorSoEntaoCortado) {
+TEST_F(DesenharTexto, TextoLongoCondensadoDepoisMenorSoEntaoCortado) {
   const CasoAjuste casos[] = {
       // 71 x 25 = 1775 fits: drawn exactly as DesenharTextoEmCaixa draws it.
       {"cabe", 71, AlinharEsquerda, 10, 100, 110, 500},
@@ -219,7 +219,7 @@ TEST_F(DesenharTextoTest, TextoLongoCondensadoDepoisMenorSoEntaoCortado) {
   }
 }
 
-TEST_F(DesenharTextoTest, TextoAjustadoQueCabeEhOTextoEmCaixa) {
+TEST_F(DesenharTexto, TextoAjustadoQueCabeEhOTextoEmCaixa) {
   canvas.DefinirNegrito(true);
   // The amount box has 230 px inside: "1.234.567,89" (300 px) would not fit.
   for (const char* texto : {"", "AB", "1.234,50"}) {
@@ -232,7 +232,7 @@ TEST_F(DesenharTextoTest, TextoAjustadoQueCabeEhOTextoEmCaixa) {
   }
 }
 
-TEST_F(DesenharTextoTest, LinhaHorizontalTerminaNaSomaEmMilimetrosComACanetaDoUltimoRetangulo) {
+TEST_F(DesenharTexto, LinhaHorizontalTerminaNaSomaEmMilimetrosComACanetaDoUltimoRetangulo) {
   mm.DesenharCaixa(4, 0, 0, 1, 1);
   canvas.operacoes.clear();
   // 0.25 -> 2 and 0.25 -> 2, but the end is 0.5 mm -> 5, not 2 + 2.
@@ -242,7 +242,7 @@ TEST_F(DesenharTextoTest, LinhaHorizontalTerminaNaSomaEmMilimetrosComACanetaDoUl
                                            Operacao::Lin(1100, 1150, 1900, 1150, 4)}));
 }
 
-TEST_F(DesenharTextoTest, NaoMexeNaFonteNemNoPincel) {
+TEST_F(DesenharTexto, NaoMexeNaFonteNemNoPincel) {
   canvas.DefinirNegrito(true);
   mm.DesenharTextoEmCaixa("X", AlinharCentro, 0, 0, 10, 6);
   mm.DesenharLinhaHorizontal(0, 0, 10);

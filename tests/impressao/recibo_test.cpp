@@ -66,9 +66,9 @@ struct CasoLayout {
   friend void PrintTo(const CasoLayout& c, std::ostream* os) { *os << c.ppi << " ppi"; }
 };
 
-class LayoutExatoTest : public FormatoBrasileiro, public ::testing::WithParamInterface<CasoLayout> {};
+class LayoutExato : public FormatoBrasileiro, public ::testing::WithParamInterface<CasoLayout> {};
 
-TEST_P(LayoutExatoTest, CadaElementoNoSeuPixel) {
+TEST_P(LayoutExato, CadaElementoNoSeuPixel) {
   const std::vector<Operacao> feito = Desenhar(teste::DadosDaPagina(), GetParam().ppi);
   const std::vector<Operacao>& esperado = GetParam().esperado;
   ASSERT_EQ(feito.size(), esperado.size());
@@ -79,7 +79,7 @@ TEST_P(LayoutExatoTest, CadaElementoNoSeuPixel) {
 
 // Texts measured by the recording canvas's fixed rule (see canvasgravador.h).
 INSTANTIATE_TEST_SUITE_P(
-    Resolucoes, LayoutExatoTest,
+    Resolucoes, LayoutExato,
     ::testing::Values(
         CasoLayout{254, {
       R({80, 30, 1930, 1230}),

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 
 namespace i18n::mensagens {
 

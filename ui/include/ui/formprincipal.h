@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 #include "impressao/recibo.h"
 #include "ui/localconfiguracao.h"
 

@@ -1,4 +1,4 @@
-#include "i18n/recursos.h"
+#include "i18n/tabelarecursos.h"
 
 #include <algorithm>
 #include <cstdint>
