@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i];
     if (a.starts_with(Opcao)) {
       if (GravarEntradas(std::string(a.substr(Opcao.size())))) return 0;
-      std::cerr << "brtext_bench: cannot write the inputs into " << a.substr(Opcao.size()) << '\n';
+      std::cerr << "bench_brtext: cannot write the inputs into " << a.substr(Opcao.size()) << '\n';
       return 1;
     }
   }

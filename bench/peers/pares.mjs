@@ -1,8 +1,8 @@
 // Times the most used npm packages for CPF/CNPJ validation and for amounts in
-// Portuguese words on the inputs of brtext_bench, and sets them against the
+// Portuguese words on the inputs of bench_brtext, and sets them against the
 // C++ figures.
 //
-//   node pares.mjs <inputs folder> [brtext_bench JSON output]
+//   node pares.mjs <inputs folder> [bench_brtext JSON output]
 import { readFileSync } from 'node:fs';
 import { performance } from 'node:perf_hooks';
 import extenso from 'extenso';
@@ -13,7 +13,7 @@ import * as fnandoCnpj from '@fnando/cnpj';
 
 const [pasta, jsonCpp] = process.argv.slice(2);
 if (!pasta) {
-  console.error('usage: node pares.mjs <inputs folder> [brtext_bench.json]');
+  console.error('usage: node pares.mjs <inputs folder> [bench_brtext.json]');
   process.exit(2);
 }
 const linhas = (nome) => readFileSync(`${pasta}/${nome}`, 'utf8').split('\n').filter((l) => l !== '');

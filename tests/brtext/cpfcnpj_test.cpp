@@ -108,8 +108,7 @@ TEST(Validacao, MascaraEstrita) {
   for (const std::string valido : {"246.813.579-28", "13.579.246/0001-01", "12.ABC.345/01DE-35"}) {
     ASSERT_TRUE(CPFOuCNPJValido(valido));
     for (std::size_t i = 0; i <= valido.size(); ++i) {
-      std::string s = valido;
-      s.insert(i, " ");
+      const std::string s = valido.substr(0, i) + ' ' + valido.substr(i);
       EXPECT_FALSE(CPFOuCNPJValido(s)) << '"' << s << '"';
     }
     for (std::size_t i = 0; i < valido.size(); ++i) {

@@ -140,10 +140,9 @@ TEST(FormatarNumero, OitavosEmpatamParaLongeDoZero) {
     const std::int64_t milesimos = k * 125;
     const std::int64_t absolutos = milesimos < 0 ? -milesimos : milesimos;
     const std::int64_t centesimos = (absolutos + 5) / 10;
-    std::string esperado = std::to_string(centesimos / 100) + "," +
-                           static_cast<char>('0' + centesimos % 100 / 10) +
-                           static_cast<char>('0' + centesimos % 10);
-    if (k < 0) esperado.insert(0, "-");
+    const std::string esperado = std::string(k < 0 ? "-" : "") + std::to_string(centesimos / 100) +
+                                 "," + static_cast<char>('0' + centesimos % 100 / 10) +
+                                 static_cast<char>('0' + centesimos % 10);
     ASSERT_EQ(FormatarNumero("0.00", static_cast<double>(k) / 8.0, br), esperado) << k << "/8";
   }
 }

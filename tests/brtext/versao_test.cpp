@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,12 +173,22 @@ TEST(VersaoTexto, Tabela) {
 
 // ---- executables built with and without the note ----
 
+// The test program carries the project's version, as the program does.
 TEST(LerVersao, OProprioPrograma) {
+  std::uint32_t parte[4] = {0, 0, 0, 0};
+  std::istringstream projeto(RECIBO_VERSAO_PROJETO);
+  for (std::uint32_t& p : parte) {
+    projeto >> p;
+    if (projeto.get() != '.') break;
+  }
+  std::ostringstream esperado;
+  esperado << parte[0] << '.' << parte[1] << '.' << parte[2] << '.' << parte[3];
+
   TVersaoArquivo v{7, 7};
   LerVersaoPrograma(v);
-  EXPECT_EQ(VersaoTexto(v, true), "1.2.0.1");
-  EXPECT_EQ(v.ParteAlta, 65538U);
-  EXPECT_EQ(v.ParteBaixa, 1U);
+  EXPECT_EQ(VersaoTexto(v, true), esperado.str());
+  EXPECT_EQ(v.ParteAlta, parte[0] << 16 | parte[1]);
+  EXPECT_EQ(v.ParteBaixa, parte[2] << 16 | parte[3]);
 }
 
 TEST(LerVersao, ExecutaveisDeTeste) {
@@ -186,7 +197,7 @@ TEST(LerVersao, ExecutaveisDeTeste) {
 }
 
 TEST(LerVersao, NomesSemArquivoDaoZeros) {
-  for (const std::string nome : {std::string(), std::string("/nao/existe/recibo"),
+  for (const std::string& nome : {std::string(), std::string("/nao/existe/recibo"),
                                  std::string("/tmp"), std::string("/dev/null"),
                                  std::string("/proc/self/exe\0x", 16)}) {
     EXPECT_TRUE(Zeros(Ler(nome))) << '"' << nome << '"';
@@ -221,7 +232,9 @@ TEST(LerVersao, CopiaTruncada) {
     const bool inteira = v.ParteAlta == 0xFFFFFFFF && v.ParteBaixa == 0xFFFFFFFF;
     ASSERT_TRUE(Zeros(v) || inteira) << n << " bytes: " << VersaoTexto(v, true);
     comVersao += inteira;
-    if (n < 64) ASSERT_TRUE(Zeros(v)) << n << " bytes";
+    if (n < 64) {
+      ASSERT_TRUE(Zeros(v)) << n << " bytes";
+    }
   }
   EXPECT_GT(comVersao, 0) << "the PT_NOTE segment should be found without section headers";
 }

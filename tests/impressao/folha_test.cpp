@@ -130,7 +130,9 @@ TEST_F(Folha, PapelCurtoDemaisImprimeUmaSo) {
     int vias = 0;
     const auto folha = Desenhar({1, false}, true, c.altura, &vias);
     EXPECT_EQ(vias, c.vias) << c.altura;
-    if (c.vias == 1) EXPECT_EQ(folha.back(), Marca("Nº 000001", 100)) << c.altura;  // no "1ª VIA"
+    if (c.vias == 1) {
+      EXPECT_EQ(folha.back(), Marca("Nº 000001", 100)) << c.altura;  // no "1ª VIA"
+    }
   }
 }
 
