@@ -21,7 +21,9 @@ std::string PadraoData(const QString& qt) {
     } else if (c == QLatin1Char('M')) {
       r += 'm';
     } else if (c.isLetter()) {
-      r += "'" + QString(c).toStdString() + "'";
+      r += '\'';
+      r += QString(c).toStdString();
+      r += '\'';
     } else {
       r += QString(c).toStdString();
     }
@@ -39,7 +41,7 @@ QLocale LocaleDosFormatos(const QLocale& sistema) {
 brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local) {
   brtext::ConfiguracaoFormato f = brtext::ConfiguracaoFormato::Brasileira();
   f.SeparadorDecimal = local.decimalPoint().toStdString();
-  if (f.SeparadorDecimal.empty()) f.SeparadorDecimal = ",";
+  if (f.SeparadorDecimal.empty()) f.SeparadorDecimal = std::string(1, ',');
   f.SeparadorMilhar = local.groupSeparator().toStdString();
   if (f.SeparadorMilhar == f.SeparadorDecimal) f.SeparadorMilhar.clear();
   const QString curta = local.dateFormat(QLocale::ShortFormat);
