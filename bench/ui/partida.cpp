@@ -92,7 +92,8 @@ Execucao Executar(const char* programa) {
   }
   r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   r.picoKB = uso.ru_maxrss;
-  r.cpu = uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+  r.cpu = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+          static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
   if (r.erro.empty() && !(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)) {
     r.erro = std::string(programa) + " ended abnormally (status " + std::to_string(estado) + ")";
   }
@@ -115,8 +116,8 @@ void Medir(benchmark::State& state, const char* programa) {
     }
     state.SetIterationTime(r.segundos);
     cpuTotal += r.cpu;
-    picoTotal += r.picoKB / 1024.0;
-    picoMaior = std::max(picoMaior, r.picoKB / 1024.0);
+    picoTotal += static_cast<double>(r.picoKB) / 1024.0;
+    picoMaior = std::max(picoMaior, static_cast<double>(r.picoKB) / 1024.0);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["cpu_filho_ms"] = cpuTotal / n * 1000;
@@ -169,8 +170,8 @@ void BM_PartidaComparada(benchmark::State& state) {
     c.programa += programa.segundos;
     c.cpuPiso += piso.cpu;
     c.cpuPrograma += programa.cpu;
-    c.rssPiso += piso.picoKB / 1024.0;
-    c.rssPrograma += programa.picoKB / 1024.0;
+    c.rssPiso += static_cast<double>(piso.picoKB) / 1024.0;
+    c.rssPrograma += static_cast<double>(programa.picoKB) / 1024.0;
   }
   const double n = c.n;
   c = {c.n, c.piso / n, c.programa / n, c.cpuPiso / n, c.cpuPrograma / n, c.rssPiso / n, c.rssPrograma / n};

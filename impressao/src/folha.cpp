@@ -44,7 +44,7 @@ void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view
   double x = 10;
   auto marca = [&](std::string_view texto) {
     mm.DesenharTexto(texto, Alinhamento::AlinharEsquerda, x, 6, 0, 0);
-    x += canvas.MedirTexto(texto).largura / mm.PixelsPorMmX() + 4;
+    x += static_cast<float>(canvas.MedirTexto(texto).largura) / mm.PixelsPorMmX() + 4;
   };
   if (marcas.numero > 0) marca(TextoNumero(marcas.numero));
   if (!via.empty()) marca(via);
