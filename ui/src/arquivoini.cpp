@@ -219,7 +219,7 @@ void GravarNoLugar(const std::string& caminho, const std::string& destino, std::
 }  // namespace
 
 TErroArquivo::TErroArquivo(const i18n::RecursoTexto& modelo, std::string caminho, std::string causa)
-    : i18n::ErroExecucao(i18n::Formatar(modelo.Texto(), {caminho}) + "\n" + causa),
+    : ErroExecucao(i18n::Formatar(modelo.Texto(), {caminho}) + "\n" + causa),
       caminho_(std::move(caminho)),
       causa_(std::move(causa)) {}
 
