@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "brtext/texto.h"
+#include "numalinha.h"
 
 namespace ui {
 namespace {
@@ -27,17 +28,11 @@ QString Maiusculas(const QString& texto) {
       brtext::MaiusculasUTF8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
-// Each line break, CR LF, CR or LF, one blank.
+// Each line break, CR LF, CR or LF, one blank; a text without one is kept
+// as it is (shared, not copied).
 QString NumaLinha(const QString& texto) {
   if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n'))) return texto;
-  QString r;
-  r.reserve(texto.size());
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    const QChar c = texto.at(i);
-    if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n')) ++i;
-    r += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QChar(QLatin1Char(' ')) : c;
-  }
-  return r;
+  return TextoNumaLinha<QString>(texto, false);
 }
 
 // A validator that never refuses and hands back the text as the field keeps
