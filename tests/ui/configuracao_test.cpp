@@ -182,7 +182,9 @@ TEST(Configuracao, OQueNaoEArquivoComumDaOErroNaHoraEAEscolhaDeixaSair) {
     EXPECT_TRUE(escolhas[0].startsWith("Unable to create file \"" + ini + "\"\n"))
         << escolhas[0].toStdString();
     EXPECT_TRUE(fechou);
-    if (desbloqueador) EXPECT_FALSE(desbloqueador->Precisou()) << "the program blocked opening it";
+    if (desbloqueador) {
+      EXPECT_FALSE(desbloqueador->Precisou()) << "the program blocked opening it";
+    }
     struct stat depois {};
     ASSERT_EQ(::lstat(ini.toLocal8Bit().constData(), &depois), 0);
     EXPECT_EQ(depois.st_mode, antes.st_mode);
