@@ -4,7 +4,8 @@
 
 #include "i18n/traducoes.h"
 #include "recursos/imagens.h"
-#include "ui/erros.h"
+#include "ui/aplicacao.h"
+#include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
   aplicacao.setWindowIcon(recursos::IconeAplicacao());
-  aplicacao.setApplicationName(QStringLiteral("Quarvel Recibo"));
+  aplicacao.setApplicationName(QString::fromUtf8(ui::NomePrograma));
   aplicacao.setDesktopFileName(QStringLiteral(RECIBO_APP_ID));
   ui::CarregarFormatoDoSistema();
 

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     ini.Gravar();
     const ui::TArquivoIni relido(caminho);
     if (checar) FUZZ_EXIGIR(relido.LerTexto("Config", chave, "?") == valor, valor);
-  } catch (const i18n::ErroExecucao&) {
+  } catch (const ui::ErroExecucao&) {
     // A file that cannot be read or written: the message is the behaviour.
   }
   return 0;

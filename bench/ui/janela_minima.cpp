@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
   aplicacao.setWindowIcon(recursos::IconeAplicacao());
 
   QWidget janela;
-  janela.setWindowTitle(QStringLiteral("Quarvel Recibo"));
+  janela.setWindowTitle(QStringLiteral(RECIBO_NOME));
   janela.setFixedSize(600, 521);
 
   auto* banner = new QLabel(&janela);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <stdexcept>
 
 #include "brtext/texto.h"
 #include "i18n/catalogo.h"
@@ -33,7 +34,7 @@ bool AntesEmMaiusculas(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void FalhaAoAbrir(const QString& caminho) {
-  throw ErroExecucao(Formatar(mensagens::sfopenerror.Texto(), {caminho.toStdString()}));
+  throw std::runtime_error(Formatar(mensagens::sfopenerror.Texto(), {caminho.toStdString()}));
 }
 
 bool PastaDeRecursos(const QString& pasta) { return pasta.startsWith(QLatin1Char(':')); }

@@ -15,6 +15,8 @@
 
 namespace impressao {
 
+const char TituloTrabalho[] = RECIBO_NOME;
+
 namespace {
 
 QPrinter* impressora = nullptr;

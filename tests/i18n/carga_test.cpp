@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST_P(NasDuasPastas, ACatalogThatCannotBeOpenedIsAnError) {
   try {
     (void)i18n::JuntarCatalogos(GetParam(), {"EXTRANSLATION", "EXTRANSLATION_SUMIU"});
     FAIL() << "no error";
-  } catch (const i18n::ErroExecucao& e) {
+  } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("Unable to open file \""), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("EXTRANSLATION_SUMIU\""), std::string::npos) << e.what();
   }

@@ -1,5 +1,5 @@
-// Qt's own dialogs and menus as the user meets them, headless: every text in
-// Portuguese. Besides the texts on screen, a recording translator notes every
+// Qt's own dialogs and menus, and the program's message boxes and fields
+// over them, as the user meets them, headless: every text in Portuguese. Besides the texts on screen, a recording translator notes every
 // text Qt asks for while a test runs; each must be one our catalogs hold.
 #include <gtest/gtest.h>
 
@@ -30,9 +30,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "i18n/tradutorqt.h"
+#include "ui/campos.h"
+#include "ui/erros.h"
+#include "ui/formprincipal.h"
 
 namespace {
 
@@ -116,7 +120,7 @@ class DialogosQt : public ::testing::Test {
   Gravador gravador_;
 };
 
-TEST_F(DialogosQt, MessageBoxButtonsArePortuguese) {
+TEST_F(DialogosQt, BotoesDasCaixasDeMensagemEmPortugues) {
   struct Caso {
     QMessageBox::StandardButton botao;
     const char* texto;
@@ -150,14 +154,49 @@ TEST_F(DialogosQt, MessageBoxButtonsArePortuguese) {
   ConfereTextos(&caixa, {"Ocultar detalhes..."});
 }
 
-TEST_F(DialogosQt, TheErrorBoxOfTheProgramSaysOK) {
-  QuandoAbrir(nullptr, [](QDialog* d) { ConfereTextos(d, {"OK", "Quarvel Recibo"}); });
-  QMessageBox::critical(nullptr, QStringLiteral("Quarvel Recibo"), QStringLiteral("Memória insuficiente"));
+TEST_F(DialogosQt, CaixaDeErroDoProgramaDizOK) {
+  bool visto = false;
+  QuandoAbrir(nullptr, [&visto](QDialog* d) {
+    visto = true;
+    ConfereTextos(d, {"OK", "Quarvel Recibo", "Memória insuficiente"});
+  });
+  ui::MostrarErro(std::bad_alloc());
+  EXPECT_TRUE(visto);
+}
+
+// The window's own boxes: the settings that cannot be read, then cannot be
+// saved on closing (the three choices), and the CPF/CNPJ refused.
+TEST_F(DialogosQt, CaixasDaJanelaEmPortugues) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  const QString ini = pasta.filePath(QStringLiteral("recibo.ini"));
+  ASSERT_TRUE(QDir().mkdir(ini));  // a folder where the file should be
+  int vistas = 0;
+  QuandoAbrir(nullptr, [&vistas](QDialog* d) {
+    ++vistas;
+    ConfereTextos(d, {"OK", "Quarvel Recibo"});
+  });
+  ui::TformPrincipal janela(ini);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  QuandoAbrir(nullptr, [&vistas](QDialog* d) {
+    ++vistas;
+    ConfereTextos(d, {"Tentar novamente", "Fechar sem salvar", "Cancelar", "Quarvel Recibo"});
+  });
+  EXPECT_FALSE(janela.close());
+  QuandoAbrir(nullptr, [&vistas](QDialog* d) {
+    ++vistas;
+    ConfereTextos(d, {"OK", "CPF/CNPJ inválido"});
+  });
+  janela.findChild<QLineEdit*>(QStringLiteral("edtCPF"))->setText(QStringLiteral("123"));
+  janela.btnImprimirClick();
+  EXPECT_EQ(vistas, 3);
+  QDir().rmdir(ini);
 }
 
 // The context menu of an edit field, opened as a right click opens it.
-TEST_F(DialogosQt, EditFieldContextMenuIsPortuguese) {
-  QLineEdit campo;
+TEST_F(DialogosQt, MenuDeContextoDoCampoEmPortugues) {
+  ui::TEditMaiusculas campo;
   campo.setText(QStringLiteral("CENTRO"));
   campo.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&campo));
@@ -177,9 +216,9 @@ TEST_F(DialogosQt, EditFieldContextMenuIsPortuguese) {
 
 // The date picker's menu and calendar: the menu from the catalogs, the
 // month names from the widgets' locale.
-TEST_F(DialogosQt, DatePickerIsPortuguese) {
-  QDateEdit data(QDate(2024, 1, 15));
-  data.setCalendarPopup(true);
+TEST_F(DialogosQt, SeletorDeDataEmPortugues) {
+  ui::TDataEdit data;
+  data.setDate(QDate(2024, 1, 15));
   data.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&data));
   QContextMenuEvent clique(QContextMenuEvent::Mouse, QPoint(5, 5), data.mapToGlobal(QPoint(5, 5)));
@@ -197,7 +236,7 @@ TEST_F(DialogosQt, DatePickerIsPortuguese) {
   ConfereTextos(data.calendarWidget(), {"janeiro"});
 }
 
-TEST_F(DialogosQt, PrintDialogIsPortuguese) {
+TEST_F(DialogosQt, DialogoDeImpressaoEmPortugues) {
   QPrinter impressora;
   QPrintDialog dialogo(&impressora);
   dialogo.open();
@@ -219,7 +258,7 @@ TEST_F(DialogosQt, PrintDialogIsPortuguese) {
 }
 
 // Properties holds the page set-up.
-TEST_F(DialogosQt, PrintPropertiesAndPageSetupArePortuguese) {
+TEST_F(DialogosQt, PropriedadesDaImpressoraEPaginaEmPortugues) {
   QPrinter impressora;
   QPrintDialog dialogo(&impressora);
   dialogo.open();
@@ -240,7 +279,7 @@ TEST_F(DialogosQt, PrintPropertiesAndPageSetupArePortuguese) {
 }
 
 // "Print to file": the file dialog, its buttons, tips and the file list.
-TEST_F(DialogosQt, PrintToFileDialogIsPortuguese) {
+TEST_F(DialogosQt, DialogoImprimirParaArquivoEmPortugues) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
   ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("recibos")));

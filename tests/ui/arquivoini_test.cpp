@@ -127,7 +127,7 @@ TEST(ArquivoIni, ArquivoQueNaoAbreDaErroComOCaminho) {
   try {
     ui::TArquivoIni ini(caminho.toStdString());
     FAIL() << "no error";
-  } catch (const i18n::ErroExecucao& e) {
+  } catch (const ui::ErroExecucao& e) {
     EXPECT_NE(std::string(e.what()).find(caminho.toStdString()), std::string::npos) << e.what();
   }
 }
@@ -147,7 +147,7 @@ TEST(ArquivoIni, GravacaoQueFalhaDeixaOArquivoComoEstava) {
   rlimit limite = antes;
   limite.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  EXPECT_THROW(ini.Gravar(), i18n::ErroExecucao);
+  EXPECT_THROW(ini.Gravar(), ui::ErroExecucao);
   setrlimit(RLIMIT_FSIZE, &antes);
   EXPECT_EQ(Conteudo(caminho), antigo);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"recibo.ini"});  // no leftovers

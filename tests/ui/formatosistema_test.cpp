@@ -18,6 +18,7 @@
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
 #include "brtext/texto.h"
+#include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
 
 namespace {

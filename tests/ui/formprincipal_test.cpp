@@ -21,6 +21,7 @@
 
 #include "auxiliar.h"
 #include "ui/campos.h"
+#include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 
 namespace {
@@ -69,36 +70,57 @@ class Janela : public ::testing::Test {
   QTemporaryDir dir;
 };
 
+// The window's pixel table as required: every control's left, top, width
+// and height (the buttons' in the button panel).
 struct Geometria {
   const char* nome;
   int x, y, largura, altura;
 };
+constexpr Geometria kGeometriaRequerida[] = {
+    {"Image1", 0, 0, 600, 70},           {"bvlFormulario", 0, 70, 600, 2},
+    {"lblLocal", 30, 78, 33, 16},        {"lblData", 330, 78, 29, 16},
+    {"lblValor", 455, 78, 32, 16},       {"edtLocal", 30, 95, 290, 24},
+    {"dtpData", 330, 95, 89, 24},        {"edtValor", 455, 95, 115, 24},
+    {"lblDestinatario", 30, 128, 105, 16}, {"edtDestinatario", 30, 145, 540, 24},
+    {"lblDestEndereco", 30, 178, 59, 16}, {"edtEndDestinatario", 30, 195, 540, 24},
+    {"lblValorExtenso", 30, 228, 101, 16}, {"edtValorExtenso", 30, 245, 540, 24},
+    {"lblReferente", 30, 278, 70, 16},   {"edtReferente", 30, 295, 540, 24},
+    {"lblEmitente", 30, 328, 52, 16},    {"lblCPF", 430, 328, 65, 16},
+    {"edtEmitente", 30, 345, 390, 24},   {"edtCPF", 430, 345, 140, 24},
+    {"lblEmitEndereco", 30, 378, 59, 16}, {"edtEnderecoEmitente", 30, 395, 540, 24},
+    {"bvlBotoes", 0, 437, 600, 2},       {"pnlBotoes", 0, 439, 600, 55},
+    {"btnImprimir", 358, 13, 100, 25},   {"btnSair", 468, 13, 100, 25},
+    {"bvlPropaganda", 0, 494, 600, 2},   {"lblPropaganda", 0, 496, 600, 25},
+    // The receipt book's, in the free left part of the panel.
+    {"btnRecibos", 30, 13, 130, 25},     {"btnSalvarPdf", 248, 13, 100, 25},
+};
+
+QRect Retangulo(const ui::TDefinicaoControle& d) { return {d.esquerda, d.topo, d.largura, d.altura}; }
+
+// The window's table says what the window must be, control for control;
+// the window is built from it.
+TEST(DefinicaoDaJanela, TabelaTemAsPosicoesETamanhosRequeridos) {
+  for (const auto& g : kGeometriaRequerida) {
+    const ui::TDefinicaoControle* d = ui::ControleJanela(g.nome);
+    ASSERT_NE(d, nullptr) << g.nome;
+    EXPECT_EQ(Retangulo(*d), QRect(g.x, g.y, g.largura, g.altura)) << g.nome;
+  }
+  EXPECT_EQ(std::size(ui::kControlesJanela), std::size(kGeometriaRequerida));  // and no other
+  EXPECT_EQ(ui::kLarguraJanela, 600);
+  EXPECT_EQ(ui::kAlturaJanela, 521);
+}
 
 TEST_F(Janela, ControlesNasPosicoesETamanhosDaJanela) {
   ui::TformPrincipal w(Ini());
   EXPECT_EQ(w.size(), QSize(600, 521));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());  // cannot be resized
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xFF));
-  const Geometria tabela[] = {
-      {"Image1", 0, 0, 600, 70},           {"bvlFormulario", 0, 70, 600, 2},
-      {"lblLocal", 30, 78, 33, 16},        {"lblData", 330, 78, 29, 16},
-      {"lblValor", 455, 78, 32, 16},       {"edtLocal", 30, 95, 290, 24},
-      {"dtpData", 330, 95, 89, 24},        {"edtValor", 455, 95, 115, 24},
-      {"lblDestinatario", 30, 128, 105, 16}, {"edtDestinatario", 30, 145, 540, 24},
-      {"lblDestEndereco", 30, 178, 59, 16}, {"edtEndDestinatario", 30, 195, 540, 24},
-      {"lblValorExtenso", 30, 228, 101, 16}, {"edtValorExtenso", 30, 245, 540, 24},
-      {"lblReferente", 30, 278, 70, 16},   {"edtReferente", 30, 295, 540, 24},
-      {"lblEmitente", 30, 328, 52, 16},    {"lblCPF", 430, 328, 65, 16},
-      {"edtEmitente", 30, 345, 390, 24},   {"edtCPF", 430, 345, 140, 24},
-      {"lblEmitEndereco", 30, 378, 59, 16}, {"edtEnderecoEmitente", 30, 395, 540, 24},
-      {"bvlBotoes", 0, 437, 600, 2},       {"pnlBotoes", 0, 439, 600, 55},
-      {"btnImprimir", 358, 13, 100, 25},   {"btnSair", 468, 13, 100, 25},
-      {"bvlPropaganda", 0, 494, 600, 2},   {"lblPropaganda", 0, 496, 600, 25},
-  };
-  for (const auto& g : tabela) {
-    auto* c = w.findChild<QWidget*>(QString::fromLatin1(g.nome));
-    ASSERT_NE(c, nullptr) << g.nome;
-    EXPECT_EQ(c->geometry(), QRect(g.x, g.y, g.largura, g.altura)) << g.nome;
+  for (const auto& d : ui::kControlesJanela) {
+    auto* c = w.findChild<QWidget*>(QString::fromLatin1(d.nome));
+    ASSERT_NE(c, nullptr) << d.nome;
+    EXPECT_EQ(c->geometry(), Retangulo(d)) << d.nome;
+    const bool noPainel = d.tipo == ui::TTipoControle::Botao;
+    EXPECT_EQ(c->parentWidget()->objectName(), noPainel ? "pnlBotoes" : "formPrincipal") << d.nome;
   }
   EXPECT_EQ(w.findChild<QPushButton*>("btnImprimir")->parentWidget()->objectName(), "pnlBotoes");
   EXPECT_EQ(w.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).size(), 9);

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "i18n/traducoes.h"
-#include "ui/erros.h"
+#include "ui/aplicacao.h"
 #include "ui/formprincipal.h"
 
 namespace {
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   i18n::CarregarTraducoes();
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QStringLiteral("Quarvel Recibo"));
+  aplicacao.setApplicationName(QString::fromUtf8(ui::NomePrograma));
 
   QStringList respostas;
   QStringList campos;

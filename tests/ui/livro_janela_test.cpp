@@ -23,6 +23,7 @@
 
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
+#include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 
@@ -118,16 +119,19 @@ class LivroNaJanela : public ::testing::Test {
 };
 
 TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
-  struct G {
-    const char* nome;
-    QRect r;
-  };
-  for (const G& g : {G{"btnRecibos", {30, 13, 130, 25}}, G{"btnSalvarPdf", {248, 13, 100, 25}},
-                     G{"btnImprimir", {358, 13, 100, 25}}, G{"btnSair", {468, 13, 100, 25}}}) {
-    auto* b = janela_->findChild<QPushButton*>(g.nome);
-    ASSERT_NE(b, nullptr) << g.nome;
-    EXPECT_EQ(b->parentWidget()->objectName(), "pnlBotoes") << g.nome;
-    EXPECT_EQ(b->geometry(), g.r) << g.nome;
+  // Their places are the window table's (checked against the required ones
+  // with the window's controls); here: all four there, and none on another.
+  QList<QRect> ocupados;
+  for (const char* nome : {"btnRecibos", "btnSalvarPdf", "btnImprimir", "btnSair"}) {
+    const ui::TDefinicaoControle* d = ui::ControleJanela(nome);
+    ASSERT_NE(d, nullptr) << nome;
+    const QRect r(d->esquerda, d->topo, d->largura, d->altura);
+    auto* b = janela_->findChild<QPushButton*>(nome);
+    ASSERT_NE(b, nullptr) << nome;
+    EXPECT_EQ(b->parentWidget()->objectName(), "pnlBotoes") << nome;
+    EXPECT_EQ(b->geometry(), r) << nome;
+    for (const QRect& outro : ocupados) EXPECT_FALSE(outro.intersects(r)) << nome;
+    ocupados << r;
   }
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnSalvarPdf")->text(), "Salvar PDF");
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnRecibos")->text(), "Recibos emitidos");

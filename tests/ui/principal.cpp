@@ -1,7 +1,7 @@
 // The window tests need one application object for the whole run.
 #include <gtest/gtest.h>
 
-#include "ui/erros.h"
+#include "ui/aplicacao.h"
 
 int main(int argc, char** argv) {
   // Headless unless told otherwise (CTest sets it; test discovery does not).

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "brtext/texto.h"
+#include "numalinha.h"
 
 namespace ui {
 namespace {
@@ -65,16 +66,7 @@ bool ChaveValor(std::string_view linha, std::string_view& chave, std::string_vie
 
 // A text that cannot break the file: each line break (CR LF, CR or LF) and
 // each NUL becomes one blank.
-std::string UmaLinha(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    r += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
-  }
-  return r;
-}
+std::string UmaLinha(std::string_view s) { return TextoNumaLinha<std::string>(s, true); }
 
 // The value as it must stand in the file to be read back as it is.
 std::string ValorNoArquivo(std::string_view valor) {
@@ -219,7 +211,7 @@ void GravarNoLugar(const std::string& caminho, const std::string& destino, std::
 }  // namespace
 
 TErroArquivo::TErroArquivo(const i18n::RecursoTexto& modelo, std::string caminho, std::string causa)
-    : i18n::ErroExecucao(i18n::Formatar(modelo.Texto(), {caminho}) + "\n" + causa),
+    : ErroExecucao(i18n::Formatar(modelo.Texto(), {caminho}) + "\n" + causa),
       caminho_(std::move(caminho)),
       causa_(std::move(causa)) {}
 

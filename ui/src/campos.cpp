@@ -11,12 +11,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QValidator>
 #include <algorithm>
 
 #include "brtext/texto.h"
+#include "numalinha.h"
 
 namespace ui {
 namespace {
@@ -27,28 +29,25 @@ QString Maiusculas(const QString& texto) {
       brtext::MaiusculasUTF8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
-// Each line break, CR LF, CR or LF, one blank.
+// Each line break, CR LF, CR or LF, one blank; a text without one is kept
+// as it is (shared, not copied).
 QString NumaLinha(const QString& texto) {
   if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n'))) return texto;
-  QString r;
-  r.reserve(texto.size());
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    const QChar c = texto.at(i);
-    if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n')) ++i;
-    r += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QChar(QLatin1Char(' ')) : c;
-  }
-  return r;
+  return TextoNumaLinha<QString>(texto, false);
 }
 
 // A validator that never refuses and hands back the text as the field keeps
 // it. Qt runs it on typed and on assigned text alike, and applies what it
 // hands back before it signals the change, so the field signals one change
-// only. Typed and pasted text arrives adjusted already: a text the validator
-// changes loses Qt's undo history.
+// only. Typed and pasted text arrives adjusted already (a text the validator
+// changes loses Qt's undo history), into a text that is adjusted: while the
+// field says so, there is nothing to do.
 class TValidadorMaiusculas : public QValidator {
  public:
-  using QValidator::QValidator;
+  TValidadorMaiusculas(const bool& entradaAjustada, QObject* pai)
+      : QValidator(pai), entradaAjustada_(entradaAjustada) {}
   State validate(QString& texto, int& posicao) const override {
+    if (entradaAjustada_) return Acceptable;
     const QString ajustado = TEditMaiusculas::Ajustado(texto);
     if (ajustado != texto) {
       // Upper case can change a text's length (ß becomes SS), and so does
@@ -58,12 +57,15 @@ class TValidadorMaiusculas : public QValidator {
     }
     return Acceptable;
   }
+
+ private:
+  const bool& entradaAjustada_;
 };
 
 }  // namespace
 
 TEditMaiusculas::TEditMaiusculas(QWidget* pai) : QLineEdit(pai) {
-  setValidator(new TValidadorMaiusculas(this));
+  setValidator(new TValidadorMaiusculas(entradaAjustada_, this));
 }
 
 QString TEditMaiusculas::Ajustado(const QString& texto) { return Maiusculas(NumaLinha(texto)); }
@@ -108,7 +110,10 @@ void TEditMaiusculas::Colar(QClipboard::Mode modo) {
   const QString texto = ParaInserir(QGuiApplication::clipboard()->text(modo), selectedText().size());
   if (texto.isEmpty() && !hasSelectedText()) return;
   FecharPassoDesfazer();
-  insert(texto);
+  {
+    const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
+    insert(texto);
+  }
   FecharPassoDesfazer();
 }
 
@@ -133,6 +138,7 @@ void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
   const QString texto = evento->text();
   if (!isReadOnly() && !texto.isEmpty() && texto.at(0).isPrint()) {
     const QString novo = ParaInserir(texto, selectedText().size());
+    const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
     if (novo != texto) {
       QKeyEvent ajustado(evento->type(), evento->key(), evento->modifiers(),
                          evento->nativeScanCode(), evento->nativeVirtualKey(),
@@ -140,8 +146,10 @@ void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
                          static_cast<quint16>(evento->count()));
       QLineEdit::keyPressEvent(&ajustado);
       evento->setAccepted(ajustado.isAccepted());
-      return;
+    } else {
+      QLineEdit::keyPressEvent(evento);
     }
+    return;
   }
   QLineEdit::keyPressEvent(evento);
 }
@@ -150,13 +158,16 @@ void TEditMaiusculas::inputMethodEvent(QInputMethodEvent* evento) {
   const QString texto = evento->commitString();
   if (!isReadOnly() && !texto.isEmpty()) {
     const QString novo = ParaInserir(texto, selectedText().size() + evento->replacementLength());
+    const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
     if (novo != texto) {
       QInputMethodEvent ajustado(evento->preeditString(), evento->attributes());
       ajustado.setCommitString(novo, evento->replacementStart(), evento->replacementLength());
       QLineEdit::inputMethodEvent(&ajustado);
       evento->setAccepted(ajustado.isAccepted());
-      return;
+    } else {
+      QLineEdit::inputMethodEvent(evento);
     }
+    return;
   }
   QLineEdit::inputMethodEvent(evento);
 }
@@ -184,6 +195,7 @@ void TEditMaiusculas::dropEvent(QDropEvent* evento) {
     const QString texto = dados->text();
     // Qt drops at the mouse with nothing selected.
     const QString novo = ParaInserir(texto, 0);
+    const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
     if (novo != texto) {
       QMimeData ajustados;
       ajustados.setText(novo);
@@ -193,8 +205,10 @@ void TEditMaiusculas::dropEvent(QDropEvent* evento) {
       QLineEdit::dropEvent(&ajustado);
       evento->setDropAction(ajustado.dropAction());
       evento->setAccepted(ajustado.isAccepted());
-      return;
+    } else {
+      QLineEdit::dropEvent(evento);
     }
+    return;
   }
   QLineEdit::dropEvent(evento);
 }

@@ -1,9 +1,11 @@
 #include "ui/erros.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <new>
 
 #include "i18n/mensagens.h"
+#include "ui/aplicacao.h"
 
 namespace ui {
 
@@ -14,15 +16,9 @@ QString TextoDoErro(const std::exception& erro) {
 }
 
 void MostrarErro(const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Quarvel Recibo"), TextoDoErro(erro),
+  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(NomePrograma), TextoDoErro(erro),
                     QMessageBox::Ok, QApplication::activeWindow());
   caixa.exec();
-}
-
-bool TAplicacao::notify(QObject* destino, QEvent* evento) {
-  bool resultado = false;
-  Protegido([&] { resultado = QApplication::notify(destino, evento); });
-  return resultado;
 }
 
 }  // namespace ui

@@ -1,7 +1,6 @@
-#include <QLocale>
+#include "ui/formatosistema.h"
 
 #include "brtext/formato.h"
-#include "ui/formprincipal.h"
 
 namespace ui {
 namespace {

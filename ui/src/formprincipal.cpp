@@ -22,8 +22,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <cmath>
-#include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "brtext/cpfcnpj.h"
 #include "brtext/extenso.h"
@@ -35,7 +35,9 @@
 #include "livro/livro.h"
 #include "recursos/imagens.h"
 #include "ui/arquivoini.h"
+#include "ui/aplicacao.h"
 #include "ui/campos.h"
+#include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/historico.h"
 
@@ -50,7 +52,6 @@ TformPrincipal* formPrincipal = nullptr;
 
 namespace {
 
-constexpr char kTitulo[] = "Quarvel Recibo";
 constexpr char kSecao[] = "Config";
 // The book's options, beside the window's four keys.
 constexpr char kChaveDuasVias[] = "DuasVias";
@@ -63,13 +64,33 @@ const QColor kBranco(0xFF, 0xFF, 0xFF);
 const QColor kAzulClaro(200, 225, 252);
 const QColor kVerdeClaro(215, 255, 215);
 
+QColor CorDoCampo(TCorCampo cor) {
+  switch (cor) {
+    case TCorCampo::Branco:
+      break;
+    case TCorCampo::AzulClaro:
+      return kAzulClaro;
+    case TCorCampo::VerdeClaro:
+      return kVerdeClaro;
+    case TCorCampo::FaceBotao:
+      return QGuiApplication::palette().color(QPalette::Button);
+  }
+  return kBranco;
+}
+
+// The window's control of that name (kControlesJanela).
+template <typename T>
+T* Filho(const QWidget& janela, const char* nome) {
+  T* controle = janela.findChild<T*>(QString::fromLatin1(nome));
+  Q_ASSERT(controle != nullptr);
+  return controle;
+}
+
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
-    : TformPrincipal(arquivoConfiguracao.isEmpty()
-                         ? LocalConfiguracaoDoPrograma()
-                         : TLocalConfiguracao{QFileInfo(arquivoConfiguracao).absolutePath(),
-                                              arquivoConfiguracao, {}},
+    : TformPrincipal(arquivoConfiguracao.isEmpty() ? LocalConfiguracaoDoPrograma()
+                                                   : LocalConfiguracaoNoArquivo(arquivoConfiguracao),
                      pai) {}
 
 TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
@@ -87,8 +108,8 @@ TformPrincipal::~TformPrincipal() {
 
 void TformPrincipal::CriarControles() {
   setObjectName(QStringLiteral("formPrincipal"));
-  setWindowTitle(QString::fromUtf8(kTitulo));
-  setFixedSize(600, 521);  // single border: not resizable
+  setWindowTitle(QString::fromUtf8(NomePrograma));
+  setFixedSize(kLarguraJanela, kAlturaJanela);  // single border: not resizable
   setAutoFillBackground(true);
   QPalette paleta = palette();
   paleta.setColor(QPalette::Window, kBranco);
@@ -105,120 +126,35 @@ void TformPrincipal::CriarControles() {
   fonte.setPixelSize(13);
   setFont(fonte);
 
-  auto edit = [this](const char* nome, QRect r, int maximo, const QColor& cor) {
-    auto* e = new TEditMaiusculas(this);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(r);
-    e->setMaxLength(maximo);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, cor);
-    e->setPalette(p);
-    connect(e, &QLineEdit::returnPressed, this, [this] { Protegido([this] { btnImprimirClick(); }); });
-    return e;
-  };
-  auto rotulo = [this](const char* nome, QRect r, const char* texto) {
-    auto* l = new QLabel(QString::fromUtf8(texto), this);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setGeometry(r);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-  };
-  auto linha = [this](const char* nome, QRect r) {
-    auto* f = new QFrame(this);
-    f->setObjectName(QString::fromLatin1(nome));
-    f->setGeometry(r);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-  };
-  constexpr int kSemLimite = std::numeric_limits<int>::max();
-
-  // Declaration order of the fields.
-  edtLocal = edit("edtLocal", {30, 95, 290, 24}, 50, kBranco);
-  edtDestinatario = edit("edtDestinatario", {30, 145, 540, 24}, 80, kAzulClaro);
-  edtEndDestinatario = edit("edtEndDestinatario", {30, 195, 540, 24}, 80, kAzulClaro);
-  edtValorExtenso = edit("edtValorExtenso", {30, 245, 540, 24}, kSemLimite,
-                         QGuiApplication::palette().color(QPalette::Button));
-  edtValorExtenso->setReadOnly(true);
-  edtValorExtenso->setFocusPolicy(Qt::ClickFocus);  // never reached by Tab
-  edtReferente = edit("edtReferente", {30, 295, 540, 24}, 80, kBranco);
-  edtEmitente = edit("edtEmitente", {30, 345, 390, 24}, 40, kVerdeClaro);
-  edtCPF = edit("edtCPF", {430, 345, 140, 24}, 18, kVerdeClaro);
-  // The amount field holds at most Qt's default of 32,767 characters: Qt lays
-  // out and shapes a line edit's whole text at every keystroke and paint, so
-  // a text of megabytes (a large paste) would freeze the window for seconds
-  // at each key. An amount needs far less; ValorDoTexto reads 255 characters.
-  constexpr int kMaximoValor = 32767;
-  edtValor = edit("edtValor", {455, 95, 115, 24}, kMaximoValor, kBranco);
-  edtEnderecoEmitente = edit("edtEnderecoEmitente", {30, 395, 540, 24}, 80, kVerdeClaro);
-
-  lblLocal = rotulo("lblLocal", {30, 78, 33, 16}, "Local");
-  lblValor = rotulo("lblValor", {455, 78, 32, 16}, "Valor");
-  lblDestinatario = rotulo("lblDestinatario", {30, 128, 105, 16}, "Recebi(emos) de");
-  lblDestEndereco = rotulo("lblDestEndereco", {30, 178, 59, 16}, "Endereço");
-  lblValorExtenso = rotulo("lblValorExtenso", {30, 228, 101, 16}, "A importância de");
-  lblReferente = rotulo("lblReferente", {30, 278, 70, 16}, "Referente a");
-  lblEmitente = rotulo("lblEmitente", {30, 328, 52, 16}, "Emitente");
-  lblCPF = rotulo("lblCPF", {430, 328, 65, 16}, "CPF/CNPJ");
-  lblEmitEndereco = rotulo("lblEmitEndereco", {30, 378, 59, 16}, "Endereço");
-  lblData = rotulo("lblData", {330, 78, 29, 16}, "Data");
-
-  lblPropaganda = new TLabelClicavel(this);
-  lblPropaganda->setObjectName(QStringLiteral("lblPropaganda"));
-  lblPropaganda->setText(QStringLiteral("Quarvel Merkato - Controle de estoque GRÁTIS"));
-  lblPropaganda->setGeometry(0, 496, 600, 25);
-  lblPropaganda->setAlignment(Qt::AlignCenter);
-  lblPropaganda->setCursor(Qt::PointingHandCursor);
-  QFont negrito = font();
-  negrito.setBold(true);
-  lblPropaganda->setFont(negrito);
-
-  bvlPropaganda = linha("bvlPropaganda", {0, 494, 600, 2});
-
-  pnlBotoes = new QWidget(this);
-  pnlBotoes->setObjectName(QStringLiteral("pnlBotoes"));
-  pnlBotoes->setGeometry(0, 439, 600, 55);
-  pnlBotoes->setFocusPolicy(Qt::TabFocus);  // a tab stop itself
-
-  dtpData = new TDataEdit(this);
-  dtpData->setObjectName(QStringLiteral("dtpData"));
-  dtpData->setGeometry(330, 95, 89, 24);
-
-  Image1 = new TLabelClicavel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(0, 0, 600, 70);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // own size, from the corner
-  Image1->setPixmap(QPixmap(QStringLiteral(":/imagens/banner.bmp")));
-  Image1->setCursor(Qt::PointingHandCursor);
-
-  bvlFormulario = linha("bvlFormulario", {0, 70, 600, 2});
-  bvlBotoes = linha("bvlBotoes", {0, 437, 600, 2});
-
-  // A proxy over the application's style, owned by the window.
-  auto* estiloBotoes = new TEstiloBotao();
-  estiloBotoes->setParent(this);
-  auto botao = [this, estiloBotoes](const char* nome, int x, const char* texto, const char* glifo) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), pnlBotoes);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(x, 13, 100, 25);
-    b->setIcon(recursos::GlifoBotao(QString::fromLatin1(glifo)));
-    b->setIconSize(QSize(16, 16));
-    b->setStyle(estiloBotoes);
-    // Enter on a focused button presses that button, as on any desktop.
-    b->setAutoDefault(true);
-    return b;
-  };
-  btnImprimir = botao("btnImprimir", 358, "Imprimir", ":/imagens/imprimir.bmp");
+  TEstiloBotao* estiloBotoes = nullptr;
+  for (const TDefinicaoControle& definicao : kControlesJanela) {
+    QWidget* controle = CriarControle(definicao, estiloBotoes);
+    controle->setObjectName(QString::fromLatin1(definicao.nome));
+    controle->setGeometry(definicao.esquerda, definicao.topo, definicao.largura, definicao.altura);
+  }
+  edtLocal = Filho<TEditMaiusculas>(*this, "edtLocal");
+  edtDestinatario = Filho<TEditMaiusculas>(*this, "edtDestinatario");
+  edtEndDestinatario = Filho<TEditMaiusculas>(*this, "edtEndDestinatario");
+  edtValorExtenso = Filho<TEditMaiusculas>(*this, "edtValorExtenso");
+  edtReferente = Filho<TEditMaiusculas>(*this, "edtReferente");
+  edtEmitente = Filho<TEditMaiusculas>(*this, "edtEmitente");
+  edtCPF = Filho<TEditMaiusculas>(*this, "edtCPF");
+  edtValor = Filho<TEditMaiusculas>(*this, "edtValor");
+  edtEnderecoEmitente = Filho<TEditMaiusculas>(*this, "edtEnderecoEmitente");
+  lblPropaganda = Filho<TLabelClicavel>(*this, "lblPropaganda");
+  pnlBotoes = Filho<QWidget>(*this, "pnlBotoes");
+  dtpData = Filho<TDataEdit>(*this, "dtpData");
+  Image1 = Filho<TLabelClicavel>(*this, "Image1");
+  btnImprimir = Filho<QPushButton>(*this, "btnImprimir");
+  btnSair = Filho<QPushButton>(*this, "btnSair");
+  btnSalvarPdf = Filho<QPushButton>(*this, "btnSalvarPdf");
+  btnRecibos = Filho<QPushButton>(*this, "btnRecibos");
   btnImprimir->setDefault(true);
-  btnSair = botao("btnSair", 468, "Sair", ":/imagens/sair.bmp");
 
   CriarControlesLivro();
 
-  // Tab order; edtValorExtenso is last but no tab stop.
-  QWidget* ordem[] = {edtLocal,     dtpData,   edtValor,     edtDestinatario, edtEndDestinatario,
-                      edtReferente, edtEmitente, edtCPF,     edtEnderecoEmitente, pnlBotoes,
-                      btnImprimir,  btnSair,   btnSalvarPdf, btnRecibos,     edtValorExtenso};
-  for (std::size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
+  for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
+    setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
 
   connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
   edtValor->installEventFilter(this);
@@ -238,6 +174,79 @@ void TformPrincipal::CriarControles() {
   }
 }
 
+QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
+                                       TEstiloBotao*& estiloBotoes) {
+  const QString texto = QString::fromUtf8(definicao.texto);
+  switch (definicao.tipo) {
+    case TTipoControle::Edit: {
+      auto* e = new TEditMaiusculas(this);
+      e->setMaxLength(definicao.maximo);
+      QPalette p = e->palette();
+      p.setColor(QPalette::Base, CorDoCampo(definicao.cor));
+      e->setPalette(p);
+      if (definicao.somenteLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);  // never reached by Tab
+      }
+      connect(e, &QLineEdit::returnPressed, this, [this] { Protegido([this] { btnImprimirClick(); }); });
+      return e;
+    }
+    case TTipoControle::Rotulo: {
+      auto* l = new QLabel(texto, this);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
+    }
+    case TTipoControle::Legenda: {
+      auto* l = new TLabelClicavel(this);
+      l->setText(texto);
+      l->setAlignment(Qt::AlignCenter);
+      l->setCursor(Qt::PointingHandCursor);
+      QFont negrito = font();
+      negrito.setBold(true);
+      l->setFont(negrito);
+      return l;
+    }
+    case TTipoControle::Imagem: {
+      auto* l = new TLabelClicavel(this);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // own size, from the corner
+      l->setPixmap(QPixmap(QString::fromUtf8(definicao.imagem)));
+      l->setCursor(Qt::PointingHandCursor);
+      return l;
+    }
+    case TTipoControle::Linha: {
+      auto* f = new QFrame(this);
+      f->setFrameShape(QFrame::HLine);
+      f->setFrameShadow(QFrame::Sunken);
+      return f;
+    }
+    case TTipoControle::Painel: {
+      auto* p = new QWidget(this);
+      p->setFocusPolicy(Qt::TabFocus);  // a tab stop itself
+      return p;
+    }
+    case TTipoControle::Data:
+      return new TDataEdit(this);
+    case TTipoControle::Botao: {
+      auto* b = new QPushButton(texto, Filho<QWidget>(*this, "pnlBotoes"));
+      if (*definicao.imagem != '\0') {
+        // A proxy over the application's style, owned by the window.
+        if (estiloBotoes == nullptr) {
+          estiloBotoes = new TEstiloBotao();
+          estiloBotoes->setParent(this);
+        }
+        b->setIcon(recursos::GlifoBotao(QString::fromUtf8(definicao.imagem)));
+        b->setIconSize(QSize(16, 16));
+        b->setStyle(estiloBotoes);
+      }
+      if (*definicao.dica != '\0') b->setToolTip(QString::fromUtf8(definicao.dica));
+      // Enter on a focused button presses that button, as on any desktop.
+      b->setAutoDefault(true);
+      return b;
+    }
+  }
+  throw std::logic_error(definicao.nome);
+}
+
 void TformPrincipal::FormCreate() {
   dtpData->setDate(QDate::currentDate());
   edtValor->setText(QStringLiteral("0,00"));
@@ -245,7 +254,7 @@ void TformPrincipal::FormCreate() {
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
-  setWindowTitle(QString::fromUtf8(kTitulo) + QLatin1Char(' ') +
+  setWindowTitle(QString::fromUtf8(NomePrograma) + QLatin1Char(' ') +
                  DeUtf8(brtext::VersaoTexto(versao, true)));
 }
 
@@ -292,7 +301,7 @@ void TformPrincipal::edtValorChange() {
   // 64-bit range there is no count to give.
   const long double produto = static_cast<long double>(valor) * 10000.0L;
   if (!(produto < 9223372036854775808.0L)) {
-    throw i18n::ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
   }
   const auto dezMilesimos = static_cast<std::int64_t>(std::llrint(produto));
   const std::string extenso =
@@ -316,7 +325,7 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
-    QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(kTitulo),
+    QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(NomePrograma),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
@@ -429,7 +438,7 @@ void TformPrincipal::closeEvent(QCloseEvent* evento) {
 
 TformPrincipal::TEscolhaGravacao TformPrincipal::PerguntarAoFalharGravacao(
     const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(kTitulo), TextoDoErro(erro),
+  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(NomePrograma), TextoDoErro(erro),
                     QMessageBox::NoButton, this);
   QPushButton* tentar =
       caixa.addButton(QString::fromUtf8(i18n::mensagens::stryagain.Texto()), QMessageBox::AcceptRole);
@@ -496,18 +505,6 @@ QString ParaNomeDeArquivo(QString texto) {
 }  // namespace
 
 void TformPrincipal::CriarControlesLivro() {
-  // In the free left part of the button panel; in the tab order after "Sair".
-  auto botao = [this](const char* nome, QRect r, const char* texto) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), pnlBotoes);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(r);
-    b->setAutoDefault(true);
-    return b;
-  };
-  btnRecibos = botao("btnRecibos", {30, 13, 130, 25}, "Recibos emitidos");
-  btnSalvarPdf = botao("btnSalvarPdf", {248, 13, 100, 25}, "Salvar PDF");
-  btnRecibos->setToolTip(QStringLiteral("Recibos emitidos (Ctrl+H)"));
-  btnSalvarPdf->setToolTip(QStringLiteral("Salvar PDF (Ctrl+S)"));
   connect(btnSalvarPdf, &QPushButton::clicked, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
   connect(btnRecibos, &QPushButton::clicked, this, [this] { Protegido([this] { btnRecibosClick(); }); });
   auto* atalhoPdf = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
@@ -602,7 +599,7 @@ std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(const std::string& 
   try {
     return Livro(true)->Registrar(ReciboDoFormulario(saida));
   } catch (const livro::ErroLivro& erro) {
-    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(kTitulo),
+    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(NomePrograma),
                       DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
                       this);
     QPushButton* semLivro = caixa.addButton(QStringLiteral("Continuar sem registrar"), QMessageBox::AcceptRole);
@@ -661,7 +658,7 @@ void TformPrincipal::btnSalvarPdfClick() {
     ok = false;
   }
   ConcluirNoLivro(*registrado, ok);
-  if (!ok) throw i18n::ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(caminho)}));
+  if (!ok) throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(caminho)}));
 }
 
 void TformPrincipal::btnRecibosClick() {

@@ -210,12 +210,12 @@ void TformRecibos::btnExportarCsvClick() {
   if (caminho.isEmpty()) return;
   QSaveFile arquivo(caminho);
   if (!arquivo.open(QIODevice::WriteOnly)) {
-    throw i18n::ErroExecucao(
+    throw ErroExecucao(
         i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {caminho.toStdString()}));
   }
   livro_->ExportarCsv(arquivo, Filtro());
   if (!arquivo.commit()) {
-    throw i18n::ErroExecucao(
+    throw ErroExecucao(
         i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {caminho.toStdString()}));
   }
 }

@@ -48,6 +48,10 @@ TLocalConfiguracao LocalConfiguracaoDoPrograma() {
                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
+TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo) {
+  return {QFileInfo(arquivo).absolutePath(), arquivo, {}};
+}
+
 QString PastaConfiguracao() { return LocalConfiguracaoDoPrograma().pasta; }
 
 }  // namespace ui

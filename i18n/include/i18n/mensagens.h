@@ -3,7 +3,6 @@
 // EXTRANSLATION_MENSAGENS gives their Portuguese.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "i18n/tabelarecursos.h"
@@ -52,11 +51,5 @@ namespace i18n {
 
 // The text for an error number of the system (errno), from the texts above.
 [[nodiscard]] std::string MensagemErroSistema(int codigo);
-
-// An error of the run time, shown by the program's error handler with its text.
-class ErroExecucao : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 }  // namespace i18n

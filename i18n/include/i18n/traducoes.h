@@ -42,7 +42,7 @@ void CarregarTraducoes();
 [[nodiscard]] std::vector<std::string> ListarCatalogos(const QString& pasta);
 
 // The listed catalogs' bytes, one after the other with nothing between.
-// Throws ErroExecucao when one cannot be opened or read.
+// Throws std::runtime_error when one cannot be opened or read.
 [[nodiscard]] std::string JuntarCatalogos(const QString& pasta,
                                           const std::vector<std::string>& nomes);
 

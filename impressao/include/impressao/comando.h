@@ -14,8 +14,9 @@ class QWidget;
 
 namespace impressao {
 
-// The job title under which the print queue lists every receipt.
-inline constexpr const char* TituloTrabalho = "Quarvel Recibo";
+// The job title under which the print queue lists every receipt: the
+// program's name, "Quarvel Recibo".
+extern const char TituloTrabalho[];
 
 // The program's one printer (high resolution), created on first use and kept
 // until the application object goes, so that the printer, paper and copies

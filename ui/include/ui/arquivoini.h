@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "i18n/mensagens.h"
+#include "ui/erros.h"
 
 namespace ui {
 
 // A file that could not be read or written: the message names the path, and
 // the line under it says why.
-class TErroArquivo : public i18n::ErroExecucao {
+class TErroArquivo : public ErroExecucao {
  public:
   TErroArquivo(const i18n::RecursoTexto& modelo, std::string caminho, std::string causa);
   [[nodiscard]] const std::string& Caminho() const { return caminho_; }

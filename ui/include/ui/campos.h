@@ -51,6 +51,9 @@ class TEditMaiusculas : public QLineEdit {
   void FecharPassoDesfazer();
 
   int limite_ = -1;  // the typing limit while maxLength() is raised for a longer text
+  // Set while text adjusted by ParaInserir goes into the (adjusted) text:
+  // the validator then has nothing to do. Each typed key is adjusted once.
+  bool entradaAjustada_ = false;
 };
 
 // The date picker: a date only, calendar drop-down, day and month with

@@ -1,12 +1,18 @@
-// The program's error handler: an error that reaches the edge of an event
-// handler is shown in a message box, and the program goes on.
+// The program's errors and its error handler: an error that reaches the edge
+// of an event handler is shown in a message box, and the program goes on.
 #pragma once
 
-#include <QApplication>
+#include <QString>
 #include <exception>
 #include <stdexcept>
 
 namespace ui {
+
+// An error of the run time, shown by the program's error handler with its text.
+class ErroExecucao : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 void MostrarErro(const std::exception& erro);
 
@@ -26,13 +32,5 @@ bool Protegido(F&& funcao) {
   }
   return false;
 }
-
-// Qt does not let exceptions cross its event loop: the application object
-// catches them at the edge of every event.
-class TAplicacao : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* destino, QEvent* evento) override;
-};
 
 }  // namespace ui

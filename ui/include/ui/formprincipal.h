@@ -1,7 +1,6 @@
 // The receipt window.
 #pragma once
 
-#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,8 +17,6 @@
 #include "ui/localconfiguracao.h"
 
 class QCompleter;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStringListModel;
@@ -29,9 +26,6 @@ class TLivroRecibos;
 struct Recibo;
 }
 
-namespace brtext {
-struct ConfiguracaoFormato;
-}
 namespace impressao {
 class Canvas;
 }
@@ -40,8 +34,10 @@ namespace ui {
 
 class TDataEdit;
 class TEditMaiusculas;
+class TEstiloBotao;
 class TLabelClicavel;
 class TformRecibos;
+struct TDefinicaoControle;
 
 // The window module's own resource strings.
 extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=recibo"
@@ -98,7 +94,10 @@ class TformPrincipal : public QWidget {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // The controls of kControlesJanela, in its order, and the window's own
+  // wiring of them.
   void CriarControles();
+  QWidget* CriarControle(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
 
@@ -120,6 +119,8 @@ class TformPrincipal : public QWidget {
   std::vector<std::pair<QString, QString>> enderecosPagadores_;
   QPointer<TformRecibos> formRecibos_;
 
+  // The controls the window works with; all of them are its children by
+  // the names of kControlesJanela.
   TEditMaiusculas* edtLocal;
   TEditMaiusculas* edtDestinatario;
   TEditMaiusculas* edtEndDestinatario;
@@ -129,23 +130,10 @@ class TformPrincipal : public QWidget {
   TEditMaiusculas* edtCPF;
   TEditMaiusculas* edtValor;
   TEditMaiusculas* edtEnderecoEmitente;
-  QLabel* lblLocal;
-  QLabel* lblValor;
-  QLabel* lblDestinatario;
-  QLabel* lblDestEndereco;
-  QLabel* lblValorExtenso;
-  QLabel* lblReferente;
-  QLabel* lblEmitente;
-  QLabel* lblCPF;
-  QLabel* lblEmitEndereco;
-  QLabel* lblData;
   TLabelClicavel* lblPropaganda;
-  QFrame* bvlPropaganda;
   QWidget* pnlBotoes;
   TDataEdit* dtpData;
   TLabelClicavel* Image1;
-  QFrame* bvlFormulario;
-  QFrame* bvlBotoes;
   QPushButton* btnImprimir;
   QPushButton* btnSair;
   QPushButton* btnSalvarPdf;
@@ -154,18 +142,6 @@ class TformPrincipal : public QWidget {
 
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
-
-// The locale the program formats numbers and dates under: the system's when
-// it is Portuguese, Brazilian Portuguese otherwise (C, English, German...: a
-// receipt in reais never takes a dot decimal or an English date).
-[[nodiscard]] QLocale LocaleDosFormatos(const QLocale& sistema);
-
-// Format settings read from a locale as it stands.
-[[nodiscard]] brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local);
-
-// Fills brtext::FormatoPadrao() from LocaleDosFormatos(sistema) and makes that
-// locale Qt's default (once, at start, before the window exists).
-void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
 
 // A booked receipt as the layout draws it.
 [[nodiscard]] impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& recibo);

@@ -31,6 +31,10 @@ struct TLocalConfiguracao {
 // configuration folder of the application.
 [[nodiscard]] TLocalConfiguracao LocalConfiguracaoDoPrograma();
 
+// The settings in a given file, as the tests and the benchmarks open the
+// window on one: its folder, no defaults.
+[[nodiscard]] TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo);
+
 // The folder where the running program keeps the settings.
 [[nodiscard]] QString PastaConfiguracao();
 

@@ -1,0 +1,105 @@
+// The receipt window's definition: every control's kind, name, place and
+// size in pixels, caption, typing limit and colour, and the tab order. The
+// window builds its controls from this table and nothing else.
+#pragma once
+
+#include <limits>
+#include <string_view>
+
+namespace ui {
+
+// The window's client area; it cannot be resized.
+inline constexpr int kLarguraJanela = 600;
+inline constexpr int kAlturaJanela = 521;
+
+enum class TTipoControle {
+  Edit,     // TEditMaiusculas; Enter in it prints
+  Rotulo,   // QLabel, text from the top-left corner
+  Legenda,  // the promotional caption: a clickable label, bold, centred
+  Imagem,   // the banner: a clickable label with a picture from the corner
+  Linha,    // a sunken horizontal bevel
+  Painel,   // the button panel, a tab stop itself
+  Data,     // TDataEdit
+  Botao,    // a push button on the button panel; its place is in the panel
+};
+
+// The background of an edit field.
+enum class TCorCampo { Branco, AzulClaro, VerdeClaro, FaceBotao };
+
+struct TDefinicaoControle {
+  const char* nome;  // the object name
+  TTipoControle tipo;
+  int esquerda, topo, largura, altura;
+  const char* texto = "";   // caption of a label or button (UTF-8)
+  const char* imagem = "";  // the banner's picture, a button's glyph (resource path)
+  const char* dica = "";    // tooltip
+  int maximo = 0;           // an edit field's typing limit
+  TCorCampo cor = TCorCampo::Branco;  // an edit field's background
+  bool somenteLeitura = false;  // an edit field shown but not typed in, and no tab stop
+};
+
+inline constexpr int kSemLimite = std::numeric_limits<int>::max();
+// The amount field holds at most Qt's default of 32,767 characters: Qt lays
+// out and shapes a line edit's whole text at every keystroke and paint, so a
+// text of megabytes (a large paste) would freeze the window for seconds at
+// each key. An amount needs far less; ValorDoTexto reads 255 characters.
+inline constexpr int kMaximoValor = 32767;
+
+// In the order the window creates them (later ones stack above).
+inline constexpr TDefinicaoControle kControlesJanela[] = {
+    // clang-format off
+    // The edit fields in their declaration order.
+    {"edtLocal",            TTipoControle::Edit,  30,  95, 290, 24, "", "", "", 50,           TCorCampo::Branco},
+    {"edtDestinatario",     TTipoControle::Edit,  30, 145, 540, 24, "", "", "", 80,           TCorCampo::AzulClaro},
+    {"edtEndDestinatario",  TTipoControle::Edit,  30, 195, 540, 24, "", "", "", 80,           TCorCampo::AzulClaro},
+    {"edtValorExtenso",     TTipoControle::Edit,  30, 245, 540, 24, "", "", "", kSemLimite,   TCorCampo::FaceBotao, true},
+    {"edtReferente",        TTipoControle::Edit,  30, 295, 540, 24, "", "", "", 80,           TCorCampo::Branco},
+    {"edtEmitente",         TTipoControle::Edit,  30, 345, 390, 24, "", "", "", 40,           TCorCampo::VerdeClaro},
+    {"edtCPF",              TTipoControle::Edit, 430, 345, 140, 24, "", "", "", 18,           TCorCampo::VerdeClaro},
+    {"edtValor",            TTipoControle::Edit, 455,  95, 115, 24, "", "", "", kMaximoValor, TCorCampo::Branco},
+    {"edtEnderecoEmitente", TTipoControle::Edit,  30, 395, 540, 24, "", "", "", 80,           TCorCampo::VerdeClaro},
+
+    {"lblLocal",            TTipoControle::Rotulo,  30,  78,  33, 16, "Local"},
+    {"lblValor",            TTipoControle::Rotulo, 455,  78,  32, 16, "Valor"},
+    {"lblDestinatario",     TTipoControle::Rotulo,  30, 128, 105, 16, "Recebi(emos) de"},
+    {"lblDestEndereco",     TTipoControle::Rotulo,  30, 178,  59, 16, "Endereço"},
+    {"lblValorExtenso",     TTipoControle::Rotulo,  30, 228, 101, 16, "A importância de"},
+    {"lblReferente",        TTipoControle::Rotulo,  30, 278,  70, 16, "Referente a"},
+    {"lblEmitente",         TTipoControle::Rotulo,  30, 328,  52, 16, "Emitente"},
+    {"lblCPF",              TTipoControle::Rotulo, 430, 328,  65, 16, "CPF/CNPJ"},
+    {"lblEmitEndereco",     TTipoControle::Rotulo,  30, 378,  59, 16, "Endereço"},
+    {"lblData",             TTipoControle::Rotulo, 330,  78,  29, 16, "Data"},
+
+    {"lblPropaganda",       TTipoControle::Legenda,  0, 496, 600, 25, "Quarvel Merkato - Controle de estoque GRÁTIS"},
+    {"bvlPropaganda",       TTipoControle::Linha,    0, 494, 600,  2},
+    {"pnlBotoes",           TTipoControle::Painel,   0, 439, 600, 55},
+    {"dtpData",             TTipoControle::Data,   330,  95,  89, 24},
+    {"Image1",              TTipoControle::Imagem,   0,   0, 600, 70, "", ":/imagens/banner.bmp"},
+    {"bvlFormulario",       TTipoControle::Linha,    0,  70, 600,  2},
+    {"bvlBotoes",           TTipoControle::Linha,    0, 437, 600,  2},
+
+    // On the button panel: the window's two, then the receipt book's two in
+    // the panel's free left part.
+    {"btnImprimir",         TTipoControle::Botao, 358, 13, 100, 25, "Imprimir", ":/imagens/imprimir.bmp"},
+    {"btnSair",             TTipoControle::Botao, 468, 13, 100, 25, "Sair", ":/imagens/sair.bmp"},
+    {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos", "", "Recibos emitidos (Ctrl+H)"},
+    {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF", "", "Salvar PDF (Ctrl+S)"},
+    // clang-format on
+};
+
+// The tab order. edtValorExtenso comes last but is no tab stop.
+inline constexpr const char* kOrdemTab[] = {
+    "edtLocal",     "dtpData",     "edtValor", "edtDestinatario",     "edtEndDestinatario",
+    "edtReferente", "edtEmitente", "edtCPF",   "edtEnderecoEmitente", "pnlBotoes",
+    "btnImprimir",  "btnSair",     "btnSalvarPdf", "btnRecibos",      "edtValorExtenso",
+};
+
+// The row of the control named `nome`; null when the window has none.
+[[nodiscard]] constexpr const TDefinicaoControle* ControleJanela(std::string_view nome) {
+  for (const TDefinicaoControle& c : kControlesJanela) {
+    if (nome == c.nome) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+// The program's number and date settings, taken once at start from the
+// system's locale.
+#pragma once
+
+#include <QLocale>
+
+namespace brtext {
+struct ConfiguracaoFormato;
+}
+
+namespace ui {
+
+// The locale the program formats numbers and dates under: the system's when
+// it is Portuguese, Brazilian Portuguese otherwise (C, English, German...: a
+// receipt in reais never takes a dot decimal or an English date).
+[[nodiscard]] QLocale LocaleDosFormatos(const QLocale& sistema);
+
+// Format settings read from a locale as it stands.
+[[nodiscard]] brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local);
+
+// Fills brtext::FormatoPadrao() from LocaleDosFormatos(sistema) and makes that
+// locale Qt's default (once, at start, before the window exists).
+void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
+
+}  // namespace ui

@@ -1,0 +1,15 @@
+#include "ui/aplicacao.h"
+
+#include "ui/erros.h"
+
+namespace ui {
+
+const char NomePrograma[] = RECIBO_NOME;
+
+bool TAplicacao::notify(QObject* destino, QEvent* evento) {
+  bool resultado = false;
+  Protegido([&] { resultado = QApplication::notify(destino, evento); });
+  return resultado;
+}
+
+}  // namespace ui
