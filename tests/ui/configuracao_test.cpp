@@ -264,7 +264,7 @@ TEST(Configuracao, LinkParaArquivoQueNaoExisteLeComoNenhumEGravaNoAlvo) {
   std::unique_ptr<ui::TformPrincipal> w;
   const QStringList caixas = teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
   EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" / ").toStdString();
-  EXPECT_EQ(w->windowTitle(), "Quarvel Recibo 1.2.0.1");
+  EXPECT_EQ(w->windowTitle(), "Quarvel Recibo " RECIBO_VERSAO_PROJETO);
   w->findChild<QLineEdit*>("edtLocal")->setText("PELO LINK");
   w->show();
   EXPECT_TRUE(Fechar(*w));

@@ -176,7 +176,7 @@ TEST_F(Janela, TextosLimitesECoresDosCampos) {
 
 TEST_F(Janela, InicioComDataDeHojeValorZeroEVersaoNoTitulo) {
   ui::TformPrincipal w(Ini());
-  EXPECT_EQ(w.windowTitle(), "Quarvel Recibo 1.2.0.1");
+  EXPECT_EQ(w.windowTitle(), "Quarvel Recibo " RECIBO_VERSAO_PROJETO);
   EXPECT_EQ(Campo<QDateEdit>(w, "dtpData")->date(), QDate::currentDate());
   EXPECT_EQ(Campo(w, "edtValor")->text(), "0,00");
   EXPECT_EQ(Campo(w, "edtValorExtenso")->text(), "");
