@@ -191,9 +191,7 @@ std::string MaiusculasUTF8(std::string_view texto) {
 
 std::string MaiusculasASCII(std::string_view texto) {
   std::string saida(texto);
-  for (char& ch : saida) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : saida) ch = MaiusculaASCII(ch);
   return saida;
 }
 

@@ -327,3 +327,58 @@ TEST(MaiusculasASCII, SoAteZ) {
   EXPECT_EQ(MaiusculasASCII("ação três abc"), "AçãO TRêS ABC");
   EXPECT_EQ(MaiusculasASCII("\xFF{`}"), "\xFF{`}");
 }
+
+// Every byte: only the 26 letters change, each into its other case; the
+// neighbours of the ranges ('@', '[', '`', '{') and every byte of UTF-8 stay.
+TEST(CaixaASCII, SoAsLetrasDeAAZMudam) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool maiuscula = b >= 'A' && b <= 'Z';
+    const bool minuscula = b >= 'a' && b <= 'z';
+    EXPECT_EQ(MinusculaASCII(c), maiuscula ? static_cast<char>(b + 32) : c) << b;
+    EXPECT_EQ(MaiusculaASCII(c), minuscula ? static_cast<char>(b - 32) : c) << b;
+  }
+}
+
+TEST(IguaisSemCaixaASCII, Tabela) {
+  struct Linha {
+    std::string_view a, b;
+    bool esperado;
+  };
+  const Linha linhas[] = {
+      {"", "", true},
+      {std::string_view(), "", true},  // a view with no data at all
+      {"Modulo.SChave", "modulo.schave", true},
+      {"EXTRANSLATION", "ExTranslation", true},
+      {"abc", "abd", false},
+      {"abc", "abcd", false},             // a prefix is not equal
+      {"@[`{", "`{@[", false},            // the neighbours of the letters are no case pair
+      {"\xC3\xA7", "\xC3\x87", false},    // "ç" and "Ç": not ASCII
+      {"a\xC3\xA7", "A\xC3\xA7", true},
+  };
+  for (const auto& l : linhas) {
+    EXPECT_EQ(IguaisSemCaixaASCII(l.a, l.b), l.esperado) << Hex(l.a) << " / " << Hex(l.b);
+    EXPECT_EQ(IguaisSemCaixaASCII(l.b, l.a), l.esperado) << Hex(l.b) << " / " << Hex(l.a);
+  }
+}
+
+TEST(Aparar, TiraDasPontasOQueOPredicadoDiz) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+  struct Linha {
+    std::string_view texto, aparado, inicio;
+  };
+  const Linha linhas[] = {
+      {"", "", ""},
+      {" \t ", "", ""},
+      {"  a b\t", "a b", "a b\t"},
+      {"a", "a", "a"},
+      {"\n a \n", "\n a \n", "\n a \n"},  // the caller says what is blank
+  };
+  for (const auto& l : linhas) {
+    EXPECT_EQ(Aparar(l.texto, branco), l.aparado) << Hex(l.texto);
+    EXPECT_EQ(ApararInicio(l.texto, branco), l.inicio) << Hex(l.texto);
+  }
+  // A view into the text, not a copy.
+  const std::string_view texto = "  x  ";
+  EXPECT_EQ(Aparar(texto, branco).data(), texto.data() + 2);
+}

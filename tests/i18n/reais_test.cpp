@@ -28,7 +28,7 @@ std::string Atual(std::string_view chave) {
   return e == nullptr ? std::string("<no such key>") : std::string(e->atual);
 }
 
-TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {
+TEST(CatalogosReais, OsCatalogosEmbutidosSaoAchadosEmOrdemCrescente) {
   const auto nomes = i18n::ListarCatalogos(QString::fromLatin1(i18n::kPastaCatalogos));
   const auto qt = QDir(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT)).entryList(QDir::Files);
   EXPECT_GT(qt.size(), 100);
@@ -38,19 +38,19 @@ TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {
   EXPECT_NE(std::find(nomes.begin(), nomes.end(), "EXTRANSLATION_QPLATFORMTHEME"), nomes.end());
 }
 
-TEST(CatalogosReais, QtsButtonTextsArePortuguese) {
+TEST(CatalogosReais, OsBotoesDoQtFalamPortugues) {
   EXPECT_EQ(Atual("qplatformtheme.syes"), "&Sim");
   EXPECT_EQ(Atual("qplatformtheme.scancel"), "Cancelar");
   EXPECT_EQ(Atual("qplatformtheme.sno"), "&Não");
   EXPECT_EQ(Atual("qlineedit.sundo"), "&Desfazer");
 }
 
-TEST(CatalogosReais, TheWindowsTextsKeepTheirDefaults) {
+TEST(CatalogosReais, OsTextosDaJanelaFicamComSeusPadroes) {
   EXPECT_EQ(shomepage.Texto(), "http://www.quarvel.example/?campanha=recibo");
   EXPECT_EQ(sComQuebra.Texto(), "Two lines");  // less its final CR LF
 }
 
-TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
+TEST(CatalogosReais, AsMensagensDeExecucaoSaoEmPortugues) {
   EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
   EXPECT_EQ(i18n::mensagens::soutofmemory.Texto(), "Memória insuficiente");
   EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfopenerror.Texto(), {"/tmp/recibo.ini"}),
@@ -67,12 +67,11 @@ TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
 
 // Every usable entry of every embedded catalog reached its resource string:
 // the generated table of Qt's texts and the catalogs agree on every key.
-TEST(CatalogosReais, EveryEntryOfEveryCatalogIsInTheTable) {
+TEST(CatalogosReais, TodaEntradaDeTodoCatalogoEstaNaTabela) {
   const QString pasta = QString::fromLatin1(i18n::kPastaCatalogos);
   const std::string juntos = i18n::JuntarCatalogos(pasta, i18n::ListarCatalogos(pasta));
   i18n::LeitorPO leitor(juntos);
   i18n::EntradaPO e;
-  const i18n::Catalogo vazio{std::string()};  // for the trailing line-break rule
   std::size_t entradas = 0;
   while (leitor.Proxima(e)) {
     if (e.Cabecalho()) continue;
@@ -81,14 +80,14 @@ TEST(CatalogosReais, EveryEntryOfEveryCatalogIsInTheTable) {
     for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
       std::string chave(e.referencias[0]);
       if (k > 0) chave += "[" + std::to_string(k) + "]";
-      EXPECT_EQ(Atual(chave), vazio.Traduzir("-", e.traducoes[k])) << chave;
+      EXPECT_EQ(Atual(chave), i18n::SemQuebraFinal(e.traducoes[k])) << chave;
     }
   }
   EXPECT_EQ(leitor.Erros(), 0u);
   EXPECT_GT(entradas, 1700u);
 }
 
-TEST(TradutorQt, AnswersQtByContextAndSource) {
+TEST(TradutorQt, RespondeAoQtPorContextoEFonte) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
@@ -104,7 +103,7 @@ TEST(TradutorQt, AnswersQtByContextAndSource) {
   EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
 }
 
-TEST(TradutorQt, TakesThePluralFormFromTwoUp) {
+TEST(TradutorQt, TomaAFormaPluralDeDoisEmDiante) {
   const char* fonte = "announced %n section(s), each %1 byte(s), exceed file size";
   EXPECT_EQ(QCoreApplication::translate("QLibrary", fonte, nullptr, 1),
             QStringLiteral("anunciada 1 sessão, a cada %1 bytes, excede o tamanho do arquivo"));
