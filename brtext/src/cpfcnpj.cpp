@@ -160,7 +160,7 @@ bool FormaCNPJ(std::string_view t, std::array<char, 14>& c) {
 
 bool CPFValidoRapido(std::string_view texto) {
   std::array<char, 11> d;
-  if (!FormaCPF(texto, d) || TodosCaracteresIguais({d.data(), d.size()})) return false;
+  if (!FormaCPF(texto, d) || TodosBytesIguais({d.data(), d.size()})) return false;
   return DvFixo(d.data(), PesosCPF1) == d[9] && DvFixo(d.data(), PesosCPF2) == d[10];
 }
 
@@ -168,7 +168,7 @@ bool CPFValidoRapido(std::string_view texto) {
 // branch of an alphanumeric CNPJ is characters 9 to 12 as well.
 bool CNPJValidoRapido(std::string_view texto) {
   std::array<char, 14> c;
-  if (!FormaCNPJ(texto, c) || TodosCaracteresIguais({c.data(), c.size()}) || FilialZero(c.data())) return false;
+  if (!FormaCNPJ(texto, c) || TodosBytesIguais({c.data(), c.size()}) || FilialZero(c.data())) return false;
   return DvFixo(c.data(), PesosCNPJ1) == c[12] && DvFixo(c.data(), PesosCNPJ2) == c[13];
 }
 

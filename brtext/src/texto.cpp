@@ -146,6 +146,9 @@ bool TextosIguais(std::string_view a, std::string_view b) {
 
 bool TodosCaracteresIguais(std::string_view texto) {
   if (texto.empty()) return true;
+  // An ASCII first character is one byte that no byte of another character
+  // equals: the bytes alone decide.
+  if (static_cast<unsigned char>(texto[0]) < 0x80) return TodosBytesIguais(texto);
   const std::size_t n0 = interno::TamanhoCaractere(texto, 0);
   const std::string_view primeiro = texto.substr(0, n0);
   std::size_t i = n0;

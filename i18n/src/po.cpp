@@ -337,13 +337,9 @@ bool LeitorPO::LerIndice(std::size_t& indice) {
     ++pos_;
     ++digitos;
   }
-  bool valido = true;
-  if (pos_ < n && texto_[pos_] == ']') {
-    ++pos_;
-  } else {
-    valido = false;
-  }
-  return valido && digitos > 0 && indice < kMaxFormas;
+  const bool fechado = pos_ < n && texto_[pos_] == ']';
+  if (fechado) ++pos_;
+  return fechado && digitos > 0 && indice < kMaxFormas;
 }
 
 void LeitorPO::LerTraducao(EntradaPO& e, Progresso& p) {

@@ -199,10 +199,24 @@ TEST(TodosCaracteresIguais, Tabela) {
       {"aA", false},    {"111.111.111-11", false},
       {"ã\xC3", false},  // a truncated lead byte is its own character
       {"\xC3\xA3\xC3\xA3\xC3", false},
+      {"a\xC3\xA3", false},  // an ASCII first character, then a longer one
+      {"1\x80", false},
+      {"\x7F\x7F\x7F", true},
   };
   for (const auto& l : linhas) {
     EXPECT_EQ(TodosCaracteresIguais(l.texto), l.esperado) << Hex(l.texto);
   }
+}
+
+// Bytes: the same answer wherever every character is one byte; "ãã" has
+// equal characters of unequal bytes.
+TEST(TodosBytesIguais, Tabela) {
+  for (const std::string_view t : {"", "7", "1111", "1112", "aA", "00000000000000", "00000000000001"}) {
+    EXPECT_EQ(TodosBytesIguais(t), TodosCaracteresIguais(t)) << t;
+  }
+  EXPECT_TRUE(TodosBytesIguais("\x80\x80"));
+  EXPECT_FALSE(TodosBytesIguais("\xC3\xA3\xC3\xA3"));
+  static_assert(TodosBytesIguais("999") && !TodosBytesIguais("998"));
 }
 
 TEST(TextoAntesDe, Tabela) {

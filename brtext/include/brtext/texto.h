@@ -44,6 +44,15 @@ extern const ConjuntoBytes ConjuntoDigitos;
 // True when every character is the same (case matters); true for 0 or 1 character.
 [[nodiscard]] bool TodosCaracteresIguais(std::string_view texto);
 
+// The same for bytes: what TodosCaracteresIguais comes to for a text of
+// single-byte characters (ASCII), such as the digits of a CPF or CNPJ.
+[[nodiscard]] constexpr bool TodosBytesIguais(std::string_view texto) {
+  for (const char c : texto) {
+    if (c != texto.front()) return false;
+  }
+  return true;
+}
+
 // The part before the first `delimitador`; the whole text when it does not occur.
 [[nodiscard]] std::string TextoAntesDe(std::string_view texto, std::string_view delimitador);
 
