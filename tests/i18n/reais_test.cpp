@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
@@ -101,6 +103,53 @@ TEST(TradutorQt, RespondeAoQtPorContextoEFonte) {
   EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
             QStringLiteral("Pasta"));
   EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
+}
+
+// Every text of every generated catalog, asked for as Qt asks (context,
+// source, disambiguation), comes back translated: the translator's table of
+// Qt's texts finds each of them.
+TEST(TradutorQt, AchaTodoTextoDosCatalogosGerados) {
+  const QDir pasta(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT));
+  std::size_t textos = 0;
+  for (const QString& nome : pasta.entryList(QDir::Files)) {
+    QFile arquivo(pasta.filePath(nome));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome.toStdString();
+    const QByteArray bytes = arquivo.readAll();
+    const std::string_view texto(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::vector<std::string_view> linhas;  // 1-based, as the reader counts
+    linhas.push_back({});
+    for (std::size_t i = 0; i <= texto.size();) {
+      const std::size_t fim = std::min(texto.find('\n', i), texto.size());
+      linhas.push_back(texto.substr(i, fim - i));
+      i = fim + 1;
+    }
+    std::string contexto;
+    i18n::LeitorPO leitor(texto);
+    i18n::EntradaPO e;
+    while (leitor.Proxima(e)) {
+      if (e.Cabecalho()) {
+        const std::string_view cabecalho = e.traducoes.at(0);
+        const auto inicio = cabecalho.find("X-Qt-Context: ");
+        ASSERT_NE(inicio, std::string_view::npos) << nome.toStdString();
+        contexto = cabecalho.substr(inicio + 14, cabecalho.find('\n', inicio) - inicio - 14);
+        continue;
+      }
+      // Qt's disambiguation is in the "#. Qt: " line that begins the entry.
+      std::string desambiguacao;
+      if (std::string_view l = linhas.at(e.linha); l.starts_with("#. Qt: ")) {
+        if (l.ends_with('\r')) l.remove_suffix(1);
+        desambiguacao = l.substr(7);
+      }
+      const std::string fonte(e.id);
+      const QString esperada = QString::fromUtf8(i18n::SemQuebraFinal(e.traducoes.at(0)));
+      EXPECT_EQ(QCoreApplication::translate(contexto.c_str(), fonte.c_str(),
+                                            desambiguacao.empty() ? nullptr : desambiguacao.c_str()),
+                esperada)
+          << contexto << " / " << fonte << " / " << desambiguacao;
+      ++textos;
+    }
+  }
+  EXPECT_GT(textos, 1700u);
 }
 
 TEST(TradutorQt, TomaAFormaPluralDeDoisEmDiante) {
