@@ -1,7 +1,7 @@
-// The PO reader and the catalogue on any text. The reader hands out views
-// that stay inside what it was given; the start-up's one-pass translation
-// of the text cut in two gives every resource string the answer that the
-// catalogue of the whole text gives it.
+// The PO reader and the catalogs' rules on any text. The reader hands out
+// views that stay inside what it was given; the start-up's one-pass
+// translation of the text cut in two gives every resource string the answer
+// that the reference catalogue of the whole text gives it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comum.h"
+#include "catalogoreferencia.h"
 #include "i18n/catalogo.h"
 #include "i18n/po.h"
 #include "i18n/tabelarecursos.h"
@@ -58,13 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     }
   }
 
-  // The catalogue of the whole text.
-  const i18n::Catalogo comIndice{std::string(texto)};
+  // The reference catalogue of the whole text.
+  const i18n::CatalogoReferencia comIndice{texto};
   for (const auto& c : chaves) (void)comIndice.Traduzir("chave.ausente", c);
-  const i18n::Catalogo catalogo{std::string(texto), i18n::Catalogo::Opcoes{.indiceIngles = false}};
+  const i18n::CatalogoReferencia catalogo{texto,
+                                          i18n::CatalogoReferencia::Opcoes{.indiceIngles = false}};
   (void)catalogo.Cabecalho();
   for (const auto& c : chaves) {
-    i18n::Catalogo::Visao visao;
+    i18n::CatalogoReferencia::Visao visao;
     (void)catalogo.Procurar(c, visao);
     (void)catalogo.Traduzir(c, c);
   }

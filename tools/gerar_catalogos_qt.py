@@ -224,19 +224,11 @@ def literal_cpp(texto):
     return "".join(r)
 
 
-def hash_texto_qt(contexto, fonte):
-    """FNV-1a (32 bits) over the context's UTF-8, a zero byte and the
-    source's: HashTextoQt in textos_qt.h computes the same."""
-    h = 2166136261
-    for b in contexto.encode("utf-8") + b"\0" + fonte.encode("utf-8"):
-        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
-    return h
-
-
 def tabela_cpp(tabela):
     """The C++ table: every text once in one array of bytes, the records as
     offsets into it (no pointers, so nothing to relocate when the program is
-    loaded), and an open-addressing index by (context, source)."""
+    loaded), sorted by (context, source) as bytes so that the translator
+    finds a text by binary search."""
     dados, onde = bytearray(), {}
 
     def trecho(texto):
@@ -246,23 +238,13 @@ def tabela_cpp(tabela):
             dados.extend(b)
         return f"{{{onde[b]}, {len(b)}}}"
 
+    # Stable: texts alike in context and source keep the catalogs' order.
+    ordenada = sorted(tabela, key=lambda t: (t[0].encode("utf-8"), t[1].encode("utf-8")))
     registros = []
-    for contexto, fonte, desamb, chave, numerus in tabela:
+    for contexto, fonte, desamb, chave, numerus in ordenada:
         plural = chave + "[1]" if numerus else ""
         registros.append("    {" + ", ".join(trecho(t) for t in (contexto, fonte, desamb, chave, plural))
                          + "},")
-    if len(tabela) >= 0xFFFF:
-        sys.exit("too many texts for a 16-bit index")
-    casas = 16
-    while casas < 2 * len(tabela):
-        casas *= 2
-    indice = [0] * casas
-    for i, (contexto, fonte, _, _, _) in enumerate(tabela):
-        c = hash_texto_qt(contexto, fonte) & (casas - 1)
-        while indice[c]:
-            c = (c + 1) & (casas - 1)
-        indice[c] = i + 1
-
     cpp = [
         "// Written at build time by tools/gerar_catalogos_qt.py from Qt's",
         "// Portuguese translations. Do not edit.",
@@ -282,15 +264,6 @@ def tabela_cpp(tabela):
         "};",
         "",
         "const std::size_t kQuantidadeTextosQt = sizeof(kTextosQt) / sizeof(kTextosQt[0]);",
-        "",
-        "const std::uint16_t kIndiceTextosQt[] = {",
-    ]
-    for inicio in range(0, casas, 16):
-        cpp.append("    " + ", ".join(str(v) for v in indice[inicio:inicio + 16]) + ",")
-    cpp += [
-        "};",
-        "",
-        "const std::size_t kCasasIndiceTextosQt = sizeof(kIndiceTextosQt) / sizeof(kIndiceTextosQt[0]);",
         "",
         "}  // namespace i18n::detalhe",
         "",

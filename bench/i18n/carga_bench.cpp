@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "i18n/catalogo.h"
 #include "i18n/po.h"
 #include "i18n/tabelarecursos.h"
 #include "i18n/traducoes.h"
@@ -99,17 +98,6 @@ void BM_LeitorPO(benchmark::State& state) {
   Contadores(state);
 }
 BENCHMARK(BM_LeitorPO)->Unit(benchmark::kMicrosecond);
-
-// The catalogue: parse, placeholder checks and index by key (the text's copy
-// into it included).
-void BM_Catalogo(benchmark::State& state) {
-  for (auto _ : state) {
-    const i18n::Catalogo catalogo(Juntos(), i18n::Catalogo::Opcoes{.indiceIngles = false});
-    benchmark::DoNotOptimize(catalogo.Quantidade());
-  }
-  Contadores(state);
-}
-BENCHMARK(BM_Catalogo)->Unit(benchmark::kMicrosecond);
 
 // Runs a program with its output thrown away; its exit status.
 int Executar(const std::vector<std::string>& argumentos) {

@@ -1,8 +1,9 @@
 #include "brtext/cpfcnpj.h"
 
+#include "brtext/texto.h"
+
 #include <array>
 #include <cstddef>
-#include <utility>
 
 namespace brtext {
 
@@ -63,49 +64,46 @@ struct Leitura {
   }
 };
 
-// Positions of the mask characters in the masked CNPJ.
-constexpr std::array<std::pair<std::size_t, char>, 4> MascaraCNPJ{
-    {{2, '.'}, {6, '.'}, {10, '/'}, {15, '-'}}};
+// The masks: '#' where a character of the number goes, every other
+// character written as it stands.
+constexpr std::string_view kMascaraCPF = "###.###.###-##";
+constexpr std::string_view kMascaraCNPJ = "##.###.###/####-##";
 
-// True when `texto` is exactly `base` or exactly `base` under the mask.
-template <std::size_t N>
-bool FormaExata(std::string_view texto, std::string_view base,
-                const std::array<std::pair<std::size_t, char>, N>& mascara) {
-  if (texto == base) return true;
-  if (texto.size() != base.size() + N) return false;
-  std::size_t b = 0;
-  std::size_t m = 0;
+// True when `texto` has the mask's shape: its own characters where the mask
+// has them, and at each '#' a character that `caractere` takes (it is given
+// them in order, and stops the walk by returning false).
+template <class Caractere>
+bool SegueMascara(std::string_view texto, std::string_view mascara, Caractere caractere) {
+  if (texto.size() != mascara.size()) return false;
   for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (m < N && mascara[m].first == i) {
-      if (texto[i] != mascara[m].second) return false;
-      ++m;
-    } else if (texto[i] != base[b++]) {
+    if (mascara[i] != '#') {
+      if (texto[i] != mascara[i]) return false;
+    } else if (!caractere(texto[i])) {
       return false;
     }
   }
   return true;
 }
 
-std::string Mascarar(std::string_view base, std::size_t grupo1, char sep1, std::size_t grupo2,
-                     char sep2, std::size_t grupo3, char sep3, std::size_t grupo4, char sep4) {
-  std::string s;
-  s.reserve(base.size() + 4);
-  std::size_t i = 0;
-  auto grupo = [&](std::size_t n, char sep) {
-    s.append(base.substr(i, n));
-    i += n;
-    if (sep != '\0') s.push_back(sep);
-  };
-  grupo(grupo1, sep1);
-  grupo(grupo2, sep2);
-  grupo(grupo3, sep3);
-  grupo(grupo4, sep4);
-  s.append(base.substr(i));
+// True when `texto` is exactly `base` or exactly `base` under the mask.
+bool FormaExata(std::string_view texto, std::string_view base, std::string_view mascara) {
+  if (texto == base) return true;
+  std::size_t b = 0;
+  return SegueMascara(texto, mascara, [&](char c) { return b < base.size() && c == base[b++]; });
+}
+
+// `base` (as many characters as the mask has '#') under the mask.
+std::string Mascarar(std::string_view base, std::string_view mascara) {
+  std::string s(mascara);
+  std::size_t b = 0;
+  for (char& c : s) {
+    if (c == '#' && b < base.size()) c = base[b++];
+  }
   return s;
 }
 
-std::string MascaraDeCPF(std::string_view d) { return Mascarar(d, 3, '.', 3, '.', 3, '-', 0, '\0'); }
-std::string MascaraDeCNPJ(std::string_view d) { return Mascarar(d, 2, '.', 3, '.', 3, '/', 4, '-'); }
+std::string MascaraDeCPF(std::string_view d) { return Mascarar(d, kMascaraCPF); }
+std::string MascaraDeCNPJ(std::string_view d) { return Mascarar(d, kMascaraCNPJ); }
 
 // Check digits with the weights written out (the cycles of SomaPonderada
 // unrolled): the validators run on every print and must not be slow.
@@ -134,14 +132,12 @@ bool FormaCPF(std::string_view t, std::array<char, 11>& d) {
     }
     return true;
   }
-  if (t.size() != 14 || t[3] != '.' || t[7] != '.' || t[11] != '-') return false;
   std::size_t k = 0;
-  for (std::size_t i = 0; i < 14; ++i) {
-    if (i == 3 || i == 7 || i == 11) continue;
-    if (!Digito(t[i])) return false;
-    d[k++] = t[i];
-  }
-  return true;
+  return SegueMascara(t, kMascaraCPF, [&](char ch) {
+    if (!Digito(ch)) return false;
+    d[k++] = ch;
+    return true;
+  });
 }
 
 // The same for a CNPJ, numeric or alphanumeric: 12 digits or capitals, then
@@ -159,24 +155,12 @@ bool FormaCNPJ(std::string_view t, std::array<char, 14>& c) {
     }
     return true;
   }
-  if (t.size() != 18 || t[2] != '.' || t[6] != '.' || t[10] != '/' || t[15] != '-') return false;
-  for (std::size_t i = 0; i < 18; ++i) {
-    if (i == 2 || i == 6 || i == 10 || i == 15) continue;
-    if (!aceitar(t[i])) return false;
-  }
-  return true;
-}
-
-bool TodosIguais(const char* c, std::size_t n) {
-  for (std::size_t i = 1; i < n; ++i) {
-    if (c[i] != c[0]) return false;
-  }
-  return true;
+  return SegueMascara(t, kMascaraCNPJ, aceitar);
 }
 
 bool CPFValidoRapido(std::string_view texto) {
   std::array<char, 11> d;
-  if (!FormaCPF(texto, d) || TodosIguais(d.data(), 11)) return false;
+  if (!FormaCPF(texto, d) || TodosBytesIguais({d.data(), d.size()})) return false;
   return DvFixo(d.data(), PesosCPF1) == d[9] && DvFixo(d.data(), PesosCPF2) == d[10];
 }
 
@@ -184,7 +168,7 @@ bool CPFValidoRapido(std::string_view texto) {
 // branch of an alphanumeric CNPJ is characters 9 to 12 as well.
 bool CNPJValidoRapido(std::string_view texto) {
   std::array<char, 14> c;
-  if (!FormaCNPJ(texto, c) || TodosIguais(c.data(), 14) || FilialZero(c.data())) return false;
+  if (!FormaCNPJ(texto, c) || TodosBytesIguais({c.data(), c.size()}) || FilialZero(c.data())) return false;
   return DvFixo(c.data(), PesosCNPJ1) == c[12] && DvFixo(c.data(), PesosCNPJ2) == c[13];
 }
 
@@ -201,7 +185,7 @@ bool FormatoAlfanumerico(std::string_view a) {
 std::string_view AlfanumericoExato(std::string_view texto, const Leitura& l) {
   if (!l.temMaiuscula || l.nAlfanum != 14) return {};
   const std::string_view a(l.alfanum.data(), 14);
-  if (!FormatoAlfanumerico(a) || !FormaExata(texto, a, MascaraCNPJ) || !CNPJValidoRapido(a)) {
+  if (!FormatoAlfanumerico(a) || !FormaExata(texto, a, kMascaraCNPJ) || !CNPJValidoRapido(a)) {
     return {};
   }
   return a;

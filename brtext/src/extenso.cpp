@@ -133,15 +133,15 @@ std::string ValorPorExtenso(std::string_view singular, std::string_view plural,
   if (virgula != std::string::npos) s.replace(virgula, 1, " e");
 
   // Currency names may bring blanks or controls to either end.
-  std::size_t de = 0;
-  std::size_t ate = s.size();
-  while (de < ate && Branco(s[de])) ++de;
-  while (ate > de && Branco(s[ate - 1])) --ate;
-  if (ate < s.size()) s.erase(ate);
-  if (de > 0) s.erase(0, de);
+  const std::string_view aparado = Aparar(s, Branco);
+  if (aparado.size() < s.size()) {
+    const auto de = static_cast<std::size_t>(aparado.data() - s.data());
+    s.erase(de + aparado.size());
+    s.erase(0, de);
+  }
 
   // Every word that can open the text begins with an ASCII letter.
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  if (!s.empty()) s[0] = MaiusculaASCII(s[0]);
   return s;
 }
 

@@ -1,5 +1,7 @@
 #include "brtext/formato.h"
 
+#include "brtext/texto.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -235,8 +237,6 @@ void Numero(std::string& s, long long v, int largura) {
   if (n > 0) s.append(buf, static_cast<std::size_t>(n));
 }
 
-char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 void Data(std::string& s, std::string_view padrao, int ano, int mes, int dia,
           const ConfiguracaoFormato& cfg, int profundidade) {
   const bool mesValido = mes >= 1 && mes <= 12;
@@ -245,9 +245,9 @@ void Data(std::string& s, std::string_view padrao, int ano, int mes, int dia,
   std::size_t i = 0;
   while (i < padrao.size()) {
     const char c = padrao[i];
-    const char l = Minuscula(c);
+    const char l = MinusculaASCII(c);
     std::size_t n = 1;
-    while (i + n < padrao.size() && Minuscula(padrao[i + n]) == l) ++n;
+    while (i + n < padrao.size() && MinusculaASCII(padrao[i + n]) == l) ++n;
     if (l == 'd') {
       n = std::min<std::size_t>(n, 6);
       switch (n) {

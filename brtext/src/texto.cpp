@@ -146,6 +146,9 @@ bool TextosIguais(std::string_view a, std::string_view b) {
 
 bool TodosCaracteresIguais(std::string_view texto) {
   if (texto.empty()) return true;
+  // An ASCII first character is one byte that no byte of another character
+  // equals: the bytes alone decide.
+  if (static_cast<unsigned char>(texto[0]) < 0x80) return TodosBytesIguais(texto);
   const std::size_t n0 = interno::TamanhoCaractere(texto, 0);
   const std::string_view primeiro = texto.substr(0, n0);
   std::size_t i = n0;
@@ -191,9 +194,7 @@ std::string MaiusculasUTF8(std::string_view texto) {
 
 std::string MaiusculasASCII(std::string_view texto) {
   std::string saida(texto);
-  for (char& ch : saida) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
+  for (char& ch : saida) ch = MaiusculaASCII(ch);
   return saida;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "brtext/texto.h"
+
 namespace i18n {
 namespace {
 
@@ -29,12 +31,6 @@ int ValorHex(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::string_view Aparar(std::string_view s) {
-  while (!s.empty() && Espaco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && Espaco(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace
@@ -218,167 +214,193 @@ std::string_view LeitorPO::LerTextos(bool& achou) {
   return unica;
 }
 
-bool LeitorPO::Proxima(EntradaPO& e) {
-  auto limpar = [&e] {
-    e.referencias.clear();
-    e.marcas.clear();
-    e.temContexto = false;
-    e.contexto = {};
-    e.id = {};
-    e.temPlural = false;
-    e.idPlural = {};
-    e.traducoes.clear();
-    e.linha = 0;
-  };
-  limpar();
-  rascunhosUsados_ = 0;
-  bool temId = false;
-  bool temTraducao = false;
-  bool comecou = false;
+void LeitorPO::Limpar(EntradaPO& e) {
+  e.referencias.clear();
+  e.marcas.clear();
+  e.temContexto = false;
+  e.contexto = {};
+  e.id = {};
+  e.temPlural = false;
+  e.idPlural = {};
+  e.traducoes.clear();
+  e.linha = 0;
+}
 
+// The entry's first line is where it begins.
+void LeitorPO::Comecar(EntradaPO& e, Progresso& p, std::size_t linha) {
+  if (p.comecou) return;
+  e.linha = linha;
+  p.comecou = true;
+}
+
+// References are separated by blanks; usually there is one.
+void LeitorPO::LerReferencias(std::string_view resto, EntradaPO& e) {
   for (;;) {
-    PularEspacos();
-    const std::size_t n = texto_.size();  // PularEspacos may have gone on to the next text
-    if (pos_ >= n) {
-      if (temTraducao) return true;
-      if (temId || e.temContexto) ++erros_;  // an entry without msgstr
+    resto = brtext::ApararInicio(resto, Espaco);
+    if (resto.empty()) return;
+    const auto* espaco = static_cast<const char*>(std::memchr(resto.data(), ' ', resto.size()));
+    const auto* tab = static_cast<const char*>(std::memchr(resto.data(), '\t', resto.size()));
+    const char* fim = resto.data() + resto.size();
+    if (espaco != nullptr) fim = espaco;
+    if (tab != nullptr && tab < fim) fim = tab;
+    const auto tamanho = static_cast<std::size_t>(fim - resto.data());
+    e.referencias.push_back(resto.substr(0, tamanho));
+    resto.remove_prefix(tamanho);
+  }
+}
+
+// Flags are separated by commas, and trimmed; empty ones are dropped.
+void LeitorPO::LerMarcas(std::string_view resto, EntradaPO& e) {
+  while (!resto.empty()) {
+    const std::size_t virgula = resto.find(',');
+    const auto marca = brtext::Aparar(resto.substr(0, virgula), Espaco);
+    if (!marca.empty()) e.marcas.push_back(marca);
+    if (virgula == std::string_view::npos) return;
+    resto.remove_prefix(virgula + 1);
+  }
+}
+
+// A comment line. Those before an entry's keywords are its own; those of an
+// obsolete entry ("#~") and those inside an entry are skipped.
+void LeitorPO::LerComentario(EntradaPO& e, Progresso& p) {
+  const std::size_t linha = linha_;
+  const auto l = LerLinha();
+  const char tipo = l.size() >= 2 ? l[1] : ' ';
+  const bool dentro = p.temId || e.temContexto;
+  if (tipo == '~') {
+    // An obsolete entry: the comments before it are its own.
+    if (!dentro) {
+      Limpar(e);
+      p.comecou = false;
+    }
+    return;
+  }
+  if (dentro) return;
+  Comecar(e, p, linha);
+  if (tipo == ':') {
+    LerReferencias(l.substr(2), e);
+  } else if (tipo == ',') {
+    LerMarcas(l.substr(2), e);
+  }
+}
+
+// msgctxt or msgid. False when it begins the next entry (the current one is
+// then complete, and the keyword is left to be read again).
+bool LeitorPO::LerInicio(bool contexto, std::size_t inicioPalavra, std::size_t linhaPalavra,
+                         EntradaPO& e, Progresso& p) {
+  if (p.temTraducao) {
+    pos_ = inicioPalavra;
+    return false;
+  }
+  if (p.temId || (contexto && e.temContexto)) {
+    ++erros_;  // the entry so far had no msgstr: drop it
+    Limpar(e);
+    p.temId = false;
+    p.comecou = false;
+  }
+  Comecar(e, p, linhaPalavra);
+  bool achou = false;
+  const auto t = LerTextos(achou);
+  if (!achou) {
+    ++erros_;  // a keyword without its string counts as absent
+  } else if (contexto) {
+    e.temContexto = true;
+    e.contexto = t;
+  } else {
+    e.id = t;
+    p.temId = true;
+  }
+  return true;
+}
+
+void LeitorPO::LerIdPlural(EntradaPO& e, const Progresso& p) {
+  bool achou = false;
+  const auto t = LerTextos(achou);
+  if (!achou || !p.temId || p.temTraducao) {
+    ++erros_;
+    return;
+  }
+  e.temPlural = true;
+  e.idPlural = t;
+}
+
+// The "[n]" after msgstr, if any: false when it is malformed or too large.
+bool LeitorPO::LerIndice(std::size_t& indice) {
+  const std::size_t n = texto_.size();
+  indice = 0;
+  while (pos_ < n && (texto_[pos_] == ' ' || texto_[pos_] == '\t')) ++pos_;
+  if (pos_ >= n || texto_[pos_] != '[') return true;
+  ++pos_;
+  std::size_t digitos = 0;
+  while (pos_ < n && texto_[pos_] >= '0' && texto_[pos_] <= '9') {
+    if (indice <= kMaxFormas) indice = indice * 10 + static_cast<std::size_t>(texto_[pos_] - '0');
+    ++pos_;
+    ++digitos;
+  }
+  const bool fechado = pos_ < n && texto_[pos_] == ']';
+  if (fechado) ++pos_;
+  return fechado && digitos > 0 && indice < kMaxFormas;
+}
+
+void LeitorPO::LerTraducao(EntradaPO& e, Progresso& p) {
+  std::size_t indice = 0;
+  const bool indiceValido = LerIndice(indice);
+  bool achou = false;
+  const auto t = LerTextos(achou);
+  if (!achou || !p.temId || !indiceValido) {
+    ++erros_;
+    return;
+  }
+  if (e.traducoes.size() <= indice) e.traducoes.resize(indice + 1);
+  e.traducoes[indice] = t;
+  p.temTraducao = true;
+}
+
+// A keyword and what follows it. False when it begins the next entry.
+bool LeitorPO::LerPalavraChave(EntradaPO& e, Progresso& p) {
+  const std::size_t inicio = pos_;
+  const std::size_t linha = linha_;
+  while (pos_ < texto_.size() && LetraDePalavra(texto_[pos_])) ++pos_;
+  const auto palavra = texto_.substr(inicio, pos_ - inicio);
+
+  if (palavra == "msgctxt" || palavra == "msgid") {
+    return LerInicio(palavra == "msgctxt", inicio, linha, e, p);
+  }
+  if (palavra == "msgid_plural") {
+    LerIdPlural(e, p);
+  } else if (palavra == "msgstr") {
+    LerTraducao(e, p);
+  } else {
+    // An unknown word or a stray byte: skip the line.
+    ++erros_;
+    if (pos_ == inicio) ++pos_;
+    LerLinha();
+  }
+  return true;
+}
+
+bool LeitorPO::Proxima(EntradaPO& e) {
+  Limpar(e);
+  rascunhosUsados_ = 0;
+  Progresso p;
+  for (;;) {
+    PularEspacos();  // it may go on to the next text
+    if (pos_ >= texto_.size()) {
+      if (p.temTraducao) return true;
+      if (p.temId || e.temContexto) ++erros_;  // an entry without msgstr
       return false;
     }
     const char c = texto_[pos_];
-
     if (c == '#') {
-      if (temTraducao) return true;  // the next entry's comments
-      const std::size_t linha = linha_;
-      const auto l = LerLinha();
-      const char tipo = l.size() >= 2 ? l[1] : ' ';
-      if (tipo == '~') {
-        // An obsolete entry: the comments before it are its own.
-        if (!temId && !e.temContexto) {
-          limpar();
-          comecou = false;
-        }
-        continue;
-      }
-      if (temId || e.temContexto) continue;  // a comment inside an entry
-      if (!comecou) {
-        e.linha = linha;
-        comecou = true;
-      }
-      if (tipo == ':') {
-        // References are separated by blanks; usually there is one.
-        auto resto = l.substr(2);
-        for (;;) {
-          while (!resto.empty() && Espaco(resto.front())) resto.remove_prefix(1);
-          if (resto.empty()) break;
-          const auto* espaco = static_cast<const char*>(std::memchr(resto.data(), ' ', resto.size()));
-          const auto* tab = static_cast<const char*>(std::memchr(resto.data(), '\t', resto.size()));
-          const char* fim = resto.data() + resto.size();
-          if (espaco != nullptr) fim = espaco;
-          if (tab != nullptr && tab < fim) fim = tab;
-          const auto tamanho = static_cast<std::size_t>(fim - resto.data());
-          e.referencias.push_back(resto.substr(0, tamanho));
-          resto.remove_prefix(tamanho);
-        }
-      } else if (tipo == ',') {
-        auto resto = l.substr(2);
-        while (!resto.empty()) {
-          const std::size_t virgula = resto.find(',');
-          const auto marca = Aparar(resto.substr(0, virgula));
-          if (!marca.empty()) e.marcas.push_back(marca);
-          if (virgula == std::string_view::npos) break;
-          resto.remove_prefix(virgula + 1);
-        }
-      }
-      continue;
-    }
-
-    bool achou = false;
-    if (c == '"') {  // a string that follows no keyword
-      ++erros_;
+      if (p.temTraducao) return true;  // the next entry's comments
+      LerComentario(e, p);
+    } else if (c == '"') {
+      ++erros_;  // a string that follows no keyword
+      bool achou = false;
       LerTextos(achou);
-      continue;
+    } else if (!LerPalavraChave(e, p)) {
+      return true;
     }
-
-    const std::size_t inicioPalavra = pos_;
-    const std::size_t linhaPalavra = linha_;
-    while (pos_ < n && LetraDePalavra(texto_[pos_])) ++pos_;
-    const auto palavra = texto_.substr(inicioPalavra, pos_ - inicioPalavra);
-
-    if (palavra == "msgctxt" || palavra == "msgid") {
-      if (temTraducao) {
-        pos_ = inicioPalavra;  // it begins the next entry
-        return true;
-      }
-      if (temId || (palavra == "msgctxt" && e.temContexto)) {
-        ++erros_;  // the entry so far had no msgstr: drop it
-        limpar();
-        temId = false;
-        comecou = false;
-      }
-      if (!comecou) {
-        e.linha = linhaPalavra;
-        comecou = true;
-      }
-      const auto t = LerTextos(achou);
-      if (!achou) {
-        ++erros_;  // a keyword without its string counts as absent
-        continue;
-      }
-      if (palavra == "msgctxt") {
-        e.temContexto = true;
-        e.contexto = t;
-      } else {
-        e.id = t;
-        temId = true;
-      }
-      continue;
-    }
-
-    if (palavra == "msgid_plural") {
-      const auto t = LerTextos(achou);
-      if (!achou || !temId || temTraducao) {
-        ++erros_;
-        continue;
-      }
-      e.temPlural = true;
-      e.idPlural = t;
-      continue;
-    }
-
-    if (palavra == "msgstr") {
-      std::size_t indice = 0;
-      bool indiceValido = true;
-      while (pos_ < n && (texto_[pos_] == ' ' || texto_[pos_] == '\t')) ++pos_;
-      if (pos_ < n && texto_[pos_] == '[') {
-        ++pos_;
-        std::size_t digitos = 0;
-        while (pos_ < n && texto_[pos_] >= '0' && texto_[pos_] <= '9') {
-          if (indice <= kMaxFormas) indice = indice * 10 + static_cast<std::size_t>(texto_[pos_] - '0');
-          ++pos_;
-          ++digitos;
-        }
-        if (pos_ < n && texto_[pos_] == ']') {
-          ++pos_;
-        } else {
-          indiceValido = false;
-        }
-        if (digitos == 0 || indice >= kMaxFormas) indiceValido = false;
-      }
-      const auto t = LerTextos(achou);
-      if (!achou || !temId || !indiceValido) {
-        ++erros_;
-        continue;
-      }
-      if (e.traducoes.size() <= indice) e.traducoes.resize(indice + 1);
-      e.traducoes[indice] = t;
-      temTraducao = true;
-      continue;
-    }
-
-    // An unknown word or a stray byte: skip the line.
-    ++erros_;
-    if (pos_ == inicioPalavra) ++pos_;
-    LerLinha();
   }
 }
 

@@ -1,5 +1,5 @@
-// Hashing and comparing keys without regard to ASCII case, for the indexes
-// by key (keys are ASCII; other bytes compare as they are).
+// Hashing and comparing keys without regard to ASCII case, for the index by
+// key (keys are ASCII; other bytes compare as they are).
 #pragma once
 
 #include <cstddef>
@@ -7,11 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace i18n::detalhe {
+#include "brtext/texto.h"
 
-[[nodiscard]] inline char MinusculaASCII(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace i18n::detalhe {
 
 // Eight bytes at a time. Every byte is hashed with its 0x20 bit set, which
 // makes "A" and "a" alike (and a few other pairs, which the comparison then
@@ -42,13 +40,7 @@ struct HashSemCaixa {
 
 struct IgualSemCaixa {
   bool operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) return false;
-    // An empty view may have no data at all, which memcmp must not be given.
-    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (MinusculaASCII(a[i]) != MinusculaASCII(b[i])) return false;
-    }
-    return true;
+    return brtext::IguaisSemCaixaASCII(a, b);
   }
 };
 

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "brtext/texto.h"
+
 #include "semcaixa.h"
 
 namespace i18n {
@@ -14,7 +16,6 @@ namespace {
 
 using detalhe::HashSemCaixa;
 using detalhe::IgualSemCaixa;
-using detalhe::MinusculaASCII;
 
 constexpr std::size_t kEntradasPorBloco = 256;
 constexpr std::size_t kBytesPorBloco = 8192;
@@ -50,9 +51,10 @@ bool TemMaiuscula(std::string_view s) {
 }  // namespace
 
 // Entries live in blocks that never move, so their addresses hold; texts
-// the table owns live in blocks of bytes that never move either. The index:
-// open addressing over a power-of-two table, at most half full, a slot
-// holding the entry's number + 1.
+// the table owns live in blocks of bytes that never move either. The index
+// by key (the program's one; every lookup of a text goes through it): open
+// addressing over a power-of-two table, at most half full, a slot holding
+// the entry's number + 1.
 struct TabelaRecursos::Dados {
   std::vector<Bloco> blocos;
   std::size_t quantidade = 0;
@@ -115,7 +117,7 @@ struct TabelaRecursos::Dados {
     if (!fixos || TemMaiuscula(chave)) {
       const std::string_view copia = Guardar(chave);
       char* c = const_cast<char*>(copia.data());  // our own bytes
-      for (std::size_t i = 0; i < copia.size(); ++i) c[i] = MinusculaASCII(c[i]);
+      for (std::size_t i = 0; i < copia.size(); ++i) c[i] = brtext::MinusculaASCII(c[i]);
       chave = copia;
     }
     if (!fixos) padrao = Guardar(padrao);

@@ -26,27 +26,13 @@ struct TextoQt {
   TrechoQt chavePlural;    // chave + "[1]" for a numerus text, else empty
 };
 
+// Sorted by (contexto, fonte), compared as bytes.
 extern const char kDadosTextosQt[];
 extern const TextoQt kTextosQt[];
 extern const std::size_t kQuantidadeTextosQt;
 
-// Open addressing by HashTextoQt(contexto, fonte), linear probing over a
-// power-of-two number of slots; a slot holds a text's number + 1, 0 when free.
-extern const std::uint16_t kIndiceTextosQt[];
-extern const std::size_t kCasasIndiceTextosQt;
-
 [[nodiscard]] inline std::string_view Ver(TrechoQt t) {
   return {kDadosTextosQt + t.inicio, t.tamanho};
-}
-
-// FNV-1a over the context, a zero byte and the source. The generator
-// computes the same to lay out kIndiceTextosQt: change both or neither.
-[[nodiscard]] constexpr std::uint32_t HashTextoQt(std::string_view contexto, std::string_view fonte) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : contexto) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  h *= 16777619u;  // the zero byte between them
-  for (const char c : fonte) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
 }
 
 }  // namespace i18n::detalhe

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QResource>
 #include <QString>
 #include <QStringList>
@@ -15,7 +14,6 @@
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
-#include "semcaixa.h"
 #include "textos_qt.h"
 
 namespace i18n {
@@ -24,9 +22,7 @@ namespace {
 // Ascending order of the ASCII upper-case form, as a resource directory
 // keeps its names; names alike in it go by their own bytes.
 bool AntesEmMaiusculas(std::string_view a, std::string_view b) {
-  auto maiuscula = [](char c) {
-    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  };
+  auto maiuscula = [](char c) { return static_cast<unsigned char>(brtext::MaiusculaASCII(c)); };
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     if (a[i] != b[i] && maiuscula(a[i]) != maiuscula(b[i])) return maiuscula(a[i]) < maiuscula(b[i]);
   }
@@ -39,6 +35,10 @@ bool AntesEmMaiusculas(std::string_view a, std::string_view b) {
 
 bool PastaDeRecursos(const QString& pasta) { return pasta.startsWith(QLatin1Char(':')); }
 
+QString Caminho(const QString& pasta, const std::string& nome) {
+  return pasta + QLatin1Char('/') + QString::fromStdString(nome);
+}
+
 // A resource folder is read straight from the resource tree: QDir would
 // build a QFileInfo for every file.
 class Recurso : public QResource {
@@ -48,15 +48,107 @@ class Recurso : public QResource {
   using QResource::QResource;
 };
 
-QStringList NomesDosArquivos(const QString& pasta) {
-  if (!PastaDeRecursos(pasta)) return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-  const Recurso raiz(pasta);
-  QStringList nomes;
-  if (!raiz.isValid() || !raiz.isDir()) return nomes;
-  for (const QString& filho : raiz.children()) {
-    if (!Recurso(pasta + QLatin1Char('/') + filho).isDir()) nomes << filho;
+// The catalogs of a folder, in the order they are read, folders left out.
+// A resource folder's are found once and kept found: looking a resource up
+// is most of what reading a compiled-in catalog costs.
+struct CatalogosDaPasta {
+  std::vector<std::string> nomes;
+  std::deque<Recurso> recursos;  // one per name for a resource folder; a QResource cannot move
+};
+
+CatalogosDaPasta Encontrar(const QString& pasta) {
+  const bool deRecursos = PastaDeRecursos(pasta);
+  QStringList arquivos;
+  if (!deRecursos) {
+    arquivos = QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+  } else if (const Recurso raiz(pasta); raiz.isValid() && raiz.isDir()) {
+    arquivos = raiz.children();
   }
-  return nomes;
+  struct Nome {
+    std::string utf8;
+    const QString* nome;
+  };
+  std::vector<Nome> nomes;
+  nomes.reserve(static_cast<std::size_t>(arquivos.size()));
+  for (const QString& a : arquivos) {
+    std::string utf8 = a.toStdString();
+    if (NomeDeCatalogo(utf8)) nomes.push_back({std::move(utf8), &a});
+  }
+  std::sort(nomes.begin(), nomes.end(),
+            [](const Nome& a, const Nome& b) { return AntesEmMaiusculas(a.utf8, b.utf8); });
+
+  CatalogosDaPasta r;
+  r.nomes.reserve(nomes.size());
+  for (auto& nome : nomes) {
+    if (deRecursos) {
+      const Recurso& recurso = r.recursos.emplace_back(pasta + QLatin1Char('/') + *nome.nome);
+      if (recurso.isValid() && recurso.isDir()) {
+        r.recursos.pop_back();
+        continue;
+      }
+    }
+    r.nomes.push_back(std::move(nome.utf8));
+  }
+  return r;
+}
+
+// The catalogs' texts as they are read, one per catalog, with what keeps
+// them alive.
+class TextosLidos {
+ public:
+  // A compiled-in resource's bytes are taken where they are: they are the
+  // program's own and stay for the whole run. A compressed one's are
+  // inflated into a copy.
+  void Anexar(const Recurso& recurso, const QString& pasta, const std::string& nome) {
+    if (!recurso.isValid() || recurso.isDir()) FalhaAoAbrir(Caminho(pasta, nome));
+    if (recurso.compressionAlgorithm() == QResource::NoCompression) {
+      textos_.emplace_back(reinterpret_cast<const char*>(recurso.data()),
+                           static_cast<std::size_t>(recurso.size()));
+    } else {
+      Guardar(recurso.uncompressedData());
+    }
+  }
+
+  // A file is read whole, and closed before the next is opened.
+  void Anexar(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) FalhaAoAbrir(caminho);
+    QByteArray bytes = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError) FalhaAoAbrir(caminho);
+    Guardar(std::move(bytes));
+  }
+
+  [[nodiscard]] const std::vector<std::string_view>& Textos() const { return textos_; }
+
+  // True when every text lives as long as the program.
+  [[nodiscard]] bool Permanentes() const { return copias_.empty(); }
+
+ private:
+  void Guardar(QByteArray bytes) {
+    const QByteArray& b = copias_.emplace_back(std::move(bytes));
+    textos_.emplace_back(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+
+  std::vector<std::string_view> textos_;
+  std::deque<QByteArray> copias_;  // a deque: growing never moves a copy
+};
+
+// The named catalogs of a folder read in order; a resource folder's that
+// Encontrar found already are not looked up again. Throws std::runtime_error for
+// the first that cannot be opened or read.
+TextosLidos Ler(const QString& pasta, const std::vector<std::string>& nomes,
+                const std::deque<Recurso>* encontrados = nullptr) {
+  TextosLidos lidos;
+  for (std::size_t i = 0; i < nomes.size(); ++i) {
+    if (!PastaDeRecursos(pasta)) {
+      lidos.Anexar(Caminho(pasta, nomes[i]));
+    } else if (encontrados != nullptr) {
+      lidos.Anexar((*encontrados)[i], pasta, nomes[i]);
+    } else {
+      lidos.Anexar(Recurso(Caminho(pasta, nomes[i])), pasta, nomes[i]);
+    }
+  }
+  return lidos;
 }
 
 }  // namespace
@@ -66,127 +158,27 @@ bool NomeDeCatalogo(std::string_view nome) {
   // For an ASCII name the Unicode rule is the ASCII one; this spares the
   // Unicode upper-casing of every name at every start.
   if (std::all_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return detalhe::IgualSemCaixa()(nome.substr(0, nome.find('_')), kPrefixo);
+    return brtext::IguaisSemCaixaASCII(nome.substr(0, nome.find('_')), kPrefixo);
   }
   return brtext::TextosIguais(brtext::TextoAntesDe(nome, "_"), kPrefixo);
 }
 
-std::vector<std::string> ListarCatalogos(const QString& pasta) {
-  const QStringList arquivos = NomesDosArquivos(pasta);
-  std::vector<std::string> nomes;
-  nomes.reserve(static_cast<std::size_t>(arquivos.size()));
-  for (const QString& a : arquivos) {
-    std::string nome = a.toStdString();
-    if (NomeDeCatalogo(nome)) nomes.push_back(std::move(nome));
-  }
-  std::sort(nomes.begin(), nomes.end(), AntesEmMaiusculas);
-  return nomes;
-}
-
-namespace {
-
-// A resource's bytes, read in place when they are stored as they are.
-void AnexarRecurso(std::string& juntos, const Recurso& r) {
-  if (r.compressionAlgorithm() == QResource::NoCompression) {
-    juntos.append(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
-  } else {
-    const QByteArray bytes = r.uncompressedData();
-    juntos.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  }
-}
-
-}  // namespace
+std::vector<std::string> ListarCatalogos(const QString& pasta) { return Encontrar(pasta).nomes; }
 
 std::string JuntarCatalogos(const QString& pasta, const std::vector<std::string>& nomes) {
-  std::vector<QString> caminhos;
-  caminhos.reserve(nomes.size());
-  for (const auto& nome : nomes) caminhos.push_back(pasta + QLatin1Char('/') + QString::fromStdString(nome));
+  const TextosLidos lidos = Ler(pasta, nomes);
+  std::size_t total = 0;
+  for (const auto t : lidos.Textos()) total += t.size();
   std::string juntos;
-
-  if (PastaDeRecursos(pasta)) {
-    // Resources are bytes of the program: nothing to open or close.
-    std::deque<Recurso> recursos;  // a QResource cannot move
-    std::size_t total = 0;
-    for (const QString& caminho : caminhos) {
-      const Recurso& r = recursos.emplace_back(caminho);
-      if (!r.isValid() || r.isDir()) FalhaAoAbrir(caminho);
-      total += static_cast<std::size_t>(r.size());
-    }
-    juntos.reserve(total);
-    for (const Recurso& r : recursos) AnexarRecurso(juntos, r);
-    return juntos;
-  }
-
-  qint64 total = 0;
-  for (const QString& caminho : caminhos) total += std::max<qint64>(0, QFileInfo(caminho).size());
-  juntos.reserve(static_cast<std::size_t>(total));
-  for (const QString& caminho : caminhos) {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) FalhaAoAbrir(caminho);
-    const QByteArray tudo = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError) FalhaAoAbrir(caminho);
-    juntos.append(tudo.constData(), static_cast<std::size_t>(tudo.size()));
-  }  // each catalog is closed before the next is opened
+  juntos.reserve(total);
+  for (const auto t : lidos.Textos()) juntos.append(t);
   return juntos;
 }
 
-namespace {
-
-// Steps 1 to 3 for a resource folder, less the copying: the catalogs' bytes
-// are part of the program, so the reader takes them where they are. Each
-// resource is looked up once (a lookup is most of what a catalog costs
-// here); a folder among the names is skipped as ListarCatalogos skips it.
-// Every catalog is found before any is read, as when they are joined first.
-void CarregarRecursos(const QString& pasta, TabelaRecursos& tabela) {
-  const Recurso raiz(pasta);
-  struct Nome {
-    std::string utf8;
-    QString nome;
-  };
-  std::vector<Nome> nomes;
-  if (raiz.isValid() && raiz.isDir()) {
-    const QStringList filhos = raiz.children();
-    nomes.reserve(static_cast<std::size_t>(filhos.size()));
-    for (const QString& filho : filhos) {
-      std::string utf8 = filho.toStdString();
-      if (NomeDeCatalogo(utf8)) nomes.push_back({std::move(utf8), filho});
-    }
-  }
-  std::sort(nomes.begin(), nomes.end(),
-            [](const Nome& a, const Nome& b) { return AntesEmMaiusculas(a.utf8, b.utf8); });
-
-  // A compiled-in resource's bytes stay where they are for the whole run,
-  // so the resource object itself need not: its memory serves the next.
-  std::deque<QByteArray> descomprimidos;
-  std::vector<std::string_view> textos;
-  textos.reserve(nomes.size());
-  bool permanentes = true;
-  for (const auto& nome : nomes) {
-    const QString caminho = pasta + QLatin1Char('/') + nome.nome;
-    const Recurso r(caminho);
-    if (!r.isValid()) FalhaAoAbrir(caminho);
-    if (r.isDir()) continue;
-    if (r.compressionAlgorithm() == QResource::NoCompression) {
-      textos.emplace_back(reinterpret_cast<const char*>(r.data()), static_cast<std::size_t>(r.size()));
-    } else {
-      const QByteArray& bytes = descomprimidos.emplace_back(r.uncompressedData());
-      textos.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-      permanentes = false;
-    }
-  }
-  TraduzirRecursos(textos, permanentes, tabela);
-}
-
-}  // namespace
-
 void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela) {
-  if (PastaDeRecursos(pasta)) {
-    CarregarRecursos(pasta, tabela);
-    return;
-  }
-  const std::string juntos = JuntarCatalogos(pasta, ListarCatalogos(pasta));
-  const std::string_view texto = juntos;
-  TraduzirRecursos({&texto, 1}, false, tabela);
+  const CatalogosDaPasta catalogos = Encontrar(pasta);
+  const TextosLidos lidos = Ler(pasta, catalogos.nomes, &catalogos.recursos);
+  TraduzirRecursos(lidos.Textos(), lidos.Permanentes(), tabela);
 }
 
 void RegistrarTextosQt(TabelaRecursos& tabela) {

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "i18n/tabelarecursos.h"
 #include "i18n/traducoes.h"
@@ -17,16 +19,20 @@ namespace {
 // when there is neither.
 const detalhe::TextoQt* AcharTextoQt(std::string_view contexto, std::string_view fonte,
                                      std::string_view desambiguacao, bool semDesambiguacao) {
-  const std::size_t mascara = detalhe::kCasasIndiceTextosQt - 1;
-  const detalhe::TextoQt* sem = nullptr;
-  for (std::size_t i = detalhe::HashTextoQt(contexto, fonte) & mascara;; i = (i + 1) & mascara) {
-    const std::uint16_t casa = detalhe::kIndiceTextosQt[i];
-    if (casa == 0) break;
-    const auto& t = detalhe::kTextosQt[casa - 1];
-    if (detalhe::Ver(t.fonte) != fonte || detalhe::Ver(t.contexto) != contexto) continue;
-    const auto d = detalhe::Ver(t.desambiguacao);
-    if (d == desambiguacao) return &t;
-    if (d.empty()) sem = &t;
+  using detalhe::TextoQt;
+  using detalhe::Ver;
+  struct Antes {
+    using Par = std::pair<std::string_view, std::string_view>;
+    bool operator()(const TextoQt& t, const Par& p) const { return Par(Ver(t.contexto), Ver(t.fonte)) < p; }
+    bool operator()(const Par& p, const TextoQt& t) const { return p < Par(Ver(t.contexto), Ver(t.fonte)); }
+  };
+  const auto [de, ate] = std::equal_range(detalhe::kTextosQt, detalhe::kTextosQt + detalhe::kQuantidadeTextosQt,
+                                          Antes::Par(contexto, fonte), Antes());
+  const TextoQt* sem = nullptr;
+  for (const TextoQt* t = de; t != ate; ++t) {
+    const auto d = Ver(t->desambiguacao);
+    if (d == desambiguacao) return t;
+    if (d.empty()) sem = t;
   }
   return semDesambiguacao ? sem : nullptr;
 }

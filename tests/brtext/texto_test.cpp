@@ -199,10 +199,24 @@ TEST(TodosCaracteresIguais, Tabela) {
       {"aA", false},    {"111.111.111-11", false},
       {"ã\xC3", false},  // a truncated lead byte is its own character
       {"\xC3\xA3\xC3\xA3\xC3", false},
+      {"a\xC3\xA3", false},  // an ASCII first character, then a longer one
+      {"1\x80", false},
+      {"\x7F\x7F\x7F", true},
   };
   for (const auto& l : linhas) {
     EXPECT_EQ(TodosCaracteresIguais(l.texto), l.esperado) << Hex(l.texto);
   }
+}
+
+// Bytes: the same answer wherever every character is one byte; "ãã" has
+// equal characters of unequal bytes.
+TEST(TodosBytesIguais, Tabela) {
+  for (const std::string_view t : {"", "7", "1111", "1112", "aA", "00000000000000", "00000000000001"}) {
+    EXPECT_EQ(TodosBytesIguais(t), TodosCaracteresIguais(t)) << t;
+  }
+  EXPECT_TRUE(TodosBytesIguais("\x80\x80"));
+  EXPECT_FALSE(TodosBytesIguais("\xC3\xA3\xC3\xA3"));
+  static_assert(TodosBytesIguais("999") && !TodosBytesIguais("998"));
 }
 
 TEST(TextoAntesDe, Tabela) {
@@ -326,4 +340,59 @@ TEST(MaiusculasUTF8, TextoLongoSemPerda) {
 TEST(MaiusculasASCII, SoAteZ) {
   EXPECT_EQ(MaiusculasASCII("ação três abc"), "AçãO TRêS ABC");
   EXPECT_EQ(MaiusculasASCII("\xFF{`}"), "\xFF{`}");
+}
+
+// Every byte: only the 26 letters change, each into its other case; the
+// neighbours of the ranges ('@', '[', '`', '{') and every byte of UTF-8 stay.
+TEST(CaixaASCII, SoAsLetrasDeAAZMudam) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool maiuscula = b >= 'A' && b <= 'Z';
+    const bool minuscula = b >= 'a' && b <= 'z';
+    EXPECT_EQ(MinusculaASCII(c), maiuscula ? static_cast<char>(b + 32) : c) << b;
+    EXPECT_EQ(MaiusculaASCII(c), minuscula ? static_cast<char>(b - 32) : c) << b;
+  }
+}
+
+TEST(IguaisSemCaixaASCII, Tabela) {
+  struct Linha {
+    std::string_view a, b;
+    bool esperado;
+  };
+  const Linha linhas[] = {
+      {"", "", true},
+      {std::string_view(), "", true},  // a view with no data at all
+      {"Modulo.SChave", "modulo.schave", true},
+      {"EXTRANSLATION", "ExTranslation", true},
+      {"abc", "abd", false},
+      {"abc", "abcd", false},             // a prefix is not equal
+      {"@[`{", "`{@[", false},            // the neighbours of the letters are no case pair
+      {"\xC3\xA7", "\xC3\x87", false},    // "ç" and "Ç": not ASCII
+      {"a\xC3\xA7", "A\xC3\xA7", true},
+  };
+  for (const auto& l : linhas) {
+    EXPECT_EQ(IguaisSemCaixaASCII(l.a, l.b), l.esperado) << Hex(l.a) << " / " << Hex(l.b);
+    EXPECT_EQ(IguaisSemCaixaASCII(l.b, l.a), l.esperado) << Hex(l.b) << " / " << Hex(l.a);
+  }
+}
+
+TEST(Aparar, TiraDasPontasOQueOPredicadoDiz) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+  struct Linha {
+    std::string_view texto, aparado, inicio;
+  };
+  const Linha linhas[] = {
+      {"", "", ""},
+      {" \t ", "", ""},
+      {"  a b\t", "a b", "a b\t"},
+      {"a", "a", "a"},
+      {"\n a \n", "\n a \n", "\n a \n"},  // the caller says what is blank
+  };
+  for (const auto& l : linhas) {
+    EXPECT_EQ(Aparar(l.texto, branco), l.aparado) << Hex(l.texto);
+    EXPECT_EQ(ApararInicio(l.texto, branco), l.inicio) << Hex(l.texto);
+  }
+  // A view into the text, not a copy.
+  const std::string_view texto = "  x  ";
+  EXPECT_EQ(Aparar(texto, branco).data(), texto.data() + 2);
 }

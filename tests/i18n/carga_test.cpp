@@ -28,7 +28,7 @@ class NasDuasPastas : public ::testing::TestWithParam<QString> {};
 INSTANTIATE_TEST_SUITE_P(Pastas, NasDuasPastas,
                          ::testing::Values(kNomes, QStringLiteral(":/teste/nomes")));
 
-TEST(NomeDeCatalogo, TakesTheExTranslationPrefixOnly) {
+TEST(NomeDeCatalogo, TomaSoOPrefixoExTranslation) {
   struct Caso {
     std::string_view nome;
     bool tomado;
@@ -54,7 +54,7 @@ TEST(NomeDeCatalogo, TakesTheExTranslationPrefixOnly) {
   for (const auto& c : casos) EXPECT_EQ(i18n::NomeDeCatalogo(c.nome), c.tomado) << c.nome;
 }
 
-TEST_P(NasDuasPastas, ListsTheTakenNamesInAscendingOrder) {
+TEST_P(NasDuasPastas, ListaOsNomesTomadosEmOrdemCrescente) {
   const std::vector<std::string> esperados = {
       "EXTRANSLATION", "ExTranslation_Extra", "EXTRANSLATION_LCLSTRCONSTS",
       "EXTRANSLATION_SSLSOCKETS",  // "SSL" before "SSO"
@@ -64,7 +64,7 @@ TEST_P(NasDuasPastas, ListsTheTakenNamesInAscendingOrder) {
   EXPECT_TRUE(i18n::ListarCatalogos(GetParam() + QStringLiteral("/nao/existe")).empty());
 }
 
-TEST_P(NasDuasPastas, JoinsTheBytesBackToBackInListOrder) {
+TEST_P(NasDuasPastas, JuntaOsBytesUmAposOOutroNaOrdemDaLista) {
   const std::vector<std::string> nomes = {"EXTRANSLATION_SSOCKETS", "EXTRANSLATION",
                                           "EXTRANSLATION_SSLSOCKETS"};
   std::string esperado;
@@ -78,7 +78,7 @@ TEST_P(NasDuasPastas, JoinsTheBytesBackToBackInListOrder) {
   EXPECT_EQ(i18n::JuntarCatalogos(GetParam(), nomes), esperado);
 }
 
-TEST_P(NasDuasPastas, ACatalogThatCannotBeOpenedIsAnError) {
+TEST_P(NasDuasPastas, UmCatalogoQueNaoAbreEErro) {
   try {
     (void)i18n::JuntarCatalogos(GetParam(), {"EXTRANSLATION", "EXTRANSLATION_SUMIU"});
     FAIL() << "no error";
@@ -103,7 +103,7 @@ class CarregarPasta : public TabelaDeTeste, public ::testing::WithParamInterface
 INSTANTIATE_TEST_SUITE_P(Pastas, CarregarPasta,
                          ::testing::Values(kNomes, QStringLiteral(":/teste/nomes")));
 
-TEST_P(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
+TEST_P(CarregarPasta, TodoCatalogoTomadoContaEValeOUltimoJuntado) {
   i18n::CarregarTraducoes(GetParam(), tabela);
   EXPECT_EQ(sim.atual, "&Sim");
   EXPECT_EQ(cancelar.atual, "Cancelar");
@@ -113,7 +113,7 @@ TEST_P(CarregarPasta, EveryTakenCatalogCountsAndTheLastJoinedWins) {
   EXPECT_EQ(crlf.atual, "Two lines");
 }
 
-TEST_P(CarregarPasta, EachTakenCatalogGivesItsOwnEntries) {
+TEST_P(CarregarPasta, CadaCatalogoTomadoDaSuasEntradas) {
   std::vector<i18n::EntradaRecurso*> proprias;
   for (const char* nome : {"extranslation", "extranslation_extra", "extranslation_lclstrconsts",
                            "extranslation_sslsockets", "extranslation_ssockets"}) {
@@ -123,7 +123,7 @@ TEST_P(CarregarPasta, EachTakenCatalogGivesItsOwnEntries) {
   for (auto* e : proprias) EXPECT_EQ(e->atual, "lido") << e->chave;
 }
 
-TEST_F(TabelaDeTeste, WithoutCatalogsTheDefaultsStandLessTheirLineBreak) {
+TEST_F(TabelaDeTeste, SemCatalogosFicamOsPadroesSemAQuebraFinal) {
   i18n::CarregarTraducoes(QStringLiteral(":/nao/existe"), tabela);
   EXPECT_EQ(crlf.atual, "Two lines");
   QTemporaryDir vazia;
@@ -138,7 +138,7 @@ TEST_F(TabelaDeTeste, WithoutCatalogsTheDefaultsStandLessTheirLineBreak) {
   EXPECT_EQ(crlf.padrao, "Two lines\r\n");
 }
 
-TEST(TabelaRecursos, KeysIgnoreCaseAndEntriesStayPut) {
+TEST(TabelaRecursos, ChavesIgnoramCaixaEEntradasNaoMudamDeLugar) {
   TabelaRecursos tabela;
   auto& a = tabela.Registrar("Modulo.SChave", "Default");
   EXPECT_EQ(a.chave, "modulo.schave");
@@ -155,7 +155,7 @@ TEST(TabelaRecursos, KeysIgnoreCaseAndEntriesStayPut) {
 
 // Registered texts are copied; fixed ones (Qt's generated table) are kept as
 // views, unless a key has capitals to lower. Kept copies never move.
-TEST(TabelaRecursos, CopiesRegisteredTextsAndKeepsFixedOnesInPlace) {
+TEST(TabelaRecursos, CopiaTextosRegistradosEMantemOsFixosNoLugar) {
   static constexpr std::string_view kChave = "modulo.sfixo";
   static constexpr std::string_view kPadrao = "Fixed";
   TabelaRecursos tabela;
@@ -182,7 +182,7 @@ TEST(TabelaRecursos, CopiesRegisteredTextsAndKeepsFixedOnesInPlace) {
 
 // Qt's texts go in once, as views of the generated table; a key the table
 // had already keeps its entry, and registering again adds nothing.
-TEST(RegistrarTextosQt, RegistersEveryTextOnce) {
+TEST(RegistrarTextosQt, RegistraCadaTextoUmaVez) {
   TabelaRecursos completa;
   i18n::RegistrarTextosQt(completa);
   const std::size_t todas = completa.Quantidade();
@@ -201,7 +201,7 @@ TEST(RegistrarTextosQt, RegistersEveryTextOnce) {
   EXPECT_EQ(cancelar->padrao, "Cancel");
 }
 
-TEST(Formatar, ReplacesEachPercentSInOrder) {
+TEST(Formatar, TrocaCadaPercentSEmOrdem) {
   EXPECT_EQ(i18n::Formatar("Unable to open file \"%s\"", {"/tmp/a b"}), "Unable to open file \"/tmp/a b\"");
   EXPECT_EQ(i18n::Formatar("%s e %s, 100%%", {"a", "b"}), "a e b, 100%");
   EXPECT_EQ(i18n::Formatar("%s %s", {"so um"}), "so um ");

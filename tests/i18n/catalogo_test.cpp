@@ -1,16 +1,19 @@
-// The catalogue: which entries it uses, how it answers a resource string,
-// and the translation of a resource-string table with it.
+// The catalogs' rules: which entries are used and how a resource string is
+// answered, each checked on both roads, the start-up's pass over a table
+// (i18n::TraduzirRecursos) and the reference catalogue it is held to; then
+// the pass against the reference on texts cut anywhere.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "catalogoreferencia.h"
 #include "i18n/catalogo.h"
 #include "i18n/tabelarecursos.h"
 
 namespace {
 
-using i18n::Catalogo;
+using i18n::CatalogoReferencia;
 using i18n::TabelaRecursos;
 
 std::string Entrada(std::string_view chave, std::string_view id, std::string_view str,
@@ -27,9 +30,39 @@ std::string Cabecalho(std::string_view idioma) {
          "\"Language: " + std::string(idioma) + "\\n\"\r\n\r\n";
 }
 
-const Catalogo::Opcoes kSoPorChave{.indiceIngles = false};
+const CatalogoReferencia::Opcoes kSoPorChave{.indiceIngles = false};
 
-TEST(MesmosMarcadores, FollowsThePlaceholderRule) {
+// The start-up's answer for one resource string: its current text after the
+// pass over a table that holds it alone.
+std::string PelaCarga(std::string_view po, std::string_view chave, std::string_view padrao) {
+  TabelaRecursos tabela;
+  const auto& e = tabela.Registrar(chave, padrao);
+  const std::string_view textos[] = {po};
+  i18n::TraduzirRecursos(textos, false, tabela);
+  return std::string(e.atual);
+}
+
+// A PO text answered both ways (the reference by key only, as the start-up);
+// the answer, or both when they differ.
+class Respostas {
+ public:
+  explicit Respostas(std::string po) : po_(std::move(po)), cat_(po_, kSoPorChave) {}
+
+  std::string operator()(std::string_view chave, std::string_view padrao) const {
+    const std::string referencia(cat_.Traduzir(chave, padrao));
+    const std::string carga = PelaCarga(po_, chave, padrao);
+    if (referencia == carga) return referencia;
+    return "reference \"" + referencia + "\", start-up \"" + carga + "\"";
+  }
+
+  [[nodiscard]] const CatalogoReferencia& Catalogo() const { return cat_; }
+
+ private:
+  std::string po_;
+  CatalogoReferencia cat_;
+};
+
+TEST(MesmosMarcadores, SegueARegraDosMarcadores) {
   struct Caso {
     std::string_view ingles, traducao;
     bool iguais;
@@ -59,97 +92,92 @@ TEST(MesmosMarcadores, FollowsThePlaceholderRule) {
   }
 }
 
-TEST(Catalogo, UsesNeitherFuzzyNorBadlyFormattedEntries) {
-  const Catalogo cat(Cabecalho("pt_BR") +
-                         Entrada("m.difuso", "Open", "Abrir", "fuzzy") +
-                         Entrada("m.outras", "Save", "Salvar", "c-format, fuzzy , no-wrap") +
-                         Entrada("m.formato", "File %s", "Arquivo % s") +
-                         Entrada("m.bom", "File %s", "Arquivo %s") +
-                         Entrada("m.marcas", "Close", "Fechar", "c-format"),
-                     kSoPorChave);
-  EXPECT_EQ(cat.Traduzir("m.difuso", "Open"), "Open");
-  EXPECT_EQ(cat.Traduzir("m.outras", "Save"), "Save");
-  EXPECT_EQ(cat.Traduzir("m.formato", "File %s"), "File %s");
-  EXPECT_EQ(cat.Traduzir("m.bom", "File %s"), "Arquivo %s");
-  EXPECT_EQ(cat.Traduzir("m.marcas", "Close"), "Fechar");
+TEST(Catalogo, NaoUsaEntradasDifusasNemDeFormatoErrado) {
+  const Respostas r(Cabecalho("pt_BR") + Entrada("m.difuso", "Open", "Abrir", "fuzzy") +
+                    Entrada("m.outras", "Save", "Salvar", "c-format, fuzzy , no-wrap") +
+                    Entrada("m.formato", "File %s", "Arquivo % s") +
+                    Entrada("m.bom", "File %s", "Arquivo %s") +
+                    Entrada("m.marcas", "Close", "Fechar", "c-format"));
+  EXPECT_EQ(r("m.difuso", "Open"), "Open");
+  EXPECT_EQ(r("m.outras", "Save"), "Save");
+  EXPECT_EQ(r("m.formato", "File %s"), "File %s");
+  EXPECT_EQ(r("m.bom", "File %s"), "Arquivo %s");
+  EXPECT_EQ(r("m.marcas", "Close"), "Fechar");
 
-  Catalogo::Visao v;
-  ASSERT_TRUE(cat.Procurar("m.formato", v));
+  CatalogoReferencia::Visao v;
+  ASSERT_TRUE(r.Catalogo().Procurar("m.formato", v));
   EXPECT_TRUE(v.badformat);
   EXPECT_TRUE(v.fuzzy);
-  ASSERT_TRUE(cat.Procurar("m.difuso", v));
+  ASSERT_TRUE(r.Catalogo().Procurar("m.difuso", v));
   EXPECT_TRUE(v.fuzzy);
   EXPECT_FALSE(v.badformat);
 }
 
-TEST(Catalogo, TheLaterOfTwoEntriesWithOneKeyWins) {
-  const Catalogo cat(Entrada("m.k", "Yes", "Primeiro") + Entrada("outro.k", "Yes", "Outro") +
-                         Entrada("M.K", "Yes", "Segundo"),  // keys ignore case
-                     kSoPorChave);
-  EXPECT_EQ(cat.Traduzir("m.k", "Yes"), "Segundo");
-  EXPECT_EQ(cat.Traduzir("m.K", "Yes"), "Segundo");
-  EXPECT_EQ(cat.Quantidade(), 3u);
+TEST(Catalogo, DeDuasEntradasDeUmaChaveValeAUltima) {
+  const Respostas r(Entrada("m.k", "Yes", "Primeiro") + Entrada("outro.k", "Yes", "Outro") +
+                    Entrada("M.K", "Yes", "Segundo"));  // keys ignore case
+  EXPECT_EQ(r("m.k", "Yes"), "Segundo");
+  EXPECT_EQ(r("m.K", "Yes"), "Segundo");
+  EXPECT_EQ(r.Catalogo().Quantidade(), 3u);
 }
 
 // Even when the later entry is not usable, the earlier one is not used.
-TEST(Catalogo, ALaterFuzzyEntryHidesTheEarlierOne) {
-  const Catalogo cat(Entrada("m.k", "Yes", "Sim") + Entrada("m.k", "Yes", "Talvez", "fuzzy"),
-                     kSoPorChave);
-  EXPECT_EQ(cat.Traduzir("m.k", "Yes"), "Yes");
+TEST(Catalogo, UmaEntradaDifusaPosteriorEscondeAAnterior) {
+  const Respostas r(Entrada("m.k", "Yes", "Sim") + Entrada("m.k", "Yes", "Talvez", "fuzzy"));
+  EXPECT_EQ(r("m.k", "Yes"), "Yes");
 }
 
-TEST(Catalogo, UsesTheFirstHeader) {
-  const Catalogo cat(Cabecalho("pt_BR") + Entrada("a.x", "X", "Xis") + Cabecalho("pt_br") +
-                     Cabecalho("de"));
+TEST(CatalogoReferencia, UsaOPrimeiroCabecalho) {
+  const CatalogoReferencia cat(Cabecalho("pt_BR") + Entrada("a.x", "X", "Xis") + Cabecalho("pt_br") +
+                               Cabecalho("de"));
   EXPECT_EQ(cat.Cabecalho(), "Content-Type: text/plain; charset=UTF-8\nLanguage: pt_BR\n");
   EXPECT_EQ(cat.Quantidade(), 1u);  // headers are not entries
-  EXPECT_EQ(Catalogo("").Cabecalho(), "");
+  EXPECT_EQ(CatalogoReferencia("").Cabecalho(), "");
 }
 
-TEST(Catalogo, DropsEntriesWithoutTranslation) {
-  const Catalogo cat(Entrada("m.vazia", "Help", "") + Entrada("m.cheia", "Help", "Ajuda"), kSoPorChave);
-  EXPECT_EQ(cat.Quantidade(), 1u);
-  Catalogo::Visao v;
-  EXPECT_FALSE(cat.Procurar("m.vazia", v));
-  EXPECT_EQ(cat.Traduzir("m.vazia", "Help"), "Help");
+TEST(Catalogo, DescartaEntradasSemTraducao) {
+  const Respostas r(Entrada("m.vazia", "Help", "") + Entrada("m.cheia", "Help", "Ajuda"));
+  EXPECT_EQ(r.Catalogo().Quantidade(), 1u);
+  CatalogoReferencia::Visao v;
+  EXPECT_FALSE(r.Catalogo().Procurar("m.vazia", v));
+  EXPECT_EQ(r("m.vazia", "Help"), "Help");
 }
 
 // The key is the reference; an entry with no reference is known by its
 // msgctxt; one with neither only by its English text.
-TEST(Catalogo, FindsEntriesByReferenceThenContext) {
+TEST(Catalogo, AchaEntradasPelaReferenciaDepoisPeloContexto) {
   const std::string po =
       "#: m.ref\nmsgctxt \"m.ctx1\"\nmsgid \"A\"\nmsgstr \"a1\"\n\n"
       "msgctxt \"m.ctx2\"\nmsgid \"A\"\nmsgstr \"a2\"\n\n"
       "msgid \"Lonely\"\nmsgstr \"Sozinho\"\n";
-  const Catalogo porChave(po, kSoPorChave);
-  EXPECT_EQ(porChave.Traduzir("m.ref", "A"), "a1");
-  EXPECT_EQ(porChave.Traduzir("m.ctx1", "A"), "A");
-  EXPECT_EQ(porChave.Traduzir("m.ctx2", "A"), "a2");
-  EXPECT_EQ(porChave.Traduzir("m.outra", "Lonely"), "Lonely");
+  const Respostas porChave(po);
+  EXPECT_EQ(porChave("m.ref", "A"), "a1");
+  EXPECT_EQ(porChave("m.ctx1", "A"), "A");
+  EXPECT_EQ(porChave("m.ctx2", "A"), "a2");
+  EXPECT_EQ(porChave("m.outra", "Lonely"), "Lonely");
 
-  // With the index by English text, an unknown key falls back on it.
-  const Catalogo porTexto(po);
+  // With the reference's index by English text, an unknown key falls back on it.
+  const CatalogoReferencia porTexto(po);
   EXPECT_EQ(porTexto.Traduzir("m.outra", "Lonely"), "Sozinho");
   EXPECT_EQ(porTexto.Traduzir("m.ref", "Lonely"), "a1");
 }
 
-TEST(Catalogo, AnswersPluralFormsUnderIndexedKeys) {
-  const Catalogo cat(
+TEST(Catalogo, RespondeFormasPluraisPorChavesComIndice) {
+  const Respostas r(
       "#: m.arquivos\nmsgid \"%n file\"\nmsgid_plural \"%n files\"\n"
       "msgstr[0] \"%n arquivo\"\nmsgstr[1] \"%n arquivos\"\n\n"
       "#: m.meio\nmsgid \"%n x\"\nmsgid_plural \"%n xs\"\nmsgstr[0] \"\"\nmsgstr[1] \"%n xis\"\n\n"
-      "#: m.ruim\nmsgid \"%n y\"\nmsgid_plural \"%n ys\"\nmsgstr[0] \"%n ipsilon\"\nmsgstr[1] \"ipsilons\"\n",
-      kSoPorChave);
-  EXPECT_EQ(cat.Traduzir("m.arquivos", "%n file"), "%n arquivo");
-  EXPECT_EQ(cat.Traduzir("m.arquivos[1]", "%n files"), "%n arquivos");
-  EXPECT_EQ(cat.Traduzir("m.arquivos[2]", "%n files"), "%n files");
-  EXPECT_EQ(cat.Traduzir("m.meio", "%n x"), "%n x");  // an empty form is no answer
-  EXPECT_EQ(cat.Traduzir("m.meio[1]", "%n xs"), "%n xis");
+      "#: m.ruim\nmsgid \"%n y\"\nmsgid_plural \"%n ys\"\nmsgstr[0] \"%n ipsilon\"\nmsgstr[1] \"ipsilons\"\n");
+  EXPECT_EQ(r("m.arquivos", "%n file"), "%n arquivo");
+  EXPECT_EQ(r("m.arquivos[1]", "%n files"), "%n arquivos");
+  EXPECT_EQ(r("m.arquivos[2]", "%n files"), "%n files");
+  EXPECT_EQ(r("m.meio", "%n x"), "%n x");  // an empty form is no answer
+  EXPECT_EQ(r("m.meio[1]", "%n xs"), "%n xis");
   // A bad form makes the whole entry unusable.
-  EXPECT_EQ(cat.Traduzir("m.ruim", "%n y"), "%n y");
+  EXPECT_EQ(r("m.ruim", "%n y"), "%n y");
 }
 
-TEST(Catalogo, RemovesOneTrailingLineBreakFromTheAnswer) {
+TEST(Catalogo, TiraUmaQuebraDeLinhaFinalDaResposta) {
   struct Caso {
     const char* nome;
     std::string_view resposta, esperada;
@@ -169,43 +197,50 @@ TEST(Catalogo, RemovesOneTrailingLineBreakFromTheAnswer) {
       {"inner break stays", "a\nb", "a\nb"},
       {"accented before LF", "\xC3\xA9\n", "\xC3\xA9"},
   };
-  const Catalogo vazio(std::string{});
+  const Respostas vazio(std::string{});
   for (const auto& c : casos) {
     // As a default text (no entry) ...
-    EXPECT_EQ(vazio.Traduzir("m.nenhuma", c.resposta), c.esperada) << c.nome;
+    EXPECT_EQ(vazio("m.nenhuma", c.resposta), c.esperada) << c.nome;
     // ... and as a translation.
     std::string po = "#: m.k\nmsgid \"x\"\nmsgstr \"";
     for (char ch : c.resposta) po += ch == '\n' ? std::string("\\n") : ch == '\r' ? std::string("\\r") : std::string(1, ch);
     po += "\"\n";
-    const Catalogo cat(po, kSoPorChave);
-    EXPECT_EQ(cat.Traduzir("m.k", "x"), c.esperada) << c.nome;
+    EXPECT_EQ(Respostas(po)("m.k", "x"), c.esperada) << c.nome;
   }
 }
 
-TEST(Catalogo, TranslatesATableOnlyWhereItHasAnAnswer) {
-  TabelaRecursos tabela;
-  auto& sim = tabela.Registrar("lclstrconsts.rsmbyes", "&Yes");
-  auto& difuso = tabela.Registrar("m.difuso", "Open");
-  auto& ausente = tabela.Registrar("m.ausente", "Line\r\n");
-  auto& vazio = tabela.Registrar("m.vazio", "");
-  auto& outra = tabela.Registrar("m.outra", "&Yes");  // same English, other key
-  const Catalogo cat(Cabecalho("pt_BR") + Entrada("LCLStrConsts.rsMbYes", "&Yes", "&Sim") +
-                         Entrada("m.difuso", "Open", "Abrir", "fuzzy") +
-                         Entrada("m.vazio", "x", "Algo"),
-                     kSoPorChave);
-  cat.TraduzirRecursos(tabela);
-  EXPECT_EQ(sim.atual, "&Sim");
-  EXPECT_EQ(difuso.atual, "Open");
-  EXPECT_EQ(ausente.atual, "Line");   // no entry: the default less its CR LF
-  EXPECT_EQ(vazio.atual, "Algo");
-  EXPECT_EQ(outra.atual, "&Yes");     // only through its own key
-  EXPECT_EQ(sim.padrao, "&Yes");
+// The whole table at once: a key without an entry, an empty default, the
+// same English text under another key.
+TEST(Catalogo, TraduzATabelaSoOndeTemResposta) {
+  const std::string po = Cabecalho("pt_BR") + Entrada("LCLStrConsts.rsMbYes", "&Yes", "&Sim") +
+                         Entrada("m.difuso", "Open", "Abrir", "fuzzy") + Entrada("m.vazio", "x", "Algo");
+  for (const bool referencia : {true, false}) {
+    TabelaRecursos tabela;
+    auto& sim = tabela.Registrar("lclstrconsts.rsmbyes", "&Yes");
+    auto& difuso = tabela.Registrar("m.difuso", "Open");
+    auto& ausente = tabela.Registrar("m.ausente", "Line\r\n");
+    auto& vazio = tabela.Registrar("m.vazio", "");
+    auto& outra = tabela.Registrar("m.outra", "&Yes");  // same English, other key
+    if (referencia) {
+      CatalogoReferencia(po, kSoPorChave).TraduzirRecursos(tabela);
+    } else {
+      const std::string_view textos[] = {po};
+      i18n::TraduzirRecursos(textos, false, tabela);
+    }
+    SCOPED_TRACE(referencia ? "reference" : "start-up");
+    EXPECT_EQ(sim.atual, "&Sim");
+    EXPECT_EQ(difuso.atual, "Open");
+    EXPECT_EQ(ausente.atual, "Line");   // no entry: the default less its CR LF
+    EXPECT_EQ(vazio.atual, "Algo");
+    EXPECT_EQ(outra.atual, "&Yes");     // only through its own key
+    EXPECT_EQ(sim.padrao, "&Yes");
+  }
 }
 
 // An empty key (a catalog entry with an empty msgctxt and no reference has
 // one) is a key like any other; found by fuzzing, where comparing two empty
 // keys handed memcmp a null pointer.
-TEST(TabelaRecursos, FindsAnEmptyKeyAgain) {
+TEST(TabelaRecursos, AchaDeNovoUmaChaveVazia) {
   TabelaRecursos tabela;
   auto& vazia = tabela.Registrar("", "um");
   EXPECT_EQ(&tabela.Registrar(std::string_view(), "dois"), &vazia);
@@ -215,19 +250,19 @@ TEST(TabelaRecursos, FindsAnEmptyKeyAgain) {
 
 // Each catalog is a complete PO text; joined, their entries all count, with
 // nothing between one and the next.
-TEST(Catalogo, ReadsCatalogsJoinedBackToBack) {
+TEST(Catalogo, LeCatalogosJuntosUmAposOOutro) {
   std::string um = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um");
   std::string dois = Cabecalho("pt_BR") + "#: b.dois\r\nmsgid \"Two\"\r\nmsgstr \"Dois\"\r\n";
-  const Catalogo cat(um + dois + um);
-  EXPECT_EQ(cat.Traduzir("a.um", "One"), "Um");
-  EXPECT_EQ(cat.Traduzir("b.dois", "Two"), "Dois");
-  EXPECT_EQ(cat.ErrosDeLeitura(), 0u);
+  const Respostas r(um + dois + um);
+  EXPECT_EQ(r("a.um", "One"), "Um");
+  EXPECT_EQ(r("b.dois", "Two"), "Dois");
+  EXPECT_EQ(r.Catalogo().ErrosDeLeitura(), 0u);
 }
 
 // The start-up's pass over the catalogs, which builds no catalogue, against
 // the catalogue of the joined texts: every resource string must come out the
 // same, whatever runs across the catalogs' boundaries.
-TEST(TraduzirRecursos, AnswersAsTheCatalogueOfTheJoinedTexts) {
+TEST(TraduzirRecursos, RespondeComoOCatalogoDosTextosJuntos) {
   const std::string cab = Cabecalho("pt_BR");
   struct Caso {
     const char* nome;
@@ -286,7 +321,7 @@ TEST(TraduzirRecursos, AnswersAsTheCatalogueOfTheJoinedTexts) {
         esperada.Registrar(chave, padrao).atual = "antes";
         obtida.Registrar(chave, padrao).atual = "antes";
       }
-      Catalogo(juntos, kSoPorChave).TraduzirRecursos(esperada);
+      CatalogoReferencia(juntos, kSoPorChave).TraduzirRecursos(esperada);
       i18n::TraduzirRecursos(textos, permanentes, obtida);
       for (const auto& [chave, padrao] : chaves) {
         const auto* e = esperada.Procurar(chave);
@@ -305,7 +340,7 @@ TEST(TraduzirRecursos, AnswersAsTheCatalogueOfTheJoinedTexts) {
 
 // With permanent texts a translation is taken where it stands; one that had
 // to be unescaped is the table's own copy.
-TEST(TraduzirRecursos, KeepsViewsOfPermanentTextsOnly) {
+TEST(TraduzirRecursos, GuardaVistasSoDeTextosPermanentes) {
   const std::string texto = Cabecalho("pt_BR") + Entrada("a.um", "One", "Um") +
                             Entrada("a.dois", "Two", "Do\\tis");
   const std::string_view textos[] = {texto};
@@ -322,7 +357,7 @@ TEST(TraduzirRecursos, KeepsViewsOfPermanentTextsOnly) {
 // Loading the same catalogs again keeps the copies made the first time (the
 // program's table would otherwise grow at every load); a key that the
 // catalogs no longer hold goes back to its default.
-TEST(TraduzirRecursos, LoadingAgainCopiesNothingAgain) {
+TEST(TraduzirRecursos, CarregarDeNovoNaoCopiaDeNovo) {
   TabelaRecursos tabela;
   auto& um = tabela.Registrar("a.um", "One");
   auto& dois = tabela.Registrar("a.dois", "Two");

@@ -161,7 +161,7 @@ void Comparar(const QStringList& arquivos) {
   }
 }
 
-TEST(ContraGettext, TheGeneratedCatalogs) {
+TEST(ContraGettext, OsCatalogosGerados) {
   QStringList arquivos;
   const QDir pasta(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT));
   for (const QString& n : pasta.entryList(QDir::Files)) arquivos << pasta.filePath(n);
@@ -170,7 +170,7 @@ TEST(ContraGettext, TheGeneratedCatalogs) {
   Comparar(arquivos);
 }
 
-TEST(ContraGettext, AFileWithEveryKindOfLineInLFAndCRLF) {
+TEST(ContraGettext, UmArquivoComTodoTipoDeLinhaEmLFECRLF) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
   const QByteArray lf = Ler(QStringLiteral(RECIBO_DADOS_I18N "/sintaxe.po"));
@@ -189,7 +189,7 @@ TEST(ContraGettext, AFileWithEveryKindOfLineInLFAndCRLF) {
 
 // Real translations of other programs, with contexts, plurals, escapes and
 // long wrapped texts.
-TEST(ContraGettext, PoFilesFromInstalledMoFiles) {
+TEST(ContraGettext, ArquivosPODeArquivosMOInstalados) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
   QStringList arquivos;

@@ -118,16 +118,16 @@ void ConfereCompleto(const std::vector<Lida>& r) {
   EXPECT_EQ(r[3].traducoes, std::vector<std::string>{"texto longo\n"});
 }
 
-TEST(LeitorPO, ReadsEveryKindOfLine) { ConfereCompleto(LerTudo(kCompleto)); }
+TEST(LeitorPO, LeTodoTipoDeLinha) { ConfereCompleto(LerTudo(kCompleto)); }
 
-TEST(LeitorPO, ReadsCRLFTheSameAsLF) {
+TEST(LeitorPO, LeCRLFComoLF) {
   std::size_t erros = 1;
   const auto r = LerTudo(ComCRLF(kCompleto), &erros);
   ConfereCompleto(r);
   EXPECT_EQ(erros, 0u);
 }
 
-TEST(LeitorPO, ResolvesEscapes) {
+TEST(LeitorPO, ResolveEscapes) {
   struct Caso {
     std::string_view escrito, lido;
   };
@@ -154,7 +154,7 @@ TEST(LeitorPO, ResolvesEscapes) {
   }
 }
 
-TEST(LeitorPO, HandsOutViewsOfTheInputWhereNothingIsUnescaped) {
+TEST(LeitorPO, EntregaVistasDaEntradaOndeNadaSeDesescapa) {
   const std::string po = "#: k.a\nmsgid \"plain\"\nmsgstr \"\" \"\" \"simples\" \"\"\n\n"
                          "msgid \"a\\nb\"\nmsgstr \"x\" \"y\"\n";
   LeitorPO leitor(po);
@@ -174,7 +174,7 @@ TEST(LeitorPO, HandsOutViewsOfTheInputWhereNothingIsUnescaped) {
   EXPECT_FALSE(leitor.Proxima(e));
 }
 
-TEST(LeitorPO, NeedsNoBlankLineOrSpaceBetweenEntries) {
+TEST(LeitorPO, DispensaLinhaEmBrancoOuEspacoEntreEntradas) {
   const auto r = LerTudo("msgid\"a\"msgstr\"b\"\n#: k\nmsgid \"c\"\nmsgstr \"d\"\nmsgid \"e\" msgstr \"f\"");
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].traducoes[0], "b");
@@ -183,14 +183,14 @@ TEST(LeitorPO, NeedsNoBlankLineOrSpaceBetweenEntries) {
   EXPECT_EQ(r[2].traducoes[0], "f");
 }
 
-TEST(LeitorPO, TrimsFlagsAndSkipsEmptyOnes) {
+TEST(LeitorPO, AparaMarcasEPulaAsVazias) {
   const auto r = LerTudo("#,fuzzy ,  c-format,,no-wrap \r\n#, range: 0..10\nmsgid \"a\"\nmsgstr \"b\"\n");
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].marcas, (std::vector<std::string>{"fuzzy", "c-format", "no-wrap", "range: 0..10"}));
 }
 
 // What is malformed is counted and skipped; what follows is still read.
-TEST(LeitorPO, SkipsWhatItCannotReadAndGoesOn) {
+TEST(LeitorPO, PulaOQueNaoConsegueLerESegue) {
   struct Caso {
     const char* nome;
     std::string_view texto;
@@ -218,7 +218,7 @@ TEST(LeitorPO, SkipsWhatItCannotReadAndGoesOn) {
   }
 }
 
-TEST(LeitorPO, AnEmptyOrBlankTextHasNoEntries) {
+TEST(LeitorPO, TextoVazioOuEmBrancoNaoTemEntradas) {
   for (std::string_view t : {"", "\n\r\n  \t", "# only a comment\n#: k\n"}) {
     std::size_t erros = 9;
     EXPECT_TRUE(LerTudo(t, &erros).empty()) << t;
@@ -229,7 +229,7 @@ TEST(LeitorPO, AnEmptyOrBlankTextHasNoEntries) {
 // Random damage to a valid text: the reader must end, never read out of
 // bounds (run under the sanitizers too), and never hand out more entries
 // than there are "msgstr" words.
-TEST(LeitorPO, SurvivesDamagedInput) {
+TEST(LeitorPO, SobreviveATextoDanificado) {
   const std::string base = ComCRLF(kCompleto);
   std::mt19937 aleatorio(20240611);
   for (int volta = 0; volta < 3000; ++volta) {
@@ -252,7 +252,7 @@ TEST(LeitorPO, SurvivesDamagedInput) {
   }
 }
 
-TEST(SeguePorOutro, WantsALineBreakThatNoBackslashEscapes) {
+TEST(SeguePorOutro, QuerUmaQuebraDeLinhaQueNenhumaBarraEscapa) {
   struct Caso {
     std::string_view texto;
     bool segue;
@@ -273,7 +273,7 @@ TEST(SeguePorOutro, WantsALineBreakThatNoBackslashEscapes) {
 // Texts read one after the other give what their join gives, whatever the
 // entries that run across them (a msgstr's further lines, plural forms,
 // comments, damage): the same entries, lines and count of errors.
-TEST(LeitorPO, ReadsSeveralTextsAsTheirJoin) {
+TEST(LeitorPO, LeVariosTextosComoSeEstivessemJuntos) {
   const std::string base = ComCRLF(kCompleto) + "msgid \"a\"\n" + std::string(kCompleto);
   std::mt19937 aleatorio(20240612);
   for (int volta = 0; volta < 2000; ++volta) {

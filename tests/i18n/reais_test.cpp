@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "i18n/catalogo.h"
 #include "i18n/mensagens.h"
@@ -28,7 +30,7 @@ std::string Atual(std::string_view chave) {
   return e == nullptr ? std::string("<no such key>") : std::string(e->atual);
 }
 
-TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {
+TEST(CatalogosReais, OsCatalogosEmbutidosSaoAchadosEmOrdemCrescente) {
   const auto nomes = i18n::ListarCatalogos(QString::fromLatin1(i18n::kPastaCatalogos));
   const auto qt = QDir(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT)).entryList(QDir::Files);
   EXPECT_GT(qt.size(), 100);
@@ -38,19 +40,19 @@ TEST(CatalogosReais, TheEmbeddedCatalogsAreFoundInAscendingOrder) {
   EXPECT_NE(std::find(nomes.begin(), nomes.end(), "EXTRANSLATION_QPLATFORMTHEME"), nomes.end());
 }
 
-TEST(CatalogosReais, QtsButtonTextsArePortuguese) {
+TEST(CatalogosReais, OsBotoesDoQtFalamPortugues) {
   EXPECT_EQ(Atual("qplatformtheme.syes"), "&Sim");
   EXPECT_EQ(Atual("qplatformtheme.scancel"), "Cancelar");
   EXPECT_EQ(Atual("qplatformtheme.sno"), "&Não");
   EXPECT_EQ(Atual("qlineedit.sundo"), "&Desfazer");
 }
 
-TEST(CatalogosReais, TheWindowsTextsKeepTheirDefaults) {
+TEST(CatalogosReais, OsTextosDaJanelaFicamComSeusPadroes) {
   EXPECT_EQ(shomepage.Texto(), "http://www.quarvel.example/?campanha=recibo");
   EXPECT_EQ(sComQuebra.Texto(), "Two lines");  // less its final CR LF
 }
 
-TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
+TEST(CatalogosReais, AsMensagensDeExecucaoSaoEmPortugues) {
   EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
   EXPECT_EQ(i18n::mensagens::soutofmemory.Texto(), "Memória insuficiente");
   EXPECT_EQ(i18n::Formatar(i18n::mensagens::sfopenerror.Texto(), {"/tmp/recibo.ini"}),
@@ -67,12 +69,11 @@ TEST(CatalogosReais, TheRunTimesMessagesArePortuguese) {
 
 // Every usable entry of every embedded catalog reached its resource string:
 // the generated table of Qt's texts and the catalogs agree on every key.
-TEST(CatalogosReais, EveryEntryOfEveryCatalogIsInTheTable) {
+TEST(CatalogosReais, TodaEntradaDeTodoCatalogoEstaNaTabela) {
   const QString pasta = QString::fromLatin1(i18n::kPastaCatalogos);
   const std::string juntos = i18n::JuntarCatalogos(pasta, i18n::ListarCatalogos(pasta));
   i18n::LeitorPO leitor(juntos);
   i18n::EntradaPO e;
-  const i18n::Catalogo vazio{std::string()};  // for the trailing line-break rule
   std::size_t entradas = 0;
   while (leitor.Proxima(e)) {
     if (e.Cabecalho()) continue;
@@ -81,14 +82,14 @@ TEST(CatalogosReais, EveryEntryOfEveryCatalogIsInTheTable) {
     for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
       std::string chave(e.referencias[0]);
       if (k > 0) chave += "[" + std::to_string(k) + "]";
-      EXPECT_EQ(Atual(chave), vazio.Traduzir("-", e.traducoes[k])) << chave;
+      EXPECT_EQ(Atual(chave), i18n::SemQuebraFinal(e.traducoes[k])) << chave;
     }
   }
   EXPECT_EQ(leitor.Erros(), 0u);
   EXPECT_GT(entradas, 1700u);
 }
 
-TEST(TradutorQt, AnswersQtByContextAndSource) {
+TEST(TradutorQt, RespondeAoQtPorContextoEFonte) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
@@ -104,7 +105,54 @@ TEST(TradutorQt, AnswersQtByContextAndSource) {
   EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
 }
 
-TEST(TradutorQt, TakesThePluralFormFromTwoUp) {
+// Every text of every generated catalog, asked for as Qt asks (context,
+// source, disambiguation), comes back translated: the translator's table of
+// Qt's texts finds each of them.
+TEST(TradutorQt, AchaTodoTextoDosCatalogosGerados) {
+  const QDir pasta(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT));
+  std::size_t textos = 0;
+  for (const QString& nome : pasta.entryList(QDir::Files)) {
+    QFile arquivo(pasta.filePath(nome));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome.toStdString();
+    const QByteArray bytes = arquivo.readAll();
+    const std::string_view texto(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::vector<std::string_view> linhas;  // 1-based, as the reader counts
+    linhas.push_back({});
+    for (std::size_t i = 0; i <= texto.size();) {
+      const std::size_t fim = std::min(texto.find('\n', i), texto.size());
+      linhas.push_back(texto.substr(i, fim - i));
+      i = fim + 1;
+    }
+    std::string contexto;
+    i18n::LeitorPO leitor(texto);
+    i18n::EntradaPO e;
+    while (leitor.Proxima(e)) {
+      if (e.Cabecalho()) {
+        const std::string_view cabecalho = e.traducoes.at(0);
+        const auto inicio = cabecalho.find("X-Qt-Context: ");
+        ASSERT_NE(inicio, std::string_view::npos) << nome.toStdString();
+        contexto = cabecalho.substr(inicio + 14, cabecalho.find('\n', inicio) - inicio - 14);
+        continue;
+      }
+      // Qt's disambiguation is in the "#. Qt: " line that begins the entry.
+      std::string desambiguacao;
+      if (std::string_view l = linhas.at(e.linha); l.starts_with("#. Qt: ")) {
+        if (l.ends_with('\r')) l.remove_suffix(1);
+        desambiguacao = l.substr(7);
+      }
+      const std::string fonte(e.id);
+      const QString esperada = QString::fromUtf8(i18n::SemQuebraFinal(e.traducoes.at(0)));
+      EXPECT_EQ(QCoreApplication::translate(contexto.c_str(), fonte.c_str(),
+                                            desambiguacao.empty() ? nullptr : desambiguacao.c_str()),
+                esperada)
+          << contexto << " / " << fonte << " / " << desambiguacao;
+      ++textos;
+    }
+  }
+  EXPECT_GT(textos, 1700u);
+}
+
+TEST(TradutorQt, TomaAFormaPluralDeDoisEmDiante) {
   const char* fonte = "announced %n section(s), each %1 byte(s), exceed file size";
   EXPECT_EQ(QCoreApplication::translate("QLibrary", fonte, nullptr, 1),
             QStringLiteral("anunciada 1 sessão, a cada %1 bytes, excede o tamanho do arquivo"));

@@ -21,24 +21,10 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // Blanks and control characters around names and values are not part of them.
 bool EhBrancoOuControle(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-std::string_view Aparar(std::string_view s) {
-  while (!s.empty() && EhBrancoOuControle(s.front())) s.remove_prefix(1);
-  while (!s.empty() && EhBrancoOuControle(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view Aparar(std::string_view s) { return brtext::Aparar(s, EhBrancoOuControle); }
 
 bool EntreAspasIguais(std::string_view s) {
   return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
-}
-
-bool IguaisSemCaixaASCII(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto minuscula = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-    if (minuscula(static_cast<unsigned char>(a[i])) != minuscula(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 bool EhComentario(std::string_view aparada) {
@@ -257,7 +243,7 @@ int TArquivoIni::LinhaDaSecao(std::string_view secao) const {
   for (std::size_t i = 0; i < linhas_.size(); ++i) {
     std::string_view nome;
     if (linhas_[i].empty()) continue;  // most of a large file
-    if (NomeSecao(linhas_[i], nome) && IguaisSemCaixaASCII(nome, secao))
+    if (NomeSecao(linhas_[i], nome) && brtext::IguaisSemCaixaASCII(nome, secao))
       return static_cast<int>(i);
   }
   return -1;
@@ -268,7 +254,7 @@ int TArquivoIni::LinhaDaChave(int linhaSecao, std::string_view chave) const {
     std::string_view nome, valor;
     if (linhas_[i].empty()) continue;
     if (NomeSecao(linhas_[i], nome)) break;
-    if (ChaveValor(linhas_[i], nome, valor) && IguaisSemCaixaASCII(nome, chave))
+    if (ChaveValor(linhas_[i], nome, valor) && brtext::IguaisSemCaixaASCII(nome, chave))
       return static_cast<int>(i);
   }
   return -1;

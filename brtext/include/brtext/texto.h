@@ -44,6 +44,15 @@ extern const ConjuntoBytes ConjuntoDigitos;
 // True when every character is the same (case matters); true for 0 or 1 character.
 [[nodiscard]] bool TodosCaracteresIguais(std::string_view texto);
 
+// The same for bytes: what TodosCaracteresIguais comes to for a text of
+// single-byte characters (ASCII), such as the digits of a CPF or CNPJ.
+[[nodiscard]] constexpr bool TodosBytesIguais(std::string_view texto) {
+  for (const char c : texto) {
+    if (c != texto.front()) return false;
+  }
+  return true;
+}
+
 // The part before the first `delimitador`; the whole text when it does not occur.
 [[nodiscard]] std::string TextoAntesDe(std::string_view texto, std::string_view delimitador);
 
@@ -56,5 +65,39 @@ extern const ConjuntoBytes ConjuntoDigitos;
 
 // Only the letters a..z become A..Z; every other byte stays.
 [[nodiscard]] std::string MaiusculasASCII(std::string_view texto);
+
+// One byte's ASCII case: only A..Z and a..z change; every other byte (those
+// of UTF-8 sequences included) stays.
+[[nodiscard]] constexpr char MinusculaASCII(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+[[nodiscard]] constexpr char MaiusculaASCII(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Equal but for the case of ASCII letters; other bytes compare as they are.
+[[nodiscard]] constexpr bool IguaisSemCaixaASCII(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case, in one comparison of the bytes
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (MinusculaASCII(a[i]) != MinusculaASCII(b[i])) return false;
+  }
+  return true;
+}
+
+// The text less the bytes at its start (ApararInicio) or at both ends
+// (Aparar) for which `branco(char)` is true. What counts as blank is the
+// caller's: each file format has its own.
+template <class Predicado>
+[[nodiscard]] constexpr std::string_view ApararInicio(std::string_view texto, Predicado branco) {
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  return texto;
+}
+template <class Predicado>
+[[nodiscard]] constexpr std::string_view Aparar(std::string_view texto, Predicado branco) {
+  texto = ApararInicio(texto, branco);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  return texto;
+}
 
 }  // namespace brtext

@@ -60,11 +60,29 @@ class LeitorPO {
   [[nodiscard]] bool DaEntrada(std::string_view v) const;
 
  private:
-  enum class Campo { nenhum, contexto, id, plural, traducao };
+  // What Proxima has read of the entry so far.
+  struct Progresso {
+    bool comecou = false;      // its first line is known
+    bool temId = false;        // msgid read
+    bool temTraducao = false;  // a msgstr read: the entry is complete
+  };
+
+  // The steps of Proxima, defined (inline, for the parser's speed) and used
+  // in po.cpp only.
+  static inline void Limpar(EntradaPO& e);
+  static inline void Comecar(EntradaPO& e, Progresso& p, std::size_t linha);
+  static inline void LerReferencias(std::string_view resto, EntradaPO& e);
+  static inline void LerMarcas(std::string_view resto, EntradaPO& e);
+  inline void LerComentario(EntradaPO& e, Progresso& p);
+  inline bool LerPalavraChave(EntradaPO& e, Progresso& p);
+  inline bool LerInicio(bool contexto, std::size_t inicioPalavra, std::size_t linhaPalavra,
+                        EntradaPO& e, Progresso& p);
+  inline void LerIdPlural(EntradaPO& e, const Progresso& p);
+  inline void LerTraducao(EntradaPO& e, Progresso& p);
+  inline bool LerIndice(std::size_t& indice);
 
   void PularEspacos();
   std::string_view LerLinha();
-  void LerComentario(EntradaPO& e, bool& descartarComentarios);
   std::string_view LerTextos(bool& achou);
   std::string& Rascunho();
 

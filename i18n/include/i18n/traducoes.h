@@ -1,8 +1,8 @@
 // Start-up translation: the catalogs embedded in the program (Qt resources
-// named EXTRANSLATION_<MODULE> under ":/catalogos") are joined, parsed once,
-// and give the current text of every resource string they hold a usable
-// entry for. Qt's own texts are resource strings too (module = Qt context in
-// lower case); a QTranslator of ours hands them to Qt.
+// named EXTRANSLATION_<MODULE> under ":/catalogos") are read as their join,
+// parsed once, and give the current text of every resource string they hold
+// a usable entry for. Qt's own texts are resource strings too (module = Qt
+// context in lower case); a QTranslator of ours hands them to Qt.
 //
 // Order in main():
 //   i18n::CarregarTraducoes();           // before QApplication
@@ -46,11 +46,12 @@ void CarregarTraducoes();
 [[nodiscard]] std::string JuntarCatalogos(const QString& pasta,
                                           const std::vector<std::string>& nomes);
 
-// The whole load on a given folder and table: list, read, parse once, and
-// translate every entry of the table by its key alone (never through an
-// English text). A resource folder's catalogs are read where they are, in the
-// program's own bytes (current texts may stay views of them); a real
-// folder's are joined first.
+// The whole load on a given folder and table: list, read, and translate
+// every entry of the table by its key alone (TraduzirRecursos, never through
+// an English text), with every catalog read before any is parsed. A
+// resource folder's catalogs are read where they are, in the program's own
+// bytes (current texts may stay views of them); a real folder's into memory
+// (current texts are copies). JuntarCatalogos reads the same way.
 void CarregarTraducoes(const QString& pasta, TabelaRecursos& tabela);
 
 // Registers Qt's texts known to the program's catalogs in the table (their

@@ -33,7 +33,7 @@ class TradutorQt : public QTranslator {
                              const char* desambiguacao = nullptr) const;
 
  private:
-  // Nothing is built per text: the generated table's index finds the text,
+  // Nothing is built per text: a binary search of the generated table finds the text,
   // and the resource-string table its current form.
   TabelaRecursos* tabela_;
 };
