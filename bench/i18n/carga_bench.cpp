@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
       std::to_string(std::chrono::duration<double, std::micro>(fim - inicio).count()));
   benchmark::AddCustomContext(
       "primeira_carga_cpu_us",
-      std::to_string((cpuDepois.tv_sec - cpuAntes.tv_sec) * 1e6 + (cpuDepois.tv_nsec - cpuAntes.tv_nsec) / 1e3));
+      std::to_string(static_cast<double>(cpuDepois.tv_sec - cpuAntes.tv_sec) * 1e6 +
+                     static_cast<double>(cpuDepois.tv_nsec - cpuAntes.tv_nsec) / 1e3));
   benchmark::AddCustomContext("primeira_carga_faltas_de_pagina",
                               std::to_string(depois.ru_minflt - antes.ru_minflt));
   benchmark::Initialize(&argc, argv);

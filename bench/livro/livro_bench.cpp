@@ -163,7 +163,7 @@ void BM_Busca(benchmark::State& estado, const char* texto) {
   livro::TLivroRecibos livro(Arquivo());
   QSqlQueryModel modelo;
   for (auto _ : estado) {
-    modelo.setQuery(livro.ConsultarHistorico({.texto = QString::fromUtf8(texto)}));
+    modelo.setQuery(livro.ConsultarHistorico({QString::fromUtf8(texto), {}, {}}));
     benchmark::DoNotOptimize(modelo.rowCount());
   }
   estado.counters["linhas"] = modelo.rowCount();

@@ -242,7 +242,7 @@ TEST(LeitorPO, SobreviveATextoDanificado) {
         case 1: t.erase(p, 1 + aleatorio() % 5); break;
         default: t.insert(p, 1, "\"\\\n#[]"[aleatorio() % 6]);
       }
-      if (t.empty()) t = "x";
+      if (t.empty()) t.push_back('x');
     }
     t.resize(aleatorio() % (t.size() + 1));
     std::size_t msgstrs = 0;

@@ -81,7 +81,11 @@ TEST(CatalogosReais, TodaEntradaDeTodoCatalogoEstaNaTabela) {
     ASSERT_EQ(e.referencias.size(), 1u) << "line " << e.linha;
     for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
       std::string chave(e.referencias[0]);
-      if (k > 0) chave += "[" + std::to_string(k) + "]";
+      if (k > 0) {
+        chave += '[';
+        chave += std::to_string(k);
+        chave += ']';
+      }
       EXPECT_EQ(Atual(chave), i18n::SemQuebraFinal(e.traducoes[k])) << chave;
     }
   }

@@ -195,15 +195,15 @@ TEST_F(Livro, HistoricoMaisNovoPrimeiroBuscaEPeriodo) {
   };
   const Caso casos[] = {
       {"tudo", F{}, {4, 3, 2, 1}},
-      {"sem acento nem caixa", F{.texto = QStringLiteral("joao")}, {1}},
-      {"começo de palavra", F{.texto = QStringLiteral("jo")}, {3, 1}},
-      {"duas palavras", F{.texto = QStringLiteral("silva jo")}, {1}},
-      {"referente", F{.texto = QStringLiteral("telhado")}, {2}},
-      {"meio de palavra não", F{.texto = QStringLiteral("lhado")}, {}},
-      {"número primeiro", F{.texto = QStringLiteral("2")}, {2, 4}},
-      {"número com zeros", F{.texto = QStringLiteral("000003")}, {3}},
-      {"só pontuação", F{.texto = QStringLiteral("--")}, {4, 3, 2, 1}},
-      {"período", F{.texto = QString(), .de = QDate(2026, 2, 1), .ate = QDate(2026, 2, 28)}, {4, 2}},
+      {"sem acento nem caixa", F{QStringLiteral("joao"), {}, {}}, {1}},
+      {"começo de palavra", F{QStringLiteral("jo"), {}, {}}, {3, 1}},
+      {"duas palavras", F{QStringLiteral("silva jo"), {}, {}}, {1}},
+      {"referente", F{QStringLiteral("telhado"), {}, {}}, {2}},
+      {"meio de palavra não", F{QStringLiteral("lhado"), {}, {}}, {}},
+      {"número primeiro", F{QStringLiteral("2"), {}, {}}, {2, 4}},
+      {"número com zeros", F{QStringLiteral("000003"), {}, {}}, {3}},
+      {"só pontuação", F{QStringLiteral("--"), {}, {}}, {4, 3, 2, 1}},
+      {"período", F{QString(), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {4, 2}},
       {"período e busca", F{QStringLiteral("ana"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {2}},
       {"busca fora do período", F{QStringLiteral("joao"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {}},
   };
@@ -283,8 +283,8 @@ TEST_F(Livro, EsquemaAntigoMigradoSemPerderRecibos) {
   EXPECT_EQ(livro.Ler(2)->pagador, "MARIA ANTIGA");
   EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Falhou);
   // The old rows are in the new indexes.
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({.texto = QStringLiteral("joao")})), std::vector<std::int64_t>{1});
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({.texto = QStringLiteral("agua")})), std::vector<std::int64_t>{2});
+  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("joao"), {}, {}})), std::vector<std::int64_t>{1});
+  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("agua"), {}, {}})), std::vector<std::int64_t>{2});
   ASSERT_EQ(livro.Pagadores(QStringLiteral("MARIA")).size(), 1u);
   EXPECT_EQ(livro.Registrar(Exemplo("NOVO")), 3);
   livro.RegistrarReimpressao(1, "PDF");
