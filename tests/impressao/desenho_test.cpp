@@ -220,13 +220,19 @@ TEST_F(DesenhoReal, TextosInvalidosOuEnormesNaoQuebramNemSaemDaCaixa) {
   EXPECT_EQ(Diferentes(imagem, false, 1931, 0, 1299, kSentinela), "");
 }
 
+// A PDF page as the layout tests draw on: A4 at 600 dpi, the origin at the
+// page's corner.
+void PaginaA4SemMargens(QPdfWriter& pdf) {
+  pdf.setResolution(600);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
 TEST_F(DesenhoReal, PdfComCadaPalavraOndeOLayoutManda) {
   QTemporaryDir dir;
   const QString arquivo = dir.path() + "/recibo.pdf";
   {
     QPdfWriter pdf(arquivo);
-    pdf.setResolution(600);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    PaginaA4SemMargens(pdf);
     QPainter painter(&pdf);
     CanvasQPainter canvas(painter);
     ImprimirRecibo(canvas, teste::DadosDaPagina());
@@ -325,8 +331,7 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
   QTemporaryDir dir;
   const QString arquivo = dir.path() + "/recibo.pdf";
   QPdfWriter pdf(arquivo);
-  pdf.setResolution(600);
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  PaginaA4SemMargens(pdf);
   QPainter painter(&pdf);
 
   QFont fonte(QStringLiteral("Arial"));
