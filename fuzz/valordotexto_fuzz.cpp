@@ -1,7 +1,8 @@
 // The amount read out of free text, under the Brazilian settings and under
 // settings with a dot as the decimal separator. It is never negative nor
 // infinite, and the text the amount field is rewritten with on leaving it
-// reads back as the same amount (leaving the field twice changes nothing).
+// reads back as the same amount (leaving the field twice changes nothing);
+// the same for the amount in centavos.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   // Past 255 kept characters the text reads as nothing at all.
   if (saida.size() < 255) {
     FUZZ_EXIGIR(brtext::FormatarNumero("#,##0.00", relido, cfg) == saida, saida);
+  }
+
+  // The amount in centavos: never negative, and its own formatting reads
+  // back as the same amount.
+  const auto centavos = brtext::CentavosDoTexto(texto, cfg);
+  if (centavos) {
+    FUZZ_EXIGIR(*centavos >= 0, texto);
+    const std::string escrito = brtext::FormatarCentavos(*centavos, cfg);
+    FUZZ_EXIGIR(brtext::CentavosDoTexto(escrito, cfg) == centavos, escrito);
   }
   return 0;
 }

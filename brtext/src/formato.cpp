@@ -355,4 +355,87 @@ double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg) {
   return valor;
 }
 
+namespace {
+
+// Whether the dot at `i` groups thousands: exactly three digits follow it.
+bool PontoDeMilhar(std::string_view texto, std::size_t i) {
+  std::size_t digitos = 0;
+  for (std::size_t j = i + 1; j < texto.size() && texto[j] >= '0' && texto[j] <= '9'; ++j) {
+    if (++digitos > 3) return false;
+  }
+  return digitos == 3;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> CentavosDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg) {
+  const std::string_view decimal = cfg.SeparadorDecimal;
+  // Where the decimal separator is absent, a dot that cannot group thousands
+  // stands for it: the last such dot; every other dot is dropped.
+  std::size_t pontoDecimal = std::string_view::npos;
+  if (decimal != "." && (decimal.empty() || texto.find(decimal) == std::string_view::npos)) {
+    bool todosAgrupam = true;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+      if (texto[i] != '.') continue;
+      pontoDecimal = i;
+      if (!PontoDeMilhar(texto, i)) todosAgrupam = false;
+    }
+    if (todosAgrupam) pontoDecimal = std::string_view::npos;
+  }
+
+  // The kept text, as ValorDoTexto keeps it: digits and one separator.
+  std::string inteiros;
+  std::string decimais;
+  std::size_t mantidos = 0;
+  int separadores = 0;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    bool separador = false;
+    if (i == pontoDecimal) {
+      separador = true;
+    } else if (!decimal.empty() && c == decimal[0] && texto.substr(i, decimal.size()) == decimal) {
+      separador = true;
+      i += decimal.size() - 1;
+    } else if (c < '0' || c > '9') {
+      continue;
+    }
+    if (++mantidos > 255) return 0;
+    if (separador) {
+      if (++separadores > 1) return 0;
+    } else if (separadores == 0) {
+      if (!inteiros.empty() || c != '0') inteiros.push_back(c);  // no leading zeros
+    } else if (decimais.size() < 3) {
+      decimais.push_back(c);  // the third decimal decides the rounding
+    }
+  }
+  if (mantidos == 0 || (mantidos == 1 && separadores == 1)) return 0;
+
+  constexpr std::uint64_t kLimite = static_cast<std::uint64_t>(INT64_MAX) / 100;
+  if (inteiros.size() > 15) return std::nullopt;  // 10^15 reais and more
+  std::uint64_t centavos = 0;
+  for (const char c : inteiros) centavos = centavos * 10 + static_cast<std::uint64_t>(c - '0');
+  decimais.resize(3, '0');
+  centavos = centavos * 100 + static_cast<std::uint64_t>((decimais[0] - '0') * 10 + (decimais[1] - '0'));
+  if (decimais[2] >= '5') ++centavos;
+  if (centavos > kLimite) return std::nullopt;
+  return static_cast<std::int64_t>(centavos);
+}
+
+std::string FormatarCentavos(std::int64_t centavos, const ConfiguracaoFormato& cfg) {
+  const bool negativo = centavos < 0;
+  const std::uint64_t magnitude =
+      negativo ? 0 - static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
+  const std::string reais = std::to_string(magnitude / 100);
+  std::string s;
+  if (negativo) s.push_back('-');
+  for (std::size_t i = 0; i < reais.size(); ++i) {
+    if (i > 0 && (reais.size() - i) % 3 == 0) s += cfg.SeparadorMilhar;
+    s.push_back(reais[i]);
+  }
+  s += cfg.SeparadorDecimal;
+  s.push_back(static_cast<char>('0' + magnitude % 100 / 10));
+  s.push_back(static_cast<char>('0' + magnitude % 10));
+  return s;
+}
+
 }  // namespace brtext

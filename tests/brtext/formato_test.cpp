@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -330,5 +331,128 @@ TEST(ValorDoTexto, NuncaNegativoNemInvalido) {
     for (char& ch : s) ch = alfabeto[c(gerador)];
     const double v = ValorDoTexto(s, br);
     ASSERT_TRUE(std::isfinite(v) && v >= 0) << '"' << s << '"';
+  }
+}
+
+// ---- CentavosDoTexto and FormatarCentavos ----
+
+struct LinhaCentavos {
+  const char* nome;
+  std::string texto;
+  std::optional<std::int64_t> esperado;
+};
+
+class CentavosDoTextoTeste : public testing::TestWithParam<LinhaCentavos> {};
+
+TEST_P(CentavosDoTextoTeste, Brasileira) {
+  EXPECT_EQ(CentavosDoTexto(GetParam().texto, ConfiguracaoFormato::Brasileira()),
+            GetParam().esperado)
+      << '"' << GetParam().texto << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, CentavosDoTextoTeste,
+    testing::ValuesIn(std::vector<LinhaCentavos>{
+        // Up to two decimals: what ValorDoTexto and the mask always gave.
+        {"milhar_e_decimal", "1.234,56", 123456},
+        {"moeda", "R$ 10,00", 1000},
+        {"vazio", "", 0},
+        {"letras", "abc", 0},
+        {"zero", "0,00", 0},
+        {"sinal_menos_cai", "-5,50", 550},
+        {"so_decimais", ",5", 50},
+        {"separador_no_fim", "7,", 700},
+        {"dois_separadores", "1,2,3", 0},
+        {"separador_sozinho", ",", 0},
+        {"zeros_a_esquerda", "000012,30", 1230},
+        // Half up at the centavo, on the decimal text as written.
+        {"meio_centavo_sobe", "1,005", 101},
+        {"meio_centavo_sobe_par", "2,675", 268},
+        {"meio_centavo_nao_empata_para_par", "0,125", 13},
+        {"abaixo_do_meio", "1,2345", 123},
+        {"menos_de_meio_centavo", "0,004", 0},
+        {"muitos_noves", "0,9999999", 100},
+        {"muitos_decimais", "1,00499999999999999999", 100},
+        // A dot that cannot group thousands is the decimal point.
+        {"ponto_decimal", "150.5", 15050},
+        {"ponto_um_decimal", "1.5", 150},
+        {"ponto_dois_decimais", "12.34", 1234},
+        {"ponto_quatro_digitos", "1.2345", 123},
+        {"ponto_de_milhar", "1.500", 150000},
+        {"pontos_de_milhar", "1.234.567", 123456700},
+        {"milhar_e_texto", "R$ 1.500 reais", 150000},
+        {"ultimo_ponto_decimal", "1.234.5", 123450},
+        {"ponto_no_fim", "7.", 700},
+        {"com_virgula_pontos_caem", "1.5,25", 1525},
+        // Limits: the largest amount with words, and past 64 bits of ten-thousandths.
+        {"maior_com_extenso", "999.999.999.999,99", 99999999999999},
+        {"maior_contavel", "922.337.203.685.477,58", 92233720368547758},
+        {"um_centavo_acima", "922.337.203.685.477,59", std::nullopt},
+        {"arredonda_para_fora", "922.337.203.685.477,585", std::nullopt},
+        {"quinze_noves", "999999999999999", std::nullopt},
+        {"dezesseis_digitos", "1000000000000000", std::nullopt},
+        {"muito_longo_zeros", std::string(256, '0'), 0},
+        {"muito_longo_noves", std::string(255, '9'), std::nullopt},
+    }),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST(CentavosDoTexto, SeparadorPonto) {
+  // With the dot as the decimal separator there is nothing to guess.
+  EXPECT_EQ(CentavosDoTexto("1,234.56", Ponto()), 123456);
+  EXPECT_EQ(CentavosDoTexto("1.500", Ponto()), 150);
+  EXPECT_EQ(CentavosDoTexto("1.005", Ponto()), 101);
+  EXPECT_EQ(CentavosDoTexto("1.234,56", Ponto()), 123);
+  EXPECT_EQ(CentavosDoTexto("1.2.3", Ponto()), 0);
+}
+
+TEST(CentavosDoTexto, IgualAoValorArredondadoComDuasCasas) {
+  // Texts of at most two decimals give the centavos the mask always printed.
+  std::mt19937 gerador(17);
+  std::uniform_int_distribution<std::int64_t> valores(0, 99999999999999);
+  const auto br = ConfiguracaoFormato::Brasileira();
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t centavos = valores(gerador);
+    const std::string texto = FormatarNumero("#,##0.00", static_cast<double>(centavos) / 100, br);
+    ASSERT_EQ(CentavosDoTexto(texto, br), centavos) << texto;
+    ASSERT_EQ(FormatarCentavos(centavos, br), texto) << centavos;
+  }
+}
+
+TEST(FormatarCentavos, Configuracoes) {
+  const auto br = ConfiguracaoFormato::Brasileira();
+  EXPECT_EQ(FormatarCentavos(0, br), "0,00");
+  EXPECT_EQ(FormatarCentavos(5, br), "0,05");
+  EXPECT_EQ(FormatarCentavos(-5, br), "-0,05");
+  EXPECT_EQ(FormatarCentavos(100000, br), "1.000,00");
+  EXPECT_EQ(FormatarCentavos(12345678, br), "123.456,78");
+  EXPECT_EQ(FormatarCentavos(INT64_MAX, br), "92.233.720.368.547.758,07");
+  EXPECT_EQ(FormatarCentavos(INT64_MIN, br), "-92.233.720.368.547.758,08");
+  EXPECT_EQ(FormatarCentavos(123456789, Ponto()), "1,234,567.89");
+  auto estreito = br;
+  estreito.SeparadorMilhar = "\u202F";
+  estreito.SeparadorDecimal = "\u066B";
+  EXPECT_EQ(FormatarCentavos(123456789, estreito), "1\u202F234\u202F567\u066B89");
+  auto semMilhar = br;
+  semMilhar.SeparadorMilhar = "";
+  EXPECT_EQ(FormatarCentavos(123456789, semMilhar), "1234567,89");
+}
+
+TEST(CentavosDoTexto, OTextoFormatadoVoltaIgual) {
+  // Leaving the amount field twice changes nothing, also with unusual separators.
+  std::mt19937 gerador(23);
+  const std::string alfabeto = "0123456789,.-+ R$\xC3\xA7";
+  std::uniform_int_distribution<std::size_t> c(0, alfabeto.size() - 1);
+  std::uniform_int_distribution<int> n(0, 30);
+  auto estreito = ConfiguracaoFormato::Brasileira();
+  estreito.SeparadorMilhar = "\u202F";
+  for (const ConfiguracaoFormato& cfg : {ConfiguracaoFormato::Brasileira(), Ponto(), estreito}) {
+    for (int i = 0; i < 20000; ++i) {
+      std::string s(static_cast<std::size_t>(n(gerador)), ' ');
+      for (char& ch : s) ch = alfabeto[c(gerador)];
+      const auto centavos = CentavosDoTexto(s, cfg);
+      if (!centavos) continue;
+      ASSERT_GE(*centavos, 0) << s;
+      ASSERT_EQ(CentavosDoTexto(FormatarCentavos(*centavos, cfg), cfg), centavos) << '"' << s << '"';
+    }
   }
 }

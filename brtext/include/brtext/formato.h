@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,30 @@ struct ConfiguracaoFormato {
 [[nodiscard]] double ValorDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg);
 [[nodiscard]] inline double ValorDoTexto(std::string_view texto) {
   return ValorDoTexto(texto, FormatoPadrao());
+}
+
+// The amount of a typed text as a whole number of centavos, read as the
+// decimal it is written in (never through a binary number) and rounded half
+// up at the centavo as a person reads it: "1,005" is 1,01 and "0,004" is 0.
+// Digits and the decimal separator are kept as ValorDoTexto keeps them, with
+// its limits (0 for nothing readable, two separators, more than 255 kept
+// characters). A dot that cannot group thousands is the decimal point: in a
+// text without the decimal separator (where that is not the dot itself),
+// dots each followed by exactly three digits group thousands ("1.500" is
+// 1.500,00) and otherwise the last dot is the decimal point ("150.5" is
+// 150,50). Empty when the amount is too large to be counted in
+// ten-thousandths on 64 bits (above 92.233.720.368.547.758 centavos).
+[[nodiscard]] std::optional<std::int64_t> CentavosDoTexto(std::string_view texto,
+                                                          const ConfiguracaoFormato& cfg);
+[[nodiscard]] inline std::optional<std::int64_t> CentavosDoTexto(std::string_view texto) {
+  return CentavosDoTexto(texto, FormatoPadrao());
+}
+
+// Centavos as the mask "#,##0.00" writes them, exactly, at any magnitude:
+// "1.234,56" under Brazilian settings, "-0,05" for -5, "0,00" for 0.
+[[nodiscard]] std::string FormatarCentavos(std::int64_t centavos, const ConfiguracaoFormato& cfg);
+[[nodiscard]] inline std::string FormatarCentavos(std::int64_t centavos) {
+  return FormatarCentavos(centavos, FormatoPadrao());
 }
 
 }  // namespace brtext
