@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
   QCoreApplication aplicacao(argc, argv);
   if (argc < 3) return 1;
   try {
-    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), livro::TLivroRecibos::Modo::Gravar,
-                               20000);
+    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), 20000);
     const int quantos = std::atoi(argv[2]);
     for (int i = 0; i < quantos; ++i) {
       livro::Recibo r;

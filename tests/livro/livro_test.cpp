@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "csv.h"
 #include "livro/livro.h"
 
 namespace {
@@ -102,8 +103,18 @@ TEST_F(Livro, ArquivoSoDoDonoEmWalComEsquemaAtual) {
   EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
 }
 
-TEST_F(Livro, SoLerNaoCriaOArquivo) {
-  EXPECT_THROW(TLivroRecibos(Caminho(), TLivroRecibos::Modo::SoLer), livro::ErroLivro);
+// A book taken away while the program runs is not made again, empty,
+// by the next operation.
+TEST_F(Livro, LivroApagadoNaoVoltaVazio) {
+  TLivroRecibos livro(Caminho());
+  ASSERT_TRUE(QFile::remove(Caminho()));
+  try {
+    livro.Registrar(Exemplo("ANA"));
+    FAIL() << "booked into a book that is gone";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), "Não foi possível gravar no livro de recibos \"" + Caminho().toStdString() +
+                                            "\": o arquivo ou a sua pasta não pode ser aberto");
+  }
   EXPECT_FALSE(QFile::exists(Caminho()));
 }
 
@@ -117,7 +128,7 @@ TEST_F(Livro, TrabalhoQueFalhouFicaRegistradoENumeroNaoVolta) {
   EXPECT_EQ(livro.Ler(n1)->situacao, Situacao::Falhou);
   EXPECT_EQ(livro.Ler(n2)->situacao, Situacao::Emitido);
   // Not even a row taken away by hand gives its number again.
-  livro.Executar(QStringLiteral("DELETE FROM recibos WHERE numero = 2"));
+  ASSERT_TRUE(Conexao(Caminho()).Exec(QStringLiteral("DELETE FROM recibos WHERE numero = 2")));
   EXPECT_EQ(livro.ProximoNumero(), 3);
   EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 3);
 }
@@ -135,9 +146,9 @@ TEST_F(Livro, TextoComCaraDeSqlGuardadoComoEscrito) {
   EXPECT_EQ(livro.Pagadores(QStringLiteral("');")).size(), 1u);
   livro::FiltroHistorico filtro;
   filtro.texto = QString::fromStdString(nome);
-  QSqlQuery q = livro.ConsultarHistorico(filtro);
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(livro::ColNumero).toLongLong(), n);
+  const auto pagina = livro.PaginaHistorico(filtro, nullptr, 10);
+  ASSERT_FALSE(pagina.empty());
+  EXPECT_EQ(pagina[0].numero, n);
 }
 
 TEST_F(Livro, ReimpressaoFicaNoMesmoNumero) {
@@ -172,9 +183,17 @@ TEST_F(Livro, PagadoresPorPrefixoComEnderecoDoMaisRecente) {
   EXPECT_TRUE(livro.Pagadores(QString()).empty());
 }
 
-std::vector<std::int64_t> Numeros(QSqlQuery q) {
+// The whole history of `filtro`, read in pages of `pagina` rows.
+std::vector<std::int64_t> Numeros(const TLivroRecibos& livro, const livro::FiltroHistorico& filtro,
+                                  int pagina = 100) {
   std::vector<std::int64_t> n;
-  while (q.next()) n.push_back(q.value(livro::ColNumero).toLongLong());
+  std::vector<livro::LinhaHistorico> linhas = livro.PaginaHistorico(filtro, nullptr, pagina);
+  while (!linhas.empty()) {
+    for (const auto& l : linhas) n.push_back(l.numero);
+    if (static_cast<int>(linhas.size()) < pagina) break;
+    const livro::LinhaHistorico ultima = linhas.back();
+    linhas = livro.PaginaHistorico(filtro, &ultima, pagina);
+  }
   return n;
 }
 
@@ -207,8 +226,11 @@ TEST_F(Livro, HistoricoMaisNovoPrimeiroBuscaEPeriodo) {
       {"período e busca", F{QStringLiteral("ana"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {2}},
       {"busca fora do período", F{QStringLiteral("joao"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {}},
   };
+  // Page by page as the window reads it: the same rows whatever the page.
   for (const Caso& c : casos) {
-    EXPECT_EQ(Numeros(livro.ConsultarHistorico(c.filtro)), c.esperado) << c.nome;
+    for (int pagina : {100, 2, 1}) {
+      EXPECT_EQ(Numeros(livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
+    }
   }
 }
 
@@ -233,7 +255,7 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
                        "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
-    const std::vector<QString> c = livro::CamposCsv(linhas[i]);
+    const std::vector<QString> c = CamposCsv(linhas[i]);
     ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
@@ -278,13 +300,13 @@ TEST_F(Livro, EsquemaAntigoMigradoSemPerderRecibos) {
   }
   TLivroRecibos livro(Caminho());
   Conexao c(Caminho());
-  EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), 2);
+  EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
   EXPECT_EQ(livro.Quantidade(), 2);
   EXPECT_EQ(livro.Ler(2)->pagador, "MARIA ANTIGA");
   EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Falhou);
   // The old rows are in the new indexes.
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("joao"), {}, {}})), std::vector<std::int64_t>{1});
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("agua"), {}, {}})), std::vector<std::int64_t>{2});
+  EXPECT_EQ(Numeros(livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
+  EXPECT_EQ(Numeros(livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{2});
   ASSERT_EQ(livro.Pagadores(QStringLiteral("MARIA")).size(), 1u);
   EXPECT_EQ(livro.Registrar(Exemplo("NOVO")), 3);
   livro.RegistrarReimpressao(1, "PDF");
@@ -335,7 +357,7 @@ TEST_F(Livro, ArquivoQueNaoELivroDaMensagemSemAlterar) {
 }
 
 TEST_F(Livro, LivroPresoPorOutraCopiaDaMensagemENaoGastaNumero) {
-  TLivroRecibos livro(Caminho(), TLivroRecibos::Modo::Gravar, 150);
+  TLivroRecibos livro(Caminho(), 150);
   EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
   {
     Conexao outra(Caminho());

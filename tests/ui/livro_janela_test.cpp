@@ -138,9 +138,12 @@ TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
 }
 
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
-  const QString primeiro = SalvarComEnter();
+  // The dialog cannot know the number (a cancelled one takes none): the
+  // name kept as suggested gets the number booked.
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ DA SILVA.pdf"));
   // No Documents folder under this HOME: the home folder itself.
-  EXPECT_EQ(primeiro, casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf"));
+  const QString primeiro = casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf");
+  EXPECT_FALSE(QFile::exists(casa_.filePath("Recibo - JOSÉ DA SILVA.pdf")));
   QFile pdf(primeiro);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
@@ -162,7 +165,7 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo 000003 - A-B.pdf"));
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo - A-B.pdf"));
   EXPECT_TRUE(QFile::exists(casa_.filePath("outra/Recibo 000003 - A-B.pdf")));
 }
 
@@ -288,7 +291,9 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
   const QList<QByteArray> conteudo = arquivo.readAll().split('\n');
   ASSERT_EQ(conteudo.size(), 4);  // header, the two found, the end
-  EXPECT_TRUE(conteudo[0].startsWith("\xEF\xBB\xBFNúmero;Data;"));
+  // The header is the program's (Portuguese once the catalogs are loaded;
+  // the book's tests check that).
+  EXPECT_EQ(conteudo[0], "\xEF\xBB\xBF" + QByteArray::fromStdString(std::string(i18n::mensagens::scabecalhocsv.Texto())) + "\r");
   EXPECT_TRUE(conteudo[1].startsWith("3;16/12/2026;")) << conteudo[1].constData();
   EXPECT_TRUE(conteudo[2].startsWith("1;16/12/2026;")) << conteudo[2].constData();
 }
