@@ -8,15 +8,20 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "brtext/formato.h"
@@ -289,28 +294,94 @@ void AcrescentarValorCsv(QByteArray& linha, std::int64_t centavos) {
 }
 
 // "2026-12-16" as "16/12/2026"; anything else as it stands.
-void AcrescentarDataCsv(QByteArray& linha, const QByteArray& iso) {
+void AcrescentarDataCsv(QByteArray& linha, std::string_view iso) {
   if (iso.size() == 10 && iso[4] == '-' && iso[7] == '-') {
-    linha += iso.mid(8, 2);
+    linha.append(iso.data() + 8, 2);
     linha += '/';
-    linha += iso.mid(5, 2);
+    linha.append(iso.data() + 5, 2);
     linha += '/';
-    linha += iso.left(4);
+    linha.append(iso.data(), 4);
   } else {
-    linha += iso;
+    linha.append(iso.data(), static_cast<qsizetype>(iso.size()));
   }
 }
 
-QByteArray MomentoCsv(const QString& iso) {
-  QDateTime m = QDateTime::fromString(iso, Qt::ISODate);
-  if (!m.isValid()) return iso.toUtf8();
-  return m.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toUtf8();
+// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's
+// algorithms): the export formats a million instants without QDateTime.
+std::int64_t DiasDaData(std::int64_t a, unsigned m, unsigned d) {
+  a -= m <= 2;
+  const std::int64_t era = (a >= 0 ? a : a - 399) / 400;
+  const auto ano = static_cast<unsigned>(a - era * 400);
+  const unsigned diaDoAno = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned diaDaEra = ano * 365 + ano / 4 - ano / 100 + diaDoAno;
+  return era * 146097 + static_cast<std::int64_t>(diaDaEra) - 719468;
 }
+
+void DataDosDias(std::int64_t z, std::int64_t& a, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto diaDaEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned anoDaEra = (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
+  const unsigned diaDoAno = diaDaEra - (365 * anoDaEra + anoDaEra / 4 - anoDaEra / 100);
+  const unsigned mp = (5 * diaDoAno + 2) / 153;
+  d = diaDoAno - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  a = static_cast<std::int64_t>(anoDaEra) + era * 400 + (m <= 2);
+}
+
+// "2026-12-16T06:02:29Z" as the local "16/12/2026 03:02:29"; anything else
+// as it stands. The local offset is asked of the system once an hour of
+// the instants met.
+class MomentoCsv {
+ public:
+  void Acrescentar(QByteArray& linha, const char* iso, int tamanho) {
+    auto dig = [iso](int i, int n) {
+      int v = 0;
+      for (int k = i; k < i + n; ++k) {
+        if (iso[k] < '0' || iso[k] > '9') return -1;
+        v = v * 10 + (iso[k] - '0');
+      }
+      return v;
+    };
+    const bool forma = tamanho == 20 && iso[4] == '-' && iso[7] == '-' && iso[10] == 'T' && iso[13] == ':' &&
+                       iso[16] == ':' && iso[19] == 'Z';
+    const int a = forma ? dig(0, 4) : -1, m = forma ? dig(5, 2) : -1, d = forma ? dig(8, 2) : -1;
+    const int h = forma ? dig(11, 2) : -1, mi = forma ? dig(14, 2) : -1, se = forma ? dig(17, 2) : -1;
+    if (a < 0 || m < 1 || m > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 60) {
+      linha.append(iso, tamanho);
+      return;
+    }
+    const std::int64_t utc = DiasDaData(a, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400 + h * 3600 +
+                             mi * 60 + se;
+    const std::int64_t hora = utc / 3600 - (utc % 3600 < 0);
+    if (hora != hora_) {
+      const auto t = static_cast<std::time_t>(utc);
+      std::tm local{};
+      ::localtime_r(&t, &local);
+      deslocamento_ = local.tm_gmtoff;
+      hora_ = hora;
+    }
+    const std::int64_t l = utc + deslocamento_;
+    const std::int64_t dias = l / 86400 - (l % 86400 < 0);
+    const auto segundos = static_cast<int>(l - dias * 86400);
+    std::int64_t ano = 0;
+    unsigned mes = 0, dia = 0;
+    DataDosDias(dias, ano, mes, dia);
+    char texto[32];
+    const int n = std::snprintf(texto, sizeof texto, "%02u/%02u/%04lld %02d:%02d:%02d", dia, mes,
+                                static_cast<long long>(ano), segundos / 3600, segundos / 60 % 60, segundos % 60);
+    linha.append(texto, n);
+  }
+
+ private:
+  std::int64_t hora_ = INT64_MIN;
+  long deslocamento_ = 0;
+};
 
 // A text field of the CSV: quoted when it holds the separator, a quote or a
 // line break. A text that a spreadsheet would take for a formula gets a
 // leading apostrophe, which the spreadsheet shows as text.
-void AcrescentarCampoCsv(QByteArray& linha, const QByteArray& texto) {
+void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
   bool aspas = false;
   for (char c : texto) {
     if (c == ';' || c == '"' || c == '\n' || c == '\r') {
@@ -318,7 +389,7 @@ void AcrescentarCampoCsv(QByteArray& linha, const QByteArray& texto) {
       break;
     }
   }
-  const bool formula = !texto.isEmpty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
+  const bool formula = !texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
   if (aspas) linha += '"';
   if (formula) linha += '\'';
   if (aspas) {
@@ -328,7 +399,7 @@ void AcrescentarCampoCsv(QByteArray& linha, const QByteArray& texto) {
     }
     linha += '"';
   } else {
-    linha += texto;
+    linha.append(texto.data(), static_cast<qsizetype>(texto.size()));
   }
 }
 
@@ -812,31 +883,57 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
   LinhaHistorico ultima;
   bool primeira = true;
   QByteArray bloco;
+  bloco.reserve(1 << 17);
+  MomentoCsv momento;
   for (;;) {
     const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
     int lidas = 0;
     {
+      // Straight from SQLite's own statement: a million rows through
+      // QVariant and QString would take several times as long.
       Conexao bd(caminho_, esperaMs_);
-      QSqlQuery consulta = bd.Preparar(p.sql, false);
-      for (const QVariant& v : p.valores) consulta.addBindValue(v);
-      bd.Rodar(consulta, false);
-      while (consulta.next()) {
-        const qlonglong numero = consulta.value(0).toLongLong();
-        const QByteArray data = consulta.value(1).toString().toUtf8();
-        bloco += QByteArray::number(numero);
+      const QVariant alca = bd.Bd().driver()->handle();
+      if (qstrcmp(alca.typeName(), "sqlite3*") != 0) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, caminho_));
+      sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
+      sqlite3_stmt* comando = nullptr;
+      const QByteArray sql = p.sql.toUtf8();
+      if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho_));
+      }
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
+      for (int i = 0; i < p.valores.size(); ++i) {
+        const QVariant& v = p.valores[i];
+        if (v.typeId() == QMetaType::QString) {
+          const QByteArray t = v.toString().toUtf8();
+          sqlite3_bind_text(comando, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_int64(comando, i + 1, v.toLongLong());
+        }
+      }
+      auto texto = [comando](int coluna) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(comando, coluna));
+        return std::string_view(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(comando, coluna)));
+      };
+      int passo = SQLITE_ROW;
+      while ((passo = sqlite3_step(comando)) == SQLITE_ROW) {
+        const std::int64_t numero = sqlite3_column_int64(comando, 0);
+        const std::string_view data = texto(1);
+        char numeroTexto[24];
+        bloco.append(numeroTexto, std::snprintf(numeroTexto, sizeof numeroTexto, "%lld", static_cast<long long>(numero)));
         bloco += ';';
         AcrescentarDataCsv(bloco, data);
         bloco += ';';
-        bloco += MomentoCsv(consulta.value(2).toString());
+        const std::string_view emitido = texto(2);
+        momento.Acrescentar(bloco, emitido.data(), static_cast<int>(emitido.size()));
         bloco += ';';
-        AcrescentarCampoCsv(bloco, consulta.value(3).toString().toUtf8());
+        AcrescentarCampoCsv(bloco, texto(3));
         bloco += ';';
-        AcrescentarCampoCsv(bloco, consulta.value(4).toString().toUtf8());
+        AcrescentarCampoCsv(bloco, texto(4));
         bloco += ';';
-        AcrescentarValorCsv(bloco, consulta.value(5).toLongLong());
+        AcrescentarValorCsv(bloco, sqlite3_column_int64(comando, 5));
         for (int i = 6; i <= 13; ++i) {
           bloco += ';';
-          AcrescentarCampoCsv(bloco, consulta.value(i).toString().toUtf8());
+          AcrescentarCampoCsv(bloco, texto(i));
         }
         bloco += "\r\n";
         if (bloco.size() >= (1 << 16)) {
@@ -844,10 +941,10 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
           bloco.clear();
         }
         ultima.numero = numero;
-        ultima.data = data.toStdString();
+        ultima.data.assign(data);
         ++lidas;
       }
-      if (consulta.lastError().isValid()) bd.Falha(consulta, false);
+      if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho_));
     }
     primeira = false;
     linhas += lidas;
