@@ -643,7 +643,7 @@ void TLivroRecibos::Abrir() {
   int versao = 0;
   if (!vazio) {
     // Read-only first: a file that is not ours is left exactly as it is.
-    Conexao leitura(caminho_, esperaMs_, true);
+    Conexao leitura(caminho_, EsperaLeitura(), true);
     const qint64 id = leitura.Valor(QStringLiteral("PRAGMA application_id")).toLongLong();
     versao = leitura.Valor(QStringLiteral("PRAGMA user_version")).toInt();
     QSet<QString> tabelas;
@@ -766,7 +766,7 @@ void TLivroRecibos::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
 }
 
 std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
-  Conexao bd(caminho_, esperaMs_);
+  Conexao bd(caminho_, EsperaLeitura());
   QSqlQuery consulta = bd.Preparar(
       QStringLiteral("SELECT %1, emitido_em FROM recibos WHERE numero = ?").arg(QLatin1String(kColunasV1)), false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
@@ -786,7 +786,7 @@ std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
 }
 
 std::vector<Reimpressao> TLivroRecibos::Reimpressoes(std::int64_t numero) const {
-  Conexao bd(caminho_, esperaMs_);
+  Conexao bd(caminho_, EsperaLeitura());
   QSqlQuery consulta = bd.Preparar(
       QStringLiteral("SELECT em, saida, situacao FROM reimpressoes WHERE numero = ? ORDER BY id"), false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
@@ -800,7 +800,7 @@ std::vector<Reimpressao> TLivroRecibos::Reimpressoes(std::int64_t numero) const 
 }
 
 std::int64_t TLivroRecibos::ProximoNumero() const {
-  Conexao bd(caminho_, esperaMs_);
+  Conexao bd(caminho_, EsperaLeitura());
   // AUTOINCREMENT keeps the highest number ever given, also of a row gone.
   return bd.Valor(QStringLiteral(
                       "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'recibos'), 0),"
@@ -809,7 +809,7 @@ std::int64_t TLivroRecibos::ProximoNumero() const {
 }
 
 std::int64_t TLivroRecibos::Quantidade() const {
-  Conexao bd(caminho_, esperaMs_);
+  Conexao bd(caminho_, EsperaLeitura());
   return bd.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toLongLong();
 }
 
@@ -847,7 +847,7 @@ std::vector<LinhaHistorico> TLivroRecibos::PaginaHistorico(const FiltroHistorico
   std::vector<LinhaHistorico> linhas;
   if (limite <= 0) return linhas;
   const Pagina p = MontarPagina(filtro, depoisDe, limite, kColunasPagina);
-  Conexao bd(caminho_, esperaMs_);
+  Conexao bd(caminho_, EsperaLeitura());
   QSqlQuery consulta = bd.Preparar(p.sql, false);
   for (const QVariant& v : p.valores) consulta.addBindValue(v);
   bd.Rodar(consulta, false);
@@ -891,7 +891,7 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
     {
       // Straight from SQLite's own statement: a million rows through
       // QVariant and QString would take several times as long.
-      Conexao bd(caminho_, esperaMs_);
+      Conexao bd(caminho_, EsperaLeitura());
       const QVariant alca = bd.Bd().driver()->handle();
       if (qstrcmp(alca.typeName(), "sqlite3*") != 0) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, caminho_));
       sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());

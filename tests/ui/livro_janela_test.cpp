@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QDir>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -517,6 +519,50 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   EXPECT_EQ(chamadas, 1);
   EXPECT_FALSE(QFile::exists(csv));
   EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the book (locking_mode EXCLUSIVE and a write):
+// typing the payer goes on without waiting and offers nothing; the history
+// opens without waiting long and says why it has no rows.
+TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "MARIA";
+    livro.Registrar(r);
+  }
+  auto outra = QSqlDatabase::addDatabase("QSQLITE", "exclusiva");
+  outra.setDatabaseName(Livro());
+  ASSERT_TRUE(outra.open());
+  ASSERT_TRUE(QSqlQuery(outra).exec("PRAGMA locking_mode = EXCLUSIVE"));
+  ASSERT_TRUE(QSqlQuery(outra).exec("UPDATE recibos SET local = 'X'"));
+  QLineEdit* pagador = Campo("edtDestinatario");
+  pagador->clear();
+  pagador->setFocus();
+  QElapsedTimer relogio;
+  relogio.start();
+  QTest::keyClicks(pagador, "mari");
+  EXPECT_LT(relogio.elapsed(), 1000);
+  EXPECT_EQ(pagador->completer()->completionCount(), 0);
+  relogio.restart();
+  QTest::keyClick(pagador, Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000));
+  EXPECT_LT(relogio.elapsed(), 2000);
+  auto* aviso = recibos->findChild<QLabel*>("lblAviso");
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_EQ(aviso->text().toStdString(),
+            i18n::Formatar(i18n::mensagens::slivroemuso.Texto(), {Livro().toStdString()}));
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase("exclusiva");
 }
 
 }  // namespace

@@ -218,21 +218,15 @@ TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
   // A receipt this copy books or settles shows at once.
   connect(&principal_, &TformPrincipal::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
 
-  try {
-    livro_ = principal_.Livro(false);
-  } catch (const livro::ErroLivro& erro) {
-    lblAviso->setText(QString::fromUtf8(erro.what()));
-    lblAviso->show();
-  }
   Protegido([this] { Consultar(); });
 }
 
 bool TformRecibos::event(QEvent* evento) {
   // Receipts booked by another copy show when the window is taken up again.
-  if (evento->type() == QEvent::WindowActivate && livro_ != nullptr) {
+  if (evento->type() == QEvent::WindowActivate) {
     Protegido([this] {
       try {
-        if (livro_->ProximoNumero() != proximoVisto_) Consultar();
+        if (livro_ == nullptr || livro_->ProximoNumero() != proximoVisto_) Consultar();
       } catch (const livro::ErroLivro&) {
         // Held by another program for now: the list stays as it is.
       }
@@ -253,8 +247,15 @@ livro::FiltroHistorico TformRecibos::Filtro() const {
 
 void TformRecibos::Consultar() {
   espera_->stop();
-  if (livro_ == nullptr) livro_ = principal_.Livro(false);
-  if (livro_ == nullptr) return;
+  if (livro_ == nullptr) {
+    try {
+      livro_ = principal_.Livro(true);
+    } catch (const livro::ErroLivro& erro) {
+      lblAviso->setText(QString::fromUtf8(erro.what()));
+      lblAviso->show();
+      return;
+    }
+  }
   lblAviso->hide();
   // The receipt selected stays selected when it is still in the list.
   const std::int64_t selecionado = modelo_->Numero(tblRecibos->currentIndex().row());

@@ -164,8 +164,11 @@ class TLivroRecibos final : public TLivro {
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
   static constexpr const char* kNomeArquivo = "recibos.db";
 
-  // `esperaMs`: how long an operation waits for another copy of the program
-  // that holds the book.
+  // `esperaMs`: how long a write waits for another copy of the program that
+  // holds the book. A read waits at most kEsperaLeituraMs: in WAL mode only
+  // a program holding the book exclusively stops a reader, and the window
+  // must not wait on that.
+  static constexpr int kEsperaLeituraMs = 250;
   explicit TLivroRecibos(QString caminho, int esperaMs = 3000);
 
   [[nodiscard]] const QString& Caminho() const { return caminho_; }
@@ -189,6 +192,7 @@ class TLivroRecibos final : public TLivro {
 
  private:
   void Abrir();
+  [[nodiscard]] int EsperaLeitura() const { return esperaMs_ < kEsperaLeituraMs ? esperaMs_ : kEsperaLeituraMs; }
   QString caminho_;
   int esperaMs_;
 };
