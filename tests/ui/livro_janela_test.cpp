@@ -490,9 +490,8 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   livro::Recibo r;
   r.pagador = "ANA";
   r.cpfCnpj = "111.444.777-35";
-  for (int i = 0; i < 20001; ++i) {
-    if (i == 0 || i == 20000) livro.Registrar(r);
-  }
+  livro.Registrar(r);
+  livro.Registrar(r);
   const QString csv = casa_.filePath("lista.csv");
   EXPECT_EQ(ui::ExportarCsvConferido(livro, csv, {}), 2);
   struct stat info {};
