@@ -979,7 +979,26 @@ int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::st
       alterar.addBindValue(numero);
       bd.Rodar(alterar, true);
     }
-    return static_cast<int>(decididos.size());
+    // Reprints the same way.
+    std::vector<std::pair<qlonglong, Situacao>> reimpressoes;
+    {
+      QSqlQuery consulta = bd.Preparar(
+          QStringLiteral("SELECT id, saida, processo FROM reimpressoes WHERE situacao = 'emitindo'"), false);
+      bd.Rodar(consulta, false);
+      while (consulta.next()) {
+        if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
+        const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
+        reimpressoes.emplace_back(consulta.value(0).toLongLong(),
+                                  completa ? Situacao::Emitido : Situacao::Interrompido);
+      }
+    }
+    for (const auto& [id, situacao] : reimpressoes) {
+      QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"), true);
+      alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
+      alterar.addBindValue(id);
+      bd.Rodar(alterar, true);
+    }
+    return static_cast<int>(decididos.size() + reimpressoes.size());
   });
 }
 

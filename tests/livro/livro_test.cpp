@@ -689,10 +689,19 @@ TEST_F(Livro, EmEmissaoDeCopiaQueAcabouViraEmitidoOuInterrompido) {
     ASSERT_TRUE(cortado.open(QIODevice::WriteOnly));
     cortado.write("%PDF-1.4\n" + QByteArray(8192, 'x'));
   }
+  // A reprint left issuing by a copy from before the program said who issues.
+  ASSERT_TRUE(Conexao(Caminho()).Exec(
+      "INSERT INTO reimpressoes (numero, em, saida, situacao) VALUES (1, '2026-12-16T10:00:00Z', 'PDF', 'emitindo')"));
   TLivroRecibos livro(Caminho());
   const auto meu = livro.Registrar(Exemplo("ESTA CÓPIA"));  // still issuing, alive
+  const auto minha = livro.RegistrarReimpressao(meu, "PDF");
   const auto completo = [](const std::string& saida) { return livro::PdfCompleto(QString::fromStdString(saida)); };
-  EXPECT_EQ(livro.RecuperarInterrompidos(completo), 3);
+  EXPECT_EQ(livro.RecuperarInterrompidos(completo), 4);
+  ASSERT_EQ(livro.Reimpressoes(1).size(), 1u);
+  EXPECT_EQ(livro.Reimpressoes(1)[0].situacao, Situacao::Interrompido);
+  ASSERT_EQ(livro.Reimpressoes(meu).size(), 1u);
+  EXPECT_EQ(livro.Reimpressoes(meu)[0].situacao, Situacao::Emitindo);
+  EXPECT_GT(minha, 0);
   EXPECT_EQ(livro.Ler(1)->situacao, Situacao::Emitido);
   EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Interrompido);
   EXPECT_EQ(livro.Ler(3)->situacao, Situacao::Interrompido);

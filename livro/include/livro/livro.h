@@ -146,9 +146,9 @@ class TLivro {
   virtual std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
                                    const std::function<bool(std::int64_t)>& continuar = {}) const = 0;
 
-  // Receipts left Emitindo by a program that has ended (a crash, a kill):
-  // Emitido when `saidaCompleta` finds their output complete, Interrompido
-  // otherwise. Returns how many were settled.
+  // Receipts and reprints left Emitindo by a program that has ended (a
+  // crash, a kill): Emitido when `saidaCompleta` finds their output
+  // complete, Interrompido otherwise. Returns how many were settled.
   virtual int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) = 0;
 };
 
