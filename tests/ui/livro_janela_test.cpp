@@ -565,3 +565,40 @@ TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Salvar PDF" onto a disk with 8 kB free (a tmpfs of that size; root
+// only): no broken PDF left, the receipt "falhou", the user told why.
+TEST_F(LivroNaJanela, PdfEmDiscoCheioNaoFicaENaoEEmitido) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  QTemporaryDir pontoDir;
+  const QString ponto = pontoDir.filePath("disco");
+  QDir().mkpath(ponto);
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=8k", "tmpfs", ponto}) != 0) {
+    GTEST_SKIP() << "no tmpfs here";
+  }
+  const QString pdf = QDir(ponto).filePath("cheio.pdf");
+  QString mensagem;
+  {
+    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, pdf); });
+    Responder<QMessageBox> aviso([&](QMessageBox& m) {
+      mensagem = m.text() + "\n" + m.informativeText();
+      return true;
+    });
+    Ativar();
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(aviso.visto);
+  }
+  const QStringList restos = QDir(ponto).entryList(QDir::Files | QDir::Hidden);
+  QProcess::execute("umount", {ponto});
+  EXPECT_TRUE(restos.isEmpty()) << restos.join(", ").toStdString();
+  EXPECT_TRUE(mensagem.startsWith(QString::fromStdString(
+      i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {pdf.toStdString()}))))
+      << mensagem.toStdString();
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
+}
+
+}  // namespace

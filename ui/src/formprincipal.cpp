@@ -340,19 +340,29 @@ void TformPrincipal::btnImprimirClick() {
   // The receipt is booked once the dialog is accepted, and the number goes
   // on paper; the book learns afterwards how the job went.
   std::int64_t numero = 0;
+  QString arquivo;  // the PDF file of "Imprimir para arquivo", if that was chosen
   impressao::Emissao emissao;
   emissao.lerDados = [this] { return DadosDoFormulario(); };
   emissao.duasVias = DuasVias();
-  emissao.aoAceitar = [this, &numero](const QPrinter& impressora)
+  emissao.aoAceitar = [this, &numero, &arquivo](const QPrinter& impressora)
       -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    arquivo = impressora.outputFileName();
+    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
     const auto registrado = RegistrarNoLivro(Utf8(saida), i18n::mensagens::simprimirsemlivro);
     if (!registrado) return std::nullopt;
     numero = *registrado;
     return impressao::MarcasRecibo{numero, false};
   };
-  emissao.aoConcluir = [this, &numero](bool ok) { ConcluirNoLivro(numero, ok); };
+  emissao.aoConcluir = [this, &numero, &arquivo](bool ok) {
+    // A PDF written straight to its file is checked on disk like a saved one.
+    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
+    if (!inteiro) QFile::remove(arquivo);
+    ConcluirNoLivro(numero, ok && inteiro);
+    if (!inteiro) {
+      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
+                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
+    }
+  };
   const bool antes = emissao.duasVias;
   const bool aceito = impressao::ExecutarEmissao(this, emissao);
   if (aceito && emissao.duasVias != antes) {
