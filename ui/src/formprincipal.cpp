@@ -711,16 +711,25 @@ bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
   emissao.lerDados = [&recibo] { return DadosDoRecibo(*recibo); };
   emissao.duasVias = DuasVias();
   std::int64_t id = 0;
-  emissao.aoAceitar = [livro, numero, &id](const QPrinter& impressora)
+  QString arquivo;
+  emissao.aoAceitar = [livro, numero, &id, &arquivo](const QPrinter& impressora)
       -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    arquivo = impressora.outputFileName();
+    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
     id = livro->RegistrarReimpressao(numero, Utf8(saida));
     return impressao::MarcasRecibo{numero, true};
   };
-  emissao.aoConcluir = [this, livro, &id](bool ok) {
-    Protegido([&] { livro->ConcluirReimpressao(id, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
+  emissao.aoConcluir = [this, livro, &id, &arquivo](bool ok) {
+    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
+    if (!inteiro) QFile::remove(arquivo);
+    Protegido([&] {
+      livro->ConcluirReimpressao(id, ok && inteiro ? livro::Situacao::Emitido : livro::Situacao::Falhou);
+    });
     emit LivroAlterado();
+    if (!inteiro) {
+      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
+                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
+    }
   };
   const bool antes = emissao.duasVias;
   const bool aceito = impressao::ExecutarEmissao(pai, emissao);
