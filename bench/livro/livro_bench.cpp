@@ -3,7 +3,9 @@
 // keystroke and the CSV export (time, and the peak memory it adds).
 //
 // Targets: booking <= 20 ms; first rows <= 200 ms; search <= 100 ms;
-// completions <= 20 ms a keystroke; the export in constant memory.
+// completions <= 20 ms a keystroke; the export in constant memory and in at
+// most 1.5 times the time the sqlite3 shell takes to write the same columns
+// of the same book (BM_ExportarCsvComparada, both measured in turns).
 //
 // The book is generated once into the build folder (about a minute) and
 // reused by later runs; RECIBO_BENCH_LIVRO names another file.
@@ -16,7 +18,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QVariant>
 #include <cstdio>
@@ -132,6 +134,53 @@ void BM_ExportarCsv(benchmark::State& estado) {
 }
 BENCHMARK(BM_ExportarCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same columns of the same book, newest first, by the sqlite3 shell.
+double SegundosShell(const QString& csv) {
+  const QString sql = QStringLiteral(
+      "SELECT numero, data, emitido_em, pagador, endereco_pagador, valor_centavos, valor_extenso,"
+      " referente, emitente, cpf_cnpj, endereco_emitente, local, saida, situacao FROM recibos"
+      " ORDER BY numero DESC;");
+  QElapsedTimer relogio;
+  relogio.start();
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-csv"),
+                                          QStringLiteral("-separator"), QStringLiteral(";"),
+                                          QStringLiteral("-cmd"), QStringLiteral(".once %1").arg(csv),
+                                          Arquivo(), sql});
+  if (!shell.waitForFinished(600000) || shell.exitCode() != 0) return -1;
+  return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+// Ours and the shell's in turns, in one run: the figures and their ratio.
+void BM_ExportarCsvComparada(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const QString csv = QDir(Pasta()).filePath(QStringLiteral("recibos.csv"));
+  const QString csvShell = QDir(Pasta()).filePath(QStringLiteral("recibos-shell.csv"));
+  double nosso = 0, shell = 0;
+  for (auto _ : estado) {
+    QElapsedTimer relogio;
+    relogio.start();
+    QFile arquivo(csv);
+    arquivo.open(QIODevice::WriteOnly);
+    benchmark::DoNotOptimize(livro.ExportarCsv(arquivo));
+    arquivo.close();
+    nosso += static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+    const double s = SegundosShell(csvShell);
+    if (s < 0) {
+      estado.SkipWithError("the sqlite3 shell (package sqlite3) did not run");
+      break;
+    }
+    shell += s;
+  }
+  const auto n = static_cast<double>(estado.iterations());
+  estado.counters["nosso_s"] = nosso / n;
+  estado.counters["shell_s"] = shell / n;
+  estado.counters["razao"] = shell > 0 ? nosso / shell : 0;
+  QFile::remove(csv);
+  QFile::remove(csvShell);
+}
+BENCHMARK(BM_ExportarCsvComparada)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RegistrarDuravel(benchmark::State& estado) {
   livro::TLivroRecibos livro(Arquivo());
   livro::Recibo r;
@@ -161,13 +210,12 @@ BENCHMARK(BM_HistoricoPrimeirasLinhas)->Unit(benchmark::kMillisecond)->Iteration
 // A search as the history runs it: the query and the model's first page.
 void BM_Busca(benchmark::State& estado, const char* texto) {
   livro::TLivroRecibos livro(Arquivo());
-  QSqlQueryModel modelo;
+  std::size_t linhas = 0;
   for (auto _ : estado) {
-    modelo.setQuery(livro.ConsultarHistorico({QString::fromUtf8(texto), {}, {}}));
-    benchmark::DoNotOptimize(modelo.rowCount());
+    linhas = livro.PaginaHistorico({QString::fromUtf8(texto), {}, {}}, nullptr, ui::TModeloHistorico::kPagina).size();
+    benchmark::DoNotOptimize(linhas);
   }
-  estado.counters["linhas"] = modelo.rowCount();
-  modelo.clear();
+  estado.counters["linhas"] = static_cast<double>(linhas);
 }
 BENCHMARK_CAPTURE(BM_Busca, palavra_comum, "silva")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_Busca, duas_palavras, "maria rocha")->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -176,14 +224,23 @@ BENCHMARK_CAPTURE(BM_Busca, referente, "pintura 3/2019")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_Busca, numero, "654321")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_Busca, nada, "xyzw")->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// 100 kB of words pasted into the search box: only its beginning counts.
+void BM_BuscaColada(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  QString texto;
+  for (int i = 0; texto.size() < 100000; ++i) texto += Pagador(i) + QLatin1Char(' ');
+  for (auto _ : estado) {
+    benchmark::DoNotOptimize(livro.PaginaHistorico({texto, {}, {}}, nullptr, ui::TModeloHistorico::kPagina));
+  }
+}
+BENCHMARK(BM_BuscaColada)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_Periodo(benchmark::State& estado) {
   livro::TLivroRecibos livro(Arquivo());
-  QSqlQueryModel modelo;
   for (auto _ : estado) {
-    modelo.setQuery(livro.ConsultarHistorico({QString(), QDate(2018, 3, 1), QDate(2018, 3, 31)}));
-    benchmark::DoNotOptimize(modelo.rowCount());
+    benchmark::DoNotOptimize(livro.PaginaHistorico({QString(), QDate(2018, 3, 1), QDate(2018, 3, 31)},
+                                                   nullptr, ui::TModeloHistorico::kPagina));
   }
-  modelo.clear();
 }
 BENCHMARK(BM_Periodo)->Unit(benchmark::kMillisecond)->Iterations(20);
 

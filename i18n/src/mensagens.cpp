@@ -47,6 +47,28 @@ const RecursoTexto simprimirsemlivro{"mensagens.simprimirsemlivro",
 const RecursoTexto spdfsemlivro{"mensagens.spdfsemlivro",
                                 "%s.\n\nSave the PDF without booking the receipt?"};
 const RecursoTexto sgravarpdf{"mensagens.sgravarpdf", "Unable to write the PDF file \"%s\""};
+const RecursoTexto slivroalheio{"mensagens.slivroalheio", "The file \"%s\" is not a receipt book of this program; it is left as it is"};
+const RecursoTexto scausanaolivro{"mensagens.scausanaolivro", "the file is not a database"};
+const RecursoTexto scausadanificado{"mensagens.scausadanificado", "the file is damaged"};
+const RecursoTexto scausaabrir{"mensagens.scausaabrir", "the file or its folder cannot be opened"};
+const RecursoTexto scausaforma{"mensagens.scausaforma", "the file does not have the shape of a receipt book"};
+const RecursoTexto scausacodigo{"mensagens.scausacodigo", "database error %s"};
+const RecursoTexto slivroemitindo{"mensagens.slivroemitindo", "Issuing"};
+const RecursoTexto slivroemitido{"mensagens.slivroemitido", "Issued"};
+const RecursoTexto slivrofalhou{"mensagens.slivrofalhou", "Failed"};
+const RecursoTexto slivrointerrompido{"mensagens.slivrointerrompido", "Interrupted"};
+const RecursoTexto scolnumero{"mensagens.scolnumero", "Number"};
+const RecursoTexto scoldata{"mensagens.scoldata", "Date"};
+const RecursoTexto scolpagador{"mensagens.scolpagador", "Received from"};
+const RecursoTexto scolvalor{"mensagens.scolvalor", "Amount"};
+const RecursoTexto scolreferente{"mensagens.scolreferente", "Refers to"};
+const RecursoTexto scolsituacao{"mensagens.scolsituacao", "Status"};
+const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status"};
+const RecursoTexto ssemregistrar{"mensagens.ssemregistrar", "Continue without booking"};
+const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts..."};
+const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
+const RecursoTexto sgravarcsv{"mensagens.sgravarcsv", "Unable to write the CSV file \"%s\""};
+const RecursoTexto sarquivoincompleto{"mensagens.sarquivoincompleto", "the file written is incomplete"};
 
 }  // namespace i18n::mensagens
 

@@ -6,12 +6,23 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 #include <atomic>
+#include <cstdio>
+#include <memory>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <ctime>
+#include <unistd.h>
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
@@ -24,46 +35,167 @@ namespace {
 using i18n::Formatar;
 namespace msg = i18n::mensagens;
 
-// SQLite's primary result codes, as the Qt driver reports them.
-constexpr int kOcupado = 5;        // SQLITE_BUSY
-constexpr int kTravado = 6;        // SQLITE_LOCKED
-constexpr int kSomenteLeitura = 8; // SQLITE_READONLY
-constexpr int kCheio = 13;         // SQLITE_FULL
+// SQLite's primary result codes (the low byte of an extended one).
+constexpr int kErro = 1;            // SQLITE_ERROR: among others, a schema not ours
+constexpr int kPermissao = 3;       // SQLITE_PERM
+constexpr int kOcupado = 5;         // SQLITE_BUSY
+constexpr int kTravado = 6;         // SQLITE_LOCKED
+constexpr int kSemMemoria = 7;      // SQLITE_NOMEM
+constexpr int kSomenteLeitura = 8;  // SQLITE_READONLY
+constexpr int kEntradaSaida = 10;   // SQLITE_IOERR
+constexpr int kDanificado = 11;     // SQLITE_CORRUPT
+constexpr int kCheio = 13;          // SQLITE_FULL
+constexpr int kNaoAbre = 14;        // SQLITE_CANTOPEN
+constexpr int kProtocolo = 15;      // SQLITE_PROTOCOL: a lock race
+constexpr int kEsquema = 17;        // SQLITE_SCHEMA
+constexpr int kRestricao = 19;      // SQLITE_CONSTRAINT
+constexpr int kTipo = 20;           // SQLITE_MISMATCH
+constexpr int kAcesso = 23;         // SQLITE_AUTH
+constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
 
 std::atomic<int> conexoes{0};
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
 
-const char* NomeSituacao(Situacao s) {
-  switch (s) {
-    case Situacao::Emitido: return "emitido";
-    case Situacao::Falhou: return "falhou";
-    case Situacao::Emitindo: break;
-  }
-  return "emitindo";
-}
+// The names of the situations in the book; the CHECK of the table lists them.
+constexpr const char* kNomesSituacao[] = {"emitindo", "emitido", "falhou", "interrompido"};
 
-Situacao SituacaoDoNome(const QString& nome) {
-  if (nome == QLatin1String("emitido")) return Situacao::Emitido;
-  if (nome == QLatin1String("falhou")) return Situacao::Falhou;
-  return Situacao::Emitindo;
-}
+// One connection for one operation: opened on the book's file (never
+// creating it), closed on leaving the scope. Queries made on it must be
+// gone before it: declare them after it.
+class Conexao {
+ public:
+  Conexao(const QString& caminho, int esperaMs, bool soLeitura = false)
+      : caminho_(caminho), nome_(QStringLiteral("livro-recibos-%1").arg(++conexoes)) {
+    try {
+      Abrir(soLeitura, esperaMs);
+    } catch (...) {
+      Fechar();
+      throw;
+    }
+  }
+  ~Conexao() { Fechar(); }
+  Conexao(const Conexao&) = delete;
+  Conexao& operator=(const Conexao&) = delete;
+
+  QSqlDatabase& Bd() { return bd_; }
+
+ private:
+  void Abrir(bool soLeitura, int esperaMs) {
+    const QString& caminho = caminho_;
+    bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome_);
+    // A URI, so that a book gone since it was opened is not made again empty.
+    QString uri = QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    uri += soLeitura ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
+    bd_.setDatabaseName(uri);
+    QString opcoes = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs);
+    if (soLeitura) opcoes += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    bd_.setConnectOptions(opcoes);
+    if (!bd_.open()) {
+      const int codigo = bd_.lastError().nativeErrorCode().toInt();
+      throw ErroLivro(MensagemErroSqlite(codigo == 0 ? kNaoAbre : codigo, !soLeitura, caminho_));
+    }
+    if (!soLeitura) {
+      Executar(QStringLiteral("PRAGMA synchronous = FULL"), true);
+      Executar(QStringLiteral("PRAGMA foreign_keys = ON"), true);
+    }
+  }
+
+ public:
+
+  QSqlQuery Preparar(const QString& sql, bool escrita) {
+    QSqlQuery consulta(bd_);
+    consulta.setForwardOnly(true);
+    if (!consulta.prepare(sql)) Falha(consulta, escrita);
+    return consulta;
+  }
+  void Rodar(QSqlQuery& consulta, bool escrita) {
+    if (!consulta.exec()) Falha(consulta, escrita);
+  }
+  void Executar(const QString& sql, bool escrita) {
+    QSqlQuery consulta(bd_);
+    if (!consulta.exec(sql)) Falha(consulta, escrita);
+  }
+  QVariant Valor(const QString& sql) {
+    QSqlQuery consulta(bd_);
+    consulta.setForwardOnly(true);
+    if (!consulta.exec(sql)) Falha(consulta, false);
+    return consulta.next() ? consulta.value(0) : QVariant();
+  }
+  [[noreturn]] void Falha(const QSqlQuery& consulta, bool escrita) const {
+    throw ErroLivro(MensagemErroSqlite(consulta.lastError().nativeErrorCode().toInt(), escrita, caminho_));
+  }
+
+  // BEGIN IMMEDIATE ... COMMIT around `corpo`, rolled back on any exception.
+  template <typename F>
+  auto Transacao(F&& corpo) {
+    Executar(QStringLiteral("BEGIN IMMEDIATE"), true);
+    try {
+      if constexpr (std::is_void_v<decltype(corpo())>) {
+        corpo();
+        Executar(QStringLiteral("COMMIT"), true);
+      } else {
+        auto resultado = corpo();
+        Executar(QStringLiteral("COMMIT"), true);
+        return resultado;
+      }
+    } catch (...) {
+      QSqlQuery(bd_).exec(QStringLiteral("ROLLBACK"));
+      throw;
+    }
+  }
+
+ private:
+  void Fechar() {
+    if (nome_.isEmpty()) return;
+    if (bd_.isOpen()) bd_.close();
+    bd_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nome_);
+    nome_.clear();
+  }
+  QString caminho_;
+  QString nome_;
+  QSqlDatabase bd_;
+};
+
+// The receipts' table as each version has it: version 3 adds the situation
+// "interrompido" and who is issuing a row ("processo").
+#define RECIBO_COLUNAS_RECIBOS                                                           \
+  " numero INTEGER PRIMARY KEY AUTOINCREMENT,"                                           \
+  " emitido_em TEXT NOT NULL,"                                                           \
+  " valor_centavos INTEGER NOT NULL,"                                                    \
+  " local TEXT NOT NULL, data TEXT NOT NULL,"                                            \
+  " pagador TEXT NOT NULL, endereco_pagador TEXT NOT NULL,"                              \
+  " valor_extenso TEXT NOT NULL, referente TEXT NOT NULL,"                               \
+  " emitente TEXT NOT NULL, cpf_cnpj TEXT NOT NULL, endereco_emitente TEXT NOT NULL,"    \
+  " saida TEXT NOT NULL,"
+constexpr const char* kColunasV1 =
+    "numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador, valor_extenso,"
+    " referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao";
+
+// The indexes and triggers that go with the receipts' table (versions 2 on).
+#define RECIBO_INDICES_RECIBOS                                                            \
+  "CREATE INDEX recibos_pagador ON recibos (pagador, numero)",                            \
+      "CREATE INDEX recibos_data ON recibos (data, numero)",                              \
+      "CREATE TRIGGER recibos_busca_inclusao AFTER INSERT ON recibos BEGIN"               \
+      " INSERT INTO recibos_busca (rowid, pagador, referente)"                            \
+      " VALUES (new.numero, new.pagador, new.referente); END",                            \
+      "CREATE TRIGGER recibos_busca_alteracao AFTER UPDATE OF pagador, referente ON recibos BEGIN" \
+      " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"             \
+      " VALUES ('delete', old.numero, old.pagador, old.referente);"                       \
+      " INSERT INTO recibos_busca (rowid, pagador, referente)"                            \
+      " VALUES (new.numero, new.pagador, new.referente); END",                            \
+      "CREATE TRIGGER recibos_busca_exclusao AFTER DELETE ON recibos BEGIN"               \
+      " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"             \
+      " VALUES ('delete', old.numero, old.pagador, old.referente); END"
 
 // One step per schema version; step n brings the book from version n-1 to n.
 // Version 1 held the receipts alone; version 2 added the reprints and the
 // indexes behind the history's search, its date range and the payers'
-// completions.
+// completions; version 3 the situation "interrompido" and who is issuing.
 const char* const kPasso1[] = {
-    "CREATE TABLE recibos ("
-    " numero INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " emitido_em TEXT NOT NULL,"
-    " valor_centavos INTEGER NOT NULL,"
-    " local TEXT NOT NULL, data TEXT NOT NULL,"
-    " pagador TEXT NOT NULL, endereco_pagador TEXT NOT NULL,"
-    " valor_extenso TEXT NOT NULL, referente TEXT NOT NULL,"
-    " emitente TEXT NOT NULL, cpf_cnpj TEXT NOT NULL, endereco_emitente TEXT NOT NULL,"
-    " saida TEXT NOT NULL,"
+    "CREATE TABLE recibos (" RECIBO_COLUNAS_RECIBOS
     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
 };
 const char* const kPasso2[] = {
@@ -73,24 +205,41 @@ const char* const kPasso2[] = {
     " em TEXT NOT NULL, saida TEXT NOT NULL,"
     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
     "CREATE INDEX reimpressoes_numero ON reimpressoes (numero)",
-    "CREATE INDEX recibos_pagador ON recibos (pagador, numero)",
-    "CREATE INDEX recibos_data ON recibos (data, numero)",
     // Words of the payer and of what the payment refers to, accents and case
     // aside; the rows stay in recibos.
     "CREATE VIRTUAL TABLE recibos_busca USING fts5 (pagador, referente, content = 'recibos',"
     " content_rowid = 'numero', tokenize = 'unicode61 remove_diacritics 2')",
     "INSERT INTO recibos_busca (recibos_busca) VALUES ('rebuild')",
-    "CREATE TRIGGER recibos_busca_inclusao AFTER INSERT ON recibos BEGIN"
-    " INSERT INTO recibos_busca (rowid, pagador, referente)"
-    " VALUES (new.numero, new.pagador, new.referente); END",
-    "CREATE TRIGGER recibos_busca_alteracao AFTER UPDATE OF pagador, referente ON recibos BEGIN"
-    " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"
-    " VALUES ('delete', old.numero, old.pagador, old.referente);"
-    " INSERT INTO recibos_busca (rowid, pagador, referente)"
-    " VALUES (new.numero, new.pagador, new.referente); END",
-    "CREATE TRIGGER recibos_busca_exclusao AFTER DELETE ON recibos BEGIN"
-    " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"
-    " VALUES ('delete', old.numero, old.pagador, old.referente); END",
+    RECIBO_INDICES_RECIBOS,
+};
+// SQLite changes a CHECK only by making the table again: the rows are
+// copied with their numbers, and the highest number ever given goes with
+// them (sqlite_sequence), so that a number of a row gone is not given again.
+const char* const kPasso3[] = {
+    "CREATE TABLE recibos_novo (" RECIBO_COLUNAS_RECIBOS
+    " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido')),"
+    " processo TEXT NOT NULL DEFAULT '')",
+    "INSERT INTO recibos_novo (numero, emitido_em, valor_centavos, local, data, pagador,"
+    " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+    " situacao) SELECT numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+    " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao FROM recibos",
+    "DELETE FROM sqlite_sequence WHERE name = 'recibos_novo'",
+    "UPDATE sqlite_sequence SET name = 'recibos_novo' WHERE name = 'recibos'",
+    "DROP TABLE recibos",
+    "ALTER TABLE recibos_novo RENAME TO recibos",
+    RECIBO_INDICES_RECIBOS,
+    "CREATE TABLE reimpressoes_nova ("
+    " id INTEGER PRIMARY KEY,"
+    " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+    " em TEXT NOT NULL, saida TEXT NOT NULL,"
+    " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido')),"
+    " processo TEXT NOT NULL DEFAULT '')",
+    "INSERT INTO reimpressoes_nova (id, numero, em, saida, situacao)"
+    " SELECT id, numero, em, saida, situacao FROM reimpressoes",
+    "DROP TABLE reimpressoes",
+    "ALTER TABLE reimpressoes_nova RENAME TO reimpressoes",
+    "CREATE INDEX reimpressoes_numero ON reimpressoes (numero)",
+    "CREATE INDEX recibos_emitindo ON recibos (situacao) WHERE situacao = 'emitindo'",
 };
 
 struct Passo {
@@ -100,59 +249,265 @@ struct Passo {
 const Passo kPassos[] = {
     {kPasso1, std::size(kPasso1)},
     {kPasso2, std::size(kPasso2)},
+    {kPasso3, std::size(kPasso3)},
 };
 static_assert(std::size(kPassos) == TLivroRecibos::kVersaoEsquema);
 
-constexpr const char* kColunasHistorico =
-    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao";
+// The tables of a book of ours from before it was marked with our
+// application id, by version (the full-text index brings its own four).
+const QSet<QString> TabelasDaVersao(int versao) {
+  QSet<QString> tabelas{QStringLiteral("recibos"), QStringLiteral("sqlite_sequence")};
+  if (versao >= 2) {
+    tabelas << QStringLiteral("reimpressoes") << QStringLiteral("recibos_busca")
+            << QStringLiteral("recibos_busca_data") << QStringLiteral("recibos_busca_idx")
+            << QStringLiteral("recibos_busca_docsize") << QStringLiteral("recibos_busca_config");
+  }
+  return tabelas;
+}
 
-// The words of a search as an FTS5 query: each the beginning of a word.
+// The words of a search as an FTS5 query: each the beginning of a word; at
+// most kPalavrasBusca of them, from the first kTamanhoBusca characters.
 QString ConsultaDePalavras(const QString& texto) {
   static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
   QStringList termos;
-  for (const QString& palavra : texto.split(separador, Qt::SkipEmptyParts)) {
+  for (const QString& palavra : texto.left(kTamanhoBusca).split(separador, Qt::SkipEmptyParts)) {
     termos << QLatin1Char('"') + palavra + QStringLiteral("\"*");
+    if (termos.size() == kPalavrasBusca) break;
   }
   return termos.join(QLatin1Char(' '));
 }
 
 // "1.234,56" from centavos, whatever the program's own settings.
-QString ValorCsv(std::int64_t centavos) {
+void AcrescentarValorCsv(QByteArray& linha, std::int64_t centavos) {
   const bool negativo = centavos < 0;
   const std::uint64_t c = negativo ? 0 - static_cast<std::uint64_t>(centavos)
                                    : static_cast<std::uint64_t>(centavos);
-  QString reais = QString::number(c / 100);
-  for (qsizetype i = reais.size() - 3; i > 0; i -= 3) reais.insert(i, QLatin1Char('.'));
-  return (negativo ? QStringLiteral("-") : QString()) + reais + QLatin1Char(',') +
-         QStringLiteral("%1").arg(c % 100, 2, 10, QLatin1Char('0'));
+  if (negativo) linha += '-';
+  const QByteArray reais = QByteArray::number(c / 100);
+  for (qsizetype i = 0; i < reais.size(); ++i) {
+    if (i > 0 && (reais.size() - i) % 3 == 0) linha += '.';
+    linha += reais[i];
+  }
+  linha += ',';
+  linha += static_cast<char>('0' + c % 100 / 10);
+  linha += static_cast<char>('0' + c % 10);
 }
 
-QString DataCsv(const QString& iso) {
-  const QDate d = QDate::fromString(iso, Qt::ISODate);
-  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+// "2026-12-16" as "16/12/2026"; anything else as it stands.
+void AcrescentarDataCsv(QByteArray& linha, std::string_view iso) {
+  if (iso.size() == 10 && iso[4] == '-' && iso[7] == '-') {
+    linha.append(iso.data() + 8, 2);
+    linha += '/';
+    linha.append(iso.data() + 5, 2);
+    linha += '/';
+    linha.append(iso.data(), 4);
+  } else {
+    linha.append(iso.data(), static_cast<qsizetype>(iso.size()));
+  }
 }
 
-QString MomentoCsv(const QString& iso) {
-  QDateTime m = QDateTime::fromString(iso, Qt::ISODate);
-  if (!m.isValid()) return iso;
-  return m.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's
+// algorithms): the export formats a million instants without QDateTime.
+std::int64_t DiasDaData(std::int64_t a, unsigned m, unsigned d) {
+  a -= m <= 2;
+  const std::int64_t era = (a >= 0 ? a : a - 399) / 400;
+  const auto ano = static_cast<unsigned>(a - era * 400);
+  const unsigned diaDoAno = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned diaDaEra = ano * 365 + ano / 4 - ano / 100 + diaDoAno;
+  return era * 146097 + static_cast<std::int64_t>(diaDaEra) - 719468;
 }
+
+void DataDosDias(std::int64_t z, std::int64_t& a, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto diaDaEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned anoDaEra = (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
+  const unsigned diaDoAno = diaDaEra - (365 * anoDaEra + anoDaEra / 4 - anoDaEra / 100);
+  const unsigned mp = (5 * diaDoAno + 2) / 153;
+  d = diaDoAno - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  a = static_cast<std::int64_t>(anoDaEra) + era * 400 + (m <= 2);
+}
+
+// "2026-12-16T06:02:29Z" as the local "16/12/2026 03:02:29"; anything else
+// as it stands. The local offset is asked of the system once an hour of
+// the instants met.
+class MomentoCsv {
+ public:
+  void Acrescentar(QByteArray& linha, const char* iso, int tamanho) {
+    auto dig = [iso](int i, int n) {
+      int v = 0;
+      for (int k = i; k < i + n; ++k) {
+        if (iso[k] < '0' || iso[k] > '9') return -1;
+        v = v * 10 + (iso[k] - '0');
+      }
+      return v;
+    };
+    const bool forma = tamanho == 20 && iso[4] == '-' && iso[7] == '-' && iso[10] == 'T' && iso[13] == ':' &&
+                       iso[16] == ':' && iso[19] == 'Z';
+    const int a = forma ? dig(0, 4) : -1, m = forma ? dig(5, 2) : -1, d = forma ? dig(8, 2) : -1;
+    const int h = forma ? dig(11, 2) : -1, mi = forma ? dig(14, 2) : -1, se = forma ? dig(17, 2) : -1;
+    if (a < 0 || m < 1 || m > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 60) {
+      linha.append(iso, tamanho);
+      return;
+    }
+    const std::int64_t utc = DiasDaData(a, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400 + h * 3600 +
+                             mi * 60 + se;
+    const std::int64_t hora = utc / 3600 - (utc % 3600 < 0);
+    if (hora != hora_) {
+      const auto t = static_cast<std::time_t>(utc);
+      std::tm local{};
+      ::localtime_r(&t, &local);
+      deslocamento_ = local.tm_gmtoff;
+      hora_ = hora;
+    }
+    const std::int64_t l = utc + deslocamento_;
+    const std::int64_t dias = l / 86400 - (l % 86400 < 0);
+    const auto segundos = static_cast<int>(l - dias * 86400);
+    std::int64_t ano = 0;
+    unsigned mes = 0, dia = 0;
+    DataDosDias(dias, ano, mes, dia);
+    char texto[32];
+    const int n = std::snprintf(texto, sizeof texto, "%02u/%02u/%04lld %02d:%02d:%02d", dia, mes,
+                                static_cast<long long>(ano), segundos / 3600, segundos / 60 % 60, segundos % 60);
+    linha.append(texto, n);
+  }
+
+ private:
+  std::int64_t hora_ = INT64_MIN;
+  long deslocamento_ = 0;
+};
 
 // A text field of the CSV: quoted when it holds the separator, a quote or a
 // line break. A text that a spreadsheet would take for a formula gets a
 // leading apostrophe, which the spreadsheet shows as text.
-QByteArray CampoCsv(const QString& texto) {
-  QString t = texto;
-  if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.front())) t.prepend(QLatin1Char('\''));
-  if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
-      t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'))) {
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    t = QLatin1Char('"') + t + QLatin1Char('"');
+void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
+  bool aspas = false;
+  for (char c : texto) {
+    if (c == ';' || c == '"' || c == '\n' || c == '\r') {
+      aspas = true;
+      break;
+    }
   }
-  return t.toUtf8();
+  const bool formula = !texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
+  if (aspas) linha += '"';
+  if (formula) linha += '\'';
+  if (aspas) {
+    for (char c : texto) {
+      if (c == '"') linha += '"';
+      linha += c;
+    }
+    linha += '"';
+  } else {
+    linha.append(texto.data(), static_cast<qsizetype>(texto.size()));
+  }
+}
+
+QString HojeUtc() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// Where the next page of the history begins, and its order: by number (no
+// filter), by date then number (a range of dates alone), or the receipt of
+// that number first and then the words' receipts by number.
+struct Pagina {
+  QString sql;
+  QVariantList valores;
+};
+
+Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisDe, int limite,
+                    const char* colunas) {
+  const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
+  const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
+  const bool comDatas = filtro.de.has_value() || filtro.ate.has_value();
+  const QString texto = filtro.texto.left(kTamanhoBusca).trimmed();
+  const QString palavras = ConsultaDePalavras(texto);
+  Pagina p;
+  const QString cols = QString::fromLatin1(colunas);
+  if (palavras.isEmpty() && !comDatas) {
+    p.sql = QStringLiteral("SELECT %1 FROM recibos r%2 ORDER BY r.numero DESC LIMIT ?")
+                .arg(cols, depoisDe ? QStringLiteral(" WHERE r.numero < ?") : QString());
+    if (depoisDe) p.valores << static_cast<qlonglong>(depoisDe->numero);
+  } else if (palavras.isEmpty()) {
+    // Walks the index (data, numero) backwards: the newest date first.
+    p.sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.data >= ? AND r.data <= ?%2"
+                           " ORDER BY r.data DESC, r.numero DESC LIMIT ?")
+                .arg(cols, depoisDe ? QStringLiteral(" AND (r.data, r.numero) < (?, ?)") : QString());
+    p.valores << de << ate;
+    if (depoisDe) p.valores << DeUtf8(depoisDe->data) << static_cast<qlonglong>(depoisDe->numero);
+  } else {
+    // A number typed alone finds that receipt first; then the receipts whose
+    // words begin so, newest first, read from the word index in its order.
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
+    const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+    // After the receipt of the number itself the words' receipts begin.
+    const bool depoisDoNumero = depoisDe != nullptr && depoisDe->numero == numero;
+    const bool limitar = depoisDe != nullptr && !depoisDoNumero;
+    const QString palavrasSql = QStringLiteral(
+        "SELECT * FROM (SELECT %1 FROM recibos_busca b JOIN recibos r ON r.numero = b.rowid"
+        " WHERE recibos_busca MATCH ? AND r.data >= ? AND r.data <= ? AND r.numero <> ?%2"
+        " ORDER BY b.rowid DESC LIMIT ?)")
+                                    .arg(cols, limitar ? QStringLiteral(" AND b.rowid < ?") : QString());
+    if (depoisDe == nullptr) {
+      p.sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.numero = ? AND r.data >= ? AND r.data <= ?"
+                             " UNION ALL %2 LIMIT ?")
+                  .arg(cols, palavrasSql);
+      p.valores << numero << de << ate << palavras << de << ate << numero << limite;
+    } else {
+      p.sql = palavrasSql + QStringLiteral(" LIMIT ?");
+      p.valores << palavras << de << ate << numero;
+      if (limitar) p.valores << static_cast<qlonglong>(depoisDe->numero);
+      p.valores << limite;
+    }
+  }
+  p.valores << limite;
+  return p;
+}
+
+constexpr const char* kColunasPagina =
+    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao";
+constexpr const char* kColunasCsv =
+    "r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador, r.valor_centavos,"
+    " r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj, r.endereco_emitente, r.local,"
+    " r.saida, r.situacao";
+
+// A file of the program's takes the owner and group of the folder it is
+// made in: root working in a user's folder leaves the user's files there.
+void DonoDaPasta(int fd, const QString& caminho) {
+  if (::geteuid() != 0) return;
+  struct stat pasta {};
+  if (::stat(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), &pasta) == 0) {
+    if (::fchown(fd, pasta.st_uid, pasta.st_gid) != 0) {
+      // The file stays root's; it still works for root.
+    }
+  }
 }
 
 }  // namespace
+
+const char* NomeSituacao(Situacao s) { return kNomesSituacao[static_cast<int>(s)]; }
+
+Situacao SituacaoDoNome(std::string_view nome) {
+  for (int i = 0; i < static_cast<int>(std::size(kNomesSituacao)); ++i) {
+    if (nome == kNomesSituacao[i]) return static_cast<Situacao>(i);
+  }
+  return Situacao::Emitindo;
+}
+
+QString TextoSituacao(Situacao s) {
+  switch (s) {
+    case Situacao::Emitido: return DeUtf8(std::string(msg::slivroemitido.Texto()));
+    case Situacao::Falhou: return DeUtf8(std::string(msg::slivrofalhou.Texto()));
+    case Situacao::Interrompido: return DeUtf8(std::string(msg::slivrointerrompido.Texto()));
+    case Situacao::Emitindo: break;
+  }
+  return DeUtf8(std::string(msg::slivroemitindo.Texto()));
+}
+
+QString TituloColuna(ColunaHistorico coluna) {
+  const i18n::RecursoTexto* titulos[] = {&msg::scolnumero, &msg::scoldata, &msg::scolpagador,
+                                         &msg::scolvalor, &msg::scolreferente, &msg::scolsituacao};
+  if (coluna < 0 || coluna >= kColunasHistorico) return {};
+  return DeUtf8(std::string(titulos[coluna]->Texto()));
+}
 
 QString NumeroFormatado(std::int64_t numero) {
   return QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
@@ -171,382 +526,480 @@ std::int64_t CentavosDoValor(double valor) {
   return centavos;
 }
 
-std::vector<QString> CamposCsv(const QString& linha) {
-  std::vector<QString> campos;
-  QString atual;
-  bool aspas = false;
-  for (qsizetype i = 0; i < linha.size(); ++i) {
-    const QChar c = linha[i];
-    if (aspas) {
-      if (c == QLatin1Char('"') && i + 1 < linha.size() && linha[i + 1] == QLatin1Char('"')) {
-        atual += QLatin1Char('"');
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        aspas = false;
-      } else {
-        atual += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      aspas = true;
-    } else if (c == QLatin1Char(';')) {
-      campos.push_back(atual);
-      atual.clear();
-    } else {
-      atual += c;
-    }
-  }
-  campos.push_back(atual);
-  return campos;
-}
-
-TLivroRecibos::TLivroRecibos(QString caminho, Modo modo, int esperaMs)
-    : caminho_(std::move(caminho)),
-      conexao_(QStringLiteral("livro-recibos-%1").arg(++conexoes)),
-      esperaMs_(esperaMs) {
-  try {
-    Abrir(modo);
-  } catch (...) {
-    QSqlDatabase::removeDatabase(conexao_);
-    throw;
-  }
-}
-
-TLivroRecibos::~TLivroRecibos() {
-  {
-    QSqlDatabase bd = QSqlDatabase::database(conexao_, false);
-    if (bd.isOpen()) bd.close();
-  }
-  QSqlDatabase::removeDatabase(conexao_);
-}
-
-void TLivroRecibos::Abrir(Modo modo) {
-  const QFileInfo arquivo(caminho_);
-  if (!arquivo.exists()) {
-    if (modo == Modo::SoLer) {
-      throw ErroLivro(Formatar(msg::slivroabrir.Texto(),
-                               {Utf8(caminho_), Utf8(QStringLiteral("arquivo inexistente"))}));
-    }
-    // It holds people's names and CPFs: the owner's alone, from the start.
-    QDir().mkpath(arquivo.absolutePath());
-    QFile novo(caminho_);
-    if (novo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      novo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      novo.close();
-    } else if (!QFileInfo::exists(caminho_)) {
-      throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {Utf8(caminho_), Utf8(novo.errorString())}));
-    }
-  }
-
-  QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao_);
-  bd.setDatabaseName(caminho_);
-  bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs_));
-  if (!bd.open()) {
-    throw ErroLivro(
-        Formatar(msg::slivroabrir.Texto(), {Utf8(caminho_), Utf8(bd.lastError().text())}));
-  }
-  // Version first: a newer book is refused before anything could touch it.
-  const int versao = VersaoEsquema();
-  if (versao > kVersaoEsquema) {
-    throw ErroLivro(
-        Formatar(msg::slivromaisnovo.Texto(), {Utf8(caminho_), std::to_string(versao)}));
-  }
-  // A book that cannot be written keeps the journal it has; writing to it
-  // then fails with its own message.
-  QSqlQuery pragma(bd);
-  pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-  pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-  pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-  if (versao < kVersaoEsquema) Migrar();
-}
-
-int TLivroRecibos::VersaoEsquema() const {
-  QSqlQuery consulta = Preparar(QStringLiteral("PRAGMA user_version"));
-  ExecutarPreparada(consulta, false);
-  return consulta.next() ? consulta.value(0).toInt() : 0;
-}
-
-void TLivroRecibos::Migrar() {
-  QSqlDatabase bd = QSqlDatabase::database(conexao_, false);
-  for (int alvo = 1; alvo <= kVersaoEsquema; ++alvo) {
-    QSqlQuery consulta(bd);
-    if (!consulta.exec(QStringLiteral("BEGIN IMMEDIATE"))) Falha(consulta, true);
-    try {
-      // Another copy of the program may have migrated meanwhile.
-      const int versao = VersaoEsquema();
-      if (versao > kVersaoEsquema) {
-        throw ErroLivro(
-            Formatar(msg::slivromaisnovo.Texto(), {Utf8(caminho_), std::to_string(versao)}));
-      }
-      if (versao < alvo) {
-        const Passo& passo = kPassos[alvo - 1];
-        for (std::size_t i = 0; i < passo.quantidade; ++i) {
-          if (!consulta.exec(QString::fromLatin1(passo.comandos[i]))) Falha(consulta, true);
-        }
-        // PRAGMA takes no parameters; the version is our own constant.
-        if (!consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(alvo))) {
-          Falha(consulta, true);
-        }
-      }
-      if (!consulta.exec(QStringLiteral("COMMIT"))) Falha(consulta, true);
-    } catch (...) {
-      QSqlQuery(bd).exec(QStringLiteral("ROLLBACK"));
-      throw;
-    }
-  }
-}
-
-QSqlQuery TLivroRecibos::Preparar(const QString& sql) const {
-  QSqlQuery consulta(QSqlDatabase::database(conexao_, false));
-  if (!consulta.prepare(sql)) Falha(consulta, false);
-  return consulta;
-}
-
-void TLivroRecibos::ExecutarPreparada(QSqlQuery& consulta, bool escrita) const {
-  if (!consulta.exec()) Falha(consulta, escrita);
-}
-
-void TLivroRecibos::Falha(const QSqlQuery& consulta, bool escrita) const {
-  const QSqlError erro = consulta.lastError();
-  const int codigo = erro.nativeErrorCode().toInt() & 0xFF;
-  const std::string caminho = Utf8(caminho_);
-  switch (codigo) {
+std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
+  const std::string c = Utf8(caminho);
+  auto comCausa = [&](std::string_view causa) {
+    return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, std::string(causa)});
+  };
+  switch (codigo & 0xFF) {
     case kOcupado:
     case kTravado:
-      throw ErroLivro(Formatar(msg::slivroemuso.Texto(), {caminho}));
+    case kProtocolo:
+      return Formatar(msg::slivroemuso.Texto(), {c});
     case kSomenteLeitura:
-      throw ErroLivro(Formatar(msg::slivrosomenteleitura.Texto(), {caminho}));
+      return Formatar(msg::slivrosomenteleitura.Texto(), {c});
     case kCheio:
-      throw ErroLivro(Formatar(msg::slivrocheio.Texto(), {caminho}));
+      return Formatar(msg::slivrocheio.Texto(), {c});
+    case kNaoBanco:
+      return comCausa(msg::scausanaolivro.Texto());
+    case kDanificado:
+      return comCausa(msg::scausadanificado.Texto());
+    case kEntradaSaida:
+      return comCausa(msg::seio.Texto());
+    case kPermissao:
+    case kAcesso:
+      return comCausa(msg::seacces.Texto());
+    case kNaoAbre:
+      return comCausa(msg::scausaabrir.Texto());
+    case kSemMemoria:
+      return comCausa(msg::soutofmemory.Texto());
+    case kErro:
+    case kEsquema:
+    case kRestricao:
+    case kTipo:
+      return comCausa(msg::scausaforma.Texto());
     default:
-      break;
+      return comCausa(Formatar(msg::scausacodigo.Texto(), {std::to_string(codigo)}));
   }
-  QString detalhe = erro.databaseText();
-  if (detalhe.isEmpty()) detalhe = erro.text();
-  throw ErroLivro(Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(),
-                           {caminho, Utf8(detalhe)}));
 }
 
-std::int64_t TLivroRecibos::Registrar(const Recibo& r) {
-  QSqlDatabase bd = QSqlDatabase::database(conexao_, false);
-  QSqlQuery inicio(bd);
+std::string IdentidadeProcesso() {
+  auto ler = [](const char* arquivo) {
+    QFile f(QString::fromLatin1(arquivo));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+  };
+  // The 22nd field of /proc/<pid>/stat, the start time, tells a process
+  // from a later one with the same pid; the boot id, a boot from the next.
+  auto inicio = [&ler](qint64 pid) {
+    const QByteArray stat = ler(QStringLiteral("/proc/%1/stat").arg(pid).toLatin1().constData());
+    const qsizetype fim = stat.lastIndexOf(')');
+    if (fim < 0) return QByteArray();
+    const QList<QByteArray> campos = stat.mid(fim + 2).split(' ');
+    return campos.size() > 19 ? campos[19] : QByteArray();
+  };
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const qint64 pid = ::getpid();
+  return std::string(host) + ' ' + ler("/proc/sys/kernel/random/boot_id").toStdString() + ' ' +
+         std::to_string(pid) + ' ' + inicio(pid).toStdString();
+}
+
+bool ProcessoTerminou(std::string_view identidade) {
+  const QList<QByteArray> partes = QByteArray(identidade.data(), static_cast<qsizetype>(identidade.size())).split(' ');
+  if (partes.size() != 4) return !identidade.empty() ? false : true;
+  const QList<QByteArray> aqui = QByteArray::fromStdString(IdentidadeProcesso()).split(' ');
+  if (aqui.size() != 4 || partes[0] != aqui[0]) return false;  // another machine: cannot tell
+  if (partes[1] != aqui[1]) return true;                         // a boot ago
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(partes[2])));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray texto = stat.readAll();
+  const qsizetype fim = texto.lastIndexOf(')');
+  const QList<QByteArray> campos = fim < 0 ? QList<QByteArray>() : texto.mid(fim + 2).split(' ');
+  return campos.size() <= 19 || campos[19] != partes[3];
+}
+
+TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs)
+    : caminho_(std::move(caminho)), esperaMs_(esperaMs) {
+  Abrir();
+}
+
+void TLivroRecibos::Abrir() {
+  const QByteArray nome = QFile::encodeName(caminho_);
+  const std::string c = Utf8(caminho_);
+  struct stat ligacao {};
+  struct stat info {};
+  bool novo = false;
+  if (::lstat(nome.constData(), &ligacao) != 0) {
+    const int erro = errno;
+    if (erro != ENOENT) throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {c, i18n::MensagemErroSistema(erro)}));
+    // It holds people's names and CPFs: the owner's alone, from the start.
+    QDir().mkpath(QFileInfo(caminho_).absolutePath());
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      const int e = errno;
+      if (e != EEXIST) throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {c, i18n::MensagemErroSistema(e)}));
+    } else {
+      DonoDaPasta(fd, caminho_);
+      ::close(fd);
+      novo = true;
+    }
+    if (::lstat(nome.constData(), &ligacao) != 0) {
+      throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {c, i18n::MensagemErroSistema(errno)}));
+    }
+  }
+  if (::stat(nome.constData(), &info) != 0) {  // a link to nothing
+    throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {c, i18n::MensagemErroSistema(errno)}));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {c, std::string(msg::snotregular.Texto())}));
+  }
+  // An empty file is a book only when it is ours: made just now, or made by
+  // us before a crash (a plain file of the user's, no link to elsewhere).
+  const bool vazio = info.st_size == 0;
+  if (vazio && !novo && (S_ISLNK(ligacao.st_mode) || info.st_uid != ::geteuid())) {
+    throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {c}));
+  }
+
+  int versao = 0;
+  if (!vazio) {
+    // Read-only first: a file that is not ours is left exactly as it is.
+    Conexao leitura(caminho_, EsperaLeitura(), true);
+    const qint64 id = leitura.Valor(QStringLiteral("PRAGMA application_id")).toLongLong();
+    versao = leitura.Valor(QStringLiteral("PRAGMA user_version")).toInt();
+    QSet<QString> tabelas;
+    {
+      QSqlQuery q(leitura.Bd());
+      q.setForwardOnly(true);
+      if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) leitura.Falha(q, false);
+      while (q.next()) tabelas << q.value(0).toString();
+    }
+    QStringList colunas;
+    {
+      QSqlQuery q(leitura.Bd());
+      q.setForwardOnly(true);
+      if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('recibos') ORDER BY cid"))) leitura.Falha(q, false);
+      while (q.next()) colunas << q.value(0).toString();
+    }
+    const bool nosso = id == kIdAplicacao;
+    if (versao > kVersaoEsquema && (nosso || (id == 0 && tabelas.contains(QStringLiteral("recibos"))))) {
+      throw ErroLivro(Formatar(msg::slivromaisnovo.Texto(), {c, std::to_string(versao)}));
+    }
+    const bool antigoNosso = id == 0 && versao >= 1 && versao < kVersaoEsquema &&
+                             tabelas == TabelasDaVersao(versao) &&
+                             colunas.join(QStringLiteral(", ")) == QLatin1String(kColunasV1);
+    if (!nosso && !antigoNosso) throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {c}));
+  }
+  // Ours: the owner's alone again if it was opened up to others.
+  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
+    ::chmod(nome.constData(), info.st_mode & 0700);
+  }
+  if (versao == kVersaoEsquema) return;
+
+  Conexao bd(caminho_, esperaMs_);
+  // WAL lets the history read while another copy books. A book that cannot
+  // be written keeps the journal it has; the migration then says why.
+  QSqlQuery(bd.Bd()).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+  // A step makes tables again; the reprints' references are checked after.
+  bd.Executar(QStringLiteral("PRAGMA foreign_keys = OFF"), true);
+  for (int alvo = 1; alvo <= kVersaoEsquema; ++alvo) {
+    bd.Transacao([&] {
+      // Another copy of the program may have migrated meanwhile.
+      const int atual = bd.Valor(QStringLiteral("PRAGMA user_version")).toInt();
+      if (atual > kVersaoEsquema) {
+        throw ErroLivro(Formatar(msg::slivromaisnovo.Texto(), {c, std::to_string(atual)}));
+      }
+      if (atual >= alvo) return;
+      const Passo& passo = kPassos[alvo - 1];
+      for (std::size_t i = 0; i < passo.quantidade; ++i) {
+        bd.Executar(QString::fromLatin1(passo.comandos[i]), true);
+      }
+      // PRAGMA takes no parameters; the numbers are our own constants.
+      bd.Executar(QStringLiteral("PRAGMA user_version = %1").arg(alvo), true);
+      bd.Executar(QStringLiteral("PRAGMA application_id = %1").arg(kIdAplicacao), true);
+    });
+  }
+}
+
+std::int64_t TLivroRecibos::Registrar(const Recibo& r,
+                                      const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  Conexao bd(caminho_, esperaMs_);
   // The write lock first: the number is taken and stored in one step.
-  if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE"))) Falha(inicio, true);
-  try {
-    QSqlQuery consulta = Preparar(QStringLiteral(
+  return bd.Transacao([&] {
+    QSqlQuery consulta = bd.Preparar(QStringLiteral(
         "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'emitindo')"));
-    consulta.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'emitindo', ?)"), true);
+    consulta.addBindValue(HojeUtc());
     consulta.addBindValue(static_cast<qlonglong>(r.valorCentavos));
     for (const std::string* texto :
          {&r.local, &r.data, &r.pagador, &r.enderecoPagador, &r.valorExtenso, &r.referente,
           &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida}) {
       consulta.addBindValue(DeUtf8(*texto));
     }
-    ExecutarPreparada(consulta, true);
+    consulta.addBindValue(DeUtf8(IdentidadeProcesso()));
+    bd.Rodar(consulta, true);
     const std::int64_t numero = consulta.lastInsertId().toLongLong();
-    QSqlQuery fim(bd);
-    if (!fim.exec(QStringLiteral("COMMIT"))) Falha(fim, true);
+    if (saidaDoNumero) {
+      QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);
+      saida.addBindValue(DeUtf8(saidaDoNumero(numero)));
+      saida.addBindValue(static_cast<qlonglong>(numero));
+      bd.Rodar(saida, true);
+    }
     return numero;
-  } catch (...) {
-    QSqlQuery(bd).exec(QStringLiteral("ROLLBACK"));
-    throw;
-  }
+  });
 }
 
 void TLivroRecibos::Concluir(std::int64_t numero, Situacao situacao) {
-  QSqlQuery consulta = Preparar(QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ?"));
+  Conexao bd(caminho_, esperaMs_);
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ?"), true);
   consulta.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
   consulta.addBindValue(static_cast<qlonglong>(numero));
-  ExecutarPreparada(consulta, true);
+  bd.Rodar(consulta, true);
 }
 
 std::int64_t TLivroRecibos::RegistrarReimpressao(std::int64_t numero, const std::string& saida) {
-  if (!Ler(numero)) {
-    throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {Utf8(NumeroFormatado(numero))}));
-  }
-  QSqlQuery consulta = Preparar(QStringLiteral(
-      "INSERT INTO reimpressoes (numero, em, saida, situacao) VALUES (?, ?, ?, 'emitindo')"));
-  consulta.addBindValue(static_cast<qlonglong>(numero));
-  consulta.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-  consulta.addBindValue(DeUtf8(saida));
-  ExecutarPreparada(consulta, true);
-  return consulta.lastInsertId().toLongLong();
+  Conexao bd(caminho_, esperaMs_);
+  return bd.Transacao([&] {
+    QSqlQuery existe = bd.Preparar(QStringLiteral("SELECT 1 FROM recibos WHERE numero = ?"), false);
+    existe.addBindValue(static_cast<qlonglong>(numero));
+    bd.Rodar(existe, false);
+    if (!existe.next()) {
+      throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {Utf8(NumeroFormatado(numero))}));
+    }
+    QSqlQuery consulta = bd.Preparar(QStringLiteral(
+        "INSERT INTO reimpressoes (numero, em, saida, situacao, processo) VALUES (?, ?, ?, 'emitindo', ?)"), true);
+    consulta.addBindValue(static_cast<qlonglong>(numero));
+    consulta.addBindValue(HojeUtc());
+    consulta.addBindValue(DeUtf8(saida));
+    consulta.addBindValue(DeUtf8(IdentidadeProcesso()));
+    bd.Rodar(consulta, true);
+    return static_cast<std::int64_t>(consulta.lastInsertId().toLongLong());
+  });
 }
 
 void TLivroRecibos::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
-  QSqlQuery consulta =
-      Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"));
+  Conexao bd(caminho_, esperaMs_);
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"), true);
   consulta.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
   consulta.addBindValue(static_cast<qlonglong>(id));
-  ExecutarPreparada(consulta, true);
+  bd.Rodar(consulta, true);
 }
 
 std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
-  QSqlQuery consulta = Preparar(QStringLiteral(
-      "SELECT numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao"
-      " FROM recibos WHERE numero = ?"));
+  Conexao bd(caminho_, EsperaLeitura());
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT %1, emitido_em FROM recibos WHERE numero = ?").arg(QLatin1String(kColunasV1)), false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
-  ExecutarPreparada(consulta, false);
+  bd.Rodar(consulta, false);
   if (!consulta.next()) return std::nullopt;
   Recibo r;
   r.numero = consulta.value(0).toLongLong();
   r.emitidoEm = Utf8(consulta.value(1).toString());
   r.valorCentavos = consulta.value(2).toLongLong();
-  std::string* textos[] = {&r.local,        &r.data,      &r.pagador,
-                           &r.enderecoPagador, &r.valorExtenso, &r.referente,
-                           &r.emitente,     &r.cpfCnpj,   &r.enderecoEmitente,
-                           &r.saida};
+  std::string* textos[] = {&r.local,   &r.data,    &r.pagador,         &r.enderecoPagador, &r.valorExtenso,
+                           &r.referente, &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida};
   for (int i = 0; i < static_cast<int>(std::size(textos)); ++i) {
     *textos[i] = Utf8(consulta.value(3 + i).toString());
   }
-  r.situacao = SituacaoDoNome(consulta.value(13).toString());
+  r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
   return r;
 }
 
-std::vector<TLivroRecibos::Reimpressao> TLivroRecibos::Reimpressoes(std::int64_t numero) const {
-  QSqlQuery consulta = Preparar(
-      QStringLiteral("SELECT em, saida, situacao FROM reimpressoes WHERE numero = ? ORDER BY id"));
+std::vector<Reimpressao> TLivroRecibos::Reimpressoes(std::int64_t numero) const {
+  Conexao bd(caminho_, EsperaLeitura());
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT em, saida, situacao FROM reimpressoes WHERE numero = ? ORDER BY id"), false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
-  ExecutarPreparada(consulta, false);
+  bd.Rodar(consulta, false);
   std::vector<Reimpressao> lista;
   while (consulta.next()) {
     lista.push_back({Utf8(consulta.value(0).toString()), Utf8(consulta.value(1).toString()),
-                     SituacaoDoNome(consulta.value(2).toString())});
+                     SituacaoDoNome(Utf8(consulta.value(2).toString()))});
   }
   return lista;
 }
 
 std::int64_t TLivroRecibos::ProximoNumero() const {
+  Conexao bd(caminho_, EsperaLeitura());
   // AUTOINCREMENT keeps the highest number ever given, also of a row gone.
-  QSqlQuery consulta = Preparar(QStringLiteral(
-      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'recibos'), 0),"
-      " coalesce((SELECT max(numero) FROM recibos), 0)) + 1"));
-  ExecutarPreparada(consulta, false);
-  return consulta.next() ? consulta.value(0).toLongLong() : 1;
+  return bd.Valor(QStringLiteral(
+                      "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'recibos'), 0),"
+                      " coalesce((SELECT max(numero) FROM recibos), 0)) + 1"))
+      .toLongLong();
 }
 
 std::int64_t TLivroRecibos::Quantidade() const {
-  QSqlQuery consulta = Preparar(QStringLiteral("SELECT count(*) FROM recibos"));
-  ExecutarPreparada(consulta, false);
-  return consulta.next() ? consulta.value(0).toLongLong() : 0;
+  Conexao bd(caminho_, EsperaLeitura());
+  return bd.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toLongLong();
 }
 
 std::vector<Pagador> TLivroRecibos::Pagadores(const QString& prefixo, int limite) const {
   std::vector<Pagador> lista;
   if (prefixo.isEmpty() || limite <= 0) return lista;
+  // Never waits: a keystroke while another program holds the book simply
+  // offers nothing.
+  Conexao bd(caminho_, 0);
   // Each next name is one seek in the index (pagador, numero), however many
   // receipts a name has; the address is that of the newest.
   const QString fim = prefixo + QString::fromUcs4(U"\U0010FFFF", 1);
-  QSqlQuery consulta = Preparar(QStringLiteral(
+  QSqlQuery consulta = bd.Preparar(QStringLiteral(
       "WITH RECURSIVE nomes (nome) AS ("
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador >= ? AND pagador < ?)"
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
       " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL"));
+      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL"), false);
   consulta.addBindValue(prefixo);
   consulta.addBindValue(fim);
   consulta.addBindValue(fim);
   consulta.addBindValue(limite + 1);
-  ExecutarPreparada(consulta, false);
+  bd.Rodar(consulta, false);
   while (consulta.next() && static_cast<int>(lista.size()) < limite) {
     lista.push_back({Utf8(consulta.value(0).toString()), Utf8(consulta.value(1).toString())});
   }
   return lista;
 }
 
-QSqlQuery TLivroRecibos::ConsultarHistorico(const FiltroHistorico& filtro) const {
-  return Historico(filtro, QString::fromLatin1(kColunasHistorico), false);
-}
-
-QSqlQuery TLivroRecibos::Historico(const FiltroHistorico& filtro, const QString& colunas,
-                                   bool soAvante) const {
-  const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
-  const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
-  const bool comDatas = filtro.de.has_value() || filtro.ate.has_value();
-  const QString texto = filtro.texto.trimmed();
-  const QString palavras = ConsultaDePalavras(texto);
-
-  QSqlQuery consulta(QSqlDatabase::database(conexao_, false));
-  consulta.setForwardOnly(soAvante);
-  QString sql;
-  if (palavras.isEmpty() && !comDatas) {
-    sql = QStringLiteral("SELECT %1 FROM recibos r ORDER BY r.numero DESC");
-  } else if (palavras.isEmpty()) {
-    // Walks the index (data, numero) backwards: the newest date first.
-    sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.data >= ? AND r.data <= ?"
-                         " ORDER BY r.data DESC, r.numero DESC");
-  } else {
-    // A number typed alone finds that receipt first; then the receipts whose
-    // words begin so, newest first, read from the word index in its order.
-    sql = QStringLiteral(
-        "SELECT %1 FROM recibos r WHERE r.numero = ? AND r.data >= ? AND r.data <= ?"
-        " UNION ALL SELECT * FROM (SELECT %1 FROM recibos_busca b JOIN recibos r"
-        " ON r.numero = b.rowid WHERE recibos_busca MATCH ? AND r.data >= ? AND r.data <= ?"
-        " AND r.numero <> ? ORDER BY b.rowid DESC)");
-  }
-  if (!consulta.prepare(sql.arg(colunas))) Falha(consulta, false);
-  if (!palavras.isEmpty()) {
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
-    const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
-    consulta.addBindValue(numero);
-    consulta.addBindValue(de);
-    consulta.addBindValue(ate);
-    consulta.addBindValue(palavras);
-    consulta.addBindValue(de);
-    consulta.addBindValue(ate);
-    consulta.addBindValue(numero);
-  } else if (comDatas) {
-    consulta.addBindValue(de);
-    consulta.addBindValue(ate);
-  }
-  ExecutarPreparada(consulta, false);
-  return consulta;
-}
-
-std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro) const {
-  // Row by row from a forward-only query: memory stays the same for any book.
-  QSqlQuery consulta = Historico(
-      filtro,
-      QStringLiteral("r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador,"
-                     " r.valor_centavos, r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj,"
-                     " r.endereco_emitente, r.local, r.saida, r.situacao"),
-      true);
-  auto escrever = [&saida](const QByteArray& bytes) {
-    if (saida.write(bytes) != bytes.size()) {
-      throw ErroLivro(Formatar(msg::sfcreateerror.Texto(), {Utf8(saida.errorString())}));
-    }
-  };
-  escrever(QByteArrayLiteral("\xEF\xBB\xBF"));
-  escrever(QStringLiteral("Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;"
-                          "Valor por extenso;Referente a;Emitente;CPF/CNPJ;"
-                          "Endereço do emitente;Local;Saída;Situação\r\n")
-               .toUtf8());
-  std::int64_t linhas = 0;
-  QByteArray linha;
+std::vector<LinhaHistorico> TLivroRecibos::PaginaHistorico(const FiltroHistorico& filtro,
+                                                           const LinhaHistorico* depoisDe,
+                                                           int limite) const {
+  std::vector<LinhaHistorico> linhas;
+  if (limite <= 0) return linhas;
+  const Pagina p = MontarPagina(filtro, depoisDe, limite, kColunasPagina);
+  Conexao bd(caminho_, EsperaLeitura());
+  QSqlQuery consulta = bd.Preparar(p.sql, false);
+  for (const QVariant& v : p.valores) consulta.addBindValue(v);
+  bd.Rodar(consulta, false);
+  linhas.reserve(static_cast<std::size_t>(limite));
   while (consulta.next()) {
-    linha.clear();
-    linha += QByteArray::number(consulta.value(0).toLongLong()) + ';';
-    linha += DataCsv(consulta.value(1).toString()).toUtf8() + ';';
-    linha += MomentoCsv(consulta.value(2).toString()).toUtf8() + ';';
-    linha += CampoCsv(consulta.value(3).toString()) + ';';
-    linha += CampoCsv(consulta.value(4).toString()) + ';';
-    linha += ValorCsv(consulta.value(5).toLongLong()).toUtf8() + ';';
-    for (int i = 6; i <= 12; ++i) linha += CampoCsv(consulta.value(i).toString()) + ';';
-    linha += CampoCsv(consulta.value(13).toString()) + "\r\n";
-    escrever(linha);
-    ++linhas;
+    linhas.push_back({consulta.value(0).toLongLong(), Utf8(consulta.value(1).toString()),
+                      Utf8(consulta.value(2).toString()), consulta.value(3).toLongLong(),
+                      Utf8(consulta.value(4).toString()),
+                      SituacaoDoNome(Utf8(consulta.value(5).toString()))});
   }
-  if (consulta.lastError().isValid()) Falha(consulta, false);
   return linhas;
 }
 
-void TLivroRecibos::Executar(const QString& sql) {
-  QSqlQuery consulta(QSqlDatabase::database(conexao_, false));
-  if (!consulta.exec(sql)) Falha(consulta, true);
+std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro,
+                                        const std::function<bool(std::int64_t)>& continuar) const {
+  auto escrever = [&saida](const QByteArray& bytes) {
+    errno = 0;
+    if (saida.write(bytes) != bytes.size()) {
+      const int erro = errno;
+      const auto* arquivo = qobject_cast<const QFileDevice*>(&saida);
+      throw ErroLivro(Formatar(msg::sgravarcsv.Texto(), {arquivo ? Utf8(arquivo->fileName()) : std::string()}) +
+                      "\n" +
+                      (erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto())));
+    }
+  };
+  escrever(QByteArrayLiteral("\xEF\xBB\xBF") + QByteArray(msg::scabecalhocsv.Texto().data(),
+                                                          static_cast<qsizetype>(msg::scabecalhocsv.Texto().size())) +
+           "\r\n");
+  // Slices of rows, each read through a connection of its own: between
+  // them the book is left alone, and the caller may show progress or stop.
+  constexpr int kFatia = 20000;
+  std::int64_t linhas = 0;
+  LinhaHistorico ultima;
+  bool primeira = true;
+  QByteArray bloco;
+  bloco.reserve(1 << 17);
+  MomentoCsv momento;
+  for (;;) {
+    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
+    int lidas = 0;
+    {
+      // Straight from SQLite's own statement: a million rows through
+      // QVariant and QString would take several times as long.
+      Conexao bd(caminho_, EsperaLeitura());
+      const QVariant alca = bd.Bd().driver()->handle();
+      if (qstrcmp(alca.typeName(), "sqlite3*") != 0) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, caminho_));
+      sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
+      sqlite3_stmt* comando = nullptr;
+      const QByteArray sql = p.sql.toUtf8();
+      if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho_));
+      }
+      std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
+      for (int i = 0; i < p.valores.size(); ++i) {
+        const QVariant& v = p.valores[i];
+        if (v.typeId() == QMetaType::QString) {
+          const QByteArray t = v.toString().toUtf8();
+          sqlite3_bind_text(comando, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        } else {
+          sqlite3_bind_int64(comando, i + 1, v.toLongLong());
+        }
+      }
+      auto texto = [comando](int coluna) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(comando, coluna));
+        return std::string_view(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(comando, coluna)));
+      };
+      int passo = SQLITE_ROW;
+      while ((passo = sqlite3_step(comando)) == SQLITE_ROW) {
+        const std::int64_t numero = sqlite3_column_int64(comando, 0);
+        const std::string_view data = texto(1);
+        char numeroTexto[24];
+        bloco.append(numeroTexto, std::snprintf(numeroTexto, sizeof numeroTexto, "%lld", static_cast<long long>(numero)));
+        bloco += ';';
+        AcrescentarDataCsv(bloco, data);
+        bloco += ';';
+        const std::string_view emitido = texto(2);
+        momento.Acrescentar(bloco, emitido.data(), static_cast<int>(emitido.size()));
+        bloco += ';';
+        AcrescentarCampoCsv(bloco, texto(3));
+        bloco += ';';
+        AcrescentarCampoCsv(bloco, texto(4));
+        bloco += ';';
+        AcrescentarValorCsv(bloco, sqlite3_column_int64(comando, 5));
+        for (int i = 6; i <= 13; ++i) {
+          bloco += ';';
+          AcrescentarCampoCsv(bloco, texto(i));
+        }
+        bloco += "\r\n";
+        if (bloco.size() >= (1 << 16)) {
+          escrever(bloco);
+          bloco.clear();
+        }
+        ultima.numero = numero;
+        ultima.data.assign(data);
+        ++lidas;
+      }
+      if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho_));
+    }
+    primeira = false;
+    linhas += lidas;
+    if (!bloco.isEmpty()) {
+      escrever(bloco);
+      bloco.clear();
+    }
+    if (lidas < kFatia) break;
+    if (continuar && !continuar(linhas)) return -1;
+  }
+  return linhas;
+}
+
+int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
+  Conexao bd(caminho_, esperaMs_);
+  return bd.Transacao([&] {
+    std::vector<std::pair<qlonglong, Situacao>> decididos;
+    {
+      QSqlQuery consulta = bd.Preparar(
+          QStringLiteral("SELECT numero, saida, processo FROM recibos WHERE situacao = 'emitindo'"), false);
+      bd.Rodar(consulta, false);
+      while (consulta.next()) {
+        if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
+        const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
+        decididos.emplace_back(consulta.value(0).toLongLong(),
+                               completa ? Situacao::Emitido : Situacao::Interrompido);
+      }
+    }
+    for (const auto& [numero, situacao] : decididos) {
+      QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ?"), true);
+      alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
+      alterar.addBindValue(numero);
+      bd.Rodar(alterar, true);
+    }
+    // Reprints the same way.
+    std::vector<std::pair<qlonglong, Situacao>> reimpressoes;
+    {
+      QSqlQuery consulta = bd.Preparar(
+          QStringLiteral("SELECT id, saida, processo FROM reimpressoes WHERE situacao = 'emitindo'"), false);
+      bd.Rodar(consulta, false);
+      while (consulta.next()) {
+        if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
+        const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
+        reimpressoes.emplace_back(consulta.value(0).toLongLong(),
+                                  completa ? Situacao::Emitido : Situacao::Interrompido);
+      }
+    }
+    for (const auto& [id, situacao] : reimpressoes) {
+      QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"), true);
+      alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
+      alterar.addBindValue(id);
+      bd.Rodar(alterar, true);
+    }
+    return static_cast<int>(decididos.size() + reimpressoes.size());
+  });
 }
 
 }  // namespace livro

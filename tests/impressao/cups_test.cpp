@@ -283,14 +283,16 @@ TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(arquivo.visto);
-  EXPECT_EQ(sugerido, casa_.filePath("Recibo 000003 - JOSÉ.pdf"));
-  ASSERT_TRUE(QFile::exists(sugerido));
-  const auto pdf = teste::PalavrasDoPdf(sugerido, erro);
+  // Suggested before a number is taken; saved with the number booked.
+  EXPECT_EQ(sugerido, casa_.filePath("Recibo - JOSÉ.pdf"));
+  const QString salvo = casa_.filePath("Recibo 000003 - JOSÉ.pdf");
+  ASSERT_TRUE(QFile::exists(salvo));
+  const auto pdf = teste::PalavrasDoPdf(salvo, erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(pdf, "000003"), 1u);
   livro::TLivroRecibos livro(LivroDaJanela());
   ASSERT_EQ(livro.Quantidade(), 3);
-  EXPECT_EQ(livro.Ler(3)->saida, sugerido.toStdString());
+  EXPECT_EQ(livro.Ler(3)->saida, salvo.toStdString());
   EXPECT_EQ(livro.Ler(3)->situacao, livro::Situacao::Emitido);
 }
 

@@ -1,6 +1,8 @@
 // A second copy of the program as far as the book goes: books `quantos`
 // receipts in the book at `caminho` and prints their numbers, one a line;
-// on a failure prints the message after "ERRO: " and exits with 2.
+// on a failure prints the message after "ERRO: " and exits with 2. With a
+// third argument, receipt i goes out to "<argument>i.pdf" and stays
+// "emitindo": the program ends before its job does.
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -12,14 +14,14 @@ int main(int argc, char** argv) {
   QCoreApplication aplicacao(argc, argv);
   if (argc < 3) return 1;
   try {
-    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), livro::TLivroRecibos::Modo::Gravar,
-                               20000);
+    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), 20000);
     const int quantos = std::atoi(argv[2]);
     for (int i = 0; i < quantos; ++i) {
       livro::Recibo r;
       r.pagador = "PAGADOR " + std::to_string(QCoreApplication::applicationPid());
       r.valorCentavos = 100 + i;
       r.data = "2026-12-16";
+      if (argc > 3) r.saida = std::string(argv[3]) + std::to_string(i + 1) + ".pdf";
       std::printf("%lld\n", static_cast<long long>(livro.Registrar(r)));
       std::fflush(stdout);
     }

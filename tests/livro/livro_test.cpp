@@ -6,16 +6,21 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "csv.h"
+#include "livro/arquivos.h"
 #include "livro/livro.h"
 
 namespace {
@@ -102,8 +107,18 @@ TEST_F(Livro, ArquivoSoDoDonoEmWalComEsquemaAtual) {
   EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
 }
 
-TEST_F(Livro, SoLerNaoCriaOArquivo) {
-  EXPECT_THROW(TLivroRecibos(Caminho(), TLivroRecibos::Modo::SoLer), livro::ErroLivro);
+// A book taken away while the program runs is not made again, empty,
+// by the next operation.
+TEST_F(Livro, LivroApagadoNaoVoltaVazio) {
+  TLivroRecibos livro(Caminho());
+  ASSERT_TRUE(QFile::remove(Caminho()));
+  try {
+    livro.Registrar(Exemplo("ANA"));
+    FAIL() << "booked into a book that is gone";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), "Não foi possível gravar no livro de recibos \"" + Caminho().toStdString() +
+                                            "\": o arquivo ou a sua pasta não pode ser aberto");
+  }
   EXPECT_FALSE(QFile::exists(Caminho()));
 }
 
@@ -117,7 +132,7 @@ TEST_F(Livro, TrabalhoQueFalhouFicaRegistradoENumeroNaoVolta) {
   EXPECT_EQ(livro.Ler(n1)->situacao, Situacao::Falhou);
   EXPECT_EQ(livro.Ler(n2)->situacao, Situacao::Emitido);
   // Not even a row taken away by hand gives its number again.
-  livro.Executar(QStringLiteral("DELETE FROM recibos WHERE numero = 2"));
+  ASSERT_TRUE(Conexao(Caminho()).Exec(QStringLiteral("DELETE FROM recibos WHERE numero = 2")));
   EXPECT_EQ(livro.ProximoNumero(), 3);
   EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 3);
 }
@@ -135,9 +150,9 @@ TEST_F(Livro, TextoComCaraDeSqlGuardadoComoEscrito) {
   EXPECT_EQ(livro.Pagadores(QStringLiteral("');")).size(), 1u);
   livro::FiltroHistorico filtro;
   filtro.texto = QString::fromStdString(nome);
-  QSqlQuery q = livro.ConsultarHistorico(filtro);
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(livro::ColNumero).toLongLong(), n);
+  const auto pagina = livro.PaginaHistorico(filtro, nullptr, 10);
+  ASSERT_FALSE(pagina.empty());
+  EXPECT_EQ(pagina[0].numero, n);
 }
 
 TEST_F(Livro, ReimpressaoFicaNoMesmoNumero) {
@@ -172,9 +187,17 @@ TEST_F(Livro, PagadoresPorPrefixoComEnderecoDoMaisRecente) {
   EXPECT_TRUE(livro.Pagadores(QString()).empty());
 }
 
-std::vector<std::int64_t> Numeros(QSqlQuery q) {
+// The whole history of `filtro`, read in pages of `pagina` rows.
+std::vector<std::int64_t> Numeros(const TLivroRecibos& livro, const livro::FiltroHistorico& filtro,
+                                  int pagina = 100) {
   std::vector<std::int64_t> n;
-  while (q.next()) n.push_back(q.value(livro::ColNumero).toLongLong());
+  std::vector<livro::LinhaHistorico> linhas = livro.PaginaHistorico(filtro, nullptr, pagina);
+  while (!linhas.empty()) {
+    for (const auto& l : linhas) n.push_back(l.numero);
+    if (static_cast<int>(linhas.size()) < pagina) break;
+    const livro::LinhaHistorico ultima = linhas.back();
+    linhas = livro.PaginaHistorico(filtro, &ultima, pagina);
+  }
   return n;
 }
 
@@ -207,8 +230,11 @@ TEST_F(Livro, HistoricoMaisNovoPrimeiroBuscaEPeriodo) {
       {"período e busca", F{QStringLiteral("ana"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {2}},
       {"busca fora do período", F{QStringLiteral("joao"), QDate(2026, 2, 1), QDate(2026, 2, 28)}, {}},
   };
+  // Page by page as the window reads it: the same rows whatever the page.
   for (const Caso& c : casos) {
-    EXPECT_EQ(Numeros(livro.ConsultarHistorico(c.filtro)), c.esperado) << c.nome;
+    for (int pagina : {100, 2, 1}) {
+      EXPECT_EQ(Numeros(livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
+    }
   }
 }
 
@@ -233,7 +259,7 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
                        "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
-    const std::vector<QString> c = livro::CamposCsv(linhas[i]);
+    const std::vector<QString> c = CamposCsv(linhas[i]);
     ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
@@ -278,13 +304,13 @@ TEST_F(Livro, EsquemaAntigoMigradoSemPerderRecibos) {
   }
   TLivroRecibos livro(Caminho());
   Conexao c(Caminho());
-  EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), 2);
+  EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
   EXPECT_EQ(livro.Quantidade(), 2);
   EXPECT_EQ(livro.Ler(2)->pagador, "MARIA ANTIGA");
   EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Falhou);
   // The old rows are in the new indexes.
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("joao"), {}, {}})), std::vector<std::int64_t>{1});
-  EXPECT_EQ(Numeros(livro.ConsultarHistorico({QStringLiteral("agua"), {}, {}})), std::vector<std::int64_t>{2});
+  EXPECT_EQ(Numeros(livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
+  EXPECT_EQ(Numeros(livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{2});
   ASSERT_EQ(livro.Pagadores(QStringLiteral("MARIA")).size(), 1u);
   EXPECT_EQ(livro.Registrar(Exemplo("NOVO")), 3);
   livro.RegistrarReimpressao(1, "PDF");
@@ -335,7 +361,7 @@ TEST_F(Livro, ArquivoQueNaoELivroDaMensagemSemAlterar) {
 }
 
 TEST_F(Livro, LivroPresoPorOutraCopiaDaMensagemENaoGastaNumero) {
-  TLivroRecibos livro(Caminho(), TLivroRecibos::Modo::Gravar, 150);
+  TLivroRecibos livro(Caminho(), 150);
   EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
   {
     Conexao outra(Caminho());
@@ -425,6 +451,309 @@ TEST(CentavosDoValor, ComoOPapelMostra) {
   const Caso casos[] = {{100.0, 10000}, {2500.10, 250010}, {0.0, 0}, {0.005, 1}, {1234.5, 123450},
                         {999999999999.99, 99999999999999}};
   for (const Caso& c : casos) EXPECT_EQ(livro::CentavosDoValor(c.valor), c.centavos) << c.valor;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Alheio(const QString& caminho) {
+  return "O arquivo \"" + caminho.toStdString() +
+         "\" não é um livro de recibos deste programa; ele não será alterado";
+}
+
+// What another program could have left where the book goes; each must be
+// refused with the message naming the path, the file left byte for byte
+// (and no journal of ours beside it).
+TEST_F(Livro, ArquivoQueNaoENossoFicaIntocado) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString& alvo)> preparar;
+    bool link;  // recibos.db is a link to the file
+  };
+  auto sqlite = [](std::vector<const char*> comandos) {
+    return [comandos](const QString& alvo) {
+      Conexao c(alvo);
+      for (const char* sql : comandos) ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
+    };
+  };
+  const Caso casos[] = {
+      {"banco de outro programa por um link",
+       sqlite({"CREATE TABLE clientes (id INTEGER PRIMARY KEY, nome TEXT)", "INSERT INTO clientes VALUES (1, 'X')"}), true},
+      {"banco de outro programa copiado", sqlite({"CREATE TABLE clientes (id INTEGER PRIMARY KEY)"}), false},
+      {"recibos de outra forma",
+       sqlite({"CREATE TABLE recibos (numero INTEGER PRIMARY KEY, valor REAL)", "PRAGMA user_version = 1"}), false},
+      {"nossas tabelas e mais uma",
+       sqlite({"CREATE TABLE recibos (numero INTEGER PRIMARY KEY AUTOINCREMENT, emitido_em, valor_centavos,"
+               " local, data, pagador, endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj,"
+               " endereco_emitente, saida, situacao)",
+               "CREATE TABLE outra (x)", "PRAGMA user_version = 1"}),
+       false},
+      {"outra marca de aplicação", sqlite({"CREATE TABLE t (x)", "PRAGMA application_id = 1234"}), false},
+      {"banco vazio de outro programa", sqlite({"PRAGMA user_version = 0", "CREATE TABLE t (x)", "DROP TABLE t"}), false},
+      {"arquivo vazio por um link", [](const QString& alvo) {
+         QFile f(alvo);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+       }, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(c.link ? "outro.sqlite" : "recibos.db");
+    c.preparar(alvo);
+    ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString livro = pasta.filePath("recibos.db");
+    if (c.link) {
+      ASSERT_TRUE(QFile::link(alvo, livro));
+    }
+    const QByteArray antes = Resumo(alvo);
+    const QStringList arquivosAntes = QDir(pasta.path()).entryList(QDir::Files | QDir::System);
+    try {
+      TLivroRecibos aberto(livro);
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), Alheio(livro));
+    }
+    EXPECT_EQ(Resumo(alvo), antes);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::System), arquivosAntes);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+  }
+}
+
+// Ours: marked with our id from the start and when an older book is
+// migrated; a book of ours opened up to others is the owner's alone again.
+TEST_F(Livro, LivroNossoMarcadoEDoDonoSo) {
+  { TLivroRecibos criar(Caminho()); }
+  {
+    Conexao c(Caminho());
+    EXPECT_EQ(c.Valor("PRAGMA application_id").toLongLong(), TLivroRecibos::kIdAplicacao);
+  }
+  ASSERT_TRUE(QFile::setPermissions(Caminho(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  TLivroRecibos livro(Caminho());
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(Caminho()).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // An empty file of our own (a first start cut short) is taken.
+  QTemporaryDir outra;
+  { QFile(outra.filePath("recibos.db")).open(QIODevice::WriteOnly); }
+  TLivroRecibos vazio(outra.filePath("recibos.db"));
+  EXPECT_EQ(vazio.Registrar(Exemplo("ANA")), 1);
+}
+
+// Root working in a user's folder leaves the user's book: it takes the
+// folder's owner and group, and SQLite gives its journal the book's.
+TEST_F(Livro, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  QProcess chown;
+  chown.start("chown", {"nobody:nogroup", dir_.path()});
+  ASSERT_TRUE(chown.waitForFinished());
+  ASSERT_EQ(chown.exitCode(), 0);
+  TLivroRecibos livro(Caminho());
+  livro.Registrar(Exemplo("ANA"));
+  struct stat pasta {}, info {};
+  ASSERT_EQ(::stat(QFile::encodeName(dir_.path()).constData(), &pasta), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(Caminho()).constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, pasta.st_uid);
+  EXPECT_EQ(info.st_gid, pasta.st_gid);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // The user opens it and books.
+  int codigo = -1;
+  const QString saida = Auxiliar({Caminho(), "1"}, &codigo, QStringLiteral("nobody"));
+  EXPECT_EQ(codigo, 0) << saida.toStdString();
+  EXPECT_EQ(saida.trimmed(), "2");
+}
+
+// Every message whole, for what SQLite says while reading and writing.
+TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
+  const QString c = QStringLiteral("/home/ana/recibos.db");
+  const std::string ler = "Não foi possível ler o livro de recibos \"/home/ana/recibos.db\": ";
+  const std::string gravar = "Não foi possível gravar no livro de recibos \"/home/ana/recibos.db\": ";
+  const std::string emUso = "O livro de recibos \"/home/ana/recibos.db\" está em uso por outra cópia do programa; "
+                            "tente de novo em instantes";
+  struct Caso {
+    int codigo;
+    bool escrita;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {26, false, ler + "o arquivo não é um banco de dados"},          // SQLITE_NOTADB
+      {26, true, gravar + "o arquivo não é um banco de dados"},
+      {11, false, ler + "o arquivo está danificado"},                  // SQLITE_CORRUPT
+      {267, true, gravar + "o arquivo está danificado"},               // SQLITE_CORRUPT_VTAB
+      {10, false, ler + "Erro de entrada/saída"},                      // SQLITE_IOERR
+      {778, true, gravar + "Erro de entrada/saída"},                   // SQLITE_IOERR_WRITE
+      {13, true, "O disco do livro de recibos \"/home/ana/recibos.db\" está cheio"},  // SQLITE_FULL
+      {5, true, emUso},                                                // SQLITE_BUSY
+      {517, false, emUso},                                             // SQLITE_BUSY_SNAPSHOT
+      {6, true, emUso},                                                // SQLITE_LOCKED
+      {8, true, "O livro de recibos \"/home/ana/recibos.db\" não pode ser gravado: ele é somente leitura"},
+      {1032, true, "O livro de recibos \"/home/ana/recibos.db\" não pode ser gravado: ele é somente leitura"},
+      {14, false, ler + "o arquivo ou a sua pasta não pode ser aberto"},  // SQLITE_CANTOPEN
+      {3, true, gravar + "Permissão negada"},                          // SQLITE_PERM
+      {23, false, ler + "Permissão negada"},                           // SQLITE_AUTH
+      {1, true, gravar + "o arquivo não tem a forma de um livro de recibos"},  // no such column, table exists
+      {17, false, ler + "o arquivo não tem a forma de um livro de recibos"},   // SQLITE_SCHEMA
+      {7, false, ler + "Memória insuficiente"},                        // SQLITE_NOMEM
+      {18, true, gravar + "erro 18 do banco de dados"},                // SQLITE_TOOBIG: the number
+  };
+  for (const Caso& k : casos) {
+    EXPECT_EQ(livro::MensagemErroSqlite(k.codigo, k.escrita, c), k.esperado) << k.codigo << " " << k.escrita;
+  }
+}
+
+// The same, met for real: what the user reads has no word of SQLite's.
+TEST_F(Livro, ArquivosEstragadosDaoMensagemInteira) {
+  // A book whose pages were overwritten after its header.
+  {
+    TLivroRecibos livro(Caminho());
+    for (int i = 0; i < 50; ++i) livro.Registrar(Exemplo("ANA " + std::to_string(i)));
+  }
+  {
+    QFile f(Caminho());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 8192);
+    f.seek(4096);
+    f.write(QByteArray(static_cast<qsizetype>(f.size() - 4096), '\x55'));
+  }
+  try {
+    TLivroRecibos livro(Caminho());
+    static_cast<void>(livro.Quantidade());
+    FAIL() << "a damaged book read";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), "Não foi possível ler o livro de recibos \"" + Caminho().toStdString() +
+                                            "\": o arquivo está danificado");
+  }
+  // A link to nothing.
+  const QString link = dir_.filePath("link/recibos.db");
+  QDir(dir_.path()).mkpath("link");
+  ASSERT_TRUE(QFile::link(dir_.filePath("nada.db"), link));
+  try {
+    TLivroRecibos livro(link);
+    FAIL() << "a link to nothing opened";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), "Não foi possível abrir o livro de recibos \"" + link.toStdString() +
+                                            "\": Arquivo ou pasta inexistente");
+  }
+  EXPECT_FALSE(QFile::exists(dir_.filePath("nada.db")));
+}
+
+// Another program holds the book (locking_mode EXCLUSIVE and a write): the
+// payers' completions give up at once instead of waiting.
+TEST_F(Livro, CompletarNaoEsperaLivroPreso) {
+  TLivroRecibos livro(Caminho(), 3000);
+  livro.Registrar(Exemplo("MARIA"));
+  Conexao outra(Caminho());
+  ASSERT_TRUE(outra.Exec("PRAGMA locking_mode = EXCLUSIVE"));
+  ASSERT_TRUE(outra.Exec("BEGIN IMMEDIATE"));
+  ASSERT_TRUE(outra.Exec("UPDATE recibos SET local = 'X'"));
+  ASSERT_TRUE(outra.Exec("COMMIT"));
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_THROW(static_cast<void>(livro.Pagadores(QStringLiteral("MA"))), livro::ErroLivro);
+  EXPECT_LT(relogio.elapsed(), 500);
+}
+
+// A page of text pasted into the search: its first words, bounded.
+TEST_F(Livro, BuscaUsaSoAsPrimeirasPalavras) {
+  TLivroRecibos livro(Caminho());
+  Recibo r = Exemplo("ANA BEATRIZ CARLA DIANA ELISA FABIANA GABRIELA HELENA");
+  r.referente = "ALUGUEL";
+  const auto n = livro.Registrar(r);
+  livro.Registrar(Exemplo("ANA"));
+  QString colado = QStringLiteral("ana beatriz carla diana elisa fabiana gabriela helena");
+  while (colado.size() < 100000) colado += QStringLiteral(" palavraquenaoexiste");
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_EQ(Numeros(livro, {colado, {}, {}}), std::vector<std::int64_t>{n});
+  EXPECT_LT(relogio.elapsed(), 2000);
+  // Beyond the 100th character nothing counts.
+  EXPECT_EQ(Numeros(livro, {QString(200, QLatin1Char(' ')) + "zzz", {}, {}}).size(), 2u);
+}
+
+// Receipts left "emitindo" by a copy that ended: settled by what is on disk.
+TEST_F(Livro, EmEmissaoDeCopiaQueAcabouViraEmitidoOuInterrompido) {
+  { TLivroRecibos criar(Caminho()); }
+  int codigo = -1;
+  const QString prefixo = dir_.filePath("saida-");
+  Auxiliar({Caminho(), "3", prefixo}, &codigo);
+  ASSERT_EQ(codigo, 0);
+  {
+    QFile completo(prefixo + "1.pdf");
+    ASSERT_TRUE(completo.open(QIODevice::WriteOnly));
+    completo.write("%PDF-1.4\n" + QByteArray(200, 'x') + "\ntrailer\n%%EOF\n");
+    QFile cortado(prefixo + "2.pdf");
+    ASSERT_TRUE(cortado.open(QIODevice::WriteOnly));
+    cortado.write("%PDF-1.4\n" + QByteArray(8192, 'x'));
+  }
+  // A reprint left issuing by a copy from before the program said who issues.
+  ASSERT_TRUE(Conexao(Caminho()).Exec(
+      "INSERT INTO reimpressoes (numero, em, saida, situacao) VALUES (1, '2026-12-16T10:00:00Z', 'PDF', 'emitindo')"));
+  TLivroRecibos livro(Caminho());
+  const auto meu = livro.Registrar(Exemplo("ESTA CÓPIA"));  // still issuing, alive
+  const auto minha = livro.RegistrarReimpressao(meu, "PDF");
+  const auto completo = [](const std::string& saida) { return livro::PdfCompleto(QString::fromStdString(saida)); };
+  EXPECT_EQ(livro.RecuperarInterrompidos(completo), 4);
+  ASSERT_EQ(livro.Reimpressoes(1).size(), 1u);
+  EXPECT_EQ(livro.Reimpressoes(1)[0].situacao, Situacao::Interrompido);
+  ASSERT_EQ(livro.Reimpressoes(meu).size(), 1u);
+  EXPECT_EQ(livro.Reimpressoes(meu)[0].situacao, Situacao::Emitindo);
+  EXPECT_GT(minha, 0);
+  EXPECT_EQ(livro.Ler(1)->situacao, Situacao::Emitido);
+  EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Interrompido);
+  EXPECT_EQ(livro.Ler(3)->situacao, Situacao::Interrompido);
+  EXPECT_EQ(livro.Ler(meu)->situacao, Situacao::Emitindo);
+  EXPECT_EQ(livro.RecuperarInterrompidos(completo), 0);
+  EXPECT_EQ(livro::TextoSituacao(Situacao::Interrompido), "Interrompido");
+  // Reprinting an interrupted receipt is recorded against it.
+  EXPECT_GT(livro.RegistrarReimpressao(2, "PDF"), 0);
+}
+
+TEST(ProcessoTerminou, EsteVivoOutroBootNaoEOutraMaquinaNaoSeSabe) {
+  const std::string eu = livro::IdentidadeProcesso();
+  EXPECT_FALSE(livro::ProcessoTerminou(eu));
+  const QList<QByteArray> p = QByteArray::fromStdString(eu).split(' ');
+  ASSERT_EQ(p.size(), 4);
+  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + " outro-boot " + p[2] + ' ' + p[3]).toStdString()));
+  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + ' ' + p[1] + ' ' + p[2] + " 1").toStdString()));  // pid reused
+  EXPECT_FALSE(livro::ProcessoTerminou(("outra-maquina " + p[1] + " 1 1").toStdString()));
+  EXPECT_TRUE(livro::ProcessoTerminou(""));  // a row from before the program said who issues
+}
+
+TEST(NomesDeArquivo, SegurosParaODialogoEParaOSistema) {
+  struct Caso {
+    const char* pagador;
+    const char* sugerido;
+  };
+  const Caso casos[] = {
+      {"JOSÉ \"ZEZINHO\" DA SILVA", "Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"},
+      {"A/B\\C", "Recibo - A-B-C.pdf"},
+      {"LINHA\nQUEBRADA\tE\x01", "Recibo - LINHA-QUEBRADA-E-.pdf"},
+      {"..OCULTO", "Recibo - OCULTO.pdf"},
+      {"   ", "Recibo.pdf"},
+      {"", "Recibo.pdf"},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(livro::NomeSugeridoPdf(QString::fromUtf8(c.pagador)), QString::fromUtf8(c.sugerido)) << c.pagador;
+  }
+  EXPECT_EQ(livro::NomeSugeridoPdf(QString(300, QLatin1Char('A'))).size(), 100 + 13);
+}
+
+TEST(NomesDeArquivo, ONumeroNoNomeEODoPapel) {
+  QTemporaryDir dir;
+  const QString sugerido = QStringLiteral("Recibo - BIA.pdf");
+  const QString escolhido = dir.filePath(sugerido);
+  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 4), dir.filePath("Recibo 000004 - BIA.pdf"));
+  EXPECT_EQ(livro::CaminhoComNumero(dir.filePath("Recibo.pdf"), "Recibo.pdf", 7), dir.filePath("Recibo 000007.pdf"));
+  // Not booked: no number; a name of the user's own: kept.
+  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 0), escolhido);
+  EXPECT_EQ(livro::CaminhoComNumero(dir.filePath("meu.pdf"), sugerido, 4), dir.filePath("meu.pdf"));
+  // A file of that name from another book is not overwritten.
+  { QFile(dir.filePath("Recibo 000004 - BIA.pdf")).open(QIODevice::WriteOnly); }
+  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 4), dir.filePath("Recibo 000004 - BIA (2).pdf"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "i18n/mensagens.h"
 #include "ui/arquivoini.h"
@@ -222,3 +224,42 @@ TEST(ArquivoIni, AteUmMegabyteELidoAlemDissoNao) {
 }
 
 }  // namespace
+
+namespace {
+
+struct stat Estado(const QString& caminho) {
+  struct stat info {};
+  ::stat(QFile::encodeName(caminho).constData(), &info);
+  return info;
+}
+
+}  // namespace
+
+// Root saving a user's unpacked copy's settings: a new file takes the
+// folder's owner and group, a rewritten one keeps its own; the user can
+// still open it.
+TEST(ArquivoIni, RootGravandoNaPastaDeOutroDeixaOArquivoDoDono) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  QTemporaryDir dir;
+  ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);  // nobody:nogroup
+  const QString caminho = dir.filePath("recibo.ini");
+  {
+    ui::TArquivoIni ini(caminho.toStdString());
+    ini.EscreverTexto("Config", "Local", "CIDADE");
+    ini.Gravar();
+  }
+  EXPECT_EQ(Estado(caminho).st_uid, 65534u);
+  EXPECT_EQ(Estado(caminho).st_gid, 65534u);
+  // Another owner in the same folder: the rewrite keeps it.
+  ASSERT_EQ(::chown(QFile::encodeName(caminho).constData(), 1, 1), 0);
+  ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  {
+    ui::TArquivoIni ini(caminho.toStdString());
+    ini.EscreverTexto("Config", "Local", "OUTRA");
+    ini.Gravar();
+  }
+  EXPECT_EQ(Estado(caminho).st_uid, 1u);
+  EXPECT_EQ(Estado(caminho).st_gid, 1u);
+  EXPECT_EQ(Estado(caminho).st_mode & 0777, 0600u);
+  EXPECT_EQ(Conteudo(caminho), "[Config]\nLocal=OUTRA\n");
+}

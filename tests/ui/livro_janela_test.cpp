@@ -10,9 +10,15 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,12 +26,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <set>
+#include <sys/stat.h>
 
 #include "i18n/mensagens.h"
+#include "livro/arquivos.h"
 #include "livro/livro.h"
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "ui/saida.h"
 
 namespace {
 
@@ -138,9 +148,12 @@ TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
 }
 
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
-  const QString primeiro = SalvarComEnter();
+  // The dialog cannot know the number (a cancelled one takes none): the
+  // name kept as suggested gets the number booked.
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ DA SILVA.pdf"));
   // No Documents folder under this HOME: the home folder itself.
-  EXPECT_EQ(primeiro, casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf"));
+  const QString primeiro = casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf");
+  EXPECT_FALSE(QFile::exists(casa_.filePath("Recibo - JOSÉ DA SILVA.pdf")));
   QFile pdf(primeiro);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
@@ -162,7 +175,7 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo 000003 - A-B.pdf"));
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo - A-B.pdf"));
   EXPECT_TRUE(QFile::exists(casa_.filePath("outra/Recibo 000003 - A-B.pdf")));
 }
 
@@ -288,9 +301,304 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
   const QList<QByteArray> conteudo = arquivo.readAll().split('\n');
   ASSERT_EQ(conteudo.size(), 4);  // header, the two found, the end
-  EXPECT_TRUE(conteudo[0].startsWith("\xEF\xBB\xBFNúmero;Data;"));
+  // The header is the program's (Portuguese once the catalogs are loaded;
+  // the book's tests check that).
+  EXPECT_EQ(conteudo[0], "\xEF\xBB\xBF" + QByteArray::fromStdString(std::string(i18n::mensagens::scabecalhocsv.Texto())) + "\r");
   EXPECT_TRUE(conteudo[1].startsWith("3;16/12/2026;")) << conteudo[1].constData();
   EXPECT_TRUE(conteudo[2].startsWith("1;16/12/2026;")) << conteudo[2].constData();
+}
+
+}  // namespace
+
+namespace {
+
+QString Rodar(const QString& programa, const QStringList& argumentos, int* codigo) {
+  QProcess p;
+  p.start(programa, argumentos);
+  p.waitForFinished(120000);
+  *codigo = p.exitCode();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A copy shows its save dialog on the book's folder (the dialog opens and
+// closes the book's files to list them) again and again, while other
+// copies book and leave. No copy holds a lock while its dialog runs, every
+// number is given once and every number given has its row.
+TEST(LivroEDialogos, DialogoNaPastaDoLivroEnquantoOutrasCopiasRegistram) {
+  QTemporaryDir dir;
+  const QString livro = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(livro); }
+  QProcess dialogo;
+  dialogo.start(QStringLiteral(RECIBO_LIVRO_SAIDA), {"dialogo", livro, "12"});
+  ASSERT_TRUE(dialogo.waitForStarted());
+  std::vector<long long> numeros;
+  auto juntar = [&numeros](const QByteArray& saida) {
+    for (const QByteArray& linha : saida.split('\n')) {
+      if (!linha.isEmpty() && linha != "travas") numeros.push_back(linha.toLongLong());
+    }
+  };
+  int rodadas = 0;
+  while (dialogo.state() != QProcess::NotRunning || rodadas < 3) {
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) p->start(QStringLiteral(RECIBO_LIVRO_AUXILIAR), {livro, "5"});
+    for (QProcess* p : {&a, &b}) {
+      ASSERT_TRUE(p->waitForFinished(60000));
+      EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+      juntar(p->readAllStandardOutput());
+    }
+    ++rodadas;
+    dialogo.waitForFinished(10);
+  }
+  ASSERT_EQ(dialogo.state(), QProcess::NotRunning);
+  const QByteArray saidaDialogo = dialogo.readAllStandardOutput();
+  EXPECT_EQ(dialogo.exitCode(), 0) << saidaDialogo.toStdString() << dialogo.readAllStandardError().toStdString();
+  EXPECT_EQ(saidaDialogo.count('\n'), 12) << saidaDialogo.toStdString();  // its twelve receipts
+  juntar(saidaDialogo);
+
+  const std::set<long long> unicos(numeros.begin(), numeros.end());
+  EXPECT_EQ(unicos.size(), numeros.size()) << "a number given twice";
+  livro::TLivroRecibos conferir(livro);
+  EXPECT_EQ(conferir.Quantidade(), static_cast<std::int64_t>(numeros.size()));
+  for (long long n : unicos) EXPECT_TRUE(conferir.Ler(n).has_value()) << "no row for " << n;
+  auto bd = QSqlDatabase::addDatabase("QSQLITE", "integridade");
+  bd.setDatabaseName(livro);
+  ASSERT_TRUE(bd.open());
+  {
+    QSqlQuery q(bd);
+    ASSERT_TRUE(q.exec("PRAGMA integrity_check") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "ok");
+  }
+  bd.close();
+  bd = QSqlDatabase();
+  QSqlDatabase::removeDatabase("integridade");
+}
+
+// A disk with 8 kB left for the file (RLIMIT_FSIZE in a process of its
+// own): no broken PDF left, the receipt "falhou", the message in Portuguese.
+TEST(LivroEDisco, PdfQueNaoCabeNaoFicaNemEEmitido) {
+  QTemporaryDir dir;
+  const QString livro = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(livro); }
+  const QString pdf = dir.filePath("Recibo 000001 - PAGADOR.pdf");
+  int codigo = -1;
+  const QString saida = Rodar(QStringLiteral(RECIBO_LIVRO_SAIDA), {"pdf", livro, pdf, "8192"}, &codigo);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(saida.trimmed().toStdString(), "erro Não foi possível gravar o arquivo PDF \"" + pdf.toStdString() +
+                                               "\"\nArquivo grande demais");
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".pdf").size(), 0);
+  livro::TLivroRecibos conferir(livro);
+  EXPECT_EQ(conferir.Ler(1)->situacao, livro::Situacao::Falhou);
+  // With room, the same run gives a whole PDF, issued.
+  const QString outro = dir.filePath("Recibo 000002 - PAGADOR.pdf");
+  EXPECT_EQ(Rodar(QStringLiteral(RECIBO_LIVRO_SAIDA), {"pdf", livro, outro, "0"}, &codigo).trimmed(), "ok 2");
+  EXPECT_TRUE(livro::PdfCompleto(outro));
+  EXPECT_EQ(conferir.Ler(2)->situacao, livro::Situacao::Emitido);
+}
+
+// A payer with double quotes: one file, its name as suggested plus the
+// number, not a list of files; without booking, no number in the name.
+TEST_F(LivroNaJanela, AspasNoPagadorDaoUmArquivoESemLivroSemNumero) {
+  Campo("edtDestinatario")->setText("JOSÉ \"ZEZINHO\" DA SILVA");
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"));
+  const QString pdf = casa_.filePath("Recibo 000001 - JOSÉ 'ZEZINHO' DA SILVA.pdf");
+  EXPECT_TRUE(livro::PdfCompleto(pdf));
+  EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+  {
+    livro::TLivroRecibos livro(Livro());
+    EXPECT_EQ(livro.Ler(1)->saida, pdf.toStdString());
+  }
+  // The book held by another program: "Continuar sem registrar" saves it
+  // under the name suggested, without a number.
+  auto outra = QSqlDatabase::addDatabase("QSQLITE", "outra-copia-aspas");
+  outra.setDatabaseName(Livro());
+  ASSERT_TRUE(outra.open());
+  ASSERT_TRUE(QSqlQuery(outra).exec("BEGIN IMMEDIATE"));
+  Campo("edtDestinatario")->setText("BIA");
+  Responder<QMessageBox> pergunta([](QMessageBox& m) {
+    m.findChild<QPushButton*>("btnSemRegistro")->click();
+    return false;
+  });
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - BIA.pdf"));
+  EXPECT_TRUE(pergunta.visto);
+  EXPECT_TRUE(livro::PdfCompleto(casa_.filePath("Recibo - BIA.pdf")));
+  QSqlQuery(outra).exec("ROLLBACK");
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase("outra-copia-aspas");
+}
+
+// The history shows what this copy books at once, what another copy books
+// when the window is taken up again; Esc closes it.
+TEST_F(LivroNaJanela, HistoricoMostraOsNovosEFechaComEsc) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "ANA";
+    livro.Registrar(r);
+  }
+  QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000));
+  ASSERT_EQ(recibos->Modelo()->rowCount(), 1);
+  SalvarComEnter();
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
+  EXPECT_EQ(recibos->Modelo()->Numero(0), 2);
+  EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toStdString(),
+            livro::TextoSituacao(livro::Situacao::Emitido).toStdString());
+  {
+    livro::TLivroRecibos outraCopia(Livro());
+    livro::Recibo r;
+    r.pagador = "CAIO";
+    outraCopia.Registrar(r);
+  }
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
+  recibos->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(recibos));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 3; }, 2000));
+  EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
+  QPointer<ui::TformRecibos> vivo(recibos);
+  QTest::keyClick(recibos->findChild<QLineEdit*>("edtBusca"), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return vivo.isNull() || !vivo->isVisible(); }, 2000));
+}
+
+// The history's rows come a page at a time as the view scrolls.
+TEST_F(LivroNaJanela, HistoricoBuscaMaisPaginasAoRolar) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "ANA";
+    for (int i = 0; i < ui::TModeloHistorico::kPagina + 10; ++i) livro.Registrar(r);
+  }
+  ui::TformRecibos recibos(*janela_);
+  ui::TModeloHistorico* m = recibos.Modelo();
+  ASSERT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina);
+  ASSERT_TRUE(m->canFetchMore({}));
+  m->fetchMore({});
+  EXPECT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina + 10);
+  EXPECT_FALSE(m->canFetchMore({}));
+  EXPECT_EQ(m->Numero(m->rowCount() - 1), 1);
+}
+
+// The CSV holds every CPF of the book: the owner's alone. A stopped export
+// leaves no file.
+TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
+  livro::TLivroRecibos livro(Livro());
+  livro::Recibo r;
+  r.pagador = "ANA";
+  r.cpfCnpj = "111.444.777-35";
+  livro.Registrar(r);
+  livro.Registrar(r);
+  const QString csv = casa_.filePath("lista.csv");
+  EXPECT_EQ(ui::ExportarCsvConferido(livro, csv, {}), 2);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(csv).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_TRUE(QFile::remove(csv));
+  // Stopped between slices: a book of more than one slice.
+  {
+    auto bd = QSqlDatabase::addDatabase("QSQLITE", "muitos");
+    bd.setDatabaseName(Livro());
+    ASSERT_TRUE(bd.open());
+    QSqlQuery q(bd);
+    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000)"
+                       " INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+                       " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+                       " SELECT '2026-12-16T10:00:00Z', i, '', '2026-12-16', 'X', '', '', '', '', '', '', '', 'emitido' FROM n"));
+    q.finish();
+    bd.close();
+    bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase("muitos");
+  }
+  int chamadas = 0;
+  EXPECT_EQ(ui::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_FALSE(QFile::exists(csv));
+  EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the book (locking_mode EXCLUSIVE and a write):
+// typing the payer goes on without waiting and offers nothing; the history
+// opens without waiting long and says why it has no rows.
+TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "MARIA";
+    livro.Registrar(r);
+  }
+  auto outra = QSqlDatabase::addDatabase("QSQLITE", "exclusiva");
+  outra.setDatabaseName(Livro());
+  ASSERT_TRUE(outra.open());
+  ASSERT_TRUE(QSqlQuery(outra).exec("PRAGMA locking_mode = EXCLUSIVE"));
+  ASSERT_TRUE(QSqlQuery(outra).exec("UPDATE recibos SET local = 'X'"));
+  QLineEdit* pagador = Campo("edtDestinatario");
+  pagador->clear();
+  pagador->setFocus();
+  QElapsedTimer relogio;
+  relogio.start();
+  QTest::keyClicks(pagador, "mari");
+  EXPECT_LT(relogio.elapsed(), 1000);
+  EXPECT_EQ(pagador->completer()->completionCount(), 0);
+  relogio.restart();
+  QTest::keyClick(pagador, Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000));
+  EXPECT_LT(relogio.elapsed(), 2000);
+  auto* aviso = recibos->findChild<QLabel*>("lblAviso");
+  ASSERT_NE(aviso, nullptr);
+  EXPECT_EQ(aviso->text().toStdString(),
+            i18n::Formatar(i18n::mensagens::slivroemuso.Texto(), {Livro().toStdString()}));
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase("exclusiva");
+}
+
+}  // namespace
+
+namespace {
+
+// "Salvar PDF" onto a disk with 8 kB free (a tmpfs of that size; root
+// only): no broken PDF left, the receipt "falhou", the user told why.
+TEST_F(LivroNaJanela, PdfEmDiscoCheioNaoFicaENaoEEmitido) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  QTemporaryDir pontoDir;
+  const QString ponto = pontoDir.filePath("disco");
+  QDir().mkpath(ponto);
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=8k", "tmpfs", ponto}) != 0) {
+    GTEST_SKIP() << "no tmpfs here";
+  }
+  const QString pdf = QDir(ponto).filePath("cheio.pdf");
+  QString mensagem;
+  {
+    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, pdf); });
+    Responder<QMessageBox> aviso([&](QMessageBox& m) {
+      mensagem = m.text() + "\n" + m.informativeText();
+      return true;
+    });
+    Ativar();
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(aviso.visto);
+  }
+  const QStringList restos = QDir(ponto).entryList(QDir::Files | QDir::Hidden);
+  QProcess::execute("umount", {ponto});
+  EXPECT_TRUE(restos.isEmpty()) << restos.join(", ").toStdString();
+  EXPECT_TRUE(mensagem.startsWith(QString::fromStdString(
+      i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {pdf.toStdString()}))))
+      << mensagem.toStdString();
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
 }
 
 }  // namespace

@@ -325,8 +325,18 @@ void TArquivoIni::Gravar() const {
     }
     ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
   }
-  // The new file keeps the old one's permissions.
+  // The new file keeps the old one's permissions, and its owner and group
+  // (or takes the folder's when new): root saving in a user's folder leaves
+  // the user a file they can still open.
   if (existe) ::fchmod(arquivo.fd(), antigo.st_mode & 07777);
+  if (::geteuid() == 0) {
+    struct stat dono = antigo;
+    if (existe || ::stat((destino.substr(0, destino.rfind('/') + 1) + ".").c_str(), &dono) == 0) {
+      if (::fchown(arquivo.fd(), dono.st_uid, dono.st_gid) != 0) {
+        // Root's file still works for root; the user is told on their next save.
+      }
+    }
+  }
   const bool ok = EscreverTudo(arquivo.fd(), dados, 0) && ::fsync(arquivo.fd()) == 0 &&
                   arquivo.Fechar() == 0 && ::rename(temporario.c_str(), destino.c_str()) == 0;
   if (!ok) {

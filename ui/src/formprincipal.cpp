@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QCoreApplication>
@@ -32,6 +31,7 @@
 #include "brtext/versao.h"
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
+#include "livro/arquivos.h"
 #include "livro/livro.h"
 #include "recursos/imagens.h"
 #include "ui/arquivoini.h"
@@ -40,6 +40,7 @@
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/historico.h"
+#include "ui/saida.h"
 
 namespace ui {
 
@@ -339,19 +340,29 @@ void TformPrincipal::btnImprimirClick() {
   // The receipt is booked once the dialog is accepted, and the number goes
   // on paper; the book learns afterwards how the job went.
   std::int64_t numero = 0;
+  QString arquivo;  // the PDF file of "Imprimir para arquivo", if that was chosen
   impressao::Emissao emissao;
   emissao.lerDados = [this] { return DadosDoFormulario(); };
   emissao.duasVias = DuasVias();
-  emissao.aoAceitar = [this, &numero](const QPrinter& impressora)
+  emissao.aoAceitar = [this, &numero, &arquivo](const QPrinter& impressora)
       -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    arquivo = impressora.outputFileName();
+    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
     const auto registrado = RegistrarNoLivro(Utf8(saida), i18n::mensagens::simprimirsemlivro);
     if (!registrado) return std::nullopt;
     numero = *registrado;
     return impressao::MarcasRecibo{numero, false};
   };
-  emissao.aoConcluir = [this, &numero](bool ok) { ConcluirNoLivro(numero, ok); };
+  emissao.aoConcluir = [this, &numero, &arquivo](bool ok) {
+    // A PDF written straight to its file is checked on disk like a saved one.
+    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
+    if (!inteiro) QFile::remove(arquivo);
+    ConcluirNoLivro(numero, ok && inteiro);
+    if (!inteiro) {
+      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
+                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
+    }
+  };
   const bool antes = emissao.duasVias;
   const bool aceito = impressao::ExecutarEmissao(this, emissao);
   if (aceito && emissao.duasVias != antes) {
@@ -489,21 +500,6 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
 
 // The receipt book ---------------------------------------------------------
 
-namespace {
-
-// A payer's name as part of a file name: no folder separators, no control
-// characters.
-QString ParaNomeDeArquivo(QString texto) {
-  for (QChar& c : texto) {
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) {
-      c = QLatin1Char('-');
-    }
-  }
-  return texto.trimmed();
-}
-
-}  // namespace
-
 void TformPrincipal::CriarControlesLivro() {
   connect(btnSalvarPdf, &QPushButton::clicked, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
   connect(btnRecibos, &QPushButton::clicked, this, [this] { Protegido([this] { btnRecibosClick(); }); });
@@ -538,6 +534,20 @@ void TformPrincipal::CriarControlesLivro() {
               }
             }
           });
+  RecuperarLivro();
+}
+
+void TformPrincipal::RecuperarLivro() {
+  if (!QFileInfo::exists(ArquivoLivro())) return;
+  try {
+    // No wait: a book held by another copy is settled at another start.
+    livro::TLivroRecibos(ArquivoLivro(), 0).RecuperarInterrompidos([](const std::string& saida) {
+      const QString caminho = DeUtf8(saida);
+      return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && livro::PdfCompleto(caminho);
+    });
+  } catch (const livro::ErroLivro&) {
+    // Said when the book is used.
+  }
 }
 
 QString TformPrincipal::ArquivoLivro() const {
@@ -545,7 +555,7 @@ QString TformPrincipal::ArquivoLivro() const {
       .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
 }
 
-livro::TLivroRecibos* TformPrincipal::Livro(bool criar) {
+livro::TLivro* TformPrincipal::Livro(bool criar) {
   if (livro_) return livro_.get();
   if (!criar && !QFileInfo::exists(ArquivoLivro())) return nullptr;
   try {
@@ -594,15 +604,17 @@ livro::Recibo TformPrincipal::ReciboDoFormulario(const std::string& saida) const
   return r;
 }
 
-std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(const std::string& saida,
-                                                             const i18n::RecursoTexto& pergunta) {
+std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(
+    const std::string& saida, const i18n::RecursoTexto& pergunta,
+    const std::function<std::string(std::int64_t)>& saidaDoNumero) {
   try {
-    return Livro(true)->Registrar(ReciboDoFormulario(saida));
+    return Livro(true)->Registrar(ReciboDoFormulario(saida), saidaDoNumero);
   } catch (const livro::ErroLivro& erro) {
     QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(NomePrograma),
                       DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
                       this);
-    QPushButton* semLivro = caixa.addButton(QStringLiteral("Continuar sem registrar"), QMessageBox::AcceptRole);
+    QPushButton* semLivro = caixa.addButton(DeUtf8(std::string(i18n::mensagens::ssemregistrar.Texto())),
+                                               QMessageBox::AcceptRole);
     semLivro->setObjectName(QStringLiteral("btnSemRegistro"));
     caixa.setDefaultButton(QMessageBox::Cancel);
     caixa.exec();
@@ -614,22 +626,15 @@ std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(const std::string& 
 void TformPrincipal::ConcluirNoLivro(std::int64_t numero, bool ok) {
   if (numero <= 0 || !livro_) return;
   Protegido([&] { livro_->Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
+  emit LivroAlterado();
 }
 
 void TformPrincipal::btnSalvarPdfClick() {
   if (!CPFAceito()) return;
-  QString numero;
-  try {
-    numero = livro::NumeroFormatado(Livro(true)->ProximoNumero());
-  } catch (const livro::ErroLivro&) {
-    // Asked again when it is booked.
-  }
-  const QString pagador = ParaNomeDeArquivo(edtDestinatario->text());
-  QString nome = QStringLiteral("Recibo");
-  if (!numero.isEmpty()) nome += QLatin1Char(' ') + numero;
-  if (!pagador.isEmpty()) nome += QStringLiteral(" - ") + pagador;
-  nome += QStringLiteral(".pdf");
-
+  // The dialog comes first (a cancelled one takes no number), so it cannot
+  // know the number: it suggests the name without one, and a name kept as
+  // suggested gets the booked number when the receipt is booked.
+  const QString nome = livro::NomeSugeridoPdf(edtDestinatario->text());
   QString pasta;
   try {
     pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
@@ -637,28 +642,25 @@ void TformPrincipal::btnSalvarPdfClick() {
   }
   if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = PastaDocumentos();
 
-  const QString caminho = PerguntarArquivoParaSalvar(
+  const QString escolhido = PerguntarArquivoParaSalvar(
       this, QStringLiteral("dlgSalvarPdf"), QStringLiteral("Salvar PDF"),
       QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"), pasta, nome);
-  if (caminho.isEmpty()) return;
-  const QString novaPasta = QFileInfo(caminho).absolutePath();
+  if (escolhido.isEmpty()) return;
+  const QString novaPasta = QFileInfo(escolhido).absolutePath();
   if (novaPasta != pasta) GravarOpcao(kChavePastaPdf, novaPasta);
 
-  const auto registrado = RegistrarNoLivro(Utf8(caminho), i18n::mensagens::spdfsemlivro);
+  QString caminho = escolhido;
+  const auto registrado = RegistrarNoLivro(Utf8(escolhido), i18n::mensagens::spdfsemlivro,
+                                           [&](std::int64_t numero) {
+                                             caminho = livro::CaminhoComNumero(escolhido, nome, numero);
+                                             return Utf8(caminho);
+                                           });
   if (!registrado) return;
-  bool ok = false;
-  try {
-    QSaveFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-      impressao::GravarPdf(arquivo, DadosDoFormulario(), impressao::MarcasRecibo{*registrado, false},
-                           DuasVias());
-      ok = arquivo.commit();
-    }
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  ConcluirNoLivro(*registrado, ok);
-  if (!ok) throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(caminho)}));
+  if (*registrado == 0) caminho = escolhido;  // not booked: no number in the name
+  const std::optional<std::string> erro = GravarPdfConferido(
+      caminho, DadosDoFormulario(), impressao::MarcasRecibo{*registrado, false}, DuasVias());
+  ConcluirNoLivro(*registrado, !erro);
+  if (erro) throw ErroExecucao(*erro);
 }
 
 void TformPrincipal::btnRecibosClick() {
@@ -676,22 +678,30 @@ void TformPrincipal::edtDestinatarioEdit() {
   QStringList nomes;
   const QString texto = edtDestinatario->text();
   if (!texto.isEmpty()) {
-    if (livro::TLivroRecibos* livro = Livro(false)) {
-      try {
+    try {
+      // Never waits: a book held by another program offers nothing for
+      // this keystroke, and typing goes on.
+      std::unique_ptr<livro::TLivro> aberto;
+      livro::TLivro* livro = livro_.get();
+      if (livro == nullptr && QFileInfo::exists(ArquivoLivro())) {
+        aberto = std::make_unique<livro::TLivroRecibos>(ArquivoLivro(), 0);
+        livro = aberto.get();
+      }
+      if (livro != nullptr) {
         for (const livro::Pagador& p : livro->Pagadores(texto)) {
           nomes << DeUtf8(p.nome);
           enderecosPagadores_.emplace_back(DeUtf8(p.nome), DeUtf8(p.endereco));
         }
-      } catch (const livro::ErroLivro&) {
-        // No completions while the book cannot be read; typing goes on.
       }
+    } catch (const livro::ErroLivro&) {
+      // No completions while the book cannot be read.
     }
   }
   pagadores_->setStringList(nomes);
 }
 
 bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
-  livro::TLivroRecibos* livro = Livro(true);
+  livro::TLivro* livro = Livro(true);
   const std::optional<livro::Recibo> recibo = livro->Ler(numero);
   if (!recibo) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(),
@@ -701,15 +711,25 @@ bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
   emissao.lerDados = [&recibo] { return DadosDoRecibo(*recibo); };
   emissao.duasVias = DuasVias();
   std::int64_t id = 0;
-  emissao.aoAceitar = [livro, numero, &id](const QPrinter& impressora)
+  QString arquivo;
+  emissao.aoAceitar = [livro, numero, &id, &arquivo](const QPrinter& impressora)
       -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
+    arquivo = impressora.outputFileName();
+    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
     id = livro->RegistrarReimpressao(numero, Utf8(saida));
     return impressao::MarcasRecibo{numero, true};
   };
-  emissao.aoConcluir = [livro, &id](bool ok) {
-    Protegido([&] { livro->ConcluirReimpressao(id, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
+  emissao.aoConcluir = [this, livro, &id, &arquivo](bool ok) {
+    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
+    if (!inteiro) QFile::remove(arquivo);
+    Protegido([&] {
+      livro->ConcluirReimpressao(id, ok && inteiro ? livro::Situacao::Emitido : livro::Situacao::Falhou);
+    });
+    emit LivroAlterado();
+    if (!inteiro) {
+      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
+                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
+    }
   };
   const bool antes = emissao.duasVias;
   const bool aceito = impressao::ExecutarEmissao(pai, emissao);

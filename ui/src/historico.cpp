@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QSqlQuery>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QProgressDialog>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include "ui/campos.h"
 #include "ui/erros.h"
 #include "ui/formprincipal.h"
+#include "ui/saida.h"
 
 namespace ui {
 
@@ -28,52 +31,98 @@ QString Valor(qlonglong centavos) {
       "#,##0.00", static_cast<double>(centavos) / 100.0, brtext::FormatoPadrao()));
 }
 
-QString Situacao(const QString& nome) {
-  if (nome == QLatin1String("emitido")) return QStringLiteral("Emitido");
-  if (nome == QLatin1String("falhou")) return QStringLiteral("Falhou");
-  return QStringLiteral("Em emissão");
-}
-
 }  // namespace
 
+void TModeloHistorico::Consultar(livro::TLivro* livro, const livro::FiltroHistorico& filtro) {
+  beginResetModel();
+  livro_ = livro;
+  filtro_ = filtro;
+  linhas_.clear();
+  fim_ = livro_ == nullptr;
+  endResetModel();
+  if (livro_ != nullptr) {
+    std::vector<livro::LinhaHistorico> pagina = Buscar(nullptr);
+    if (!pagina.empty()) {
+      beginInsertRows({}, 0, static_cast<int>(pagina.size()) - 1);
+      linhas_ = std::move(pagina);
+      endInsertRows();
+    }
+  }
+}
+
+std::vector<livro::LinhaHistorico> TModeloHistorico::Buscar(const livro::LinhaHistorico* depoisDe) {
+  try {
+    std::vector<livro::LinhaHistorico> pagina = livro_->PaginaHistorico(filtro_, depoisDe, kPagina);
+    fim_ = static_cast<int>(pagina.size()) < kPagina;
+    return pagina;
+  } catch (const livro::ErroLivro& erro) {
+    fim_ = true;
+    emit Falhou(QString::fromUtf8(erro.what()));
+    return {};
+  }
+}
+
+std::int64_t TModeloHistorico::Numero(int linha) const {
+  return linha >= 0 && linha < static_cast<int>(linhas_.size()) ? linhas_[static_cast<std::size_t>(linha)].numero : 0;
+}
+
+int TModeloHistorico::rowCount(const QModelIndex& pai) const {
+  return pai.isValid() ? 0 : static_cast<int>(linhas_.size());
+}
+
+int TModeloHistorico::columnCount(const QModelIndex& pai) const {
+  return pai.isValid() ? 0 : livro::kColunasHistorico;
+}
+
+bool TModeloHistorico::canFetchMore(const QModelIndex& pai) const { return !pai.isValid() && !fim_; }
+
+void TModeloHistorico::fetchMore(const QModelIndex& pai) {
+  if (!canFetchMore(pai) || linhas_.empty()) return;
+  const livro::LinhaHistorico ultima = linhas_.back();
+  std::vector<livro::LinhaHistorico> pagina = Buscar(&ultima);
+  if (pagina.empty()) return;
+  const int primeira = static_cast<int>(linhas_.size());
+  beginInsertRows({}, primeira, primeira + static_cast<int>(pagina.size()) - 1);
+  linhas_.insert(linhas_.end(), std::make_move_iterator(pagina.begin()), std::make_move_iterator(pagina.end()));
+  endInsertRows();
+}
+
 QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
-  const QVariant valor = QSqlQueryModel::data(indice, Qt::DisplayRole);
+  if (!indice.isValid() || indice.row() >= static_cast<int>(linhas_.size())) return {};
+  const livro::LinhaHistorico& l = linhas_[static_cast<std::size_t>(indice.row())];
   if (papel == Qt::TextAlignmentRole) {
     if (indice.column() == livro::ColNumero || indice.column() == livro::ColValor) {
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
   }
-  if (papel != Qt::DisplayRole) return QSqlQueryModel::data(indice, papel);
+  if (papel != Qt::DisplayRole) return {};
   switch (indice.column()) {
     case livro::ColNumero:
-      return livro::NumeroFormatado(valor.toLongLong());
+      return livro::NumeroFormatado(l.numero);
     case livro::ColData: {
-      const QDate d = QDate::fromString(valor.toString(), Qt::ISODate);
-      return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valor.toString();
+      const QString iso = QString::fromStdString(l.data);
+      const QDate d = QDate::fromString(iso, Qt::ISODate);
+      return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
     }
+    case livro::ColPagador:
+      return QString::fromStdString(l.pagador);
     case livro::ColValor:
-      return Valor(valor.toLongLong());
+      return Valor(l.valorCentavos);
+    case livro::ColReferente:
+      return QString::fromStdString(l.referente);
     case livro::ColSituacao:
-      return Situacao(valor.toString());
+      return livro::TextoSituacao(l.situacao);
     default:
-      return valor;
+      return {};
   }
 }
 
 QVariant TModeloHistorico::headerData(int secao, Qt::Orientation orientacao, int papel) const {
   if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole) {
-    return QSqlQueryModel::headerData(secao, orientacao, papel);
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
   }
-  switch (secao) {
-    case livro::ColNumero: return QStringLiteral("Número");
-    case livro::ColData: return QStringLiteral("Data");
-    case livro::ColPagador: return QStringLiteral("Recebido de");
-    case livro::ColValor: return QStringLiteral("Valor");
-    case livro::ColReferente: return QStringLiteral("Referente a");
-    case livro::ColSituacao: return QStringLiteral("Situação");
-    default: return {};
-  }
+  return livro::TituloColuna(static_cast<livro::ColunaHistorico>(secao));
 }
 
 TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
@@ -159,18 +208,31 @@ TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
   connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
   connect(tblRecibos, &QTableView::doubleClicked, this, [this] { Protegido([this] { btnReimprimirClick(); }); });
 
-  try {
-    livro_ = std::make_unique<livro::TLivroRecibos>(principal_.ArquivoLivro());
-  } catch (const livro::ErroLivro& erro) {
-    lblAviso->setText(QString::fromUtf8(erro.what()));
+  // Esc closes the window, as it closes a dialog.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, this, &QWidget::close);
+  connect(modelo_, &TModeloHistorico::Falhou, this, [this](const QString& mensagem) {
+    lblAviso->setText(mensagem);
     lblAviso->show();
-  }
+  });
+  // A receipt this copy books or settles shows at once.
+  connect(&principal_, &TformPrincipal::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
+
   Protegido([this] { Consultar(); });
 }
 
-TformRecibos::~TformRecibos() {
-  // The model's query goes before the connection it runs on.
-  modelo_->clear();
+bool TformRecibos::event(QEvent* evento) {
+  // Receipts booked by another copy show when the window is taken up again.
+  if (evento->type() == QEvent::WindowActivate) {
+    Protegido([this] {
+      try {
+        if (livro_ == nullptr || livro_->ProximoNumero() != proximoVisto_) Consultar();
+      } catch (const livro::ErroLivro&) {
+        // Held by another program for now: the list stays as it is.
+      }
+    });
+  }
+  return QWidget::event(evento);
 }
 
 livro::FiltroHistorico TformRecibos::Filtro() const {
@@ -185,39 +247,71 @@ livro::FiltroHistorico TformRecibos::Filtro() const {
 
 void TformRecibos::Consultar() {
   espera_->stop();
-  if (!livro_) return;
-  modelo_->setQuery(livro_->ConsultarHistorico(Filtro()));
+  if (livro_ == nullptr) {
+    try {
+      livro_ = principal_.Livro(true);
+    } catch (const livro::ErroLivro& erro) {
+      lblAviso->setText(QString::fromUtf8(erro.what()));
+      lblAviso->show();
+      return;
+    }
+  }
+  lblAviso->hide();
+  // The receipt selected stays selected when it is still in the list.
+  const std::int64_t selecionado = modelo_->Numero(tblRecibos->currentIndex().row());
+  try {
+    proximoVisto_ = livro_->ProximoNumero();
+  } catch (const livro::ErroLivro&) {
+    proximoVisto_ = 0;
+  }
+  modelo_->Consultar(livro_, Filtro());
   tblRecibos->resizeColumnsToContents();
   tblRecibos->horizontalHeader()->setSectionResizeMode(livro::ColPagador, QHeaderView::Stretch);
-  if (modelo_->rowCount() > 0) tblRecibos->selectRow(0);
+  int linha = 0;
+  for (int i = 0; i < modelo_->rowCount(); ++i) {
+    if (modelo_->Numero(i) == selecionado) {
+      linha = i;
+      break;
+    }
+  }
+  if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
 }
 
 void TformRecibos::btnReimprimirClick() {
   const QModelIndex atual = tblRecibos->currentIndex();
-  if (!livro_ || !atual.isValid()) return;
-  const qlonglong numero =
-      modelo_->QSqlQueryModel::data(modelo_->index(atual.row(), livro::ColNumero)).toLongLong();
-  // A reprint changes no row of the list.
-  principal_.Reimprimir(numero, this);
+  if (livro_ == nullptr || !atual.isValid()) return;
+  principal_.Reimprimir(modelo_->Numero(atual.row()), this);
 }
 
 void TformRecibos::btnExportarCsvClick() {
-  if (!livro_) return;
+  if (livro_ == nullptr) return;
   const QString caminho = PerguntarArquivoParaSalvar(
       this, QStringLiteral("dlgExportarCsv"), QStringLiteral("Exportar CSV"),
       QStringLiteral("Planilhas CSV (*.csv)"), QStringLiteral("csv"), PastaDocumentos(),
       QStringLiteral("Recibos emitidos.csv"));
   if (caminho.isEmpty()) return;
-  QSaveFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly)) {
-    throw ErroExecucao(
-        i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {caminho.toStdString()}));
-  }
-  livro_->ExportarCsv(arquivo, Filtro());
-  if (!arquivo.commit()) {
-    throw ErroExecucao(
-        i18n::Formatar(i18n::mensagens::sfcreateerror.Texto(), {caminho.toStdString()}));
-  }
+  // In slices, the window alive between them; Cancelar leaves no file.
+  QProgressDialog progresso(this);
+  progresso.setObjectName(QStringLiteral("dlgProgressoCsv"));
+  progresso.setWindowTitle(QStringLiteral("Exportar CSV"));
+  progresso.setLabelText(QString::fromUtf8(i18n::mensagens::sexportando.Texto().data(),
+                                           static_cast<qsizetype>(i18n::mensagens::sexportando.Texto().size())));
+  progresso.setCancelButtonText(QString::fromUtf8(i18n::mensagens::scancelar.Texto().data(),
+                                                  static_cast<qsizetype>(i18n::mensagens::scancelar.Texto().size())));
+  progresso.setWindowModality(Qt::WindowModal);
+  progresso.setRange(0, 0);
+  progresso.setMinimumDuration(0);
+  progresso.setAutoClose(false);
+  progresso.setAutoReset(false);
+  ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+    if (!progresso.isVisible()) progresso.show();
+    progresso.setLabelText(QStringLiteral("%1 %2").arg(
+        QString::fromUtf8(i18n::mensagens::sexportando.Texto().data(),
+                          static_cast<qsizetype>(i18n::mensagens::sexportando.Texto().size())),
+        QString::number(linhas)));
+    QCoreApplication::processEvents();
+    return !progresso.wasCanceled();
+  });
 }
 
 }  // namespace ui

@@ -44,6 +44,30 @@ extern const RecursoTexto slivrosemrecibo;       // "Receipt %s is not in the bo
 extern const RecursoTexto simprimirsemlivro;     // "%s.\n\nPrint the receipt without booking it?"
 extern const RecursoTexto spdfsemlivro;          // "%s.\n\nSave the PDF without booking the receipt?"
 extern const RecursoTexto sgravarpdf;            // "Unable to write the PDF file \"%s\""
+// Why the book could not be read or written (after slivroler/slivrogravar).
+extern const RecursoTexto slivroalheio;          // "\"%s\" is not a receipt book of this program; ..."
+extern const RecursoTexto scausanaolivro;        // "the file is not a database"
+extern const RecursoTexto scausadanificado;      // "the file is damaged"
+extern const RecursoTexto scausaabrir;           // "the file or its folder cannot be opened"
+extern const RecursoTexto scausaforma;           // "the file does not have the shape of a receipt book"
+extern const RecursoTexto scausacodigo;          // "database error %s"
+// The book's texts for people: situations, the history's columns, the CSV.
+extern const RecursoTexto slivroemitindo;        // "Issuing"
+extern const RecursoTexto slivroemitido;         // "Issued"
+extern const RecursoTexto slivrofalhou;          // "Failed"
+extern const RecursoTexto slivrointerrompido;    // "Interrupted"
+extern const RecursoTexto scolnumero;            // "Number"
+extern const RecursoTexto scoldata;              // "Date"
+extern const RecursoTexto scolpagador;           // "Received from"
+extern const RecursoTexto scolvalor;             // "Amount"
+extern const RecursoTexto scolreferente;         // "Refers to"
+extern const RecursoTexto scolsituacao;          // "Status"
+extern const RecursoTexto scabecalhocsv;         // "Number;Date;Issued at;..."
+extern const RecursoTexto ssemregistrar;         // "Continue without booking"
+extern const RecursoTexto sexportando;           // "Exporting the receipts..."
+extern const RecursoTexto scancelar;             // "Cancel"
+extern const RecursoTexto sgravarcsv;            // "Unable to write the CSV file \"%s\""
+extern const RecursoTexto sarquivoincompleto;    // "the file written is incomplete"
 
 }  // namespace i18n::mensagens
 

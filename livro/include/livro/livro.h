@@ -1,22 +1,26 @@
 // The receipt book: every receipt the program issues, numbered 1, 2, 3, ...
-// in an SQLite file ("recibos.db", beside the settings file), with the texts
-// that went on paper and how the receipt went out. A receipt is booked
-// before its page is drawn, in one transaction that takes its number; a
-// number once taken is never given again, also when the job then fails (the
-// row says so). Amounts are integers of centavos and dates ISO 8601 texts;
-// they are formatted for people only at the edge (the window, the CSV file).
+// with the texts that went on paper and how the receipt went out. A receipt
+// is booked before its page is drawn, in one transaction that takes its
+// number; a number once taken is never given again, also when the job then
+// fails (the row says so). Amounts are integers of centavos and dates ISO
+// 8601 texts; they are formatted for people only at the edge (the window,
+// the CSV file).
+//
+// TLivro is what the window and the issuing of a receipt see; TLivroRecibos
+// keeps the book in an SQLite file ("recibos.db", beside the settings file).
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QIODevice;
-class QSqlQuery;
 
 namespace livro {
 
@@ -26,8 +30,15 @@ class ErroLivro : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How a receipt (or a reprint) went out.
-enum class Situacao { Emitindo, Emitido, Falhou };
+// How a receipt (or a reprint) went out. Interrompido: the program that
+// was issuing it ended before it could say, and no complete file is left.
+enum class Situacao { Emitindo, Emitido, Falhou, Interrompido };
+
+// The name a situation has in the book and in the CSV ("emitido"), and back.
+[[nodiscard]] const char* NomeSituacao(Situacao situacao);
+[[nodiscard]] Situacao SituacaoDoNome(std::string_view nome);
+// What the user reads ("Em emissão").
+[[nodiscard]] QString TextoSituacao(Situacao situacao);
 
 struct Recibo {
   std::int64_t numero = 0;
@@ -52,90 +63,137 @@ struct Pagador {
   std::string endereco;
 };
 
+// A reprint of a booked receipt: when, where it went, how it went.
+struct Reimpressao {
+  std::string em;
+  std::string saida;
+  Situacao situacao = Situacao::Emitindo;
+};
+
 // What the history shows: words of the payer or of what the payment refers
 // to (each word the beginning of a word there, accents and case aside), or
 // a receipt's number; and a range of receipt dates, both ends included.
+// Only the first kPalavrasBusca words of the first kTamanhoBusca characters
+// count: a pasted page of text searches as its beginning.
 struct FiltroHistorico {
   QString texto;
   std::optional<QDate> de;
   std::optional<QDate> ate;
 };
+inline constexpr int kPalavrasBusca = 8;
+inline constexpr int kTamanhoBusca = 100;
 
-// The columns of ConsultarHistorico, in this order.
-enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao };
+// One row of the history, in the history's order.
+struct LinhaHistorico {
+  std::int64_t numero = 0;
+  std::string data;  // "2026-12-16"
+  std::string pagador;
+  std::int64_t valorCentavos = 0;
+  std::string referente;
+  Situacao situacao = Situacao::Emitindo;
+};
 
-// One open book: owns its own database connection. Every statement binds
-// its values. Errors throw ErroLivro with a message in the user's language.
-class TLivroRecibos {
+// The columns the history shows, in this order.
+enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao, kColunasHistorico };
+// Their titles ("Número", "Recebido de", ...).
+[[nodiscard]] QString TituloColuna(ColunaHistorico coluna);
+
+// The receipt book's operations. Each call is whole by itself: it leaves no
+// lock, transaction or open file behind it. Errors throw ErroLivro with a
+// message in the user's language.
+class TLivro {
  public:
-  static constexpr int kVersaoEsquema = 2;
-  static constexpr const char* kNomeArquivo = "recibos.db";
-
-  // Gravar creates the file (mode 0600, and its folder) when it is missing;
-  // SoLer leaves a missing file missing and throws. Either migrates an older
-  // schema and refuses one newer than kVersaoEsquema without touching it.
-  // `esperaMs`: how long a write waits for another copy of the program.
-  enum class Modo { Gravar, SoLer };
-  explicit TLivroRecibos(QString caminho, Modo modo = Modo::Gravar, int esperaMs = 3000);
-  ~TLivroRecibos();
-  TLivroRecibos(const TLivroRecibos&) = delete;
-  TLivroRecibos& operator=(const TLivroRecibos&) = delete;
-
-  [[nodiscard]] const QString& Caminho() const { return caminho_; }
-  [[nodiscard]] const QString& NomeConexao() const { return conexao_; }
+  virtual ~TLivro() = default;
 
   // Books a receipt as Emitindo under the next number and returns it. On
-  // return the row is on disk (synchronous FULL). `recibo.numero`,
-  // `emitidoEm` and `situacao` are ignored.
-  std::int64_t Registrar(const Recibo& recibo);
+  // return the row is on disk. `recibo.numero`, `emitidoEm` and `situacao`
+  // are ignored; `saidaDoNumero`, when given, gives the row's output from its
+  // number within the same transaction (a file named after the number).
+  virtual std::int64_t Registrar(const Recibo& recibo,
+                                 const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) = 0;
   // How the receipt went out after all.
-  void Concluir(std::int64_t numero, Situacao situacao);
+  virtual void Concluir(std::int64_t numero, Situacao situacao) = 0;
   // A reprint of a booked receipt, recorded against its number; returns the
   // reprint's own id for ConcluirReimpressao.
-  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida);
-  void ConcluirReimpressao(std::int64_t id, Situacao situacao);
+  virtual std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) = 0;
+  virtual void ConcluirReimpressao(std::int64_t id, Situacao situacao) = 0;
 
-  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const;
-  // The reprints of a receipt, oldest first: (when, output, situation).
-  struct Reimpressao {
-    std::string em;
-    std::string saida;
-    Situacao situacao = Situacao::Emitindo;
-  };
-  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const;
-  // The number the next receipt would get now (a suggestion: another copy
-  // of the program may take it first).
-  [[nodiscard]] std::int64_t ProximoNumero() const;
-  [[nodiscard]] std::int64_t Quantidade() const;
+  [[nodiscard]] virtual std::optional<Recibo> Ler(std::int64_t numero) const = 0;
+  // The reprints of a receipt, oldest first.
+  [[nodiscard]] virtual std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const = 0;
+  // The number the next receipt would get now (another copy of the program
+  // may take it first).
+  [[nodiscard]] virtual std::int64_t ProximoNumero() const = 0;
+  [[nodiscard]] virtual std::int64_t Quantidade() const = 0;
 
   // Payers whose name begins with `prefixo` (as stored: capitals), in
-  // alphabetical order, at most `limite`.
-  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const;
+  // alphabetical order, at most `limite`. Never waits for another program
+  // holding the book: then it throws at once.
+  [[nodiscard]] virtual std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const = 0;
 
-  // The history, newest first, as an active query to be read lazily (a
-  // QSqlQueryModel fetches it in pages). The columns are ColunaHistorico.
-  [[nodiscard]] QSqlQuery ConsultarHistorico(const FiltroHistorico& filtro) const;
+  // A page of the history: at most `limite` rows after `depoisDe` (the last
+  // row of the page before; none for the first page).
+  [[nodiscard]] virtual std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
+                                                                    const LinhaHistorico* depoisDe,
+                                                                    int limite) const = 0;
 
-  // The whole book as CSV for a Brazilian spreadsheet: UTF-8 with BOM, ";"
-  // between fields, amounts "1.234,56", dates dd/mm/aaaa, fields quoted
-  // where needed. Streams row by row; returns the number of receipts.
-  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {}) const;
+  // The receipts of the history as CSV for a Brazilian spreadsheet: UTF-8
+  // with BOM, ";" between fields, amounts "1.234,56", dates dd/mm/aaaa,
+  // fields quoted where needed. Written in slices, with the book left alone
+  // between them: `continuar` is then called with the rows written so far
+  // and stops the export by returning false. Returns the rows written, or
+  // -1 when stopped. A failed write throws ErroLivro.
+  virtual std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
+                                   const std::function<bool(std::int64_t)>& continuar = {}) const = 0;
 
-  // For tests and benchmarks: runs one statement of the caller's, no values.
-  void Executar(const QString& sql);
+  // Receipts and reprints left Emitindo by a program that has ended (a
+  // crash, a kill): Emitido when `saidaCompleta` finds their output
+  // complete, Interrompido otherwise. Returns how many were settled.
+  virtual int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) = 0;
+};
+
+// The book in an SQLite file. Opening checks that the file is a book of this
+// program (or creates it, mode 0600, owned as its folder), migrates an
+// older book of ours and refuses anything else without writing to it. Each
+// operation then opens its own connection and closes it before returning,
+// so that nothing else in the process (a file dialog listing the folder)
+// can drop the locks of a connection that is still open.
+class TLivroRecibos final : public TLivro {
+ public:
+  static constexpr int kVersaoEsquema = 3;
+  static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
+  static constexpr const char* kNomeArquivo = "recibos.db";
+
+  // `esperaMs`: how long a write waits for another copy of the program that
+  // holds the book. A read waits at most kEsperaLeituraMs: in WAL mode only
+  // a program holding the book exclusively stops a reader, and the window
+  // must not wait on that.
+  static constexpr int kEsperaLeituraMs = 250;
+  explicit TLivroRecibos(QString caminho, int esperaMs = 3000);
+
+  [[nodiscard]] const QString& Caminho() const { return caminho_; }
+
+  std::int64_t Registrar(const Recibo& recibo,
+                         const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) override;
+  void Concluir(std::int64_t numero, Situacao situacao) override;
+  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) override;
+  void ConcluirReimpressao(std::int64_t id, Situacao situacao) override;
+  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const override;
+  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const override;
+  [[nodiscard]] std::int64_t ProximoNumero() const override;
+  [[nodiscard]] std::int64_t Quantidade() const override;
+  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const override;
+  [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
+                                                            const LinhaHistorico* depoisDe,
+                                                            int limite) const override;
+  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
+                           const std::function<bool(std::int64_t)>& continuar = {}) const override;
+  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) override;
 
  private:
-  void Abrir(Modo modo);
-  void Migrar();
-  [[nodiscard]] int VersaoEsquema() const;
-  [[nodiscard]] QSqlQuery Preparar(const QString& sql) const;
-  [[nodiscard]] QSqlQuery Historico(const FiltroHistorico& filtro, const QString& colunas,
-                                    bool soAvante) const;
-  void ExecutarPreparada(QSqlQuery& consulta, bool escrita) const;
-  [[noreturn]] void Falha(const QSqlQuery& consulta, bool escrita) const;
-
+  void Abrir();
+  [[nodiscard]] int EsperaLeitura() const { return esperaMs_ < kEsperaLeituraMs ? esperaMs_ : kEsperaLeituraMs; }
   QString caminho_;
-  QString conexao_;
   int esperaMs_;
 };
 
@@ -146,8 +204,15 @@ class TLivroRecibos {
 // two decimals by the same mask rounding as the receipt's amount.
 [[nodiscard]] std::int64_t CentavosDoValor(double valor);
 
-// One CSV line read back into its fields (";" separated, double quotes),
-// for whoever reads an exported file.
-[[nodiscard]] std::vector<QString> CamposCsv(const QString& linha);
+// The user's message for an SQLite result code (primary or extended) met
+// while reading (`escrita` false) or writing the book at `caminho`.
+[[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho);
+
+// Who is issuing: this process, as told apart from any other process of any
+// boot of any machine ("host boot-id pid start-time"); and whether the
+// process so named has ended (false when that cannot be known: another
+// machine).
+[[nodiscard]] std::string IdentidadeProcesso();
+[[nodiscard]] bool ProcessoTerminou(std::string_view identidade);
 
 }  // namespace livro

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ class QPushButton;
 class QStringListModel;
 
 namespace livro {
-class TLivroRecibos;
+class TLivro;
 struct Recibo;
 }
 
@@ -80,13 +81,17 @@ class TformPrincipal : public QWidget {
   [[nodiscard]] QString ArquivoLivro() const;
   // The window's book, opened on first use; with `criar` false a book that
   // does not exist yet (or cannot be opened) gives null.
-  livro::TLivroRecibos* Livro(bool criar);
+  livro::TLivro* Livro(bool criar);
   // Prints a booked receipt again with its number, marked as a reprint, and
   // records it against that number. False when the dialog was cancelled.
   bool Reimprimir(std::int64_t numero, QWidget* pai);
   // The user's "Duas vias por folha", kept in the settings file.
   [[nodiscard]] bool DuasVias() const;
   void GravarOpcao(const char* chave, const QString& valor);
+
+ signals:
+  // This copy has booked a receipt or settled how one went out.
+  void LivroAlterado();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -109,11 +114,15 @@ class TformPrincipal : public QWidget {
   [[nodiscard]] livro::Recibo ReciboDoFormulario(const std::string& saida) const;
   // Books the receipt; when the book cannot take it, asks whether to go on
   // without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
+  // `saidaDoNumero` as in livro::TLivro::Registrar.
   std::optional<std::int64_t> RegistrarNoLivro(const std::string& saida,
-                                               const i18n::RecursoTexto& pergunta);
+                                               const i18n::RecursoTexto& pergunta,
+                                               const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
+  // Receipts left "emitindo" by a copy that ended: settled as the window opens.
+  void RecuperarLivro();
   void ConcluirNoLivro(std::int64_t numero, bool ok);
 
-  std::unique_ptr<livro::TLivroRecibos> livro_;
+  std::unique_ptr<livro::TLivro> livro_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
   std::vector<std::pair<QString, QString>> enderecosPagadores_;

@@ -3,9 +3,10 @@
 // a reprint of the selected receipt and the list as a CSV file.
 #pragma once
 
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
 #include <QWidget>
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "livro/livro.h"
 
@@ -21,23 +22,44 @@ namespace ui {
 
 class TformPrincipal;
 
-// The history's rows for people: "000123", dd/mm/aaaa, "1.234,56". The
-// rows are fetched page by page as the view scrolls.
-class TModeloHistorico : public QSqlQueryModel {
+// The history's rows for people: "000123", dd/mm/aaaa, "1.234,56". Rows
+// come a page at a time as the view scrolls, each page read by one call of
+// the book (no connection stays open between pages).
+class TModeloHistorico : public QAbstractTableModel {
   Q_OBJECT
  public:
-  using QSqlQueryModel::QSqlQueryModel;
+  static constexpr int kPagina = 200;
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // The first page of `filtro` (none when `livro` is null).
+  void Consultar(livro::TLivro* livro, const livro::FiltroHistorico& filtro);
+  [[nodiscard]] std::int64_t Numero(int linha) const;
+
+  [[nodiscard]] int rowCount(const QModelIndex& pai = {}) const override;
+  [[nodiscard]] int columnCount(const QModelIndex& pai = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
   [[nodiscard]] QVariant headerData(int secao, Qt::Orientation orientacao,
                                     int papel = Qt::DisplayRole) const override;
+  [[nodiscard]] bool canFetchMore(const QModelIndex& pai) const override;
+  void fetchMore(const QModelIndex& pai) override;
+
+ signals:
+  // The book could not be read; the message for the user.
+  void Falhou(const QString& mensagem);
+
+ private:
+  [[nodiscard]] std::vector<livro::LinhaHistorico> Buscar(const livro::LinhaHistorico* depoisDe);
+  livro::TLivro* livro_ = nullptr;
+  livro::FiltroHistorico filtro_;
+  std::vector<livro::LinhaHistorico> linhas_;
+  bool fim_ = true;
 };
 
 class TformRecibos : public QWidget {
   Q_OBJECT
  public:
-  // Opens its own connection to the window's book.
+  // Reads the window's book.
   explicit TformRecibos(TformPrincipal& principal, QWidget* pai = nullptr);
-  ~TformRecibos() override;
 
   [[nodiscard]] livro::FiltroHistorico Filtro() const;
   [[nodiscard]] TModeloHistorico* Modelo() const { return modelo_; }
@@ -47,9 +69,13 @@ class TformRecibos : public QWidget {
   void btnReimprimirClick();
   void btnExportarCsvClick();
 
+ protected:
+  bool event(QEvent* evento) override;
+
  private:
   TformPrincipal& principal_;
-  std::unique_ptr<livro::TLivroRecibos> livro_;
+  livro::TLivro* livro_ = nullptr;
+  std::int64_t proximoVisto_ = 0;  // the book's next number at the last search
   TModeloHistorico* modelo_;
   QTimer* espera_;
   QLineEdit* edtBusca;

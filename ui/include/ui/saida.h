@@ -1,0 +1,35 @@
+// What goes out, written and checked whole before the receipt is taken as
+// issued: the PDF of a receipt and the CSV of the book. A file that cannot
+// be written whole is removed; the caller hears why, in the user's words.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "impressao/folha.h"
+#include "impressao/recibo.h"
+#include "livro/livro.h"
+
+namespace ui {
+
+// Writes the receipt as a PDF at `caminho` (through a temporary file beside
+// it) and checks the file on disk. Nothing on success; otherwise the
+// message for the user, and no file is left at `caminho`.
+[[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho,
+                                                            const impressao::DadosRecibo& dados,
+                                                            const impressao::MarcasRecibo& marcas,
+                                                            bool duasVias);
+
+// Exports the history of `filtro` as CSV at `caminho`, mode 0600 (it holds
+// every CPF of the book), and checks the file on disk. `continuar` as in
+// TLivro::ExportarCsv. Returns the rows written, or -1 when stopped (then
+// no file is left). Throws ErroExecucao when the file cannot be written
+// whole, and leaves no file then either.
+std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
+                                  const livro::FiltroHistorico& filtro,
+                                  const std::function<bool(std::int64_t)>& continuar = {});
+
+}  // namespace ui

@@ -1,0 +1,111 @@
+#include "ui/saida.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+
+#include "i18n/mensagens.h"
+#include "impressao/comando.h"
+#include "livro/arquivos.h"
+#include "ui/erros.h"
+
+namespace ui {
+
+namespace {
+
+namespace msg = i18n::mensagens;
+
+// Passes the writes on to `alvo` and keeps the system's reason of the first
+// that fails (the file device's own text is in English, and later calls
+// change errno).
+class TGravacaoVigiada : public QIODevice {
+ public:
+  explicit TGravacaoVigiada(QIODevice& alvo) : alvo_(alvo) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  [[nodiscard]] int Erro() const { return erro_; }
+  [[nodiscard]] bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* dados, qint64 tamanho) override {
+    errno = 0;
+    const qint64 escritos = alvo_.write(dados, tamanho);
+    // A write cut short at the end of the room may still report a count:
+    // the reason the system gave is kept all the same.
+    const int motivo = errno;
+    if (erro_ == 0 && (escritos != tamanho || motivo == EFBIG || motivo == ENOSPC || motivo == EDQUOT || motivo == EIO)) {
+      erro_ = motivo != 0 ? motivo : EIO;
+    }
+    return escritos != tamanho ? -1 : escritos;
+  }
+
+ private:
+  QIODevice& alvo_;
+  int erro_ = 0;
+};
+
+// Why a write failed: the system's reason when there is one.
+std::string Causa(int erro) {
+  return erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto());
+}
+
+}  // namespace
+
+std::optional<std::string> GravarPdfConferido(const QString& caminho, const impressao::DadosRecibo& dados,
+                                              const impressao::MarcasRecibo& marcas, bool duasVias) {
+  const std::string mensagem = i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()});
+  errno = 0;
+  int erro = 0;
+  bool ok = false;
+  {
+    QSaveFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      TGravacaoVigiada vigia(arquivo);
+      try {
+        impressao::GravarPdf(vigia, dados, marcas, duasVias);
+      } catch (const std::exception&) {
+        arquivo.cancelWriting();
+      }
+      // Any write that failed fails the commit; the commit syncs and renames.
+      errno = 0;
+      ok = arquivo.commit();
+      erro = vigia.Erro() != 0 ? vigia.Erro() : ok ? 0 : errno;
+    } else {
+      erro = errno;
+    }
+  }
+  if (ok && livro::PdfCompleto(caminho)) return std::nullopt;
+  // Taken whole by the file system, yet not whole on disk: not left there.
+  if (ok) QFile::remove(caminho);
+  return mensagem + "\n" + Causa(erro);
+}
+
+std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
+                                  const livro::FiltroHistorico& filtro,
+                                  const std::function<bool(std::int64_t)>& continuar) {
+  const std::string mensagem = i18n::Formatar(msg::sgravarcsv.Texto(), {caminho.toStdString()});
+  QSaveFile arquivo(caminho);
+  errno = 0;
+  if (!arquivo.open(QIODevice::WriteOnly)) throw ErroExecucao(mensagem + "\n" + Causa(errno));
+  arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  std::int64_t linhas = 0;
+  try {
+    linhas = livro.ExportarCsv(arquivo, filtro, continuar);
+  } catch (const livro::ErroLivro& e) {
+    arquivo.cancelWriting();
+    throw ErroExecucao(e.what());
+  }
+  if (linhas < 0) {
+    arquivo.cancelWriting();
+    return -1;
+  }
+  const qint64 tamanho = arquivo.pos();
+  errno = 0;
+  if (!arquivo.commit()) throw ErroExecucao(mensagem + "\n" + Causa(errno));
+  if (!livro::CsvCompleto(caminho, tamanho)) {
+    QFile::remove(caminho);
+    throw ErroExecucao(mensagem + "\n" + Causa(0));
+  }
+  return linhas;
+}
+
+}  // namespace ui
