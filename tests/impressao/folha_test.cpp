@@ -34,10 +34,18 @@ class Folha : public ::testing::Test {
     ImprimirRecibo(canvas, teste::DadosDaPagina());
     return canvas.operacoes;
   }
-  static std::vector<Operacao> Desenhar(const MarcasRecibo& marcas, bool duasVias, double altura,
+  // The number and the reprint mark of the receipt drawn.
+  struct Marcas {
+    std::int64_t numero = 0;
+    bool reimpressao = false;
+  };
+  static std::vector<Operacao> Desenhar(const Marcas& marcas, bool duasVias, double altura,
                                         int* vias = nullptr) {
+    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo.numero = marcas.numero;
+    recibo.reimpressao = marcas.reimpressao;
     CanvasGravador canvas(254, 254);
-    const int n = ImprimirFolha(canvas, teste::DadosDaPagina(), marcas, duasVias, altura);
+    const int n = ImprimirFolha(canvas, recibo, duasVias, altura);
     if (vias) *vias = n;
     return canvas.operacoes;
   }
@@ -143,7 +151,10 @@ TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
   {
     QFile saida(arquivo);
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    GravarPdf(saida, teste::DadosDaPagina(), {42, true}, true);
+    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo.numero = 42;
+    recibo.reimpressao = true;
+    GravarPdf(saida, recibo, true);
   }
   EXPECT_EQ(PaginaPdf().pageSize().id(), QPageSize::A4);
   EXPECT_EQ(teste::PaginasDoPdf(arquivo), 1);

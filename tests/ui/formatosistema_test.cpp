@@ -18,6 +18,7 @@
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
 #include "brtext/texto.h"
+#include "impressao/recibo.h"
 #include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
 
@@ -87,7 +88,7 @@ TEST_F(FormatoDoSistema, ValorPalavrasPapelEDataEmPortugues) {
     EXPECT_EQ(extenso->text().toStdString(), palavras);
 
     CanvasGravador canvas(254, 254);
-    janela.ImprimirRecibo(canvas);
+    impressao::ImprimirRecibo(canvas, janela.ReciboDoFormulario());
     std::vector<std::string> textos;
     for (const Operacao& o : canvas.operacoes) {
       if (o.tipo == Operacao::Tipo::Texto) textos.push_back(o.texto);

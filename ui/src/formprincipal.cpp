@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QCoreApplication>
@@ -31,7 +29,6 @@
 #include "brtext/texto.h"
 #include "brtext/versao.h"
 #include "i18n/mensagens.h"
-#include "impressao/comando.h"
 #include "livro/livro.h"
 #include "recursos/imagens.h"
 #include "ui/arquivoini.h"
@@ -39,6 +36,7 @@
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
+#include "ui/emissao.h"
 #include "ui/historico.h"
 
 namespace ui {
@@ -53,9 +51,6 @@ TformPrincipal* formPrincipal = nullptr;
 namespace {
 
 constexpr char kSecao[] = "Config";
-// The book's options, beside the window's four keys.
-constexpr char kChaveDuasVias[] = "DuasVias";
-constexpr char kChavePastaPdf[] = "PastaPDF";
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
@@ -96,7 +91,8 @@ TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
 TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
       arquivoConfiguracao_(std::move(local.arquivo)),
-      arquivoPadroes_(std::move(local.padroes)) {
+      arquivoPadroes_(std::move(local.padroes)),
+      emissor_(std::make_unique<TEmissor>(arquivoConfiguracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
   Protegido([this] { FormCreate(); });
@@ -291,21 +287,17 @@ void TformPrincipal::GravarConfiguracao() {
 }
 
 void TformPrincipal::edtValorChange() {
-  const double valor = brtext::ValorDoTexto(Utf8(edtValor->text()));
-  if (!(valor > 0)) {
+  // The amount is decided once, in centavos, from the text as typed; the
+  // words, the field on leaving it and the receipt all follow from it.
+  const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
+  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
     return;
   }
-  // Ten-thousandths, rounded half to even in extended precision; past the
-  // 64-bit range there is no count to give.
-  const long double produto = static_cast<long double>(valor) * 10000.0L;
-  if (!(produto < 9223372036854775808.0L)) {
-    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
-  }
-  const auto dezMilesimos = static_cast<std::int64_t>(std::llrint(produto));
   const std::string extenso =
-      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), dezMilesimos);
+      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), *centavos * 100);
   edtValorExtenso->setText(DeUtf8(brtext::MaiusculasUTF8(extenso)));
   // The field shows the start of the words, however long; the tooltip holds
   // them whole.
@@ -314,8 +306,21 @@ void TformPrincipal::edtValorChange() {
 }
 
 void TformPrincipal::edtValorExit() {
-  edtValor->setText(DeUtf8(brtext::FormatarNumero(
-      "#,##0.00", brtext::ValorDoTexto(Utf8(edtValor->text())), brtext::FormatoPadrao())));
+  const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
+  // An amount too large to count is left as typed, and said so again.
+  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(*centavos)));
+}
+
+void TformPrincipal::AplicarSaidaDoValor() {
+  if (focusWidget() == edtValor) {
+    edtValorExit();
+    return;
+  }
+  // Nothing is issued with an amount that cannot be counted.
+  if (!brtext::CentavosDoTexto(Utf8(edtValor->text()))) {
+    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  }
 }
 
 void TformPrincipal::edtCPFExit() {
@@ -335,52 +340,26 @@ bool TformPrincipal::CPFAceito() {
 }
 
 void TformPrincipal::btnImprimirClick() {
+  AplicarSaidaDoValor();
   if (!CPFAceito()) return;
-  // The receipt is booked once the dialog is accepted, and the number goes
-  // on paper; the book learns afterwards how the job went.
-  std::int64_t numero = 0;
-  impressao::Emissao emissao;
-  emissao.lerDados = [this] { return DadosDoFormulario(); };
-  emissao.duasVias = DuasVias();
-  emissao.aoAceitar = [this, &numero](const QPrinter& impressora)
-      -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
-    const auto registrado = RegistrarNoLivro(Utf8(saida), i18n::mensagens::simprimirsemlivro);
-    if (!registrado) return std::nullopt;
-    numero = *registrado;
-    return impressao::MarcasRecibo{numero, false};
-  };
-  emissao.aoConcluir = [this, &numero](bool ok) { ConcluirNoLivro(numero, ok); };
-  const bool antes = emissao.duasVias;
-  const bool aceito = impressao::ExecutarEmissao(this, emissao);
-  if (aceito && emissao.duasVias != antes) {
-    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
-  }
+  emissor_->Imprimir(this, ReciboDoFormulario());
 }
 
-impressao::DadosRecibo TformPrincipal::DadosDoFormulario() const {
-  impressao::DadosRecibo d;
-  d.valor = Utf8(edtValor->text());
-  d.destinatario = Utf8(edtDestinatario->text());
-  d.enderecoDestinatario = Utf8(edtEndDestinatario->text());
-  d.valorExtenso = Utf8(edtValorExtenso->text());
-  d.referente = Utf8(edtReferente->text());
-  d.emitente = Utf8(edtEmitente->text());
-  d.cpfCnpj = Utf8(edtCPF->text());
-  d.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
+recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
+  recibo::TRecibo r;
+  r.valorCentavos = brtext::CentavosDoTexto(Utf8(edtValor->text())).value_or(0);
+  r.pagador = Utf8(edtDestinatario->text());
+  r.enderecoPagador = Utf8(edtEndDestinatario->text());
+  r.valorExtenso = Utf8(edtValorExtenso->text());
+  r.referente = Utf8(edtReferente->text());
+  r.emitente = Utf8(edtEmitente->text());
+  r.cpfCnpj = Utf8(edtCPF->text());
+  r.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
   // Place and date come from the program's one main window.
   const TformPrincipal* principal = formPrincipal != nullptr ? formPrincipal : this;
-  d.local = Utf8(principal->edtLocal->text());
-  const QDate data = principal->dtpData->date();
-  d.ano = data.year();
-  d.mes = data.month();
-  d.dia = data.day();
-  return d;
-}
-
-void TformPrincipal::ImprimirRecibo(impressao::Canvas& canvas) {
-  impressao::ImprimirRecibo(canvas, DadosDoFormulario());
+  r.local = Utf8(principal->edtLocal->text());
+  r.data = Utf8(principal->dtpData->date().toString(Qt::ISODate));
+  return r;
 }
 
 void TformPrincipal::btnSairClick() {
@@ -467,6 +446,16 @@ void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == edtValor && evento->type() == QEvent::KeyPress) {
+    // The keypad's decimal key types the decimal separator of the format
+    // settings, whatever the keyboard layout puts on it.
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if ((tecla->modifiers() & Qt::KeypadModifier) &&
+        (tecla->key() == Qt::Key_Period || tecla->key() == Qt::Key_Comma)) {
+      edtValor->insert(DeUtf8(brtext::FormatoPadrao().SeparadorDecimal));
+      return true;
+    }
+  }
   if (evento->type() == QEvent::ShortcutOverride) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
@@ -488,21 +477,6 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 // The receipt book ---------------------------------------------------------
-
-namespace {
-
-// A payer's name as part of a file name: no folder separators, no control
-// characters.
-QString ParaNomeDeArquivo(QString texto) {
-  for (QChar& c : texto) {
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) {
-      c = QLatin1Char('-');
-    }
-  }
-  return texto.trimmed();
-}
-
-}  // namespace
 
 void TformPrincipal::CriarControlesLivro() {
   connect(btnSalvarPdf, &QPushButton::clicked, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
@@ -540,130 +514,16 @@ void TformPrincipal::CriarControlesLivro() {
           });
 }
 
-QString TformPrincipal::ArquivoLivro() const {
-  return QDir(QFileInfo(ArquivoConfiguracao()).absolutePath())
-      .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
-}
-
-livro::TLivroRecibos* TformPrincipal::Livro(bool criar) {
-  if (livro_) return livro_.get();
-  if (!criar && !QFileInfo::exists(ArquivoLivro())) return nullptr;
-  try {
-    livro_ = std::make_unique<livro::TLivroRecibos>(ArquivoLivro());
-  } catch (const livro::ErroLivro&) {
-    if (criar) throw;
-    return nullptr;
-  }
-  return livro_.get();
-}
-
-bool TformPrincipal::DuasVias() const {
-  try {
-    const TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    return ini.LerTexto(kSecao, kChaveDuasVias, "0") == "1";
-  } catch (const std::exception&) {
-    return false;  // an unreadable file is reported when the window closes
-  }
-}
-
-void TformPrincipal::GravarOpcao(const char* chave, const QString& valor) {
-  // Read afresh and written at once, as GravarConfiguracao does; the four
-  // keys of the window are left as the file has them.
-  Protegido([&] {
-    TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    ini.EscreverTexto(kSecao, chave, Utf8(valor));
-    QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-    ini.Gravar();
-  });
-}
-
-livro::Recibo TformPrincipal::ReciboDoFormulario(const std::string& saida) const {
-  const impressao::DadosRecibo d = DadosDoFormulario();
-  livro::Recibo r;
-  r.valorCentavos = livro::CentavosDoValor(brtext::ValorDoTexto(d.valor));
-  r.local = d.local;
-  r.data = Utf8(QDate(d.ano, d.mes, d.dia).toString(Qt::ISODate));
-  r.pagador = d.destinatario;
-  r.enderecoPagador = d.enderecoDestinatario;
-  r.valorExtenso = d.valorExtenso;
-  r.referente = d.referente;
-  r.emitente = d.emitente;
-  r.cpfCnpj = d.cpfCnpj;
-  r.enderecoEmitente = d.enderecoEmitente;
-  r.saida = saida;
-  return r;
-}
-
-std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(const std::string& saida,
-                                                             const i18n::RecursoTexto& pergunta) {
-  try {
-    return Livro(true)->Registrar(ReciboDoFormulario(saida));
-  } catch (const livro::ErroLivro& erro) {
-    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(NomePrograma),
-                      DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
-                      this);
-    QPushButton* semLivro = caixa.addButton(QStringLiteral("Continuar sem registrar"), QMessageBox::AcceptRole);
-    semLivro->setObjectName(QStringLiteral("btnSemRegistro"));
-    caixa.setDefaultButton(QMessageBox::Cancel);
-    caixa.exec();
-    if (caixa.clickedButton() == semLivro) return 0;
-    return std::nullopt;
-  }
-}
-
-void TformPrincipal::ConcluirNoLivro(std::int64_t numero, bool ok) {
-  if (numero <= 0 || !livro_) return;
-  Protegido([&] { livro_->Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
-}
-
 void TformPrincipal::btnSalvarPdfClick() {
+  AplicarSaidaDoValor();
   if (!CPFAceito()) return;
-  QString numero;
-  try {
-    numero = livro::NumeroFormatado(Livro(true)->ProximoNumero());
-  } catch (const livro::ErroLivro&) {
-    // Asked again when it is booked.
-  }
-  const QString pagador = ParaNomeDeArquivo(edtDestinatario->text());
-  QString nome = QStringLiteral("Recibo");
-  if (!numero.isEmpty()) nome += QLatin1Char(' ') + numero;
-  if (!pagador.isEmpty()) nome += QStringLiteral(" - ") + pagador;
-  nome += QStringLiteral(".pdf");
-
-  QString pasta;
-  try {
-    pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
-  } catch (const std::exception&) {
-  }
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = PastaDocumentos();
-
-  const QString caminho = PerguntarArquivoParaSalvar(
-      this, QStringLiteral("dlgSalvarPdf"), QStringLiteral("Salvar PDF"),
-      QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"), pasta, nome);
-  if (caminho.isEmpty()) return;
-  const QString novaPasta = QFileInfo(caminho).absolutePath();
-  if (novaPasta != pasta) GravarOpcao(kChavePastaPdf, novaPasta);
-
-  const auto registrado = RegistrarNoLivro(Utf8(caminho), i18n::mensagens::spdfsemlivro);
-  if (!registrado) return;
-  bool ok = false;
-  try {
-    QSaveFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly)) {
-      impressao::GravarPdf(arquivo, DadosDoFormulario(), impressao::MarcasRecibo{*registrado, false},
-                           DuasVias());
-      ok = arquivo.commit();
-    }
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  ConcluirNoLivro(*registrado, ok);
-  if (!ok) throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(caminho)}));
+  emissor_->SalvarPdf(this, ReciboDoFormulario());
 }
 
 void TformPrincipal::btnRecibosClick() {
+  if (focusWidget() == edtValor) Protegido([this] { edtValorExit(); });
   if (formRecibos_ == nullptr) {
-    formRecibos_ = new TformRecibos(*this, this);
+    formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
   }
   formRecibos_->show();
@@ -676,7 +536,7 @@ void TformPrincipal::edtDestinatarioEdit() {
   QStringList nomes;
   const QString texto = edtDestinatario->text();
   if (!texto.isEmpty()) {
-    if (livro::TLivroRecibos* livro = Livro(false)) {
+    if (livro::TLivroRecibos* livro = emissor_->Livro(false)) {
       try {
         for (const livro::Pagador& p : livro->Pagadores(texto)) {
           nomes << DeUtf8(p.nome);
@@ -688,54 +548,6 @@ void TformPrincipal::edtDestinatarioEdit() {
     }
   }
   pagadores_->setStringList(nomes);
-}
-
-bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
-  livro::TLivroRecibos* livro = Livro(true);
-  const std::optional<livro::Recibo> recibo = livro->Ler(numero);
-  if (!recibo) {
-    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(),
-                                          {Utf8(livro::NumeroFormatado(numero))}));
-  }
-  impressao::Emissao emissao;
-  emissao.lerDados = [&recibo] { return DadosDoRecibo(*recibo); };
-  emissao.duasVias = DuasVias();
-  std::int64_t id = 0;
-  emissao.aoAceitar = [livro, numero, &id](const QPrinter& impressora)
-      -> std::optional<impressao::MarcasRecibo> {
-    const QString saida =
-        impressora.outputFileName().isEmpty() ? impressora.printerName() : impressora.outputFileName();
-    id = livro->RegistrarReimpressao(numero, Utf8(saida));
-    return impressao::MarcasRecibo{numero, true};
-  };
-  emissao.aoConcluir = [livro, &id](bool ok) {
-    Protegido([&] { livro->ConcluirReimpressao(id, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
-  };
-  const bool antes = emissao.duasVias;
-  const bool aceito = impressao::ExecutarEmissao(pai, emissao);
-  if (aceito && emissao.duasVias != antes) {
-    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
-  }
-  return aceito;
-}
-
-impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& r) {
-  impressao::DadosRecibo d;
-  d.valor = brtext::FormatarNumero("#,##0.00", static_cast<double>(r.valorCentavos) / 100.0,
-                                   brtext::FormatoPadrao());
-  d.destinatario = r.pagador;
-  d.enderecoDestinatario = r.enderecoPagador;
-  d.valorExtenso = r.valorExtenso;
-  d.referente = r.referente;
-  d.emitente = r.emitente;
-  d.cpfCnpj = r.cpfCnpj;
-  d.enderecoEmitente = r.enderecoEmitente;
-  d.local = r.local;
-  const QDate data = QDate::fromString(QString::fromStdString(r.data), Qt::ISODate);
-  d.ano = data.isValid() ? data.year() : 0;
-  d.mes = data.isValid() ? data.month() : 0;
-  d.dia = data.isValid() ? data.day() : 0;
-  return d;
 }
 
 }  // namespace ui

@@ -17,7 +17,7 @@
 #include "i18n/mensagens.h"
 #include "ui/campos.h"
 #include "ui/erros.h"
-#include "ui/formprincipal.h"
+#include "ui/emissao.h"
 
 namespace ui {
 
@@ -76,8 +76,8 @@ QVariant TModeloHistorico::headerData(int secao, Qt::Orientation orientacao, int
   }
 }
 
-TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
-    : QWidget(pai, Qt::Window), principal_(principal) {
+TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
+    : QWidget(pai, Qt::Window), emissor_(emissor) {
   setObjectName(QStringLiteral("formRecibos"));
   setWindowTitle(QStringLiteral("Recibos emitidos"));
   resize(760, 480);
@@ -160,7 +160,7 @@ TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
   connect(tblRecibos, &QTableView::doubleClicked, this, [this] { Protegido([this] { btnReimprimirClick(); }); });
 
   try {
-    livro_ = std::make_unique<livro::TLivroRecibos>(principal_.ArquivoLivro());
+    livro_ = std::make_unique<livro::TLivroRecibos>(emissor_.ArquivoLivro());
   } catch (const livro::ErroLivro& erro) {
     lblAviso->setText(QString::fromUtf8(erro.what()));
     lblAviso->show();
@@ -198,7 +198,7 @@ void TformRecibos::btnReimprimirClick() {
   const qlonglong numero =
       modelo_->QSqlQueryModel::data(modelo_->index(atual.row(), livro::ColNumero)).toLongLong();
   // A reprint changes no row of the list.
-  principal_.Reimprimir(numero, this);
+  emissor_.Reimprimir(this, numero);
 }
 
 void TformRecibos::btnExportarCsvClick() {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "recibo/recibo.h"
+
 class QIODevice;
 class QSqlQuery;
 
@@ -26,25 +28,9 @@ class ErroLivro : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How a receipt (or a reprint) went out.
-enum class Situacao { Emitindo, Emitido, Falhou };
-
-struct Recibo {
-  std::int64_t numero = 0;
-  std::string emitidoEm;  // UTC, "2026-12-16T06:02:29Z"
-  std::int64_t valorCentavos = 0;
-  std::string local;
-  std::string data;  // the receipt's date, "2026-12-16"
-  std::string pagador;
-  std::string enderecoPagador;
-  std::string valorExtenso;
-  std::string referente;
-  std::string emitente;
-  std::string cpfCnpj;
-  std::string enderecoEmitente;
-  std::string saida;  // the printer's name or the PDF file's path
-  Situacao situacao = Situacao::Emitindo;
-};
+// The receipt and how it went out are the program's one receipt value.
+using Situacao = recibo::Situacao;
+using Recibo = recibo::TRecibo;
 
 // A payer already in the book with the address of the newest receipt.
 struct Pagador {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "i18n/tabelarecursos.h"
-#include "impressao/recibo.h"
+#include "recibo/recibo.h"
 #include "ui/localconfiguracao.h"
 
 class QCompleter;
@@ -21,19 +21,11 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
-namespace livro {
-class TLivroRecibos;
-struct Recibo;
-}
-
-namespace impressao {
-class Canvas;
-}
-
 namespace ui {
 
 class TDataEdit;
 class TEditMaiusculas;
+class TEmissor;
 class TEstiloBotao;
 class TLabelClicavel;
 class TformRecibos;
@@ -55,10 +47,13 @@ class TformPrincipal : public QWidget {
 
   void LerConfiguracao();
   void GravarConfiguracao();
-  // Draws the receipt of the window's present fields.
-  void ImprimirRecibo(impressao::Canvas& canvas);
-  [[nodiscard]] impressao::DadosRecibo DadosDoFormulario() const;
+  // The receipt of the window's present fields, not booked: the amount in
+  // centavos read once from edtValor, the words as edtValorExtenso shows
+  // them, place and date from the program's main window.
+  [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
   [[nodiscard]] const QString& ArquivoConfiguracao() const { return arquivoConfiguracao_; }
+  // Where the window's receipts are issued and booked.
+  [[nodiscard]] TEmissor& Emissor() const { return *emissor_; }
 
   // Handlers.
   void FormCreate();
@@ -76,17 +71,6 @@ class TformPrincipal : public QWidget {
   void btnRecibosClick();
   void edtDestinatarioEdit();
 
-  // "recibos.db" in the folder of the settings file.
-  [[nodiscard]] QString ArquivoLivro() const;
-  // The window's book, opened on first use; with `criar` false a book that
-  // does not exist yet (or cannot be opened) gives null.
-  livro::TLivroRecibos* Livro(bool criar);
-  // Prints a booked receipt again with its number, marked as a reprint, and
-  // records it against that number. False when the dialog was cancelled.
-  bool Reimprimir(std::int64_t numero, QWidget* pai);
-  // The user's "Duas vias por folha", kept in the settings file.
-  [[nodiscard]] bool DuasVias() const;
-  void GravarOpcao(const char* chave, const QString& valor);
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -105,15 +89,12 @@ class TformPrincipal : public QWidget {
   QString arquivoPadroes_;  // read while arquivoConfiguracao_ does not exist
   void CriarControlesLivro();
   bool CPFAceito();
-  // The window's fields as a row of the book, `saida` where it went.
-  [[nodiscard]] livro::Recibo ReciboDoFormulario(const std::string& saida) const;
-  // Books the receipt; when the book cannot take it, asks whether to go on
-  // without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
-  std::optional<std::int64_t> RegistrarNoLivro(const std::string& saida,
-                                               const i18n::RecursoTexto& pergunta);
-  void ConcluirNoLivro(std::int64_t numero, bool ok);
+  // A command taken while the amount field has the focus applies the field's
+  // leaving rule first: what the window shows is what is issued. An amount
+  // too large to count stops the command with the error of the field.
+  void AplicarSaidaDoValor();
 
-  std::unique_ptr<livro::TLivroRecibos> livro_;
+  std::unique_ptr<TEmissor> emissor_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
   std::vector<std::pair<QString, QString>> enderecosPagadores_;
@@ -142,8 +123,5 @@ class TformPrincipal : public QWidget {
 
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
-
-// A booked receipt as the layout draws it.
-[[nodiscard]] impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& recibo);
 
 }  // namespace ui

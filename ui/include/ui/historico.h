@@ -19,7 +19,7 @@ class QTimer;
 
 namespace ui {
 
-class TformPrincipal;
+class TEmissor;
 
 // The history's rows for people: "000123", dd/mm/aaaa, "1.234,56". The
 // rows are fetched page by page as the view scrolls.
@@ -35,8 +35,8 @@ class TModeloHistorico : public QSqlQueryModel {
 class TformRecibos : public QWidget {
   Q_OBJECT
  public:
-  // Opens its own connection to the window's book.
-  explicit TformRecibos(TformPrincipal& principal, QWidget* pai = nullptr);
+  // Opens its own connection to the book of `emissor`, which reprints.
+  explicit TformRecibos(TEmissor& emissor, QWidget* pai = nullptr);
   ~TformRecibos() override;
 
   [[nodiscard]] livro::FiltroHistorico Filtro() const;
@@ -48,7 +48,7 @@ class TformRecibos : public QWidget {
   void btnExportarCsvClick();
 
  private:
-  TformPrincipal& principal_;
+  TEmissor& emissor_;
   std::unique_ptr<livro::TLivroRecibos> livro_;
   TModeloHistorico* modelo_;
   QTimer* espera_;

@@ -1,0 +1,78 @@
+// Issuing a receipt: where it goes (the print dialog, or the save dialog of
+// a PDF), booking it, drawing it and recording how it went, for a new
+// receipt on a printer or in a PDF and for a reprint of a booked one. The
+// window and the history window both issue through it; it owns the book's
+// connection for them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recibo/recibo.h"
+
+class QWidget;
+
+namespace i18n {
+struct RecursoTexto;
+}
+
+namespace livro {
+class TLivroRecibos;
+}
+
+namespace ui {
+
+class TEmissor {
+ public:
+  // The book is "recibos.db" in the folder of the settings file
+  // `arquivoConfiguracao`; the options "Duas vias por folha" (DuasVias) and
+  // the last PDF folder (PastaPDF) are kept in that file.
+  explicit TEmissor(QString arquivoConfiguracao);
+  ~TEmissor();
+  TEmissor(const TEmissor&) = delete;
+  TEmissor& operator=(const TEmissor&) = delete;
+
+  // "recibos.db" in the folder of the settings file.
+  [[nodiscard]] QString ArquivoLivro() const;
+  // The book, opened on first use; with `criar` false a book that does not
+  // exist yet (or cannot be opened) gives null.
+  livro::TLivroRecibos* Livro(bool criar);
+
+  // A new receipt to the printer chosen in the print dialog over `pai`:
+  // booked once the dialog is accepted (its number goes on paper), then
+  // drawn, then recorded as issued or failed. When the book cannot take it,
+  // the user may print it unbooked. False when the dialog was cancelled or
+  // the user gave up.
+  bool Imprimir(QWidget* pai, recibo::TRecibo recibo);
+  // A new receipt as a PDF file chosen in a save dialog over `pai`,
+  // suggested as "Recibo 000123 - PAGADOR.pdf" in the last folder used.
+  // Booked, written, and recorded as the print is. Throws ErroExecucao when
+  // the file cannot be written (the book says it failed).
+  bool SalvarPdf(QWidget* pai, recibo::TRecibo recibo);
+  // A booked receipt printed again with its number, marked as a reprint,
+  // and recorded against that number. False when the dialog was cancelled.
+  bool Reimprimir(QWidget* pai, std::int64_t numero);
+
+ private:
+  // Books the receipt; when the book cannot take it, asks over `pai` whether
+  // to go on without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
+  std::optional<std::int64_t> Registrar(QWidget* pai, const recibo::TRecibo& recibo,
+                                        const i18n::RecursoTexto& pergunta);
+  void Concluir(std::int64_t numero, bool ok);
+  // Keeps the user's "Duas vias por folha" once a job went out with it changed.
+  void LembrarDuasVias(bool antes, bool duasVias);
+
+  // The user's "Duas vias por folha".
+  [[nodiscard]] bool DuasVias() const;
+  // Read afresh and written at once; the window's keys are left as the file
+  // has them. A failure is shown, and the receipt goes on.
+  void GravarOpcao(const char* chave, const QString& valor);
+
+  QString arquivoConfiguracao_;
+  std::unique_ptr<livro::TLivroRecibos> livro_;
+};
+
+}  // namespace ui
