@@ -24,7 +24,7 @@
 #include <sys/resource.h>
 
 #include "livro/livro.h"
-#include "ui/formprincipal.h"
+#include "ui/emissao.h"
 #include "ui/historico.h"
 
 namespace {
@@ -145,9 +145,9 @@ BENCHMARK(BM_RegistrarDuravel)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The window of the receipts issued, from its creation to its first rows shown.
 void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
-  ui::TformPrincipal principal(QDir(Pasta()).filePath(QStringLiteral("recibo.ini")));
+  ui::TEmissor emissor(QDir(Pasta()).filePath(QStringLiteral("recibo.ini")));
   for (auto _ : estado) {
-    auto recibos = std::make_unique<ui::TformRecibos>(principal);
+    auto recibos = std::make_unique<ui::TformRecibos>(emissor);
     recibos->show();
     QApplication::processEvents();
     if (recibos->Modelo()->rowCount() == 0) estado.SkipWithError("no rows");

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "impressao/canvasqpainter.h"
+#include "recibo_nome.h"
 
 namespace impressao {
-
-const char TituloTrabalho[] = RECIBO_NOME;
 
 namespace {
 
@@ -77,7 +76,7 @@ QString SaidaDaImpressora() {
 
 void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
   QPrinter& impressora = Impressora();
-  impressora.setDocName(QString::fromUtf8(TituloTrabalho));
+  impressora.setDocName(QStringLiteral(RECIBO_NOME));
   QPainter painter;
   if (!painter.begin(&impressora)) {
     throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
@@ -115,8 +114,8 @@ QPageLayout PaginaPdf() {
 
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias) {
   QPdfWriter pdf(&destino);
-  pdf.setTitle(QString::fromUtf8(TituloTrabalho));
-  pdf.setCreator(QString::fromUtf8(TituloTrabalho));
+  pdf.setTitle(QStringLiteral(RECIBO_NOME));
+  pdf.setCreator(QStringLiteral(RECIBO_NOME));
   const QPageLayout pagina = PaginaPdf();
   pdf.setPageLayout(pagina);
   QPainter painter;

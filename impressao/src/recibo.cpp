@@ -4,6 +4,7 @@
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
 #include "impressao/milimetros.h"
+#include "recibo_nome.h"
 
 namespace impressao {
 

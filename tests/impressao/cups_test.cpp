@@ -18,6 +18,7 @@
 #include "brtext/formato.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
+#include "formatobrasileiro.h"
 #include "palavraspdf.h"
 #include "servidorcups.h"
 #include "ui/formprincipal.h"
@@ -33,11 +34,10 @@ using teste::Trabalho;
 // The server of scripts/cups-teste when there is one. The tests that never
 // reach a printer run without it too, and with it they also check that no
 // job came.
-class ImpressaoCups : public ::testing::Test {
+class ImpressaoCups : public teste::FormatoBrasileiroTeste {
  protected:
   void SetUp() override {
     servidor_ = ServidorCups::Abrir(motivo_);
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
     if (!servidor_) return;
     // The test queue is this process's default printer, whatever the server's.
     qputenv("PRINTER", servidor_->Fila().toUtf8());

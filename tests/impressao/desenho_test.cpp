@@ -19,6 +19,7 @@
 #include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
 #include "impressao/recibo.h"
+#include "formatobrasileiro.h"
 #include "palavraspdf.h"
 
 namespace impressao {
@@ -27,13 +28,8 @@ namespace {
 constexpr QRgb kSentinela = 0xFFFF00FF;  // never drawn by the receipt
 constexpr QRgb kPreto = 0xFF000000;
 
-class DesenhoReal : public ::testing::Test {
+class DesenhoReal : public teste::FormatoBrasileiroTeste {
  protected:
-  DesenhoReal() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~DesenhoReal() override { brtext::FormatoPadrao() = anterior_; }
-
   // An image of `ppi` pixels per inch filled with the sentinel colour.
   static QImage Imagem(int largura, int altura, int ppi = 254) {
     QImage imagem(largura, altura, QImage::Format_ARGB32);
@@ -42,9 +38,6 @@ class DesenhoReal : public ::testing::Test {
     imagem.fill(kSentinela);
     return imagem;
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 // Pixels of one row or column that are not the expected colour, as text.

@@ -10,6 +10,7 @@
 #include "brtext/formato.h"
 #include "canvasgravador.h"
 #include "dadosexemplo.h"
+#include "formatobrasileiro.h"
 #include "impressao/comando.h"
 #include "impressao/folha.h"
 #include "palavraspdf.h"
@@ -21,13 +22,8 @@ using teste::CanvasGravador;
 using teste::EstadoFonte;
 using teste::Operacao;
 
-class Folha : public ::testing::Test {
+class Folha : public teste::FormatoBrasileiroTeste {
  protected:
-  Folha() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~Folha() override { brtext::FormatoPadrao() = anterior_; }
-
   // At 254 ppi: 10 pixels a millimetre.
   static std::vector<Operacao> SoORecibo() {
     CanvasGravador canvas(254, 254);
@@ -54,9 +50,6 @@ class Folha : public ::testing::Test {
     const int largura = teste::ContarCaracteres(texto) * 25;
     return Operacao::Txt(texto, x, 60, {x, 60, x + largura, 101}, EstadoFonte{"Arial", 10, true});
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 TEST_F(Folha, NumeroNaFaixaDoTituloA10mmNivelComValorENadaMaisMuda) {

@@ -8,7 +8,9 @@
 #include "brtext/formato.h"
 #include "canvasgravador.h"
 #include "dadosexemplo.h"
+#include "formatobrasileiro.h"
 #include "impressao/recibo.h"
+#include "recibo_nome.h"
 
 namespace impressao {
 namespace {
@@ -18,13 +20,8 @@ using teste::EstadoFonte;
 using teste::Operacao;
 
 // Brazilian settings for every case, whatever the machine's locale.
-class FormatoBrasileiro : public ::testing::Test {
+class FormatoBrasileiro : public teste::FormatoBrasileiroTeste {
  protected:
-  FormatoBrasileiro() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~FormatoBrasileiro() override { brtext::FormatoPadrao() = anterior_; }
-
   static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados, int ppi = 254) {
     CanvasGravador canvas(ppi, ppi);
     ImprimirRecibo(canvas, dados);
@@ -38,9 +35,6 @@ class FormatoBrasileiro : public ::testing::Test {
     }
     return textos;
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 const std::string valor = "1.234,50";

@@ -10,7 +10,7 @@
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
-#include "ui/aplicacao.h"
+#include "recibo_nome.h"
 #include "ui/arquivoini.h"
 #include "ui/campos.h"
 #include "ui/erros.h"
@@ -90,7 +90,7 @@ std::optional<std::int64_t> TEmissor::Registrar(QWidget* pai, const recibo::TRec
   try {
     return Livro(true)->Registrar(recibo);
   } catch (const livro::ErroLivro& erro) {
-    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(NomePrograma),
+    QMessageBox caixa(QMessageBox::Warning, QStringLiteral(RECIBO_NOME),
                       DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
                       pai);
     QPushButton* semLivro =

@@ -30,9 +30,9 @@
 #include "brtext/versao.h"
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
+#include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/arquivoini.h"
-#include "ui/aplicacao.h"
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
@@ -104,7 +104,7 @@ TformPrincipal::~TformPrincipal() {
 
 void TformPrincipal::CriarControles() {
   setObjectName(QStringLiteral("formPrincipal"));
-  setWindowTitle(QString::fromUtf8(NomePrograma));
+  setWindowTitle(QStringLiteral(RECIBO_NOME));
   setFixedSize(kLarguraJanela, kAlturaJanela);  // single border: not resizable
   setAutoFillBackground(true);
   QPalette paleta = palette();
@@ -250,7 +250,7 @@ void TformPrincipal::FormCreate() {
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
-  setWindowTitle(QString::fromUtf8(NomePrograma) + QLatin1Char(' ') +
+  setWindowTitle(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') +
                  DeUtf8(brtext::VersaoTexto(versao, true)));
 }
 
@@ -330,7 +330,7 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
-    QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(NomePrograma),
+    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
@@ -417,7 +417,7 @@ void TformPrincipal::closeEvent(QCloseEvent* evento) {
 
 TformPrincipal::TEscolhaGravacao TformPrincipal::PerguntarAoFalharGravacao(
     const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(NomePrograma), TextoDoErro(erro),
+  QMessageBox caixa(QMessageBox::Critical, QStringLiteral(RECIBO_NOME), TextoDoErro(erro),
                     QMessageBox::NoButton, this);
   QPushButton* tentar =
       caixa.addButton(QString::fromUtf8(i18n::mensagens::stryagain.Texto()), QMessageBox::AcceptRole);

@@ -15,18 +15,16 @@
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
+#include "recibo/recibo.h"
 #include "ui/campos.h"
-#include "ui/erros.h"
 #include "ui/emissao.h"
+#include "ui/erros.h"
 
 namespace ui {
 
 namespace {
 
-QString Valor(qlonglong centavos) {
-  return QString::fromStdString(brtext::FormatarNumero(
-      "#,##0.00", static_cast<double>(centavos) / 100.0, brtext::FormatoPadrao()));
-}
+QString Valor(qlonglong centavos) { return QString::fromStdString(brtext::FormatarCentavos(centavos)); }
 
 QString Situacao(const QString& nome) {
   if (nome == QLatin1String("emitido")) return QStringLiteral("Emitido");
@@ -47,11 +45,9 @@ QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
   if (papel != Qt::DisplayRole) return QSqlQueryModel::data(indice, papel);
   switch (indice.column()) {
     case livro::ColNumero:
-      return livro::NumeroFormatado(valor.toLongLong());
-    case livro::ColData: {
-      const QDate d = QDate::fromString(valor.toString(), Qt::ISODate);
-      return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valor.toString();
-    }
+      return QString::fromStdString(recibo::NumeroSeisDigitos(valor.toLongLong()));
+    case livro::ColData:
+      return QString::fromStdString(recibo::DataDiaMesAno(valor.toString().toStdString()));
     case livro::ColValor:
       return Valor(valor.toLongLong());
     case livro::ColSituacao:

@@ -15,10 +15,6 @@ class QWidget;
 
 namespace impressao {
 
-// The job title under which the print queue lists every receipt: the
-// program's name, "Quarvel Recibo".
-extern const char TituloTrabalho[];
-
 // The program's one printer (high resolution), created on first use and kept
 // until the application object goes, so that the printer, paper and copies
 // chosen in the dialog stay chosen for the next receipt.
