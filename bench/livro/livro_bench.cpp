@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 
 #include "livro/livro.h"
+#include "ui/configuracao.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
 
@@ -145,7 +146,9 @@ BENCHMARK(BM_RegistrarDuravel)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The window of the receipts issued, from its creation to its first rows shown.
 void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
-  ui::TEmissor emissor(QDir(Pasta()).filePath(QStringLiteral("recibo.ini")));
+  ui::TConfiguracao configuracao(
+      ui::LocalConfiguracaoNoArquivo(QDir(Pasta()).filePath(QStringLiteral("recibo.ini"))));
+  ui::TEmissor emissor(configuracao);
   for (auto _ : estado) {
     auto recibos = std::make_unique<ui::TformRecibos>(emissor);
     recibos->show();

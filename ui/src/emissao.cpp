@@ -11,15 +11,14 @@
 #include "impressao/comando.h"
 #include "livro/livro.h"
 #include "recibo_nome.h"
-#include "ui/arquivoini.h"
 #include "ui/campos.h"
+#include "ui/configuracao.h"
 #include "ui/erros.h"
 
 namespace ui {
 
 namespace {
 
-constexpr char kSecao[] = "Config";
 constexpr char kChaveDuasVias[] = "DuasVias";
 constexpr char kChavePastaPdf[] = "PastaPDF";
 
@@ -39,13 +38,12 @@ QString ParaNomeDeArquivo(QString texto) {
 
 }  // namespace
 
-TEmissor::TEmissor(QString arquivoConfiguracao)
-    : arquivoConfiguracao_(std::move(arquivoConfiguracao)) {}
+TEmissor::TEmissor(TConfiguracao& configuracao) : configuracao_(configuracao) {}
 
 TEmissor::~TEmissor() = default;
 
 QString TEmissor::ArquivoLivro() const {
-  return QDir(QFileInfo(arquivoConfiguracao_).absolutePath())
+  return QDir(QFileInfo(configuracao_.Arquivo()).absolutePath())
       .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
 }
 
@@ -61,22 +59,11 @@ livro::TLivroRecibos* TEmissor::Livro(bool criar) {
   return livro_.get();
 }
 
-bool TEmissor::DuasVias() const {
-  try {
-    const TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    return ini.LerTexto(kSecao, kChaveDuasVias, "0") == "1";
-  } catch (const std::exception&) {
-    return false;  // an unreadable file is reported when the window closes
-  }
-}
+bool TEmissor::DuasVias() const { return configuracao_.Texto(kChaveDuasVias, "0") == "1"; }
 
 void TEmissor::GravarOpcao(const char* chave, const QString& valor) {
-  Protegido([&] {
-    TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    ini.EscreverTexto(kSecao, chave, Utf8(valor));
-    QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-    ini.Gravar();
-  });
+  configuracao_.Definir(chave, Utf8(valor));
+  configuracao_.GravarSePossivel();
 }
 
 void TEmissor::LembrarDuasVias(bool antes, bool duasVias) {
@@ -142,11 +129,7 @@ bool TEmissor::SalvarPdf(QWidget* pai, recibo::TRecibo recibo) {
   if (!pagador.isEmpty()) nome += QStringLiteral(" - ") + pagador;
   nome += QStringLiteral(".pdf");
 
-  QString pasta;
-  try {
-    pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
-  } catch (const std::exception&) {
-  }
+  QString pasta = DeUtf8(configuracao_.Texto(kChavePastaPdf));
   if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = PastaDocumentos();
 
   const QString caminho = PerguntarArquivoParaSalvar(

@@ -32,8 +32,8 @@
 #include "livro/livro.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
-#include "ui/arquivoini.h"
 #include "ui/campos.h"
+#include "ui/configuracao.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
@@ -49,8 +49,6 @@ const i18n::RecursoTexto smoedaplural{"uformprincipal.smoedaplural", "Reais"};
 TformPrincipal* formPrincipal = nullptr;
 
 namespace {
-
-constexpr char kSecao[] = "Config";
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
@@ -90,9 +88,8 @@ TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
 
 TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
-      arquivoConfiguracao_(std::move(local.arquivo)),
-      arquivoPadroes_(std::move(local.padroes)),
-      emissor_(std::make_unique<TEmissor>(arquivoConfiguracao_)) {
+      configuracao_(std::make_unique<TConfiguracao>(std::move(local))),
+      emissor_(std::make_unique<TEmissor>(*configuracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
   Protegido([this] { FormCreate(); });
@@ -254,36 +251,23 @@ void TformPrincipal::FormCreate() {
                  DeUtf8(brtext::VersaoTexto(versao, true)));
 }
 
+const QString& TformPrincipal::ArquivoConfiguracao() const { return configuracao_->Arquivo(); }
+
 void TformPrincipal::LerConfiguracao() {
-  std::optional<TArquivoIni> ini(std::in_place, Utf8(arquivoConfiguracao_));
-  // An installed copy's defaults, while the user has no settings of their own.
-  if (!ini->Existia() && !arquivoPadroes_.isEmpty()) {
-    ini.reset();
-    ini.emplace(Utf8(arquivoPadroes_));
-  }
+  configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.
-  edtEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Emitente", "")));
-  edtCPF->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "CPF/CNPJ", "")));
-  edtLocal->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Local", "")));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Endereço", "")));
+  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Emitente")));
+  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
+  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
 }
 
 void TformPrincipal::GravarConfiguracao() {
-  // Read afresh: what else the file holds is written back as it stands, and
-  // a file that cannot be read is never overwritten (nor can it be saved).
-  const std::string caminho = Utf8(arquivoConfiguracao_);
-  std::optional<TArquivoIni> ini;
-  try {
-    ini.emplace(caminho);
-  } catch (const TErroArquivo& erro) {
-    throw TErroArquivo(i18n::mensagens::sfcreateerror, caminho, erro.Causa());
-  }
-  ini->EscreverTexto(kSecao, "Local", Utf8(edtLocal->text()));
-  ini->EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
-  ini->EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
-  ini->EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
-  QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-  ini->Gravar();
+  configuracao_->Definir("Local", Utf8(edtLocal->text()));
+  configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
+  configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
+  configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->Gravar();
 }
 
 void TformPrincipal::edtValorChange() {

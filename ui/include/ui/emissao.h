@@ -25,12 +25,14 @@ class TLivroRecibos;
 
 namespace ui {
 
+class TConfiguracao;
+
 class TEmissor {
  public:
-  // The book is "recibos.db" in the folder of the settings file
-  // `arquivoConfiguracao`; the options "Duas vias por folha" (DuasVias) and
-  // the last PDF folder (PastaPDF) are kept in that file.
-  explicit TEmissor(QString arquivoConfiguracao);
+  // The book is "recibos.db" in the folder of the settings file; the
+  // options "Duas vias por folha" (DuasVias) and the last PDF folder
+  // (PastaPDF) are kept in the settings.
+  explicit TEmissor(TConfiguracao& configuracao);
   ~TEmissor();
   TEmissor(const TEmissor&) = delete;
   TEmissor& operator=(const TEmissor&) = delete;
@@ -67,11 +69,11 @@ class TEmissor {
 
   // The user's "Duas vias por folha".
   [[nodiscard]] bool DuasVias() const;
-  // Read afresh and written at once; the window's keys are left as the file
-  // has them. A failure is shown, and the receipt goes on.
+  // Kept in the settings and written at once where it can be; otherwise on
+  // closing, which reports a failure.
   void GravarOpcao(const char* chave, const QString& valor);
 
-  QString arquivoConfiguracao_;
+  TConfiguracao& configuracao_;
   std::unique_ptr<livro::TLivroRecibos> livro_;
 };
 

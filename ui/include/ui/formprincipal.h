@@ -23,6 +23,7 @@ class QStringListModel;
 
 namespace ui {
 
+class TConfiguracao;
 class TDataEdit;
 class TEditMaiusculas;
 class TEmissor;
@@ -51,7 +52,7 @@ class TformPrincipal : public QWidget {
   // centavos read once from edtValor, the words as edtValorExtenso shows
   // them, place and date from the program's main window.
   [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
-  [[nodiscard]] const QString& ArquivoConfiguracao() const { return arquivoConfiguracao_; }
+  [[nodiscard]] const QString& ArquivoConfiguracao() const;
   // Where the window's receipts are issued and booked.
   [[nodiscard]] TEmissor& Emissor() const { return *emissor_; }
 
@@ -85,8 +86,8 @@ class TformPrincipal : public QWidget {
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
 
-  QString arquivoConfiguracao_;
-  QString arquivoPadroes_;  // read while arquivoConfiguracao_ does not exist
+  // Read once at start (LerConfiguracao), written on closing.
+  std::unique_ptr<TConfiguracao> configuracao_;
   void CriarControlesLivro();
   bool CPFAceito();
   // A command taken while the amount field has the focus applies the field's
