@@ -144,4 +144,23 @@ TEST_F(FormatoDoSistema, SeparadoresDeVariosBytesDoLocale) {
   }
 }
 
+// One reading of a short date pattern serves the date field and the
+// settings' date separator.
+TEST(OrdemDaData, OrdemESeparadorDoPadrao) {
+  struct Caso {
+    const char* padrao;
+    const char* ordem;
+    char16_t separador;
+  };
+  for (const Caso c : {Caso{"dd/MM/yyyy", "dmy", u'/'}, Caso{"dd/MM/yy", "dmy", u'/'},
+                       Caso{"yyyy-MM-dd", "ymd", u'-'}, Caso{"M/d/yy", "mdy", u'/'},
+                       Caso{"d.M.yyyy", "dmy", u'.'}, Caso{"MM/dd", "mdy", u'/'},
+                       Caso{"", "dmy", u'/'}, Caso{"yyyy\u5e74M\u6708d\u65e5", "ymd", u'/'},
+                       Caso{"dd\u2009MM\u2009yyyy", "dmy", u'\u2009'}}) {
+    const ui::TOrdemData r = ui::OrdemDaData(QString::fromUtf8(c.padrao));
+    EXPECT_EQ(r.ordem, QString::fromLatin1(c.ordem)) << c.padrao;
+    EXPECT_EQ(r.separador, QChar(c.separador)) << c.padrao;
+  }
+}
+
 }  // namespace
