@@ -16,7 +16,7 @@
 class QWidget;
 
 namespace i18n {
-struct RecursoTexto;
+class RecursoTexto;
 }
 
 namespace livro {
