@@ -251,8 +251,6 @@ void TformPrincipal::FormCreate() {
                  DeUtf8(brtext::VersaoTexto(versao, true)));
 }
 
-const QString& TformPrincipal::ArquivoConfiguracao() const { return configuracao_->Arquivo(); }
-
 void TformPrincipal::LerConfiguracao() {
   configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.

@@ -52,9 +52,6 @@ class TformPrincipal : public QWidget {
   // centavos read once from edtValor, the words as edtValorExtenso shows
   // them, place and date from the program's main window.
   [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
-  [[nodiscard]] const QString& ArquivoConfiguracao() const;
-  // Where the window's receipts are issued and booked.
-  [[nodiscard]] TEmissor& Emissor() const { return *emissor_; }
 
   // Handlers.
   void FormCreate();
