@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "i18n/traducoes.h"
+#include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/aplicacao.h"
 #include "ui/formatosistema.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
   aplicacao.setWindowIcon(recursos::IconeAplicacao());
-  aplicacao.setApplicationName(QString::fromUtf8(ui::NomePrograma));
+  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
   aplicacao.setDesktopFileName(QStringLiteral(RECIBO_APP_ID));
   ui::CarregarFormatoDoSistema();
 

@@ -35,7 +35,7 @@ void BM_ReciboImagem(benchmark::State& state) {
   imagem.setDotsPerMeterX(qRound(ppi / 0.0254));
   imagem.setDotsPerMeterY(qRound(ppi / 0.0254));
   imagem.fill(Qt::white);
-  const DadosRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = teste::DadosDaPagina();
   for (auto _ : state) {
     QPainter painter(&imagem);
     CanvasQPainter canvas(painter);
@@ -46,7 +46,7 @@ BENCHMARK(BM_ReciboImagem)->ArgName("ppi")->Arg(600)->Arg(300)->Unit(benchmark::
 
 // A whole A4 PDF document in memory, from the writer to its last byte.
 void BM_ReciboPdf(benchmark::State& state) {
-  const DadosRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = teste::DadosDaPagina();
   qint64 bytes = 0;
   for (auto _ : state) {
     QBuffer buffer;
@@ -76,7 +76,7 @@ void BM_ComandoImpressaoCups(benchmark::State& state) {
     return;
   }
   qputenv("PRINTER", servidor->Fila().toUtf8());
-  const DadosRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = teste::DadosDaPagina();
   for (auto _ : state) {
     const int antes = servidor->UltimoId();
     QElapsedTimer relogio;
@@ -89,10 +89,12 @@ void BM_ComandoImpressaoCups(benchmark::State& state) {
       }
     });
     aceitar.start(5);
-    if (!ExecutarImpressao(nullptr, [&dados] { return dados; })) {
+    bool duasVias = false;
+    if (!EscolherImpressora(nullptr, duasVias)) {
       state.SkipWithError("the print dialog was cancelled");
       return;
     }
+    ImprimirPagina([&dados](Canvas& canvas, double) { ImprimirRecibo(canvas, dados); });
     state.SetIterationTime(static_cast<double>(relogio.nsecsElapsed()) / 1e9);
     if (servidor->UltimoId() <= antes) {
       state.SkipWithError("no job reached the queue");

@@ -26,7 +26,8 @@
 #include <sys/resource.h>
 
 #include "livro/livro.h"
-#include "ui/formprincipal.h"
+#include "ui/configuracao.h"
+#include "ui/emissao.h"
 #include "ui/historico.h"
 
 namespace {
@@ -194,9 +195,11 @@ BENCHMARK(BM_RegistrarDuravel)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The window of the receipts issued, from its creation to its first rows shown.
 void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
-  ui::TformPrincipal principal(QDir(Pasta()).filePath(QStringLiteral("recibo.ini")));
+  ui::TConfiguracao configuracao(
+      ui::LocalConfiguracaoNoArquivo(QDir(Pasta()).filePath(QStringLiteral("recibo.ini"))));
+  ui::TEmissor emissor(configuracao);
   for (auto _ : estado) {
-    auto recibos = std::make_unique<ui::TformRecibos>(principal);
+    auto recibos = std::make_unique<ui::TformRecibos>(emissor);
     recibos->show();
     QApplication::processEvents();
     if (recibos->Modelo()->rowCount() == 0) estado.SkipWithError("no rows");

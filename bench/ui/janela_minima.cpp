@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "recibo_nome.h"
 #include "recursos/imagens.h"
 
 int main(int argc, char* argv[]) {

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "impressao/canvasqpainter.h"
+#include "recibo_nome.h"
 
 namespace impressao {
-
-const char TituloTrabalho[] = RECIBO_NOME;
 
 namespace {
 
@@ -47,86 +46,59 @@ QPrinter& Impressora() {
   return *impressora;
 }
 
-bool ExecutarImpressao(QWidget* pai, const std::function<DadosRecibo()>& lerDados) {
-  QPrinter& impressora = Impressora();
-  {
-    QPrintDialog dialogo(&impressora, pai);
-    if (dialogo.exec() != QDialog::Accepted) return false;
-  }  // the dialog is gone before the page starts
-  papelEscolhido = true;
-
-  AjustarPagina(impressora);
-  impressora.setDocName(QString::fromUtf8(TituloTrabalho));
-
-  QPainter painter;
-  if (!painter.begin(&impressora)) {
-    throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
-                             impressora.printerName().toStdString() + "\"");
-  }
-  try {
-    CanvasQPainter canvas(painter);
-    ImprimirRecibo(canvas, lerDados());
-  } catch (...) {
-    painter.end();  // the page drawn so far still goes to the printer
-    throw;
-  }
-  if (!painter.end()) {
-    throw std::runtime_error("Não foi possível concluir a impressão em \"" +
-                             impressora.printerName().toStdString() + "\"");
-  }
-  return true;
-}
-
-bool ExecutarEmissao(QWidget* pai, Emissao& emissao) {
+bool EscolherImpressora(QWidget* pai, bool& duasVias) {
   QPrinter& impressora = Impressora();
   {
     QPrintDialog dialogo(&impressora, pai);
     auto* aba = new QWidget;
     aba->setObjectName(QStringLiteral("abaRecibo"));
     aba->setWindowTitle(QStringLiteral("Recibo"));
-    auto* duasVias = new QCheckBox(QStringLiteral("Duas vias por folha"), aba);
-    duasVias->setObjectName(QStringLiteral("chkDuasVias"));
-    duasVias->setChecked(emissao.duasVias);
+    auto* caixa = new QCheckBox(QStringLiteral("Duas vias por folha"), aba);
+    caixa->setObjectName(QStringLiteral("chkDuasVias"));
+    caixa->setChecked(duasVias);
     auto* arranjo = new QVBoxLayout(aba);
-    arranjo->addWidget(duasVias);
+    arranjo->addWidget(caixa);
     arranjo->addStretch();
     dialogo.setOptionTabs({aba});  // the dialog takes the tab
     if (dialogo.exec() != QDialog::Accepted) return false;
-    emissao.duasVias = duasVias->isChecked();
+    duasVias = caixa->isChecked();
   }  // the dialog is gone before the page starts
   papelEscolhido = true;
-
   AjustarPagina(impressora);
-  std::optional<MarcasRecibo> marcas = MarcasRecibo{};
-  if (emissao.aoAceitar) marcas = emissao.aoAceitar(impressora);
-  if (!marcas) return false;
-  auto concluir = [&emissao](bool ok) {
-    if (emissao.aoConcluir) emissao.aoConcluir(ok);
-  };
-  impressora.setDocName(QString::fromUtf8(TituloTrabalho));
+  return true;
+}
 
+QString SaidaDaImpressora() {
+  const QPrinter& impressora = Impressora();
+  return impressora.outputFileName().isEmpty() ? impressora.printerName()
+                                               : impressora.outputFileName();
+}
+
+void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
+  QPrinter& impressora = Impressora();
+  impressora.setDocName(QStringLiteral(RECIBO_NOME));
   QPainter painter;
   if (!painter.begin(&impressora)) {
-    concluir(false);
     throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
                              impressora.printerName().toStdString() + "\"");
   }
   try {
     CanvasQPainter canvas(painter);
-    const double altura = impressora.pageLayout().paintRect(QPageLayout::Millimeter).height();
-    ImprimirFolha(canvas, emissao.lerDados(), *marcas, emissao.duasVias, altura);
+    desenhar(canvas, impressora.pageLayout().paintRect(QPageLayout::Millimeter).height());
   } catch (...) {
     painter.end();  // the page drawn so far still goes to the printer
-    concluir(false);
     throw;
   }
   if (!painter.end()) {
-    concluir(false);
     throw std::runtime_error("Não foi possível concluir a impressão em \"" +
                              impressora.printerName().toStdString() + "\"");
   }
-  concluir(true);
-  return true;
+}
+
+void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
+  ImprimirPagina([&](Canvas& canvas, double alturaMm) {
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+  });
 }
 
 QPageLayout PaginaPdf() {
@@ -140,18 +112,17 @@ QPageLayout PaginaPdf() {
   return pagina;
 }
 
-void GravarPdf(QIODevice& destino, const DadosRecibo& dados, const MarcasRecibo& marcas,
-               bool duasVias) {
+void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias) {
   QPdfWriter pdf(&destino);
-  pdf.setTitle(QString::fromUtf8(TituloTrabalho));
-  pdf.setCreator(QString::fromUtf8(TituloTrabalho));
+  pdf.setTitle(QStringLiteral(RECIBO_NOME));
+  pdf.setCreator(QStringLiteral(RECIBO_NOME));
   const QPageLayout pagina = PaginaPdf();
   pdf.setPageLayout(pagina);
   QPainter painter;
   if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
   CanvasQPainter canvas(painter);
   try {
-    ImprimirFolha(canvas, dados, marcas, duasVias,
+    ImprimirFolha(canvas, recibo, duasVias,
                   pagina.paintRect(QPageLayout::Millimeter).height());
   } catch (...) {
     painter.end();

@@ -1,7 +1,5 @@
 #include "impressao/folha.h"
 
-#include <cstdio>
-
 #include "impressao/milimetros.h"
 
 namespace impressao {
@@ -28,15 +26,11 @@ void DesenharLinhaCorte(CanvasMilimetrado& mm, double y) {
 
 }  // namespace
 
-std::string TextoNumero(std::int64_t numero) {
-  char digitos[32];
-  std::snprintf(digitos, sizeof digitos, "%06lld", static_cast<long long>(numero));
-  return std::string("Nº ") + digitos;
-}
+std::string TextoNumero(std::int64_t numero) { return "Nº " + recibo::NumeroSeisDigitos(numero); }
 
 bool CabemDuasVias(double alturaMm) { return alturaMm / 2 >= kAlturaReciboMm; }
 
-void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view via) {
+void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& marcas, std::string_view via) {
   CanvasMilimetrado mm(canvas);
   canvas.DefinirNomeFonte("Arial");
   canvas.DefinirTamanhoFonte(10);
@@ -51,20 +45,19 @@ void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view
   if (marcas.reimpressao) marca("REIMPRESSÃO");
 }
 
-int ImprimirFolha(Canvas& canvas, const DadosRecibo& dados, const MarcasRecibo& marcas,
-                  bool duasVias, double alturaMm) {
+int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& dados, bool duasVias, double alturaMm) {
   if (!duasVias || !CabemDuasVias(alturaMm)) {
     ImprimirRecibo(canvas, dados);
-    DesenharMarcas(canvas, marcas, {});
+    DesenharMarcas(canvas, dados, {});
     return 1;
   }
   ImprimirRecibo(canvas, dados);
-  DesenharMarcas(canvas, marcas, "1ª VIA");
+  DesenharMarcas(canvas, dados, "1ª VIA");
   CanvasMilimetrado mm(canvas);
   DesenharLinhaCorte(mm, alturaMm / 2);
   CanvasDeslocado abaixo(canvas, MmParaPixels(mm.PixelsPorMmY(), alturaMm / 2));
   ImprimirRecibo(abaixo, dados);
-  DesenharMarcas(abaixo, marcas, "2ª VIA");
+  DesenharMarcas(abaixo, dados, "2ª VIA");
   return 2;
 }
 

@@ -1,11 +1,10 @@
 #include "impressao/recibo.h"
 
-#include <QDate>
-
 #include "brtext/formato.h"
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
 #include "impressao/milimetros.h"
+#include "recibo_nome.h"
 
 namespace impressao {
 
@@ -25,15 +24,16 @@ std::string TextoRodape() {
   return std::string("Programa GRÁTIS para automação comercial - ") + RECIBO_HOST;
 }
 
-std::string TextoLocalData(const DadosRecibo& dados) {
+std::string TextoLocalData(const recibo::TRecibo& dados) {
   std::string data;
-  if (dados.ano >= 1 && dados.ano <= 9999 && QDate::isValid(dados.ano, dados.mes, dados.dia)) {
-    data = brtext::FormatarData("dddddd", dados.ano, dados.mes, dados.dia, brtext::FormatoPadrao());
+  int ano = 0, mes = 0, dia = 0;
+  if (recibo::LerDataIso(dados.data, ano, mes, dia)) {
+    data = brtext::FormatarData("dddddd", ano, mes, dia, brtext::FormatoPadrao());
   }
   return brtext::MaiusculasUTF8(dados.local) + ", " + brtext::MaiusculasUTF8(data);
 }
 
-void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
+void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   CanvasMilimetrado mm(canvas);
   canvas.DefinirPincelTransparente();
   canvas.DefinirCanetaSolida();
@@ -41,8 +41,7 @@ void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
   Fonte(canvas, 8, false);
 
   const brtext::ConfiguracaoFormato& formato = brtext::FormatoPadrao();
-  const std::string valor =
-      brtext::FormatarNumero("#,##0.00", brtext::ValorDoTexto(dados.valor, formato), formato);
+  const std::string valor = brtext::FormatarCentavos(dados.valorCentavos, formato);
   const auto M = [](const std::string& texto) { return brtext::MaiusculasUTF8(texto); };
 
   mm.DesenharCaixa(1, 8, 3, 185, 120);
@@ -67,8 +66,8 @@ void ImprimirRecibo(Canvas& canvas, const DadosRecibo& dados) {
     double xRotulo;
   };
   const Caixa caixas[] = {
-      {M(dados.destinatario), 10, 19, 180, "Recebi(emos) de", 10},
-      {M(dados.enderecoDestinatario), 10, 34, 180, "Endereço", 10},
+      {M(dados.pagador), 10, 19, 180, "Recebi(emos) de", 10},
+      {M(dados.enderecoPagador), 10, 34, 180, "Endereço", 10},
       {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, "A importancia de", 10},
       {M(dados.referente), 10, 64, 180, "Referente a", 10},
       {M(dados.emitente), 10, 79, 125, "Emitente", 10},

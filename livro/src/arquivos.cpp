@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "livro/livro.h"
+#include "recibo/recibo.h"
 
 namespace livro {
 
@@ -55,7 +56,7 @@ QString NomeSugeridoPdf(const QString& pagador) {
 QString CaminhoComNumero(const QString& escolhido, const QString& sugerido, std::int64_t numero) {
   const QFileInfo info(escolhido);
   if (numero <= 0 || info.fileName() != sugerido) return escolhido;
-  const QString numeroTexto = NumeroFormatado(numero);
+  const QString numeroTexto = QString::fromStdString(recibo::NumeroSeisDigitos(numero));
   QString base = sugerido;
   base.chop(4);  // ".pdf"
   const QString comNumero = base.startsWith(QStringLiteral("Recibo - "))

@@ -27,6 +27,7 @@
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
+#include "recibo/recibo.h"
 
 namespace livro {
 
@@ -277,33 +278,19 @@ QString ConsultaDePalavras(const QString& texto) {
   return termos.join(QLatin1Char(' '));
 }
 
+void Acrescentar(QByteArray& linha, const std::string& texto) {
+  linha.append(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
 // "1.234,56" from centavos, whatever the program's own settings.
 void AcrescentarValorCsv(QByteArray& linha, std::int64_t centavos) {
-  const bool negativo = centavos < 0;
-  const std::uint64_t c = negativo ? 0 - static_cast<std::uint64_t>(centavos)
-                                   : static_cast<std::uint64_t>(centavos);
-  if (negativo) linha += '-';
-  const QByteArray reais = QByteArray::number(c / 100);
-  for (qsizetype i = 0; i < reais.size(); ++i) {
-    if (i > 0 && (reais.size() - i) % 3 == 0) linha += '.';
-    linha += reais[i];
-  }
-  linha += ',';
-  linha += static_cast<char>('0' + c % 100 / 10);
-  linha += static_cast<char>('0' + c % 10);
+  static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+  Acrescentar(linha, brtext::FormatarCentavos(centavos, brasileira));
 }
 
 // "2026-12-16" as "16/12/2026"; anything else as it stands.
 void AcrescentarDataCsv(QByteArray& linha, std::string_view iso) {
-  if (iso.size() == 10 && iso[4] == '-' && iso[7] == '-') {
-    linha.append(iso.data() + 8, 2);
-    linha += '/';
-    linha.append(iso.data() + 5, 2);
-    linha += '/';
-    linha.append(iso.data(), 4);
-  } else {
-    linha.append(iso.data(), static_cast<qsizetype>(iso.size()));
-  }
+  Acrescentar(linha, recibo::DataDiaMesAno(iso));
 }
 
 // Days since 1970-01-01 of a civil date, and back (Howard Hinnant's
@@ -507,23 +494,6 @@ QString TituloColuna(ColunaHistorico coluna) {
                                          &msg::scolvalor, &msg::scolreferente, &msg::scolsituacao};
   if (coluna < 0 || coluna >= kColunasHistorico) return {};
   return DeUtf8(std::string(titulos[coluna]->Texto()));
-}
-
-QString NumeroFormatado(std::int64_t numero) {
-  return QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
-}
-
-std::int64_t CentavosDoValor(double valor) {
-  // What the paper shows, read back: the mask rounds as the receipt does.
-  const std::string texto = brtext::FormatarNumero("0.00", valor, brtext::ConfiguracaoFormato::Brasileira());
-  std::int64_t centavos = 0;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') {
-      if (centavos > (INT64_MAX - 9) / 10) return INT64_MAX;  // not an amount a receipt holds
-      centavos = centavos * 10 + (c - '0');
-    }
-  }
-  return centavos;
 }
 
 std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
@@ -744,7 +714,7 @@ std::int64_t TLivroRecibos::RegistrarReimpressao(std::int64_t numero, const std:
     existe.addBindValue(static_cast<qlonglong>(numero));
     bd.Rodar(existe, false);
     if (!existe.next()) {
-      throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {Utf8(NumeroFormatado(numero))}));
+      throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
     }
     QSqlQuery consulta = bd.Preparar(QStringLiteral(
         "INSERT INTO reimpressoes (numero, em, saida, situacao, processo) VALUES (?, ?, ?, 'emitindo', ?)"), true);

@@ -18,6 +18,7 @@
 #include "brtext/formato.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
+#include "formatobrasileiro.h"
 #include "palavraspdf.h"
 #include "servidorcups.h"
 #include "ui/formprincipal.h"
@@ -33,11 +34,10 @@ using teste::Trabalho;
 // The server of scripts/cups-teste when there is one. The tests that never
 // reach a printer run without it too, and with it they also check that no
 // job came.
-class ImpressaoCups : public ::testing::Test {
+class ImpressaoCups : public teste::FormatoBrasileiroTeste {
  protected:
   void SetUp() override {
     servidor_ = ServidorCups::Abrir(motivo_);
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
     if (!servidor_) return;
     // The test queue is this process's default printer, whatever the server's.
     qputenv("PRINTER", servidor_->Fila().toUtf8());
@@ -45,11 +45,15 @@ class ImpressaoCups : public ::testing::Test {
   }
 
   // Runs the print command answering its dialog; true when it printed.
-  bool Imprimir(bool aceitar, std::function<DadosRecibo()> dados = teste::DadosDaPagina) {
+  // The receipt alone, as the window's receipt not booked prints it.
+  bool Imprimir(bool aceitar, std::function<recibo::TRecibo()> dados = teste::DadosDaPagina) {
     RespostaDialogo<QPrintDialog> resposta(aceitar);
-    const bool impresso = ExecutarImpressao(nullptr, dados);
+    bool duasVias = false;
+    const bool escolhida = EscolherImpressora(nullptr, duasVias);
     EXPECT_TRUE(resposta.visto) << "no print dialog was shown";
-    return impresso;
+    if (!escolhida) return false;
+    ImprimirPagina([&dados](Canvas& canvas, double) { ImprimirRecibo(canvas, dados()); });
+    return true;
   }
 
   std::optional<ServidorCups> servidor_;
@@ -101,7 +105,7 @@ TEST_F(ImpressaoCups, CancelarNaoIniciaTrabalho) {
   bool lido = false;
   EXPECT_FALSE(Imprimir(false, [&lido] {
     lido = true;
-    return DadosRecibo{};
+    return recibo::TRecibo{};
   }));
   EXPECT_FALSE(lido);
   if (!servidor_) return;
@@ -118,7 +122,7 @@ TEST_F(ImpressaoCups, DuasImpressoesDoisTrabalhos) {
 
 TEST_F(ImpressaoCups, FalhaAoDesenharAindaEntregaAPaginaEPropaga) {
   if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
-  EXPECT_THROW(Imprimir(true, []() -> DadosRecibo { throw std::runtime_error("falha"); }),
+  EXPECT_THROW(Imprimir(true, []() -> recibo::TRecibo { throw std::runtime_error("falha"); }),
                std::runtime_error);
   EsperarTituloECompleto(servidor_->EsperarTrabalhos(antes_, 1), 1);
   // The printer is not left in the middle of a document.
@@ -382,18 +386,17 @@ TEST_F(ImpressaoCups, FalhaDepoisDeRegistrarFicaComoFalhouENumeroNaoVolta) {
   QTemporaryDir dir;
   livro::TLivroRecibos livro(dir.filePath("recibos.db"));
   std::int64_t numero = 0;
-  Emissao emissao;
-  emissao.lerDados = []() -> DadosRecibo { throw std::runtime_error("falha ao desenhar"); };
-  emissao.aoAceitar = [&](const QPrinter&) -> std::optional<MarcasRecibo> {
-    numero = livro.Registrar(livro::Recibo{});
-    return MarcasRecibo{numero, false};
-  };
-  emissao.aoConcluir = [&](bool ok) {
-    livro.Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou);
-  };
   RespostaDialogo<QPrintDialog> dialogo(true);
-  EXPECT_THROW(ExecutarEmissao(nullptr, emissao), std::runtime_error);
+  bool duasVias = false;
+  ASSERT_TRUE(EscolherImpressora(nullptr, duasVias));
   ASSERT_TRUE(dialogo.visto);
+  numero = livro.Registrar(livro::Recibo{});
+  try {
+    ImprimirPagina([](Canvas&, double) { throw std::runtime_error("falha ao desenhar"); });
+    ADD_FAILURE() << "the failure did not propagate";
+  } catch (const std::runtime_error&) {
+    livro.Concluir(numero, livro::Situacao::Falhou);
+  }
   EXPECT_EQ(numero, 1);
   EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
   EXPECT_EQ(livro.Registrar(livro::Recibo{}), 2);

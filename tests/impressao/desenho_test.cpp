@@ -19,6 +19,7 @@
 #include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
 #include "impressao/recibo.h"
+#include "formatobrasileiro.h"
 #include "palavraspdf.h"
 
 namespace impressao {
@@ -27,13 +28,8 @@ namespace {
 constexpr QRgb kSentinela = 0xFFFF00FF;  // never drawn by the receipt
 constexpr QRgb kPreto = 0xFF000000;
 
-class DesenhoReal : public ::testing::Test {
+class DesenhoReal : public teste::FormatoBrasileiroTeste {
  protected:
-  DesenhoReal() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~DesenhoReal() override { brtext::FormatoPadrao() = anterior_; }
-
   // An image of `ppi` pixels per inch filled with the sentinel colour.
   static QImage Imagem(int largura, int altura, int ppi = 254) {
     QImage imagem(largura, altura, QImage::Format_ARGB32);
@@ -42,9 +38,6 @@ class DesenhoReal : public ::testing::Test {
     imagem.fill(kSentinela);
     return imagem;
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 // Pixels of one row or column that are not the expected colour, as text.
@@ -202,12 +195,12 @@ TEST_F(DesenhoReal, EComercialImpressoETextoVazioNada) {
 }
 
 TEST_F(DesenhoReal, TextosInvalidosOuEnormesNaoQuebramNemSaemDaCaixa) {
-  DadosRecibo d;
-  d.valor = std::string(100000, '9');                 // 1e100000: no number fits
-  d.destinatario = "\xff\xfe\xc3 invalido \xe2\x82";  // not UTF-8
+  recibo::TRecibo d;
+  d.valorCentavos = INT64_MAX;                   // the longest figure there is
+  d.pagador = "\xff\xfe\xc3 invalido \xe2\x82";  // not UTF-8
   d.valorExtenso = std::string(20000, 'x');
   d.local = std::string(5000, '&');
-  d.mes = 13;
+  d.data = "2024-13-01";
   QImage imagem = Imagem(2000, 1300);
   {
     QPainter painter(&imagem);
@@ -357,11 +350,11 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
 
   // The fields at their longest: 80 characters of the widest capital (40 for
   // the issuer), and an amount of 18 characters in its box of 25 mm.
-  DadosRecibo d = teste::DadosDaPagina();
-  d.valor = "999.999.999.999,99";
+  recibo::TRecibo d = teste::DadosDaPagina();
+  d.valorCentavos = 99999999999999;  // "999.999.999.999,99"
   d.valorExtenso = maisLargo.palavras.substr(0, maisLargo.palavras.size() - 3);
-  d.destinatario = std::string(80, 'W');
-  d.enderecoDestinatario = "RUA " + std::string(76, 'M');
+  d.pagador = std::string(80, 'W');
+  d.enderecoPagador = "RUA " + std::string(76, 'M');
   d.referente = std::string(80, 'W');
   d.emitente = std::string(40, 'W');
   d.cpfCnpj = "12.ABC.345/01DE-35";
@@ -381,9 +374,9 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
     double x, y, largura;
   };
   const Caixa caixas[] = {
-      {"valor", d.valor, 165, 5, 25},
-      {"destinatario", d.destinatario, 10, 19, 180},
-      {"endereco do destinatario", d.enderecoDestinatario, 10, 34, 180},
+      {"valor", "999.999.999.999,99", 165, 5, 25},
+      {"destinatario", d.pagador, 10, 19, 180},
+      {"endereco do destinatario", d.enderecoPagador, 10, 34, 180},
       {"extenso", maisLargo.palavras, 10, 49, 180},
       {"referente", d.referente, 10, 64, 180},
       {"emitente", d.emitente, 10, 79, 125},

@@ -10,6 +10,7 @@
 #include "brtext/formato.h"
 #include "canvasgravador.h"
 #include "dadosexemplo.h"
+#include "formatobrasileiro.h"
 #include "impressao/comando.h"
 #include "impressao/folha.h"
 #include "palavraspdf.h"
@@ -21,23 +22,26 @@ using teste::CanvasGravador;
 using teste::EstadoFonte;
 using teste::Operacao;
 
-class Folha : public ::testing::Test {
+class Folha : public teste::FormatoBrasileiroTeste {
  protected:
-  Folha() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~Folha() override { brtext::FormatoPadrao() = anterior_; }
-
   // At 254 ppi: 10 pixels a millimetre.
   static std::vector<Operacao> SoORecibo() {
     CanvasGravador canvas(254, 254);
     ImprimirRecibo(canvas, teste::DadosDaPagina());
     return canvas.operacoes;
   }
-  static std::vector<Operacao> Desenhar(const MarcasRecibo& marcas, bool duasVias, double altura,
+  // The number and the reprint mark of the receipt drawn.
+  struct Marcas {
+    std::int64_t numero = 0;
+    bool reimpressao = false;
+  };
+  static std::vector<Operacao> Desenhar(const Marcas& marcas, bool duasVias, double altura,
                                         int* vias = nullptr) {
+    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo.numero = marcas.numero;
+    recibo.reimpressao = marcas.reimpressao;
     CanvasGravador canvas(254, 254);
-    const int n = ImprimirFolha(canvas, teste::DadosDaPagina(), marcas, duasVias, altura);
+    const int n = ImprimirFolha(canvas, recibo, duasVias, altura);
     if (vias) *vias = n;
     return canvas.operacoes;
   }
@@ -46,9 +50,6 @@ class Folha : public ::testing::Test {
     const int largura = teste::ContarCaracteres(texto) * 25;
     return Operacao::Txt(texto, x, 60, {x, 60, x + largura, 101}, EstadoFonte{"Arial", 10, true});
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 TEST_F(Folha, NumeroNaFaixaDoTituloA10mmNivelComValorENadaMaisMuda) {
@@ -143,7 +144,10 @@ TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
   {
     QFile saida(arquivo);
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    GravarPdf(saida, teste::DadosDaPagina(), {42, true}, true);
+    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo.numero = 42;
+    recibo.reimpressao = true;
+    GravarPdf(saida, recibo, true);
   }
   EXPECT_EQ(PaginaPdf().pageSize().id(), QPageSize::A4);
   EXPECT_EQ(teste::PaginasDoPdf(arquivo), 1);

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+
+#include "recibo_nome.h"
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>

@@ -8,7 +8,9 @@
 #include "brtext/formato.h"
 #include "canvasgravador.h"
 #include "dadosexemplo.h"
+#include "formatobrasileiro.h"
 #include "impressao/recibo.h"
+#include "recibo_nome.h"
 
 namespace impressao {
 namespace {
@@ -18,29 +20,21 @@ using teste::EstadoFonte;
 using teste::Operacao;
 
 // Brazilian settings for every case, whatever the machine's locale.
-class FormatoBrasileiro : public ::testing::Test {
+class FormatoBrasileiro : public teste::FormatoBrasileiroTeste {
  protected:
-  FormatoBrasileiro() : anterior_(brtext::FormatoPadrao()) {
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-  }
-  ~FormatoBrasileiro() override { brtext::FormatoPadrao() = anterior_; }
-
-  static std::vector<Operacao> Desenhar(const DadosRecibo& dados, int ppi = 254) {
+  static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados, int ppi = 254) {
     CanvasGravador canvas(ppi, ppi);
     ImprimirRecibo(canvas, dados);
     return canvas.operacoes;
   }
   // The texts drawn, in drawing order.
-  static std::vector<std::string> Textos(const DadosRecibo& dados) {
+  static std::vector<std::string> Textos(const recibo::TRecibo& dados) {
     std::vector<std::string> textos;
     for (const Operacao& o : Desenhar(dados)) {
       if (o.tipo == Operacao::Tipo::Texto) textos.push_back(o.texto);
     }
     return textos;
   }
-
- private:
-  brtext::ConfiguracaoFormato anterior_;
 };
 
 const std::string valor = "1.234,50";
@@ -150,13 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormatoBrasileiro, PreparaOCanvasEODeixaComoDescrito) {
   CanvasGravador canvas(600, 600);
   canvas.larguraCaneta = 9;
-  ImprimirRecibo(canvas, DadosRecibo{});
+  ImprimirRecibo(canvas, recibo::TRecibo{});
   EXPECT_TRUE(canvas.pincelTransparente);
   EXPECT_TRUE(canvas.canetaSolida);
   EXPECT_EQ(canvas.larguraCaneta, 1);
   EXPECT_EQ(canvas.fonte, (EstadoFonte{"Arial", 10, true}));
 }
 
+// The figure is written from the centavos the window reads out of its field.
 TEST_F(FormatoBrasileiro, ValorComDuasCasasSemMaiusculas) {
   struct Caso {
     const char* campo;
@@ -164,14 +159,14 @@ TEST_F(FormatoBrasileiro, ValorComDuasCasasSemMaiusculas) {
   };
   for (const Caso c : {Caso{"", "0,00"}, Caso{"2,5", "2,50"}, Caso{"abc", "0,00"},
                        Caso{"R$ 1234567,891", "1.234.567,89"}}) {
-    DadosRecibo d;
-    d.valor = c.campo;
+    recibo::TRecibo d;
+    d.valorCentavos = brtext::CentavosDoTexto(c.campo).value();
     EXPECT_EQ(Textos(d).at(2), c.impresso) << "campo \"" << c.campo << "\"";
   }
 }
 
 TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
-  DadosRecibo d = teste::DadosDaPagina();
+  recibo::TRecibo d = teste::DadosDaPagina();
   d.valorExtenso = "CENTO E DEZ REAIS";
   const std::vector<std::string> textos = Textos(d);
   const std::vector<std::string> esperados = {
@@ -182,8 +177,8 @@ TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
 }
 
 TEST_F(FormatoBrasileiro, MinusculasImprimemComoMaiusculas) {
-  DadosRecibo maiusculas = teste::DadosDaPagina();
-  maiusculas.destinatario = "JOÃO DA SILVA";
+  recibo::TRecibo maiusculas = teste::DadosDaPagina();
+  maiusculas.pagador = "JOÃO DA SILVA";
   maiusculas.referente = "ALUGUEL DE MARÇO";
   maiusculas.emitente = "MARIA & FILHOS";
   maiusculas.local = "SÃO PAULO";
@@ -197,7 +192,7 @@ TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
   };
   for (const Caso c : {Caso{"", "***"}, Caso{"TRÊS REAIS", "TRÊS REAIS***"},
                        Caso{"três reais", "TRêS REAIS***"}}) {
-    DadosRecibo d;
+    recibo::TRecibo d;
     d.valorExtenso = c.campo;
     const std::vector<Operacao> ops = Desenhar(d);
     // The words box is the 5th rectangle; its text follows it.
@@ -210,9 +205,9 @@ TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
 }
 
 TEST_F(FormatoBrasileiro, ValoresLongosCondensadosOuMenoresRotulosNao) {
-  DadosRecibo d = teste::DadosDaPagina();
-  d.valor = "999999999999,99";
-  d.destinatario = std::string(80, 'w');
+  recibo::TRecibo d = teste::DadosDaPagina();
+  d.valorCentavos = 99999999999999;
+  d.pagador = std::string(80, 'w');
   const std::vector<Operacao> ops = Desenhar(d);
   ASSERT_GE(ops.size(), 9u);
   // 18 characters of 25 px in 230: not at 10 pt nor 9 pt condensed to 60 %;
@@ -231,7 +226,8 @@ TEST_F(FormatoBrasileiro, ValoresLongosCondensadosOuMenoresRotulosNao) {
 }
 
 TEST_F(FormatoBrasileiro, CamposVaziosSaoCaixasVazias) {
-  DadosRecibo d;  // everything empty, 2000-01-01
+  recibo::TRecibo d;  // everything empty, 2000-01-01
+  d.data = "2000-01-01";
   const std::vector<Operacao> ops = Desenhar(d);
   int caixas = 0;
   std::vector<std::string> textos;
@@ -248,16 +244,17 @@ TEST_F(FormatoBrasileiro, CamposVaziosSaoCaixasVazias) {
 }
 
 TEST_F(FormatoBrasileiro, DataForaDoCalendarioDeixaSoOLocal) {
-  for (auto [ano, mes, dia] : {std::tuple{2023, 2, 29}, std::tuple{0, 1, 1},
-                              std::tuple{10000, 1, 1}, std::tuple{2024, 13, 1},
-                              std::tuple{2024, 0, 0}}) {
-    DadosRecibo d;
+  for (const char* data : {"2023-02-29", "0000-01-01", "10000-01-01", "2024-13-01",
+                           "2024-00-00", "", "2024-3-5", "2024/03/05", "2024-03-05T00"}) {
+    recibo::TRecibo d;
     d.local = "rio";
-    d.ano = ano;
-    d.mes = mes;
-    d.dia = dia;
-    EXPECT_EQ(TextoLocalData(d), "RIO, ") << ano << "-" << mes << "-" << dia;
+    d.data = data;
+    EXPECT_EQ(TextoLocalData(d), "RIO, ") << data;
   }
+  recibo::TRecibo bissexto;
+  bissexto.local = "rio";
+  bissexto.data = "2024-02-29";
+  EXPECT_EQ(TextoLocalData(bissexto), "RIO, QUINTA-FEIRA, 29 DE FEVEREIRO DE 2024");
 }
 
 }  // namespace

@@ -437,22 +437,6 @@ TEST_F(Livro, LivroSomenteLeituraDaMensagemEmPortugues) {
   EXPECT_EQ(Resumo(Caminho()), antes);
 }
 
-TEST(NumeroFormatado, SeisDigitosNoMinimo) {
-  EXPECT_EQ(livro::NumeroFormatado(1), "000001");
-  EXPECT_EQ(livro::NumeroFormatado(123), "000123");
-  EXPECT_EQ(livro::NumeroFormatado(1234567), "1234567");
-}
-
-TEST(CentavosDoValor, ComoOPapelMostra) {
-  struct Caso {
-    double valor;
-    std::int64_t centavos;
-  };
-  const Caso casos[] = {{100.0, 10000}, {2500.10, 250010}, {0.0, 0}, {0.005, 1}, {1234.5, 123450},
-                        {999999999999.99, 99999999999999}};
-  for (const Caso& c : casos) EXPECT_EQ(livro::CentavosDoValor(c.valor), c.centavos) << c.valor;
-}
-
 }  // namespace
 
 namespace {

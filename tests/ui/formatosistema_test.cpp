@@ -18,6 +18,7 @@
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
 #include "brtext/texto.h"
+#include "impressao/recibo.h"
 #include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
 
@@ -87,7 +88,7 @@ TEST_F(FormatoDoSistema, ValorPalavrasPapelEDataEmPortugues) {
     EXPECT_EQ(extenso->text().toStdString(), palavras);
 
     CanvasGravador canvas(254, 254);
-    janela.ImprimirRecibo(canvas);
+    impressao::ImprimirRecibo(canvas, janela.ReciboDoFormulario());
     std::vector<std::string> textos;
     for (const Operacao& o : canvas.operacoes) {
       if (o.tipo == Operacao::Tipo::Texto) textos.push_back(o.texto);
@@ -140,6 +141,25 @@ TEST_F(FormatoDoSistema, SeparadoresDeVariosBytesDoLocale) {
     const brtext::ConfiguracaoFormato f = ui::FormatoDoLocale(QLocale(QString::fromLatin1(c.locale)));
     EXPECT_EQ(brtext::FormatarNumero("#,##0.00", 1234567.5, f), c.escrito) << c.locale;
     EXPECT_EQ(brtext::ValorDoTexto(c.escrito, f), 1234567.5) << c.locale;
+  }
+}
+
+// One reading of a short date pattern serves the date field and the
+// settings' date separator.
+TEST(OrdemDaData, OrdemESeparadorDoPadrao) {
+  struct Caso {
+    const char* padrao;
+    const char* ordem;
+    char16_t separador;
+  };
+  for (const Caso c : {Caso{"dd/MM/yyyy", "dmy", u'/'}, Caso{"dd/MM/yy", "dmy", u'/'},
+                       Caso{"yyyy-MM-dd", "ymd", u'-'}, Caso{"M/d/yy", "mdy", u'/'},
+                       Caso{"d.M.yyyy", "dmy", u'.'}, Caso{"MM/dd", "mdy", u'/'},
+                       Caso{"", "dmy", u'/'}, Caso{"yyyy\u5e74M\u6708d\u65e5", "ymd", u'/'},
+                       Caso{"dd\u2009MM\u2009yyyy", "dmy", u'\u2009'}}) {
+    const ui::TOrdemData r = ui::OrdemDaData(QString::fromUtf8(c.padrao));
+    EXPECT_EQ(r.ordem, QString::fromLatin1(c.ordem)) << c.padrao;
+    EXPECT_EQ(r.separador, QChar(c.separador)) << c.padrao;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "i18n/traducoes.h"
+#include "recibo_nome.h"
 #include "ui/aplicacao.h"
 #include "ui/formprincipal.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
   i18n::CarregarTraducoes();
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QString::fromUtf8(ui::NomePrograma));
+  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
 
   QStringList respostas;
   QStringList campos;

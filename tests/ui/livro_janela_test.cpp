@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QCompleter>
 #include <QFile>
 #include <QDir>
@@ -28,9 +29,15 @@
 #include <QTimer>
 #include <set>
 #include <sys/stat.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "../impressao/canvasgravador.h"
+#include "../livro/csv.h"
 #include "i18n/mensagens.h"
 #include "livro/arquivos.h"
+#include "impressao/recibo.h"
 #include "livro/livro.h"
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
@@ -177,6 +184,80 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
   EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo - A-B.pdf"));
   EXPECT_TRUE(QFile::exists(casa_.filePath("outra/Recibo 000003 - A-B.pdf")));
+}
+
+// The amount is decided once. Typed last and saved with Ctrl+S from the
+// amount field itself: the words while typing, the field (its leaving rule
+// applied before the PDF), the figure and the words on paper, the book's row
+// and the CSV cell all say the same amount.
+TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
+  struct Linha {
+    const char* digitado;
+    const char* palavras;
+    const char* campo;
+    std::int64_t centavos;
+  };
+  const Linha linhas[] = {
+      {"1,005", "UM REAL E UM CENTAVO", "1,01", 101},  // half up at the centavo
+      {"2,675", "DOIS REAIS E SESSENTA E OITO CENTAVOS", "2,68", 268},
+      {"1,2345", "UM REAL E VINTE E TRÊS CENTAVOS", "1,23", 123},
+      {"150.5", "CENTO E CINQUENTA REAIS E CINQUENTA CENTAVOS", "150,50", 15050},  // a decimal dot
+      {"12.34", "DOZE REAIS E TRINTA E QUATRO CENTAVOS", "12,34", 1234},
+      {"1.500", "UM MIL E QUINHENTOS REAIS", "1.500,00", 150000},  // a thousands dot
+      {"0,004", "", "0,00", 0},
+  };
+  QLineEdit* valor = Campo("edtValor");
+  QLineEdit* extenso = Campo("edtValorExtenso");
+  int numero = 0;
+  for (const Linha& l : linhas) {
+    SCOPED_TRACE(l.digitado);
+    Ativar();
+    valor->setFocus(Qt::MouseFocusReason);
+    valor->selectAll();
+    QTest::keyClick(valor, Qt::Key_Delete);
+    QTest::keyClicks(valor, QString::fromUtf8(l.digitado));
+    EXPECT_EQ(extenso->text().toStdString(), l.palavras);  // while typing
+    ASSERT_TRUE(valor->hasFocus());
+
+    const QString arquivo = dir_.filePath(QStringLiteral("valor%1.pdf").arg(++numero));
+    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
+    QTest::keyClick(valor, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialogo.visto);
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(valor->text().toStdString(), l.campo);
+    EXPECT_EQ(extenso->text().toStdString(), l.palavras);
+
+    impressao::teste::CanvasGravador canvas(254, 254);
+    impressao::ImprimirRecibo(canvas, janela_->ReciboDoFormulario());
+    std::vector<std::string> textos;
+    for (const auto& o : canvas.operacoes) {
+      if (o.tipo == impressao::teste::Operacao::Tipo::Texto) textos.push_back(o.texto);
+    }
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[2], l.campo);  // after the footer and "RECIBO"
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), std::string(l.palavras) + "***"), 1);
+
+    livro::TLivroRecibos livro(Livro());
+    const auto r = livro.Ler(numero);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->valorCentavos, l.centavos);
+    EXPECT_EQ(r->valorExtenso, l.palavras);
+  }
+
+  livro::TLivroRecibos livro(Livro());
+  QBuffer csv;
+  csv.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro.ExportarCsv(csv), static_cast<std::int64_t>(std::size(linhas)));
+  const QStringList linhasCsv =
+      QString::fromUtf8(csv.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhasCsv.size(), static_cast<qsizetype>(std::size(linhas)) + 1);
+  for (qsizetype i = 1; i < linhasCsv.size(); ++i) {
+    const std::vector<QString> c = CamposCsv(linhasCsv[i]);
+    ASSERT_GE(c.size(), 7u);
+    const Linha& l = linhas[c[0].toInt() - 1];
+    EXPECT_EQ(c[5].toStdString(), l.campo) << l.digitado;
+    EXPECT_EQ(c[6].toStdString(), l.palavras) << l.digitado;
+  }
 }
 
 TEST_F(LivroNaJanela, CancelarOArquivoNaoGastaNumero) {
@@ -473,8 +554,10 @@ TEST_F(LivroNaJanela, HistoricoBuscaMaisPaginasAoRolar) {
     r.pagador = "ANA";
     for (int i = 0; i < ui::TModeloHistorico::kPagina + 10; ++i) livro.Registrar(r);
   }
-  ui::TformRecibos recibos(*janela_);
-  ui::TModeloHistorico* m = recibos.Modelo();
+  janela_->btnRecibosClick();
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  ui::TModeloHistorico* m = recibos->Modelo();
   ASSERT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina);
   ASSERT_TRUE(m->canFetchMore({}));
   m->fetchMore({});

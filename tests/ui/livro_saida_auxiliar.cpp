@@ -87,13 +87,12 @@ int Pdf(const QString& livroCaminho, const QString& arquivo, long bytes) {
     rlimit limite{static_cast<rlim_t>(bytes), antes.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &limite);
   }
-  impressao::DadosRecibo dados;
-  dados.destinatario = "PAGADOR";
-  dados.valor = "123,45";
-  dados.ano = 2026;
-  dados.mes = 12;
-  dados.dia = 16;
-  const auto erro = ui::GravarPdfConferido(arquivo, dados, impressao::MarcasRecibo{numero, false}, false);
+  recibo::TRecibo dados;
+  dados.pagador = "PAGADOR";
+  dados.valorCentavos = 12345;
+  dados.data = "2026-12-16";
+  dados.numero = numero;
+  const auto erro = ui::GravarPdfConferido(arquivo, dados, false);
   ::setrlimit(RLIMIT_FSIZE, &antes);  // the book is on another disk, with room
   livro.Concluir(numero, erro ? livro::Situacao::Falhou : livro::Situacao::Emitido);
   Dizer(erro ? QStringLiteral("erro ") + QString::fromStdString(*erro) : QStringLiteral("ok %1").arg(numero));

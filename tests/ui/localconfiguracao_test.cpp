@@ -55,7 +55,6 @@ TEST(LocalConfiguracao, AoLadoDoExecutavelNaPastaDoUsuarioOuComPadroesInstalados
     EXPECT_EQ(local.padroes, c.padroes) << c.pastaExecutavel.toStdString();
     EXPECT_EQ(local.pasta, QFileInfo(c.arquivo).path()) << c.pastaExecutavel.toStdString();
   }
-  EXPECT_EQ(ui::PastaConfiguracao(), ui::LocalConfiguracaoDoPrograma().pasta);
 }
 
 // The program copied into a folder of its own and run there, as the user

@@ -128,6 +128,30 @@ TEST_F(Campos, ValoresDoCampoEOQueMostram) {
   }
 }
 
+// The keypad's decimal key types the decimal separator of the format
+// settings, as a dot or a comma key alike; the main keyboard's keys type
+// their own characters.
+TEST_F(Campos, TeclaDecimalDoTecladoNumericoDigitaOSeparadorDecimal) {
+  for (const Qt::Key tecla : {Qt::Key_Period, Qt::Key_Comma}) {
+    Entrar(valor);
+    valor->selectAll();
+    QTest::keyClick(valor, Qt::Key_Delete);
+    QTest::keyClicks(valor, "12");
+    QTest::keyClick(valor, tecla, Qt::KeypadModifier);
+    QTest::keyClicks(valor, "5");
+    EXPECT_EQ(valor->text(), "12,5") << tecla;
+    EXPECT_EQ(extenso->text(), "DOZE REAIS E CINQUENTA CENTAVOS") << tecla;
+    Sair(valor);
+    EXPECT_EQ(valor->text(), "12,50") << tecla;
+  }
+  Entrar(valor);
+  valor->selectAll();
+  QTest::keyClick(valor, Qt::Key_Delete);
+  QTest::keyClicks(valor, "12");
+  QTest::keyClick(valor, Qt::Key_Period);
+  EXPECT_EQ(valor->text(), "12.");
+}
+
 TEST_F(Campos, ExtensoMostraOComecoEADicaOTextoInteiro) {
   Entrar(valor);
   valor->selectAll();

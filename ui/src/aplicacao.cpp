@@ -4,8 +4,6 @@
 
 namespace ui {
 
-const char NomePrograma[] = RECIBO_NOME;
-
 bool TAplicacao::notify(QObject* destino, QEvent* evento) {
   bool resultado = false;
   Protegido([&] { resultado = QApplication::notify(destino, evento); });

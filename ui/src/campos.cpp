@@ -19,6 +19,7 @@
 
 #include "brtext/texto.h"
 #include "numalinha.h"
+#include "ui/formatosistema.h"
 
 namespace ui {
 namespace {
@@ -239,22 +240,7 @@ TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {
   // calendar's month and day names come from the same locale.
   const QLocale local;
   setLocale(local);
-  const QString curta = local.dateFormat(QLocale::ShortFormat);
-  QString ordem;
-  QChar separador = QLatin1Char('/');
-  bool achouSeparador = false;
-  for (const QChar c : curta) {
-    const QChar l = c.toLower();
-    if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')) {
-      if (!ordem.contains(l)) ordem += l;
-    } else if (!ordem.isEmpty() && !achouSeparador && !c.isLetter() && c != QLatin1Char('\'')) {
-      separador = c;
-      achouSeparador = true;
-    }
-  }
-  for (const QChar c : QStringLiteral("dmy")) {
-    if (!ordem.contains(c)) ordem += c;
-  }
+  const auto [ordem, separador] = OrdemDaData(local.dateFormat(QLocale::ShortFormat));
   QStringList partes;
   for (const QChar c : ordem) {
     partes << (c == QLatin1Char('d') ? QStringLiteral("dd")

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "i18n/mensagens.h"
-#include "ui/aplicacao.h"
+#include "recibo_nome.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ QString TextoDoErro(const std::exception& erro) {
 }
 
 void MostrarErro(const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(NomePrograma), TextoDoErro(erro),
+  QMessageBox caixa(QMessageBox::Critical, QStringLiteral(RECIBO_NOME), TextoDoErro(erro),
                     QMessageBox::Ok, QApplication::activeWindow());
   caixa.exec();
 }

@@ -32,6 +32,24 @@ std::string PadraoData(const QString& qt) {
 
 }  // namespace
 
+TOrdemData OrdemDaData(const QString& padrao) {
+  TOrdemData r{{}, QLatin1Char('/')};
+  bool achouSeparador = false;
+  for (const QChar c : padrao) {
+    const QChar l = c.toLower();
+    if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y')) {
+      if (!r.ordem.contains(l)) r.ordem += l;
+    } else if (!r.ordem.isEmpty() && !achouSeparador && !c.isLetter() && c != QLatin1Char('\'')) {
+      r.separador = c;
+      achouSeparador = true;
+    }
+  }
+  for (const QChar c : QStringLiteral("dmy")) {
+    if (!r.ordem.contains(c)) r.ordem += c;
+  }
+  return r;
+}
+
 QLocale LocaleDosFormatos(const QLocale& sistema) {
   if (sistema.language() == QLocale::Portuguese) return sistema;
   return QLocale(QLocale::Portuguese, QLocale::Brazil);
@@ -46,11 +64,9 @@ brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local) {
   const QString curta = local.dateFormat(QLocale::ShortFormat);
   f.FormatoDataCurta = PadraoData(curta);
   f.FormatoDataLonga = PadraoData(local.dateFormat(QLocale::LongFormat));
-  for (const QChar c : curta) {
-    if (!c.isLetter() && c != QLatin1Char('\'') && c.unicode() < 0x80) {
-      f.SeparadorData = static_cast<char>(c.unicode());
-      break;
-    }
+  // The short date's separator, where it is one byte.
+  if (const QChar separador = OrdemDaData(curta).separador; separador.unicode() < 0x80) {
+    f.SeparadorData = static_cast<char>(separador.unicode());
   }
   for (int m = 1; m <= 12; ++m) {
     f.NomesMeses[static_cast<std::size_t>(m - 1)] = local.monthName(m, QLocale::LongFormat).toStdString();

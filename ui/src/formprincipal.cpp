@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QPrinter>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QCoreApplication>
@@ -30,17 +29,15 @@
 #include "brtext/texto.h"
 #include "brtext/versao.h"
 #include "i18n/mensagens.h"
-#include "impressao/comando.h"
-#include "livro/arquivos.h"
 #include "livro/livro.h"
+#include "recibo_nome.h"
 #include "recursos/imagens.h"
-#include "ui/arquivoini.h"
-#include "ui/aplicacao.h"
 #include "ui/campos.h"
+#include "ui/configuracao.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
+#include "ui/emissao.h"
 #include "ui/historico.h"
-#include "ui/saida.h"
 
 namespace ui {
 
@@ -52,11 +49,6 @@ const i18n::RecursoTexto smoedaplural{"uformprincipal.smoedaplural", "Reais"};
 TformPrincipal* formPrincipal = nullptr;
 
 namespace {
-
-constexpr char kSecao[] = "Config";
-// The book's options, beside the window's four keys.
-constexpr char kChaveDuasVias[] = "DuasVias";
-constexpr char kChavePastaPdf[] = "PastaPDF";
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
@@ -96,8 +88,8 @@ TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
 
 TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
-      arquivoConfiguracao_(std::move(local.arquivo)),
-      arquivoPadroes_(std::move(local.padroes)) {
+      configuracao_(std::make_unique<TConfiguracao>(std::move(local))),
+      emissor_(std::make_unique<TEmissor>(*configuracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
   Protegido([this] { FormCreate(); });
@@ -109,7 +101,7 @@ TformPrincipal::~TformPrincipal() {
 
 void TformPrincipal::CriarControles() {
   setObjectName(QStringLiteral("formPrincipal"));
-  setWindowTitle(QString::fromUtf8(NomePrograma));
+  setWindowTitle(QStringLiteral(RECIBO_NOME));
   setFixedSize(kLarguraJanela, kAlturaJanela);  // single border: not resizable
   setAutoFillBackground(true);
   QPalette paleta = palette();
@@ -255,58 +247,39 @@ void TformPrincipal::FormCreate() {
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
-  setWindowTitle(QString::fromUtf8(NomePrograma) + QLatin1Char(' ') +
+  setWindowTitle(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') +
                  DeUtf8(brtext::VersaoTexto(versao, true)));
 }
 
 void TformPrincipal::LerConfiguracao() {
-  std::optional<TArquivoIni> ini(std::in_place, Utf8(arquivoConfiguracao_));
-  // An installed copy's defaults, while the user has no settings of their own.
-  if (!ini->Existia() && !arquivoPadroes_.isEmpty()) {
-    ini.reset();
-    ini.emplace(Utf8(arquivoPadroes_));
-  }
+  configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.
-  edtEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Emitente", "")));
-  edtCPF->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "CPF/CNPJ", "")));
-  edtLocal->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Local", "")));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(ini->LerTexto(kSecao, "Endereço", "")));
+  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Emitente")));
+  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
+  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
 }
 
 void TformPrincipal::GravarConfiguracao() {
-  // Read afresh: what else the file holds is written back as it stands, and
-  // a file that cannot be read is never overwritten (nor can it be saved).
-  const std::string caminho = Utf8(arquivoConfiguracao_);
-  std::optional<TArquivoIni> ini;
-  try {
-    ini.emplace(caminho);
-  } catch (const TErroArquivo& erro) {
-    throw TErroArquivo(i18n::mensagens::sfcreateerror, caminho, erro.Causa());
-  }
-  ini->EscreverTexto(kSecao, "Local", Utf8(edtLocal->text()));
-  ini->EscreverTexto(kSecao, "Emitente", Utf8(edtEmitente->text()));
-  ini->EscreverTexto(kSecao, "CPF/CNPJ", Utf8(edtCPF->text()));
-  ini->EscreverTexto(kSecao, "Endereço", Utf8(edtEnderecoEmitente->text()));
-  QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-  ini->Gravar();
+  configuracao_->Definir("Local", Utf8(edtLocal->text()));
+  configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
+  configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
+  configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->Gravar();
 }
 
 void TformPrincipal::edtValorChange() {
-  const double valor = brtext::ValorDoTexto(Utf8(edtValor->text()));
-  if (!(valor > 0)) {
+  // The amount is decided once, in centavos, from the text as typed; the
+  // words, the field on leaving it and the receipt all follow from it.
+  const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
+  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
     return;
   }
-  // Ten-thousandths, rounded half to even in extended precision; past the
-  // 64-bit range there is no count to give.
-  const long double produto = static_cast<long double>(valor) * 10000.0L;
-  if (!(produto < 9223372036854775808.0L)) {
-    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
-  }
-  const auto dezMilesimos = static_cast<std::int64_t>(std::llrint(produto));
   const std::string extenso =
-      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), dezMilesimos);
+      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), *centavos * 100);
   edtValorExtenso->setText(DeUtf8(brtext::MaiusculasUTF8(extenso)));
   // The field shows the start of the words, however long; the tooltip holds
   // them whole.
@@ -315,8 +288,21 @@ void TformPrincipal::edtValorChange() {
 }
 
 void TformPrincipal::edtValorExit() {
-  edtValor->setText(DeUtf8(brtext::FormatarNumero(
-      "#,##0.00", brtext::ValorDoTexto(Utf8(edtValor->text())), brtext::FormatoPadrao())));
+  const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
+  // An amount too large to count is left as typed, and said so again.
+  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(*centavos)));
+}
+
+void TformPrincipal::AplicarSaidaDoValor() {
+  if (focusWidget() == edtValor) {
+    edtValorExit();
+    return;
+  }
+  // Nothing is issued with an amount that cannot be counted.
+  if (!brtext::CentavosDoTexto(Utf8(edtValor->text()))) {
+    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  }
 }
 
 void TformPrincipal::edtCPFExit() {
@@ -326,7 +312,7 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
-    QMessageBox caixa(QMessageBox::NoIcon, QString::fromUtf8(NomePrograma),
+    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
@@ -336,62 +322,26 @@ bool TformPrincipal::CPFAceito() {
 }
 
 void TformPrincipal::btnImprimirClick() {
+  AplicarSaidaDoValor();
   if (!CPFAceito()) return;
-  // The receipt is booked once the dialog is accepted, and the number goes
-  // on paper; the book learns afterwards how the job went.
-  std::int64_t numero = 0;
-  QString arquivo;  // the PDF file of "Imprimir para arquivo", if that was chosen
-  impressao::Emissao emissao;
-  emissao.lerDados = [this] { return DadosDoFormulario(); };
-  emissao.duasVias = DuasVias();
-  emissao.aoAceitar = [this, &numero, &arquivo](const QPrinter& impressora)
-      -> std::optional<impressao::MarcasRecibo> {
-    arquivo = impressora.outputFileName();
-    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
-    const auto registrado = RegistrarNoLivro(Utf8(saida), i18n::mensagens::simprimirsemlivro);
-    if (!registrado) return std::nullopt;
-    numero = *registrado;
-    return impressao::MarcasRecibo{numero, false};
-  };
-  emissao.aoConcluir = [this, &numero, &arquivo](bool ok) {
-    // A PDF written straight to its file is checked on disk like a saved one.
-    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
-    if (!inteiro) QFile::remove(arquivo);
-    ConcluirNoLivro(numero, ok && inteiro);
-    if (!inteiro) {
-      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
-                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
-    }
-  };
-  const bool antes = emissao.duasVias;
-  const bool aceito = impressao::ExecutarEmissao(this, emissao);
-  if (aceito && emissao.duasVias != antes) {
-    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
-  }
+  emissor_->Imprimir(this, ReciboDoFormulario());
 }
 
-impressao::DadosRecibo TformPrincipal::DadosDoFormulario() const {
-  impressao::DadosRecibo d;
-  d.valor = Utf8(edtValor->text());
-  d.destinatario = Utf8(edtDestinatario->text());
-  d.enderecoDestinatario = Utf8(edtEndDestinatario->text());
-  d.valorExtenso = Utf8(edtValorExtenso->text());
-  d.referente = Utf8(edtReferente->text());
-  d.emitente = Utf8(edtEmitente->text());
-  d.cpfCnpj = Utf8(edtCPF->text());
-  d.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
+recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
+  recibo::TRecibo r;
+  r.valorCentavos = brtext::CentavosDoTexto(Utf8(edtValor->text())).value_or(0);
+  r.pagador = Utf8(edtDestinatario->text());
+  r.enderecoPagador = Utf8(edtEndDestinatario->text());
+  r.valorExtenso = Utf8(edtValorExtenso->text());
+  r.referente = Utf8(edtReferente->text());
+  r.emitente = Utf8(edtEmitente->text());
+  r.cpfCnpj = Utf8(edtCPF->text());
+  r.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
   // Place and date come from the program's one main window.
   const TformPrincipal* principal = formPrincipal != nullptr ? formPrincipal : this;
-  d.local = Utf8(principal->edtLocal->text());
-  const QDate data = principal->dtpData->date();
-  d.ano = data.year();
-  d.mes = data.month();
-  d.dia = data.day();
-  return d;
-}
-
-void TformPrincipal::ImprimirRecibo(impressao::Canvas& canvas) {
-  impressao::ImprimirRecibo(canvas, DadosDoFormulario());
+  r.local = Utf8(principal->edtLocal->text());
+  r.data = Utf8(principal->dtpData->date().toString(Qt::ISODate));
+  return r;
 }
 
 void TformPrincipal::btnSairClick() {
@@ -449,7 +399,7 @@ void TformPrincipal::closeEvent(QCloseEvent* evento) {
 
 TformPrincipal::TEscolhaGravacao TformPrincipal::PerguntarAoFalharGravacao(
     const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QString::fromUtf8(NomePrograma), TextoDoErro(erro),
+  QMessageBox caixa(QMessageBox::Critical, QStringLiteral(RECIBO_NOME), TextoDoErro(erro),
                     QMessageBox::NoButton, this);
   QPushButton* tentar =
       caixa.addButton(QString::fromUtf8(i18n::mensagens::stryagain.Texto()), QMessageBox::AcceptRole);
@@ -478,6 +428,16 @@ void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == edtValor && evento->type() == QEvent::KeyPress) {
+    // The keypad's decimal key types the decimal separator of the format
+    // settings, whatever the keyboard layout puts on it.
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if ((tecla->modifiers() & Qt::KeypadModifier) &&
+        (tecla->key() == Qt::Key_Period || tecla->key() == Qt::Key_Comma)) {
+      edtValor->insert(DeUtf8(brtext::FormatoPadrao().SeparadorDecimal));
+      return true;
+    }
+  }
   if (evento->type() == QEvent::ShortcutOverride) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
@@ -534,138 +494,20 @@ void TformPrincipal::CriarControlesLivro() {
               }
             }
           });
-  RecuperarLivro();
-}
-
-void TformPrincipal::RecuperarLivro() {
-  if (!QFileInfo::exists(ArquivoLivro())) return;
-  try {
-    // No wait: a book held by another copy is settled at another start.
-    livro::TLivroRecibos(ArquivoLivro(), 0).RecuperarInterrompidos([](const std::string& saida) {
-      const QString caminho = DeUtf8(saida);
-      return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && livro::PdfCompleto(caminho);
-    });
-  } catch (const livro::ErroLivro&) {
-    // Said when the book is used.
-  }
-}
-
-QString TformPrincipal::ArquivoLivro() const {
-  return QDir(QFileInfo(ArquivoConfiguracao()).absolutePath())
-      .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
-}
-
-livro::TLivro* TformPrincipal::Livro(bool criar) {
-  if (livro_) return livro_.get();
-  if (!criar && !QFileInfo::exists(ArquivoLivro())) return nullptr;
-  try {
-    livro_ = std::make_unique<livro::TLivroRecibos>(ArquivoLivro());
-  } catch (const livro::ErroLivro&) {
-    if (criar) throw;
-    return nullptr;
-  }
-  return livro_.get();
-}
-
-bool TformPrincipal::DuasVias() const {
-  try {
-    const TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    return ini.LerTexto(kSecao, kChaveDuasVias, "0") == "1";
-  } catch (const std::exception&) {
-    return false;  // an unreadable file is reported when the window closes
-  }
-}
-
-void TformPrincipal::GravarOpcao(const char* chave, const QString& valor) {
-  // Read afresh and written at once, as GravarConfiguracao does; the four
-  // keys of the window are left as the file has them.
-  Protegido([&] {
-    TArquivoIni ini(Utf8(arquivoConfiguracao_));
-    ini.EscreverTexto(kSecao, chave, Utf8(valor));
-    QDir().mkpath(QFileInfo(arquivoConfiguracao_).absolutePath());
-    ini.Gravar();
-  });
-}
-
-livro::Recibo TformPrincipal::ReciboDoFormulario(const std::string& saida) const {
-  const impressao::DadosRecibo d = DadosDoFormulario();
-  livro::Recibo r;
-  r.valorCentavos = livro::CentavosDoValor(brtext::ValorDoTexto(d.valor));
-  r.local = d.local;
-  r.data = Utf8(QDate(d.ano, d.mes, d.dia).toString(Qt::ISODate));
-  r.pagador = d.destinatario;
-  r.enderecoPagador = d.enderecoDestinatario;
-  r.valorExtenso = d.valorExtenso;
-  r.referente = d.referente;
-  r.emitente = d.emitente;
-  r.cpfCnpj = d.cpfCnpj;
-  r.enderecoEmitente = d.enderecoEmitente;
-  r.saida = saida;
-  return r;
-}
-
-std::optional<std::int64_t> TformPrincipal::RegistrarNoLivro(
-    const std::string& saida, const i18n::RecursoTexto& pergunta,
-    const std::function<std::string(std::int64_t)>& saidaDoNumero) {
-  try {
-    return Livro(true)->Registrar(ReciboDoFormulario(saida), saidaDoNumero);
-  } catch (const livro::ErroLivro& erro) {
-    QMessageBox caixa(QMessageBox::Warning, QString::fromUtf8(NomePrograma),
-                      DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
-                      this);
-    QPushButton* semLivro = caixa.addButton(DeUtf8(std::string(i18n::mensagens::ssemregistrar.Texto())),
-                                               QMessageBox::AcceptRole);
-    semLivro->setObjectName(QStringLiteral("btnSemRegistro"));
-    caixa.setDefaultButton(QMessageBox::Cancel);
-    caixa.exec();
-    if (caixa.clickedButton() == semLivro) return 0;
-    return std::nullopt;
-  }
-}
-
-void TformPrincipal::ConcluirNoLivro(std::int64_t numero, bool ok) {
-  if (numero <= 0 || !livro_) return;
-  Protegido([&] { livro_->Concluir(numero, ok ? livro::Situacao::Emitido : livro::Situacao::Falhou); });
-  emit LivroAlterado();
+  // Receipts left "emitindo" by a copy that ended are settled as the window opens.
+  emissor_->RecuperarInterrompidos();
 }
 
 void TformPrincipal::btnSalvarPdfClick() {
+  AplicarSaidaDoValor();
   if (!CPFAceito()) return;
-  // The dialog comes first (a cancelled one takes no number), so it cannot
-  // know the number: it suggests the name without one, and a name kept as
-  // suggested gets the booked number when the receipt is booked.
-  const QString nome = livro::NomeSugeridoPdf(edtDestinatario->text());
-  QString pasta;
-  try {
-    pasta = DeUtf8(TArquivoIni(Utf8(arquivoConfiguracao_)).LerTexto(kSecao, kChavePastaPdf, ""));
-  } catch (const std::exception&) {
-  }
-  if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = PastaDocumentos();
-
-  const QString escolhido = PerguntarArquivoParaSalvar(
-      this, QStringLiteral("dlgSalvarPdf"), QStringLiteral("Salvar PDF"),
-      QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"), pasta, nome);
-  if (escolhido.isEmpty()) return;
-  const QString novaPasta = QFileInfo(escolhido).absolutePath();
-  if (novaPasta != pasta) GravarOpcao(kChavePastaPdf, novaPasta);
-
-  QString caminho = escolhido;
-  const auto registrado = RegistrarNoLivro(Utf8(escolhido), i18n::mensagens::spdfsemlivro,
-                                           [&](std::int64_t numero) {
-                                             caminho = livro::CaminhoComNumero(escolhido, nome, numero);
-                                             return Utf8(caminho);
-                                           });
-  if (!registrado) return;
-  if (*registrado == 0) caminho = escolhido;  // not booked: no number in the name
-  const std::optional<std::string> erro = GravarPdfConferido(
-      caminho, DadosDoFormulario(), impressao::MarcasRecibo{*registrado, false}, DuasVias());
-  ConcluirNoLivro(*registrado, !erro);
-  if (erro) throw ErroExecucao(*erro);
+  emissor_->SalvarPdf(this, ReciboDoFormulario());
 }
 
 void TformPrincipal::btnRecibosClick() {
+  if (focusWidget() == edtValor) Protegido([this] { edtValorExit(); });
   if (formRecibos_ == nullptr) {
-    formRecibos_ = new TformRecibos(*this, this);
+    formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
   }
   formRecibos_->show();
@@ -678,84 +520,12 @@ void TformPrincipal::edtDestinatarioEdit() {
   QStringList nomes;
   const QString texto = edtDestinatario->text();
   if (!texto.isEmpty()) {
-    try {
-      // Never waits: a book held by another program offers nothing for
-      // this keystroke, and typing goes on.
-      std::unique_ptr<livro::TLivro> aberto;
-      livro::TLivro* livro = livro_.get();
-      if (livro == nullptr && QFileInfo::exists(ArquivoLivro())) {
-        aberto = std::make_unique<livro::TLivroRecibos>(ArquivoLivro(), 0);
-        livro = aberto.get();
-      }
-      if (livro != nullptr) {
-        for (const livro::Pagador& p : livro->Pagadores(texto)) {
-          nomes << DeUtf8(p.nome);
-          enderecosPagadores_.emplace_back(DeUtf8(p.nome), DeUtf8(p.endereco));
-        }
-      }
-    } catch (const livro::ErroLivro&) {
-      // No completions while the book cannot be read.
+    for (const livro::Pagador& p : emissor_->Pagadores(texto)) {
+      nomes << DeUtf8(p.nome);
+      enderecosPagadores_.emplace_back(DeUtf8(p.nome), DeUtf8(p.endereco));
     }
   }
   pagadores_->setStringList(nomes);
-}
-
-bool TformPrincipal::Reimprimir(std::int64_t numero, QWidget* pai) {
-  livro::TLivro* livro = Livro(true);
-  const std::optional<livro::Recibo> recibo = livro->Ler(numero);
-  if (!recibo) {
-    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(),
-                                          {Utf8(livro::NumeroFormatado(numero))}));
-  }
-  impressao::Emissao emissao;
-  emissao.lerDados = [&recibo] { return DadosDoRecibo(*recibo); };
-  emissao.duasVias = DuasVias();
-  std::int64_t id = 0;
-  QString arquivo;
-  emissao.aoAceitar = [livro, numero, &id, &arquivo](const QPrinter& impressora)
-      -> std::optional<impressao::MarcasRecibo> {
-    arquivo = impressora.outputFileName();
-    const QString saida = arquivo.isEmpty() ? impressora.printerName() : arquivo;
-    id = livro->RegistrarReimpressao(numero, Utf8(saida));
-    return impressao::MarcasRecibo{numero, true};
-  };
-  emissao.aoConcluir = [this, livro, &id, &arquivo](bool ok) {
-    const bool inteiro = !ok || arquivo.isEmpty() || livro::PdfCompleto(arquivo);
-    if (!inteiro) QFile::remove(arquivo);
-    Protegido([&] {
-      livro->ConcluirReimpressao(id, ok && inteiro ? livro::Situacao::Emitido : livro::Situacao::Falhou);
-    });
-    emit LivroAlterado();
-    if (!inteiro) {
-      throw ErroExecucao(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
-                         std::string(i18n::mensagens::sarquivoincompleto.Texto()));
-    }
-  };
-  const bool antes = emissao.duasVias;
-  const bool aceito = impressao::ExecutarEmissao(pai, emissao);
-  if (aceito && emissao.duasVias != antes) {
-    GravarOpcao(kChaveDuasVias, emissao.duasVias ? QStringLiteral("1") : QStringLiteral("0"));
-  }
-  return aceito;
-}
-
-impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& r) {
-  impressao::DadosRecibo d;
-  d.valor = brtext::FormatarNumero("#,##0.00", static_cast<double>(r.valorCentavos) / 100.0,
-                                   brtext::FormatoPadrao());
-  d.destinatario = r.pagador;
-  d.enderecoDestinatario = r.enderecoPagador;
-  d.valorExtenso = r.valorExtenso;
-  d.referente = r.referente;
-  d.emitente = r.emitente;
-  d.cpfCnpj = r.cpfCnpj;
-  d.enderecoEmitente = r.enderecoEmitente;
-  d.local = r.local;
-  const QDate data = QDate::fromString(QString::fromStdString(r.data), Qt::ISODate);
-  d.ano = data.isValid() ? data.year() : 0;
-  d.mes = data.isValid() ? data.month() : 0;
-  d.dia = data.isValid() ? data.day() : 0;
-  return d;
 }
 
 }  // namespace ui

@@ -17,19 +17,17 @@
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
+#include "recibo/recibo.h"
 #include "ui/campos.h"
+#include "ui/emissao.h"
 #include "ui/erros.h"
-#include "ui/formprincipal.h"
 #include "ui/saida.h"
 
 namespace ui {
 
 namespace {
 
-QString Valor(qlonglong centavos) {
-  return QString::fromStdString(brtext::FormatarNumero(
-      "#,##0.00", static_cast<double>(centavos) / 100.0, brtext::FormatoPadrao()));
-}
+QString Valor(qlonglong centavos) { return QString::fromStdString(brtext::FormatarCentavos(centavos)); }
 
 }  // namespace
 
@@ -99,12 +97,9 @@ QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
   if (papel != Qt::DisplayRole) return {};
   switch (indice.column()) {
     case livro::ColNumero:
-      return livro::NumeroFormatado(l.numero);
-    case livro::ColData: {
-      const QString iso = QString::fromStdString(l.data);
-      const QDate d = QDate::fromString(iso, Qt::ISODate);
-      return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
-    }
+      return QString::fromStdString(recibo::NumeroSeisDigitos(l.numero));
+    case livro::ColData:
+      return QString::fromStdString(recibo::DataDiaMesAno(l.data));
     case livro::ColPagador:
       return QString::fromStdString(l.pagador);
     case livro::ColValor:
@@ -125,8 +120,8 @@ QVariant TModeloHistorico::headerData(int secao, Qt::Orientation orientacao, int
   return livro::TituloColuna(static_cast<livro::ColunaHistorico>(secao));
 }
 
-TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
-    : QWidget(pai, Qt::Window), principal_(principal) {
+TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
+    : QWidget(pai, Qt::Window), emissor_(emissor) {
   setObjectName(QStringLiteral("formRecibos"));
   setWindowTitle(QStringLiteral("Recibos emitidos"));
   resize(760, 480);
@@ -216,7 +211,7 @@ TformRecibos::TformRecibos(TformPrincipal& principal, QWidget* pai)
     lblAviso->show();
   });
   // A receipt this copy books or settles shows at once.
-  connect(&principal_, &TformPrincipal::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
+  connect(&emissor_, &TEmissor::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
 
   Protegido([this] { Consultar(); });
 }
@@ -249,7 +244,7 @@ void TformRecibos::Consultar() {
   espera_->stop();
   if (livro_ == nullptr) {
     try {
-      livro_ = principal_.Livro(true);
+      livro_ = emissor_.Livro(true);
     } catch (const livro::ErroLivro& erro) {
       lblAviso->setText(QString::fromUtf8(erro.what()));
       lblAviso->show();
@@ -280,7 +275,7 @@ void TformRecibos::Consultar() {
 void TformRecibos::btnReimprimirClick() {
   const QModelIndex atual = tblRecibos->currentIndex();
   if (livro_ == nullptr || !atual.isValid()) return;
-  principal_.Reimprimir(modelo_->Numero(atual.row()), this);
+  emissor_.Reimprimir(this, modelo_->Numero(atual.row()));
 }
 
 void TformRecibos::btnExportarCsvClick() {

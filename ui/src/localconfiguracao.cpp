@@ -52,6 +52,4 @@ TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo) {
   return {QFileInfo(arquivo).absolutePath(), arquivo, {}};
 }
 
-QString PastaConfiguracao() { return LocalConfiguracaoDoPrograma().pasta; }
-
 }  // namespace ui

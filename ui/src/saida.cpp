@@ -50,8 +50,8 @@ std::string Causa(int erro) {
 
 }  // namespace
 
-std::optional<std::string> GravarPdfConferido(const QString& caminho, const impressao::DadosRecibo& dados,
-                                              const impressao::MarcasRecibo& marcas, bool duasVias) {
+std::optional<std::string> GravarPdfConferido(const QString& caminho, const recibo::TRecibo& recibo,
+                                              bool duasVias) {
   const std::string mensagem = i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()});
   errno = 0;
   int erro = 0;
@@ -61,7 +61,7 @@ std::optional<std::string> GravarPdfConferido(const QString& caminho, const impr
     if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       TGravacaoVigiada vigia(arquivo);
       try {
-        impressao::GravarPdf(vigia, dados, marcas, duasVias);
+        impressao::GravarPdf(vigia, recibo, duasVias);
       } catch (const std::exception&) {
         arquivo.cancelWriting();
       }

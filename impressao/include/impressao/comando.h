@@ -1,11 +1,12 @@
-// The print command: print dialog, job title, one page with one receipt.
+// Printing a receipt: choosing the printer (the system print dialog with the
+// receipt's own tab) and drawing the sheet on it, or on a PDF.
 #pragma once
 
+#include <QString>
 #include <functional>
-#include <optional>
 
 #include "impressao/folha.h"
-#include "impressao/recibo.h"
+#include "recibo/recibo.h"
 
 class QIODevice;
 class QPageLayout;
@@ -14,43 +15,31 @@ class QWidget;
 
 namespace impressao {
 
-// The job title under which the print queue lists every receipt: the
-// program's name, "Quarvel Recibo".
-extern const char TituloTrabalho[];
-
 // The program's one printer (high resolution), created on first use and kept
 // until the application object goes, so that the printer, paper and copies
 // chosen in the dialog stay chosen for the next receipt.
 [[nodiscard]] QPrinter& Impressora();
 
-// Shows the system print dialog over `pai`; on acceptance prints one page
-// under the job title "Quarvel Recibo", drawing from `lerDados()` read after
-// the dialog, with the origin at the top-left corner of the printable area.
-// Returns false, having printed nothing, when the user cancels.
-// The document is ended also when drawing fails; the error then propagates.
-// A printer that cannot start or finish the job raises std::runtime_error.
-bool ExecutarImpressao(QWidget* pai, const std::function<DadosRecibo()>& lerDados);
+// Shows the system print dialog of `Impressora()` over `pai`, with the extra
+// tab "Recibo" and its check box "Duas vias por folha", shown as `duasVias`
+// and giving back the user's choice once the dialog is accepted. The dialog
+// is gone when this returns. False, with nothing changed, when the user
+// cancels.
+bool EscolherImpressora(QWidget* pai, bool& duasVias);
 
-// A receipt of the book going out through the print dialog.
-struct Emissao {
-  std::function<DadosRecibo()> lerDados;
-  // Once the dialog is accepted, before the page starts, with the printer
-  // chosen: books the receipt and gives the marks to print, or nothing to
-  // abandon the job (nothing is printed).
-  std::function<std::optional<MarcasRecibo>(const QPrinter&)> aoAceitar;
-  // After the job: true when the page went to the printer; false when it
-  // could not start, be drawn or be finished (the error then propagates).
-  std::function<void(bool)> aoConcluir;
-  // The "Duas vias por folha" check box on the dialog's extra tab "Recibo":
-  // shown with this state, and the user's choice once the dialog is accepted.
-  bool duasVias = false;
-};
+// The name the book records for where the chosen printer prints: its output
+// file when it prints to a file, the queue's name otherwise.
+[[nodiscard]] QString SaidaDaImpressora();
 
-// The print command of a receipt of the book: ExecutarImpressao's dialog,
-// job title and page, with the extra tab, the booking between the dialog and
-// the page, and the sheet of ImprimirFolha. Returns false when the user
-// cancels the dialog or aoAceitar abandons the job.
-bool ExecutarEmissao(QWidget* pai, Emissao& emissao);
+// Prints one page on `Impressora()` as one job under the job title, drawn by
+// `desenhar` on a canvas whose origin is the top-left corner of the
+// printable area, given the height of that area in millimetres. The document
+// is ended also when drawing fails; the error then propagates. A printer
+// that cannot start or finish the job raises std::runtime_error.
+void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar);
+
+// ImprimirPagina of the sheet of ImprimirFolha.
+void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias);
 
 // The page of a PDF of the receipt: the paper of the program's printer once
 // a print dialog has chosen one, A4 before; the origin at the page's corner.
@@ -58,7 +47,6 @@ bool ExecutarEmissao(QWidget* pai, Emissao& emissao);
 
 // Writes the sheet of ImprimirFolha as a one-page PDF on `PaginaPdf()`.
 // Throws std::runtime_error when the PDF cannot be drawn.
-void GravarPdf(QIODevice& destino, const DadosRecibo& dados, const MarcasRecibo& marcas,
-               bool duasVias);
+void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias);
 
 }  // namespace impressao

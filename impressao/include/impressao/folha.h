@@ -12,34 +12,28 @@
 
 namespace impressao {
 
-// What the sheet carries beyond the receipt's own values.
-struct MarcasRecibo {
-  std::int64_t numero = 0;   // "Nº 000123"; 0 prints no number (a receipt not booked)
-  bool reimpressao = false;  // "REIMPRESSÃO"
-};
-
 // Height of one receipt from the canvas origin: the frame (3 to 123 mm) and
 // the footer line under it.
 inline constexpr double kAlturaReciboMm = 128.0;
 
-// "Nº 000123": six digits at least.
+// "Nº 000123": the receipt's number as people read it.
 [[nodiscard]] std::string TextoNumero(std::int64_t numero);
 
 // True when a sheet whose printable area is `alturaMm` high takes two
 // copies: the second one starts at half the height.
 [[nodiscard]] bool CabemDuasVias(double alturaMm);
 
-// In the title band, 10 pt bold, level with "Valor": the number left-aligned
-// at 10 mm, then `via` ("1ª VIA"), then "REIMPRESSÃO", 4 mm apart; what is
+// In the title band, 10 pt bold, level with "Valor": the receipt's number
+// left-aligned at 10 mm (none for number 0, a receipt not booked), then
+// `via` ("1ª VIA"), then "REIMPRESSÃO" for a reprint, 4 mm apart; what is
 // empty or off is left out.
-void DesenharMarcas(Canvas& canvas, const MarcasRecibo& marcas, std::string_view via);
+void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& recibo, std::string_view via);
 
 // One sheet: the receipt and its marks; with `duasVias` on a sheet tall
 // enough (CabemDuasVias), the same receipt again moved down by half the
 // height, marked "1ª VIA" and "2ª VIA", with a dashed line across the frame's
 // width at half the height. Returns the number of copies drawn.
-int ImprimirFolha(Canvas& canvas, const DadosRecibo& dados, const MarcasRecibo& marcas,
-                  bool duasVias, double alturaMm);
+int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& recibo, bool duasVias, double alturaMm);
 
 // A canvas that passes everything on to another one moved down by `dy`
 // device pixels.

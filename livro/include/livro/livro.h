@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "recibo/recibo.h"
+
 class QIODevice;
 
 namespace livro {
@@ -30,32 +32,15 @@ class ErroLivro : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// How a receipt (or a reprint) went out. Interrompido: the program that
-// was issuing it ended before it could say, and no complete file is left.
-enum class Situacao { Emitindo, Emitido, Falhou, Interrompido };
+// The receipt and how it went out are the program's one receipt value.
+using Situacao = recibo::Situacao;
+using Recibo = recibo::TRecibo;
 
 // The name a situation has in the book and in the CSV ("emitido"), and back.
 [[nodiscard]] const char* NomeSituacao(Situacao situacao);
 [[nodiscard]] Situacao SituacaoDoNome(std::string_view nome);
 // What the user reads ("Em emissão").
 [[nodiscard]] QString TextoSituacao(Situacao situacao);
-
-struct Recibo {
-  std::int64_t numero = 0;
-  std::string emitidoEm;  // UTC, "2026-12-16T06:02:29Z"
-  std::int64_t valorCentavos = 0;
-  std::string local;
-  std::string data;  // the receipt's date, "2026-12-16"
-  std::string pagador;
-  std::string enderecoPagador;
-  std::string valorExtenso;
-  std::string referente;
-  std::string emitente;
-  std::string cpfCnpj;
-  std::string enderecoEmitente;
-  std::string saida;  // the printer's name or the PDF file's path
-  Situacao situacao = Situacao::Emitindo;
-};
 
 // A payer already in the book with the address of the newest receipt.
 struct Pagador {
@@ -196,13 +181,6 @@ class TLivroRecibos final : public TLivro {
   QString caminho_;
   int esperaMs_;
 };
-
-// "Nº 000123" is printed from this: six digits at least.
-[[nodiscard]] QString NumeroFormatado(std::int64_t numero);
-
-// The amount of a receipt in centavos as it is printed: `valor` rounded to
-// two decimals by the same mask rounding as the receipt's amount.
-[[nodiscard]] std::int64_t CentavosDoValor(double valor);
 
 // The user's message for an SQLite result code (primary or extended) met
 // while reading (`escrita` false) or writing the book at `caminho`.

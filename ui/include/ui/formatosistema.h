@@ -15,6 +15,15 @@ namespace ui {
 // receipt in reais never takes a dot decimal or an English date).
 [[nodiscard]] QLocale LocaleDosFormatos(const QLocale& sistema);
 
+// Day, month and year in the order a Qt date pattern has them ("dmy",
+// "ymd"...; one it lacks goes at the end) and the separator the pattern puts
+// after the first of them ('/' when it has none).
+struct TOrdemData {
+  QString ordem;
+  QChar separador;
+};
+[[nodiscard]] TOrdemData OrdemDaData(const QString& padrao);
+
 // Format settings read from a locale as it stands.
 [[nodiscard]] brtext::ConfiguracaoFormato FormatoDoLocale(const QLocale& local);
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "i18n/tabelarecursos.h"
-#include "impressao/recibo.h"
+#include "recibo/recibo.h"
 #include "ui/localconfiguracao.h"
 
 class QCompleter;
@@ -22,19 +22,12 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
-namespace livro {
-class TLivro;
-struct Recibo;
-}
-
-namespace impressao {
-class Canvas;
-}
-
 namespace ui {
 
+class TConfiguracao;
 class TDataEdit;
 class TEditMaiusculas;
+class TEmissor;
 class TEstiloBotao;
 class TLabelClicavel;
 class TformRecibos;
@@ -56,10 +49,10 @@ class TformPrincipal : public QWidget {
 
   void LerConfiguracao();
   void GravarConfiguracao();
-  // Draws the receipt of the window's present fields.
-  void ImprimirRecibo(impressao::Canvas& canvas);
-  [[nodiscard]] impressao::DadosRecibo DadosDoFormulario() const;
-  [[nodiscard]] const QString& ArquivoConfiguracao() const { return arquivoConfiguracao_; }
+  // The receipt of the window's present fields, not booked: the amount in
+  // centavos read once from edtValor, the words as edtValorExtenso shows
+  // them, place and date from the program's main window.
+  [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
 
   // Handlers.
   void FormCreate();
@@ -77,21 +70,6 @@ class TformPrincipal : public QWidget {
   void btnRecibosClick();
   void edtDestinatarioEdit();
 
-  // "recibos.db" in the folder of the settings file.
-  [[nodiscard]] QString ArquivoLivro() const;
-  // The window's book, opened on first use; with `criar` false a book that
-  // does not exist yet (or cannot be opened) gives null.
-  livro::TLivro* Livro(bool criar);
-  // Prints a booked receipt again with its number, marked as a reprint, and
-  // records it against that number. False when the dialog was cancelled.
-  bool Reimprimir(std::int64_t numero, QWidget* pai);
-  // The user's "Duas vias por folha", kept in the settings file.
-  [[nodiscard]] bool DuasVias() const;
-  void GravarOpcao(const char* chave, const QString& valor);
-
- signals:
-  // This copy has booked a receipt or settled how one went out.
-  void LivroAlterado();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -106,23 +84,16 @@ class TformPrincipal : public QWidget {
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
 
-  QString arquivoConfiguracao_;
-  QString arquivoPadroes_;  // read while arquivoConfiguracao_ does not exist
+  // Read once at start (LerConfiguracao), written on closing.
+  std::unique_ptr<TConfiguracao> configuracao_;
   void CriarControlesLivro();
   bool CPFAceito();
-  // The window's fields as a row of the book, `saida` where it went.
-  [[nodiscard]] livro::Recibo ReciboDoFormulario(const std::string& saida) const;
-  // Books the receipt; when the book cannot take it, asks whether to go on
-  // without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
-  // `saidaDoNumero` as in livro::TLivro::Registrar.
-  std::optional<std::int64_t> RegistrarNoLivro(const std::string& saida,
-                                               const i18n::RecursoTexto& pergunta,
-                                               const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
-  // Receipts left "emitindo" by a copy that ended: settled as the window opens.
-  void RecuperarLivro();
-  void ConcluirNoLivro(std::int64_t numero, bool ok);
+  // A command taken while the amount field has the focus applies the field's
+  // leaving rule first: what the window shows is what is issued. An amount
+  // too large to count stops the command with the error of the field.
+  void AplicarSaidaDoValor();
 
-  std::unique_ptr<livro::TLivro> livro_;
+  std::unique_ptr<TEmissor> emissor_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
   std::vector<std::pair<QString, QString>> enderecosPagadores_;
@@ -151,8 +122,5 @@ class TformPrincipal : public QWidget {
 
 // The one instance of the window, while it exists.
 extern TformPrincipal* formPrincipal;
-
-// A booked receipt as the layout draws it.
-[[nodiscard]] impressao::DadosRecibo DadosDoRecibo(const livro::Recibo& recibo);
 
 }  // namespace ui

@@ -20,7 +20,7 @@ class QTimer;
 
 namespace ui {
 
-class TformPrincipal;
+class TEmissor;
 
 // The history's rows for people: "000123", dd/mm/aaaa, "1.234,56". Rows
 // come a page at a time as the view scrolls, each page read by one call of
@@ -58,8 +58,8 @@ class TModeloHistorico : public QAbstractTableModel {
 class TformRecibos : public QWidget {
   Q_OBJECT
  public:
-  // Reads the window's book.
-  explicit TformRecibos(TformPrincipal& principal, QWidget* pai = nullptr);
+  // Reads the book of `emissor`, which reprints.
+  explicit TformRecibos(TEmissor& emissor, QWidget* pai = nullptr);
 
   [[nodiscard]] livro::FiltroHistorico Filtro() const;
   [[nodiscard]] TModeloHistorico* Modelo() const { return modelo_; }
@@ -73,7 +73,7 @@ class TformRecibos : public QWidget {
   bool event(QEvent* evento) override;
 
  private:
-  TformPrincipal& principal_;
+  TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
   std::int64_t proximoVisto_ = 0;  // the book's next number at the last search
   TModeloHistorico* modelo_;

@@ -35,7 +35,4 @@ struct TLocalConfiguracao {
 // window on one: its folder, no defaults.
 [[nodiscard]] TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo);
 
-// The folder where the running program keeps the settings.
-[[nodiscard]] QString PastaConfiguracao();
-
 }  // namespace ui

@@ -9,9 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "impressao/folha.h"
-#include "impressao/recibo.h"
 #include "livro/livro.h"
+#include "recibo/recibo.h"
 
 namespace ui {
 
@@ -19,8 +18,7 @@ namespace ui {
 // it) and checks the file on disk. Nothing on success; otherwise the
 // message for the user, and no file is left at `caminho`.
 [[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho,
-                                                            const impressao::DadosRecibo& dados,
-                                                            const impressao::MarcasRecibo& marcas,
+                                                            const recibo::TRecibo& recibo,
                                                             bool duasVias);
 
 // Exports the history of `filtro` as CSV at `caminho`, mode 0600 (it holds

@@ -1,0 +1,76 @@
+// One receipt as a value: what the window collects, what the paper shows and
+// what the book keeps. The amount is a whole number of centavos, decided once
+// from the typed text; the date an ISO 8601 text. Formatting for people is
+// done at the edges (the window, the paper, the CSV file).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace recibo {
+
+// How a receipt (or a reprint) went out. Interrompido: the program that
+// was issuing it ended before it could say, and no complete file is left.
+enum class Situacao { Emitindo, Emitido, Falhou, Interrompido };
+
+struct TRecibo {
+  std::int64_t numero = 0;  // in the book; 0 for a receipt not booked (no number on paper)
+  std::string emitidoEm;    // UTC, "2026-12-16T06:02:29Z"
+  std::int64_t valorCentavos = 0;
+  std::string local;
+  std::string data;  // the receipt's date, "2026-12-16"
+  std::string pagador;
+  std::string enderecoPagador;
+  std::string valorExtenso;
+  std::string referente;
+  std::string emitente;
+  std::string cpfCnpj;
+  std::string enderecoEmitente;
+  std::string saida;  // the printer's name or the PDF file's path
+  Situacao situacao = Situacao::Emitindo;
+  bool reimpressao = false;  // printed again from the book: "REIMPRESSÃO" on paper
+};
+
+// A receipt's number as people read it: six digits at least, "000123".
+[[nodiscard]] inline std::string NumeroSeisDigitos(std::int64_t numero) {
+  char digitos[32];
+  std::snprintf(digitos, sizeof digitos, "%06lld", static_cast<long long>(numero));
+  return digitos;
+}
+
+// The year, month and day of an ISO 8601 date "2026-12-16" (four-digit
+// year, 1 to 9999) when it is a calendar date; false for anything else.
+[[nodiscard]] inline bool LerDataIso(std::string_view iso, int& ano, int& mes, int& dia) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return false;
+  int partes[3] = {0, 0, 0};
+  const std::size_t inicio[3] = {0, 5, 8}, fim[3] = {4, 7, 10};
+  for (int p = 0; p < 3; ++p) {
+    for (std::size_t i = inicio[p]; i < fim[p]; ++i) {
+      if (iso[i] < '0' || iso[i] > '9') return false;
+      partes[p] = partes[p] * 10 + (iso[i] - '0');
+    }
+  }
+  const int a = partes[0], m = partes[1], d = partes[2];
+  if (a < 1 || m < 1 || m > 12 || d < 1) return false;
+  const bool bissexto = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+  constexpr int kDias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d > kDias[m - 1] + (m == 2 && bissexto ? 1 : 0)) return false;
+  ano = a;
+  mes = m;
+  dia = d;
+  return true;
+}
+
+// An ISO 8601 date as people read it, "16/12/2026"; a text that is no
+// calendar date is given back as it stands.
+[[nodiscard]] inline std::string DataDiaMesAno(std::string_view iso) {
+  int ano = 0, mes = 0, dia = 0;
+  if (!LerDataIso(iso, ano, mes, dia)) return std::string(iso);
+  char texto[48];
+  std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, ano);
+  return texto;
+}
+
+}  // namespace recibo

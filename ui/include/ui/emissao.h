@@ -1,0 +1,101 @@
+// Issuing a receipt: where it goes (the print dialog, or the save dialog of
+// a PDF), booking it, drawing it and recording how it went, for a new
+// receipt on a printer or in a PDF and for a reprint of a booked one. The
+// window and the history window both issue through it; it owns the book's
+// connection for them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recibo/recibo.h"
+
+class QWidget;
+
+namespace i18n {
+class RecursoTexto;
+}
+
+namespace livro {
+class TLivro;
+struct Pagador;
+}
+
+namespace ui {
+
+class TConfiguracao;
+
+class TEmissor : public QObject {
+  Q_OBJECT
+ public:
+  // The book is "recibos.db" in the folder of the settings file; the
+  // options "Duas vias por folha" (DuasVias) and the last PDF folder
+  // (PastaPDF) are kept in the settings.
+  explicit TEmissor(TConfiguracao& configuracao);
+  ~TEmissor();
+  TEmissor(const TEmissor&) = delete;
+  TEmissor& operator=(const TEmissor&) = delete;
+
+  // "recibos.db" in the folder of the settings file.
+  [[nodiscard]] QString ArquivoLivro() const;
+  // The book, opened on first use; with `criar` false a book that does not
+  // exist yet (or cannot be opened) gives null.
+  livro::TLivro* Livro(bool criar);
+  // Payers of the book whose name begins with `prefixo`, with the address
+  // of their newest receipt. Never waits for another program holding the
+  // book: then, and when there is no book, none.
+  [[nodiscard]] std::vector<livro::Pagador> Pagadores(const QString& prefixo);
+  // Receipts left "emitindo" by a copy of the program that ended: issued
+  // when their PDF is whole on disk, interrupted otherwise.
+  void RecuperarInterrompidos();
+
+  // A new receipt to the printer chosen in the print dialog over `pai`:
+  // booked once the dialog is accepted (its number goes on paper), then
+  // drawn, then recorded as issued or failed. When the book cannot take it,
+  // the user may print it unbooked. False when the dialog was cancelled or
+  // the user gave up.
+  bool Imprimir(QWidget* pai, recibo::TRecibo recibo);
+  // A new receipt as a PDF file chosen in a save dialog over `pai`,
+  // suggested as "Recibo - PAGADOR.pdf" in the last folder used (the number
+  // is not taken before the dialog is accepted); a name kept as suggested
+  // becomes "Recibo 000123 - PAGADOR.pdf" with the number booked. Booked,
+  // written, checked whole on disk, and recorded as the print is. Throws
+  // ErroExecucao when the file cannot be written whole (none is left, and
+  // the book says it failed).
+  bool SalvarPdf(QWidget* pai, recibo::TRecibo recibo);
+  // A booked receipt printed again with its number, marked as a reprint,
+  // and recorded against that number. False when the dialog was cancelled.
+  bool Reimprimir(QWidget* pai, std::int64_t numero);
+
+ signals:
+  // This copy has booked a receipt or settled how one went out.
+  void LivroAlterado();
+
+ private:
+  // Books the receipt; when the book cannot take it, asks over `pai` whether
+  // to go on without it (`pergunta`). Number 0: go on unbooked; nothing: stop.
+  // `saidaDoNumero` as in livro::TLivro::Registrar.
+  std::optional<std::int64_t> Registrar(
+      QWidget* pai, const recibo::TRecibo& recibo, const i18n::RecursoTexto& pergunta,
+      const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
+  void Concluir(std::int64_t numero, bool ok);
+  // Keeps the user's "Duas vias por folha" once a job went out with it changed.
+  void LembrarDuasVias(bool antes, bool duasVias);
+
+  // The user's "Duas vias por folha".
+  [[nodiscard]] bool DuasVias() const;
+  // Kept in the settings and written at once where it can be; otherwise on
+  // closing, which reports a failure.
+  void GravarOpcao(const char* chave, const QString& valor);
+
+  TConfiguracao& configuracao_;
+  std::unique_ptr<livro::TLivro> livro_;
+};
+
+}  // namespace ui
