@@ -931,44 +931,32 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
 int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
   Conexao bd(caminho_, esperaMs_);
   return bd.Transacao([&] {
-    std::vector<std::pair<qlonglong, Situacao>> decididos;
-    {
-      QSqlQuery consulta = bd.Preparar(
-          QStringLiteral("SELECT numero, saida, processo FROM recibos WHERE situacao = 'emitindo'"), false);
-      bd.Rodar(consulta, false);
-      while (consulta.next()) {
-        if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
-        const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
-        decididos.emplace_back(consulta.value(0).toLongLong(),
-                               completa ? Situacao::Emitido : Situacao::Interrompido);
+    // Receipts and reprints alike; the table and key are our own names.
+    auto acertar = [&](const QString& tabela, const QString& chave) {
+      std::vector<std::pair<qlonglong, Situacao>> decididos;
+      {
+        QSqlQuery consulta = bd.Preparar(
+            QStringLiteral("SELECT %1, saida, processo FROM %2 WHERE situacao = 'emitindo'").arg(chave, tabela),
+            false);
+        bd.Rodar(consulta, false);
+        while (consulta.next()) {
+          if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
+          const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
+          decididos.emplace_back(consulta.value(0).toLongLong(),
+                                 completa ? Situacao::Emitido : Situacao::Interrompido);
+        }
       }
-    }
-    for (const auto& [numero, situacao] : decididos) {
-      QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ?"), true);
-      alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
-      alterar.addBindValue(numero);
-      bd.Rodar(alterar, true);
-    }
-    // Reprints the same way.
-    std::vector<std::pair<qlonglong, Situacao>> reimpressoes;
-    {
-      QSqlQuery consulta = bd.Preparar(
-          QStringLiteral("SELECT id, saida, processo FROM reimpressoes WHERE situacao = 'emitindo'"), false);
-      bd.Rodar(consulta, false);
-      while (consulta.next()) {
-        if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
-        const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
-        reimpressoes.emplace_back(consulta.value(0).toLongLong(),
-                                  completa ? Situacao::Emitido : Situacao::Interrompido);
+      for (const auto& [chaveLinha, situacao] : decididos) {
+        QSqlQuery alterar = bd.Preparar(
+            QStringLiteral("UPDATE %1 SET situacao = ? WHERE %2 = ?").arg(tabela, chave), true);
+        alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
+        alterar.addBindValue(chaveLinha);
+        bd.Rodar(alterar, true);
       }
-    }
-    for (const auto& [id, situacao] : reimpressoes) {
-      QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"), true);
-      alterar.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
-      alterar.addBindValue(id);
-      bd.Rodar(alterar, true);
-    }
-    return static_cast<int>(decididos.size() + reimpressoes.size());
+      return static_cast<int>(decididos.size());
+    };
+    const int recibos = acertar(QStringLiteral("recibos"), QStringLiteral("numero"));
+    return recibos + acertar(QStringLiteral("reimpressoes"), QStringLiteral("id"));
   });
 }
 
