@@ -4,16 +4,21 @@
 // or undoes with real key and mouse events, THEN ...
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -371,6 +376,57 @@ TEST_F(DataDigitada, DataAMaisDeUmAnoDeHojeAvisaNaDicaENaCor) {
   data->setDate(hoje.addDays(-3));
   EXPECT_TRUE(data->toolTip().isEmpty());
   EXPECT_EQ(data->palette().color(QPalette::Base), normal);
+}
+
+}  // namespace
+
+namespace {
+
+// The save dialog writes the files' dates and sizes in the program's
+// formats, whatever the system's (the tests run under C.UTF-8).
+TEST(DialogoSalvar, DatasETamanhosNoFormatoDoPrograma) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  QTemporaryDir pasta;
+  QFile arquivo(pasta.filePath(QStringLiteral("antigo.pdf")));
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(QByteArray(3 * 1024 * 1024 / 2, 'x'));
+  const QDateTime quando(QDate(2026, 1, 2), QTime(15, 4));
+  ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+  arquivo.close();
+
+  QString data, tamanho;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialogo == nullptr) return;
+    auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (lista == nullptr || lista->model() == nullptr) return;
+    const QAbstractItemModel* m = lista->model();
+    const QModelIndex raiz = lista->rootIndex();
+    for (int i = 0; i < m->rowCount(raiz); ++i) {
+      if (m->index(i, 0, raiz).data().toString() != QStringLiteral("antigo.pdf")) continue;
+      data = m->index(i, 3, raiz).data().toString();
+      tamanho = m->index(i, 1, raiz).data().toString();
+      relogio.stop();
+      dialogo->reject();
+      return;
+    }
+  });
+  relogio.start(20);
+  QTimer limite;  // a dialog that never lists the file is closed all the same
+  limite.setSingleShot(true);
+  QObject::connect(&limite, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  limite.start(5000);
+  const QString escolhido = ui::PerguntarArquivoParaSalvar(nullptr, QStringLiteral("dlgTeste"), QStringLiteral("Salvar"),
+                                                            QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+                                                            pasta.path(), QStringLiteral("novo.pdf"));
+  QLocale::setDefault(antes);
+  EXPECT_TRUE(escolhido.isEmpty());
+  EXPECT_EQ(data, QStringLiteral("02/01/2026 15:04"));
+  EXPECT_EQ(tamanho, QStringLiteral("1,50 MiB"));
 }
 
 }  // namespace

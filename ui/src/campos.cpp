@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -61,6 +63,29 @@ class TValidadorMaiusculas : public QValidator {
 
  private:
   const bool& entradaAjustada_;
+};
+
+// Qt's list of files writes sizes and dates in the system's formats (under
+// an English system "12/16/26 4:19 PM"); the program's dialogs write them as
+// its window does, in the program's locale (QLocale's default).
+class TFormatosDoPrograma : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kColunaTamanho = 1;
+  static constexpr int kColunaData = 3;
+
+  QVariant data(const QModelIndex& indice, int papel) const override {
+    const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (arquivos != nullptr && papel == Qt::DisplayRole &&
+        (indice.column() == kColunaTamanho || indice.column() == kColunaData)) {
+      const QModelIndex origem = mapToSource(indice);
+      if (indice.column() == kColunaData)
+        return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+      if (arquivos->isDir(origem)) return QString();
+      return QLocale().formattedDataSize(arquivos->size(origem));
+    }
+    return QIdentityProxyModel::data(indice, papel);
+  }
 };
 
 // The date field's drop-down button 14 pixels wide instead of the style's
@@ -454,6 +479,7 @@ QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, cons
   QFileDialog dialogo(pai, titulo, pasta, filtro);
   dialogo.setObjectName(nomeObjeto);
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setProxyModel(new TFormatosDoPrograma(&dialogo));
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(sufixo);
   dialogo.selectFile(QDir(pasta).filePath(nome));
