@@ -387,8 +387,19 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   // The header is the program's (Portuguese once the catalogs are loaded;
   // the book's tests check that).
   EXPECT_EQ(conteudo[0], "\xEF\xBB\xBF" + QByteArray::fromStdString(std::string(i18n::mensagens::scabecalhocsv.Texto())) + "\r");
-  EXPECT_TRUE(conteudo[1].startsWith("3;16/12/2026;")) << conteudo[1].constData();
-  EXPECT_TRUE(conteudo[2].startsWith("1;16/12/2026;")) << conteudo[2].constData();
+  // The number and the situation as the list shows them.
+  EXPECT_TRUE(conteudo[1].startsWith("000003;16/12/2026;")) << conteudo[1].constData();
+  EXPECT_TRUE(conteudo[2].startsWith("000001;16/12/2026;")) << conteudo[2].constData();
+  const QByteArray situacao =
+      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + "\r";
+  EXPECT_TRUE(conteudo[1].endsWith(situacao)) << conteudo[1].constData();
+
+  // An amount typed as the list shows it, or as digits, finds its receipts.
+  for (const char* valor : {"1.234,56", "123456"}) {
+    busca->clear();
+    QTest::keyClicks(busca, valor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 3; }, 2000)) << valor;
+  }
 }
 
 // The payer's column shows the payer's name, not a few letters of it, and

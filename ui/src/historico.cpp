@@ -129,7 +129,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
 
   edtBusca = new QLineEdit(this);
   edtBusca->setObjectName(QStringLiteral("edtBusca"));
-  edtBusca->setPlaceholderText(QStringLiteral("Pagador, referente a ou número"));
+  edtBusca->setPlaceholderText(QStringLiteral("Pagador, referente a, número ou valor"));
   edtBusca->setClearButtonEnabled(true);
   chkPeriodo = new QCheckBox(QStringLiteral("Período de"), this);
   chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
