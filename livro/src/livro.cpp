@@ -13,9 +13,11 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -194,7 +196,8 @@ constexpr const char* kColunasV1 =
 // One step per schema version; step n brings the book from version n-1 to n.
 // Version 1 held the receipts alone; version 2 added the reprints and the
 // indexes behind the history's search, its date range and the payers'
-// completions; version 3 the situation "interrompido" and who is issuing.
+// completions; version 3 the situation "interrompido" and who is issuing;
+// version 4 the index of the amounts.
 const char* const kPasso1[] = {
     "CREATE TABLE recibos (" RECIBO_COLUNAS_RECIBOS
     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
@@ -243,6 +246,11 @@ const char* const kPasso3[] = {
     "CREATE INDEX recibos_emitindo ON recibos (situacao) WHERE situacao = 'emitindo'",
 };
 
+// The receipts of an amount, newest first: the history finds "1.500,00".
+const char* const kPasso4[] = {
+    "CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)",
+};
+
 struct Passo {
   const char* const* comandos;
   std::size_t quantidade;
@@ -251,6 +259,7 @@ const Passo kPassos[] = {
     {kPasso1, std::size(kPasso1)},
     {kPasso2, std::size(kPasso2)},
     {kPasso3, std::size(kPasso3)},
+    {kPasso4, std::size(kPasso4)},
 };
 static_assert(std::size(kPassos) == TLivroRecibos::kVersaoEsquema);
 
@@ -422,27 +431,48 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
     if (depoisDe) p.valores << DeUtf8(depoisDe->data) << static_cast<qlonglong>(depoisDe->numero);
   } else {
     // A number typed alone finds that receipt first; then the receipts whose
-    // words begin so, newest first, read from the word index in its order.
+    // words begin so, newest first, read from the word index in its order,
+    // together with the receipts of the amount when the text reads as one
+    // ("1500", "1.500", "1.500,00"), newest first from the amounts' index.
     static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
+    static const QRegularExpression quantia(
+        QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
     const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+    std::optional<std::int64_t> centavos;
+    if (quantia.match(texto).hasMatch()) {
+      static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+      centavos = brtext::CentavosDoTexto(Utf8(texto), brasileira);
+    }
     // After the receipt of the number itself the words' receipts begin.
     const bool depoisDoNumero = depoisDe != nullptr && depoisDe->numero == numero;
     const bool limitar = depoisDe != nullptr && !depoisDoNumero;
-    const QString palavrasSql = QStringLiteral(
+    QString palavrasSql = QStringLiteral(
         "SELECT * FROM (SELECT %1 FROM recibos_busca b JOIN recibos r ON r.numero = b.rowid"
         " WHERE recibos_busca MATCH ? AND r.data >= ? AND r.data <= ? AND r.numero <> ?%2"
         " ORDER BY b.rowid DESC LIMIT ?)")
-                                    .arg(cols, limitar ? QStringLiteral(" AND b.rowid < ?") : QString());
+                              .arg(cols, limitar ? QStringLiteral(" AND b.rowid < ?") : QString());
+    QVariantList palavrasValores{palavras, de, ate, numero};
+    if (limitar) palavrasValores << static_cast<qlonglong>(depoisDe->numero);
+    palavrasValores << limite;
+    if (centavos) {
+      // Both lists newest first, merged by number; a receipt in both once.
+      palavrasSql = QStringLiteral(
+                        "SELECT * FROM (%1 UNION SELECT * FROM (SELECT %2 FROM recibos r"
+                        " WHERE r.valor_centavos = ? AND r.data >= ? AND r.data <= ? AND r.numero <> ?%3"
+                        " ORDER BY r.numero DESC LIMIT ?) ORDER BY 1 DESC LIMIT ?)")
+                        .arg(palavrasSql, cols, limitar ? QStringLiteral(" AND r.numero < ?") : QString());
+      palavrasValores << static_cast<qlonglong>(*centavos) << de << ate << numero;
+      if (limitar) palavrasValores << static_cast<qlonglong>(depoisDe->numero);
+      palavrasValores << limite << limite;
+    }
     if (depoisDe == nullptr) {
       p.sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.numero = ? AND r.data >= ? AND r.data <= ?"
                              " UNION ALL %2 LIMIT ?")
                   .arg(cols, palavrasSql);
-      p.valores << numero << de << ate << palavras << de << ate << numero << limite;
+      p.valores << numero << de << ate << palavrasValores;
     } else {
       p.sql = palavrasSql + QStringLiteral(" LIMIT ?");
-      p.valores << palavras << de << ate << numero;
-      if (limitar) p.valores << static_cast<qlonglong>(depoisDe->numero);
-      p.valores << limite;
+      p.valores << palavrasValores;
     }
   }
   p.valores << limite;
@@ -855,6 +885,14 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
   QByteArray bloco;
   bloco.reserve(1 << 17);
   MomentoCsv momento;
+  // The situation as the list shows it ("Emitido"), each text made once.
+  std::array<QByteArray, std::size(kNomesSituacao)> situacoes;
+  for (std::size_t i = 0; i < situacoes.size(); ++i) {
+    const std::string t = Utf8(TextoSituacao(static_cast<Situacao>(i)));
+    QByteArray campo;
+    AcrescentarCampoCsv(campo, t);
+    situacoes[i] = campo;
+  }
   for (;;) {
     const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
     int lidas = 0;
@@ -888,8 +926,7 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
       while ((passo = sqlite3_step(comando)) == SQLITE_ROW) {
         const std::int64_t numero = sqlite3_column_int64(comando, 0);
         const std::string_view data = texto(1);
-        char numeroTexto[24];
-        bloco.append(numeroTexto, std::snprintf(numeroTexto, sizeof numeroTexto, "%lld", static_cast<long long>(numero)));
+        Acrescentar(bloco, recibo::NumeroSeisDigitos(numero));
         bloco += ';';
         AcrescentarDataCsv(bloco, data);
         bloco += ';';
@@ -901,10 +938,12 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
         AcrescentarCampoCsv(bloco, texto(4));
         bloco += ';';
         AcrescentarValorCsv(bloco, sqlite3_column_int64(comando, 5));
-        for (int i = 6; i <= 13; ++i) {
+        for (int i = 6; i <= 12; ++i) {
           bloco += ';';
           AcrescentarCampoCsv(bloco, texto(i));
         }
+        bloco += ';';
+        bloco += situacoes[static_cast<std::size_t>(SituacaoDoNome(texto(13)))];
         bloco += "\r\n";
         if (bloco.size() >= (1 << 16)) {
           escrever(bloco);

@@ -238,6 +238,48 @@ TEST_F(Livro, HistoricoMaisNovoPrimeiroBuscaEPeriodo) {
   }
 }
 
+// A text that reads as an amount ("1.500,00", "1500") also finds the
+// receipts of that amount, newest first among the words' receipts; a number
+// typed alone still finds its receipt first.
+TEST_F(Livro, BuscaPorValor) {
+  TLivroRecibos livro(Caminho());
+  livro.Registrar(Exemplo("ANA", 150000, "2026-01-05"));         // 1
+  livro.Registrar(Exemplo("BRUNO", 1500, "2026-02-05"));         // 2
+  livro.Registrar(Exemplo("CARLA 1500", 20000, "2026-03-05"));   // 3
+  livro.Registrar(Exemplo("DIEGO", 150000, "2026-04-05"));       // 4
+  livro.Registrar(Exemplo("ELISA", 150050, "2026-05-05"));       // 5
+  livro.Registrar(Exemplo("FABIO", 600, "2026-06-05"));          // 6
+  livro.Registrar(Exemplo("GUTO", 200, "2026-07-05"));           // 7
+
+  using F = livro::FiltroHistorico;
+  struct Caso {
+    const char* nome;
+    F filtro;
+    std::vector<std::int64_t> esperado;
+  };
+  const Caso casos[] = {
+      {"valor com milhar e centavos", F{QStringLiteral("1.500,00"), {}, {}}, {4, 1}},
+      {"valor com milhar", F{QStringLiteral("1.500"), {}, {}}, {4, 1}},
+      {"algarismos: palavra e valor", F{QStringLiteral("1500"), {}, {}}, {4, 3, 1}},
+      {"um centavo só", F{QStringLiteral("1500,5"), {}, {}}, {5}},
+      {"valor pequeno e começo de palavra", F{QStringLiteral("15"), {}, {}}, {3, 2}},
+      {"número primeiro, depois o valor", F{QStringLiteral("2"), {}, {}}, {2, 7}},
+      {"número que também é o valor: uma vez", F{QStringLiteral("6"), {}, {}}, {6}},
+      {"ponto decimal não é valor", F{QStringLiteral("1.50"), {}, {}}, {}},
+      {"milhar mal agrupado não é valor", F{QStringLiteral("15.00,00"), {}, {}}, {}},
+      {"valor no período", F{QStringLiteral("1.500,00"), QDate(2026, 1, 1), QDate(2026, 1, 31)}, {1}},
+  };
+  for (const Caso& c : casos) {
+    for (int pagina : {100, 2, 1}) {
+      EXPECT_EQ(Numeros(livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
+    }
+  }
+  // The CSV of a search holds the same receipts.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro.ExportarCsv(buffer, F{QStringLiteral("1500"), {}, {}}), 3);
+}
+
 // The file read back: header, then one row per receipt, fields as stored.
 TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   TLivroRecibos livro(Caminho());
@@ -246,6 +288,7 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   recibos[1].referente = "LINHA\nQUEBRADA";
   for (Recibo& r : recibos) r.numero = livro.Registrar(r);
   livro.Concluir(1, Situacao::Emitido);
+  livro.Concluir(2, Situacao::Falhou);
 
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -261,9 +304,12 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
     ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
+    // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
     EXPECT_EQ(numero, 4 - i);  // newest first
+    EXPECT_EQ(c[0].toStdString(), recibo::NumeroSeisDigitos(numero));
+    EXPECT_EQ(c[0].size(), 6);
     EXPECT_EQ(c[1], "16/12/2026");
     const QDateTime emitido = QDateTime::fromString(c[2], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     EXPECT_EQ(emitido.toUTC().toString(Qt::ISODate).toStdString(), r.emitidoEm);
@@ -280,8 +326,12 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
     EXPECT_EQ(c[10].toStdString(), r.enderecoEmitente);
     EXPECT_EQ(c[11].toStdString(), r.local);
     EXPECT_EQ(c[12].toStdString(), r.saida);
-    EXPECT_EQ(c[13], numero == 1 ? "emitido" : "emitindo");
+    const Situacao situacao = numero == 1 ? Situacao::Emitido : numero == 2 ? Situacao::Falhou : Situacao::Emitindo;
+    EXPECT_EQ(c[13], livro::TextoSituacao(situacao));
   }
+  EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão"))) << linhas[1].toStdString();
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.
@@ -305,6 +355,8 @@ TEST_F(Livro, EsquemaAntigoMigradoSemPerderRecibos) {
   TLivroRecibos livro(Caminho());
   Conexao c(Caminho());
   EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
+  // The amounts' index of the history's search came with the steps.
+  EXPECT_EQ(c.Valor("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'recibos_valor'").toInt(), 1);
   EXPECT_EQ(livro.Quantidade(), 2);
   EXPECT_EQ(livro.Ler(2)->pagador, "MARIA ANTIGA");
   EXPECT_EQ(livro.Ler(2)->situacao, Situacao::Falhou);

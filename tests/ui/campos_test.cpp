@@ -1,20 +1,29 @@
-// The upper-case edit field: one line, undo and redo, the typing limit.
+// The upper-case edit field: one line, undo and redo, the typing limit;
+// the date field as the user types a date into the window.
 // GIVEN a field shown in a window, WHEN the user types, pastes, cuts, drops
 // or undoes with real key and mouse events, THEN ...
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "ui/campos.h"
+#include "ui/formprincipal.h"
 
 namespace {
 
@@ -204,6 +213,220 @@ TEST_F(EditMaiusculas, LimiteValeParaDigitarEColarNaoParaOTextoAtribuidoInteiro)
   campo->AtribuirInteiro(QStringLiteral("curto"));
   EXPECT_EQ(campo->maxLength(), 10);
   EXPECT_EQ(campo->text(), "CURTO");
+}
+
+}  // namespace
+
+namespace {
+
+// The date field of the window, typed as people write a date. GIVEN the
+// window with a date a long way from the one typed, WHEN the user enters the
+// field by a click (anywhere in the text), Tab or Shift+Tab and types, THEN
+// the field starts at the day, a separator never leaves it, Valor stays as
+// it was and the date is the one written.
+class DataDigitada : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The program's locale, as it starts (dd/MM/yyyy under any system).
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    janela = std::make_unique<ui::TformPrincipal>(dir.filePath(QStringLiteral("recibo.ini")));
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    data = janela->findChild<ui::TDataEdit*>(QStringLiteral("dtpData"));
+    valor = janela->findChild<QLineEdit*>(QStringLiteral("edtValor"));
+    extenso = janela->findChild<QLineEdit*>(QStringLiteral("edtValorExtenso"));
+    local = janela->findChild<QLineEdit*>(QStringLiteral("edtLocal"));
+    ASSERT_TRUE(data && valor && extenso && local);
+    valor->setText(QStringLiteral("122,00"));
+  }
+
+  void TearDown() override {
+    janela.reset();
+    QLocale::setDefault(localeAntes);
+  }
+
+  // The widget holding the focus, or its named ancestor (the field's inner
+  // line edit holds the focus for it).
+  static QWidget* Foco() {
+    QWidget* foco = QApplication::focusWidget();
+    while (foco != nullptr && foco->objectName().isEmpty()) foco = foco->parentWidget();
+    return foco;
+  }
+
+  enum class Entrada { CliqueNoDia, CliqueNoMes, CliqueNoAno, Tab, ShiftTab };
+
+  void Entrar(Entrada entrada) {
+    QLineEdit* texto = data->findChild<QLineEdit*>();
+    const int altura = texto->height() / 2;
+    const QFontMetrics fm(texto->font());
+    switch (entrada) {
+      case Entrada::CliqueNoDia:
+      case Entrada::CliqueNoMes:
+      case Entrada::CliqueNoAno: {
+        // The middle of the section's characters in the shown text.
+        const int inicio = entrada == Entrada::CliqueNoDia ? 0 : entrada == Entrada::CliqueNoMes ? 3 : 8;
+        const int x = 2 + fm.horizontalAdvance(texto->text().left(inicio + 1));
+        QTest::mouseClick(texto, Qt::LeftButton, Qt::NoModifier, QPoint(x, altura));
+        break;
+      }
+      case Entrada::Tab:
+        local->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+      case Entrada::ShiftTab:
+        valor->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    }
+  }
+
+  const QLocale localeAntes;
+  QTemporaryDir dir;
+  std::unique_ptr<ui::TformPrincipal> janela;
+  ui::TDataEdit* data = nullptr;
+  QLineEdit* valor = nullptr;
+  QLineEdit* extenso = nullptr;
+  QLineEdit* local = nullptr;
+};
+
+TEST_F(DataDigitada, ComoSeEscreveEntrandoPorCliqueTabOuShiftTab) {
+  const std::pair<Entrada, const char*> entradas[] = {
+      {Entrada::CliqueNoDia, "clique no dia"}, {Entrada::CliqueNoMes, "clique no mês"},
+      {Entrada::CliqueNoAno, "clique no ano"}, {Entrada::Tab, "Tab"},
+      {Entrada::ShiftTab, "Shift+Tab"}};
+  const std::pair<const char*, QDate> digitados[] = {
+      {"01/12/2026", QDate(2026, 12, 1)}, {"01122026", QDate(2026, 12, 1)},
+      {"1/12/26", QDate(2026, 12, 1)},    {"1/12/2026", QDate(2026, 12, 1)},
+      {"01/12/26", QDate(2026, 12, 1)},   {"4/5/2027", QDate(2027, 5, 4)},
+      {"31.01.41", QDate(1941, 1, 31)},   {"9-9-1999", QDate(1999, 9, 9)},
+  };
+  for (const auto& [entrada, nomeEntrada] : entradas) {
+    for (const auto& [digitado, esperada] : digitados) {
+      SCOPED_TRACE(std::string(nomeEntrada) + ": " + digitado);
+      data->setDate(QDate(2001, 5, 15));
+      const QString valorAntes = valor->text(), extensoAntes = extenso->text();
+      Entrar(entrada);
+      ASSERT_EQ(Foco(), data);
+      EXPECT_EQ(data->currentSection(), QDateTimeEdit::DaySection);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(digitado));
+      EXPECT_EQ(Foco(), data) << "o foco saiu da data";
+      EXPECT_EQ(valor->text(), valorAntes);
+      EXPECT_EQ(extenso->text(), extensoAntes);
+      // Leaving the field settles a two-digit year.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(data->date(), esperada) << data->text().toStdString();
+      EXPECT_EQ(Foco(), valor);
+      EXPECT_EQ(valor->text(), valorAntes);
+    }
+  }
+}
+
+TEST_F(DataDigitada, SeparadorDeSecaoIncompletaPassaAProximaEOUltimoFicaNoCampo) {
+  data->setDate(QDate(2001, 5, 15));
+  Entrar(Entrada::Tab);
+  // "3" could still become 30 or 31: the separator closes the day.
+  QTest::keyClicks(QApplication::focusWidget(), "3/");
+  EXPECT_EQ(data->currentSection(), QDateTimeEdit::MonthSection);
+  QTest::keyClicks(QApplication::focusWidget(), "1/2030///");
+  EXPECT_EQ(Foco(), data);
+  EXPECT_EQ(data->date(), QDate(2030, 1, 3));
+}
+
+TEST_F(DataDigitada, MostraTodosOsDigitosNaLarguraDaJanela) {
+  ASSERT_EQ(data->width(), 89);
+  ASSERT_EQ(data->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+  QLineEdit* texto = data->findChild<QLineEdit*>();
+  const QFontMetrics fm(texto->font());
+  for (const QDate& d : {QDate(2088, 8, 28), QDate(2000, 10, 20), QDate(1999, 9, 9)}) {
+    data->setDate(d);
+    // The edit's text needs its width plus the line edit's own two-pixel
+    // margins; the text is never scrolled out of sight.
+    const QString mostrado = texto->text();
+    EXPECT_LE(fm.horizontalAdvance(mostrado) + 4 + texto->textMargins().left() + texto->textMargins().right(),
+              texto->contentsRect().width())
+        << mostrado.toStdString();
+    EXPECT_TRUE(data->rect().contains(texto->geometry())) << mostrado.toStdString();
+  }
+}
+
+TEST_F(DataDigitada, DataAMaisDeUmAnoDeHojeAvisaNaDicaENaCor) {
+  const QDate hoje = QDate::currentDate();
+  const std::pair<QDate, bool> casos[] = {
+      {hoje, false},
+      {hoje.addYears(1), false},
+      {hoje.addYears(-1), false},
+      {hoje.addYears(1).addDays(1), true},
+      {hoje.addYears(-1).addDays(-1), true},
+      {hoje.addYears(36), true},
+  };
+  for (const auto& [d, distante] : casos) {
+    EXPECT_EQ(ui::TDataEdit::DataDistante(d, hoje), distante) << d.toString(Qt::ISODate).toStdString();
+  }
+  data->setDate(hoje);
+  const QColor normal = data->palette().color(QPalette::Base);
+  EXPECT_TRUE(data->toolTip().isEmpty());
+  // Typed with the year wrong, the date is kept and the field says so.
+  Entrar(Entrada::CliqueNoDia);
+  QTest::keyClicks(QApplication::focusWidget(), hoje.toString(QStringLiteral("ddMM")) + QStringLiteral("2062"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(data->date().year(), 2062);
+  EXPECT_EQ(data->toolTip(), QString::fromUtf8("Data a mais de um ano de hoje: confira o ano"));
+  EXPECT_EQ(data->palette().color(QPalette::Base), ui::TDataEdit::kCorDataDistante);
+  EXPECT_NE(normal, ui::TDataEdit::kCorDataDistante);
+  data->setDate(hoje.addDays(-3));
+  EXPECT_TRUE(data->toolTip().isEmpty());
+  EXPECT_EQ(data->palette().color(QPalette::Base), normal);
+}
+
+}  // namespace
+
+namespace {
+
+// The save dialog writes the files' dates and sizes in the program's
+// formats, whatever the system's (the tests run under C.UTF-8).
+TEST(DialogoSalvar, DatasETamanhosNoFormatoDoPrograma) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  QTemporaryDir pasta;
+  QFile arquivo(pasta.filePath(QStringLiteral("antigo.pdf")));
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.write(QByteArray(3 * 1024 * 1024 / 2, 'x'));
+  const QDateTime quando(QDate(2026, 1, 2), QTime(15, 4));
+  ASSERT_TRUE(arquivo.setFileTime(quando, QFileDevice::FileModificationTime));
+  arquivo.close();
+
+  QString data, tamanho;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialogo == nullptr) return;
+    auto* lista = dialogo->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (lista == nullptr || lista->model() == nullptr) return;
+    const QAbstractItemModel* m = lista->model();
+    const QModelIndex raiz = lista->rootIndex();
+    for (int i = 0; i < m->rowCount(raiz); ++i) {
+      if (m->index(i, 0, raiz).data().toString() != QStringLiteral("antigo.pdf")) continue;
+      data = m->index(i, 3, raiz).data().toString();
+      tamanho = m->index(i, 1, raiz).data().toString();
+      relogio.stop();
+      dialogo->reject();
+      return;
+    }
+  });
+  relogio.start(20);
+  QTimer limite;  // a dialog that never lists the file is closed all the same
+  limite.setSingleShot(true);
+  QObject::connect(&limite, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  limite.start(5000);
+  const QString escolhido = ui::PerguntarArquivoParaSalvar(nullptr, QStringLiteral("dlgTeste"), QStringLiteral("Salvar"),
+                                                            QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+                                                            pasta.path(), QStringLiteral("novo.pdf"));
+  QLocale::setDefault(antes);
+  EXPECT_TRUE(escolhido.isEmpty());
+  EXPECT_EQ(data, QStringLiteral("02/01/2026 15:04"));
+  EXPECT_EQ(tamanho, QStringLiteral("1,50 MiB"));
 }
 
 }  // namespace

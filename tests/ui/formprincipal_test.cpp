@@ -3,6 +3,9 @@
 // folder, WHEN the user acts with real key and mouse events, THEN ...
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QDate>
 #include <QDateEdit>
 #include <QClipboard>
@@ -214,21 +217,43 @@ TEST_F(Janela, AnoDigitadoComDoisDigitosCaiEntre1941E2040) {
   EXPECT_EQ(d->date(), QDate(2040, 12, 15));
 }
 
+// Tab from the last field goes through the buttons as they stand, left to
+// right, with no stop the user cannot see (the panel), and back to the
+// first field; Shift+Tab walks the same way back.
 TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   auto w = Abrir();
-  Campo(*w, "edtLocal")->setFocus(Qt::TabFocusReason);
-  const char* ordem[] = {"dtpData", "edtValor", "edtDestinatario", "edtEndDestinatario",
-                         "edtReferente", "edtEmitente", "edtCPF", "edtEnderecoEmitente",
-                         "pnlBotoes", "btnImprimir", "btnSair", "btnSalvarPdf", "btnRecibos",
-                         "edtLocal", "dtpData"};
-  for (const char* esperado : ordem) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* foco = QApplication::focusWidget();
+  const std::vector<std::string> ordem = {
+      "edtLocal",     "dtpData",     "edtValor",   "edtDestinatario", "edtEndDestinatario",
+      "edtReferente", "edtEmitente", "edtCPF",     "edtEnderecoEmitente", "btnRecibos",
+      "btnSalvarPdf", "btnImprimir", "btnSair",    "edtLocal",        "dtpData"};
+  auto foco = [] {
+    QWidget* f = QApplication::focusWidget();
     // The date picker's inner line edit holds the focus for it.
-    while (foco != nullptr && foco->objectName().isEmpty()) foco = foco->parentWidget();
-    ASSERT_NE(foco, nullptr);
-    EXPECT_EQ(foco->objectName().toStdString(), esperado);
+    while (f != nullptr && f->objectName().isEmpty()) f = f->parentWidget();
+    return f == nullptr ? std::string("<nenhum>") : f->objectName().toStdString();
+  };
+  for (const bool avante : {true, false}) {
+    SCOPED_TRACE(avante ? "Tab" : "Shift+Tab");
+    std::vector<std::string> esperada = ordem;
+    if (!avante) std::reverse(esperada.begin(), esperada.end());
+    Campo<QWidget>(*w, esperada.front().c_str())->setFocus(Qt::OtherFocusReason);
+    for (std::size_t i = 1; i < esperada.size(); ++i) {
+      if (avante) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      }
+      EXPECT_EQ(foco(), esperada[i]) << "depois de " << esperada[i - 1];
+    }
   }
+  // The buttons stand left to right in the order Tab reaches them.
+  int x = -1;
+  for (const char* nome : {"btnRecibos", "btnSalvarPdf", "btnImprimir", "btnSair"}) {
+    const int esquerda = Campo<QWidget>(*w, nome)->x();
+    EXPECT_GT(esquerda, x) << nome;
+    x = esquerda;
+  }
+  EXPECT_EQ(Campo<QWidget>(*w, "pnlBotoes")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(Janela, EnterEmQualquerCampoImprime) {

@@ -15,11 +15,13 @@
 #include <QFileDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -385,8 +387,69 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   // The header is the program's (Portuguese once the catalogs are loaded;
   // the book's tests check that).
   EXPECT_EQ(conteudo[0], "\xEF\xBB\xBF" + QByteArray::fromStdString(std::string(i18n::mensagens::scabecalhocsv.Texto())) + "\r");
-  EXPECT_TRUE(conteudo[1].startsWith("3;16/12/2026;")) << conteudo[1].constData();
-  EXPECT_TRUE(conteudo[2].startsWith("1;16/12/2026;")) << conteudo[2].constData();
+  // The number and the situation as the list shows them.
+  EXPECT_TRUE(conteudo[1].startsWith("000003;16/12/2026;")) << conteudo[1].constData();
+  EXPECT_TRUE(conteudo[2].startsWith("000001;16/12/2026;")) << conteudo[2].constData();
+  const QByteArray situacao =
+      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + "\r";
+  EXPECT_TRUE(conteudo[1].endsWith(situacao)) << conteudo[1].constData();
+
+  // An amount typed as the list shows it, or as digits, finds its receipts.
+  for (const char* valor : {"1.234,56", "123456"}) {
+    busca->clear();
+    QTest::keyClicks(busca, valor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 3; }, 2000)) << valor;
+  }
+}
+
+// The payer's column shows the payer's name, not a few letters of it, and
+// the list is no wider than its window, however long the names and what
+// the payments refer to.
+TEST_F(LivroNaJanela, ColunaDoPagadorLegivelENaoMaisLargaQueAJanela) {
+  const std::string longo = "MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA E SOUZA CAVALCANTI ALBUQUERQUE";
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "ANA";
+    r.referente = "ALUGUEL";
+    livro.Registrar(r);
+    r.pagador = "JOSÉ DA SILVA PEREIRA";
+    r.referente = std::string(80, 'W');
+    livro.Registrar(r);
+  }
+  janela_->btnRecibosClick();
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(recibos));
+  auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
+  ASSERT_NE(tabela, nullptr);
+  const QFontMetrics fm(tabela->font());
+  auto verificar = [&](const char* caso, const QString& pagador) {
+    SCOPED_TRACE(caso);
+    QCoreApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < livro::kColunasHistorico; ++c) total += tabela->columnWidth(c);
+    EXPECT_LE(total, tabela->viewport()->width());
+    EXPECT_EQ(tabela->horizontalScrollBar()->maximum(), 0);
+    // The whole of a name of some twenty letters, or the most of a longer
+    // one the window has room for.
+    const int precisa = fm.horizontalAdvance(pagador) + 2 * fm.horizontalAdvance(QLatin1Char(' '));
+    const int largura = tabela->columnWidth(livro::ColPagador);
+    EXPECT_GE(largura, std::min(precisa, tabela->viewport()->width() / 3)) << largura;
+    EXPECT_GE(largura, fm.horizontalAdvance(QStringLiteral("JOSÉ DA SILVA PEREIRA"))) << largura;
+  };
+  verificar("referente longo", QStringLiteral("JOSÉ DA SILVA PEREIRA"));
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = longo;
+    r.referente = std::string(80, 'W');
+    livro.Registrar(r);
+  }
+  recibos->Consultar();
+  verificar("pagador e referente longos", QString::fromStdString(longo));
+  recibos->resize(recibos->width() + 200, recibos->height());
+  verificar("janela mais larga", QString::fromStdString(longo));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -61,6 +63,52 @@ class TValidadorMaiusculas : public QValidator {
 
  private:
   const bool& entradaAjustada_;
+};
+
+// Qt's list of files writes sizes and dates in the system's formats (under
+// an English system "12/16/26 4:19 PM"); the program's dialogs write them as
+// its window does, in the program's locale (QLocale's default).
+class TFormatosDoPrograma : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kColunaTamanho = 1;
+  static constexpr int kColunaData = 3;
+
+  QVariant data(const QModelIndex& indice, int papel) const override {
+    const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (arquivos != nullptr && papel == Qt::DisplayRole &&
+        (indice.column() == kColunaTamanho || indice.column() == kColunaData)) {
+      const QModelIndex origem = mapToSource(indice);
+      if (indice.column() == kColunaData)
+        return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+      if (arquivos->isDir(origem)) return QString();
+      return QLocale().formattedDataSize(arquivos->size(origem));
+    }
+    return QIdentityProxyModel::data(indice, papel);
+  }
+};
+
+// The date field's drop-down button 14 pixels wide instead of the style's
+// 19 or so: in the window's 89 pixels the whole date then shows ("28/08/2088"
+// takes 69 with the field's font). The style draws and hit-tests through
+// these rectangles.
+class TEstiloData : public QProxyStyle {
+ public:
+  static constexpr int kLarguraBotao = 14;
+  static constexpr int kBorda = 2;
+  QRect subControlRect(ComplexControl controle, const QStyleOptionComplex* opcao, SubControl parte,
+                       const QWidget* widget) const override {
+    if (controle == CC_ComboBox && opcao != nullptr &&
+        (parte == SC_ComboBoxArrow || parte == SC_ComboBoxEditField)) {
+      const QRect r = opcao->rect;
+      QRect parteRect = parte == SC_ComboBoxArrow
+                            ? QRect(r.right() - kLarguraBotao + 1, r.top(), kLarguraBotao, r.height())
+                            : QRect(r.left() + kBorda, r.top() + kBorda, r.width() - 2 * kBorda - kLarguraBotao,
+                                    r.height() - 2 * kBorda);
+      return visualRect(opcao->direction, r, parteRect);
+    }
+    return QProxyStyle::subControlRect(controle, opcao, parte, widget);
+  }
 };
 
 }  // namespace
@@ -241,6 +289,7 @@ TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {
   const QLocale local;
   setLocale(local);
   const auto [ordem, separador] = OrdemDaData(local.dateFormat(QLocale::ShortFormat));
+  separador_ = separador;
   QStringList partes;
   for (const QChar c : ordem) {
     partes << (c == QLatin1Char('d') ? QStringLiteral("dd")
@@ -248,9 +297,35 @@ TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {
                                        : QStringLiteral("yyyy"));
   }
   setDisplayFormat(partes.join(separador));
+  auto* estilo = new TEstiloData();
+  estilo->setParent(this);
+  setStyle(estilo);
+  lineEdit()->installEventFilter(this);
+  paletaNormal_ = palette();
+  connect(this, &QDateEdit::dateChanged, this, &TDataEdit::AvisarDataDistante);
 }
 
 int TDataEdit::AnoDeDoisDigitos(int ano) { return ano <= 40 ? 2000 + ano : 1900 + ano; }
+
+bool TDataEdit::DataDistante(const QDate& data, const QDate& hoje) {
+  return data.isValid() && hoje.isValid() && (data > hoje.addYears(1) || data < hoje.addYears(-1));
+}
+
+void TDataEdit::AvisarDataDistante() {
+  const bool distante = DataDistante(date(), QDate::currentDate());
+  if (distante == avisando_) return;
+  if (distante) {
+    paletaNormal_ = palette();
+    QPalette p = paletaNormal_;
+    p.setColor(QPalette::Base, kCorDataDistante);
+    setPalette(p);
+    setToolTip(QString::fromUtf8("Data a mais de um ano de hoje: confira o ano"));
+  } else {
+    setPalette(paletaNormal_);
+    setToolTip(QString());
+  }
+  avisando_ = distante;
+}
 
 void TDataEdit::CompletarAno() {
   const QString ano = sectionText(QDateTimeEdit::YearSection).trimmed();
@@ -264,21 +339,90 @@ void TDataEdit::CompletarAno() {
   if (completa.isValid()) setDate(completa);
 }
 
+void TDataEdit::IrParaOInicio() {
+  secaoAvancou_ = false;
+  if (sectionCount() > 0) setSelectedSection(sectionAt(0));
+}
+
 bool TDataEdit::focusNextPrevChild(bool proximo) {
   // Tab leaves the field instead of walking its sections; the arrow keys
-  // and typing still move between day, month and year.
+  // and typing still move between day, month and year. (A typed separator
+  // never comes here: keyPressEvent takes it.)
   CompletarAno();
   return QWidget::focusNextPrevChild(proximo);
 }
 
+void TDataEdit::focusInEvent(QFocusEvent* evento) {
+  QDateEdit::focusInEvent(evento);
+  secaoAvancou_ = false;
+  switch (evento->reason()) {
+    case Qt::MouseFocusReason:
+      // The click's own release puts the cursor where it fell: the start
+      // comes after it.
+      entrouPeloMouse_ = true;
+      break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+      // Back from another window or from the calendar: where it was.
+      break;
+    default:
+      IrParaOInicio();
+      break;
+  }
+}
+
 void TDataEdit::focusOutEvent(QFocusEvent* evento) {
+  entrouPeloMouse_ = false;
+  secaoAvancou_ = false;
   CompletarAno();
   QDateEdit::focusOutEvent(evento);
 }
 
+bool TDataEdit::Separador(const QKeyEvent& evento) const {
+  const QString texto = evento.text();
+  if (texto.size() != 1 || (evento.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0) return false;
+  const QChar c = texto.front();
+  return c == separador_ || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-');
+}
+
 void TDataEdit::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) CompletarAno();
+  if (Separador(*evento)) {
+    // Qt's own handling of a separator key calls focusNextPrevChild, which
+    // here leaves the field. A separator moves on to the next section,
+    // unless the section it closes has already moved on by itself (or it
+    // is the last one): then it is what the user writes between the two.
+    const bool ultima = currentSectionIndex() >= sectionCount() - 1;
+    if (!secaoAvancou_ && !ultima) QDateEdit::focusNextPrevChild(true);
+    secaoAvancou_ = false;
+    evento->accept();
+    return;
+  }
+  const int antes = currentSectionIndex();
+  const bool digito = !evento->text().isEmpty() && evento->text().front().isDigit();
   QDateEdit::keyPressEvent(evento);
+  secaoAvancou_ = digito && currentSectionIndex() != antes;
+}
+
+void TDataEdit::mouseReleaseEvent(QMouseEvent* evento) {
+  // A click on the frame or the drop-down button, outside the text.
+  entrouPeloMouse_ = false;
+  QDateEdit::mouseReleaseEvent(evento);
+}
+
+bool TDataEdit::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == lineEdit()) {
+    if (evento->type() == QEvent::MouseButtonPress) secaoAvancou_ = false;
+    if (evento->type() == QEvent::MouseButtonRelease && entrouPeloMouse_) {
+      // The line edit's own release first (it may end a selection), then
+      // the start of the date.
+      entrouPeloMouse_ = false;
+      QCoreApplication::sendEvent(objeto, evento);
+      IrParaOInicio();
+      return true;
+    }
+  }
+  return QDateEdit::eventFilter(objeto, evento);
 }
 
 TLabelClicavel::TLabelClicavel(QWidget* pai) : QLabel(pai) {}
@@ -335,6 +479,7 @@ QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, cons
   QFileDialog dialogo(pai, titulo, pasta, filtro);
   dialogo.setObjectName(nomeObjeto);
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setProxyModel(new TFormatosDoPrograma(&dialogo));
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(sufixo);
   dialogo.selectFile(QDir(pasta).filePath(nome));

@@ -213,9 +213,8 @@ QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
       return f;
     }
     case TTipoControle::Painel: {
-      auto* p = new QWidget(this);
-      p->setFocusPolicy(Qt::TabFocus);  // a tab stop itself
-      return p;
+      // Not a tab stop: Tab goes from the last field to its buttons.
+      return new QWidget(this);
     }
     case TTipoControle::Data:
       return new TDataEdit(this);

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,7 +129,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
 
   edtBusca = new QLineEdit(this);
   edtBusca->setObjectName(QStringLiteral("edtBusca"));
-  edtBusca->setPlaceholderText(QStringLiteral("Pagador, referente a ou número"));
+  edtBusca->setPlaceholderText(QStringLiteral("Pagador, referente a, número ou valor"));
   edtBusca->setClearButtonEnabled(true);
   chkPeriodo = new QCheckBox(QStringLiteral("Período de"), this);
   chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
@@ -155,6 +156,9 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   tblRecibos->verticalHeader()->hide();
   tblRecibos->horizontalHeader()->setStretchLastSection(false);
   tblRecibos->setWordWrap(false);
+  tblRecibos->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  tblRecibos->horizontalHeader()->setSectionResizeMode(livro::ColReferente, QHeaderView::Stretch);
+  tblRecibos->viewport()->installEventFilter(this);
 
   lblAviso = new QLabel(this);
   lblAviso->setObjectName(QStringLiteral("lblAviso"));
@@ -230,6 +234,29 @@ bool TformRecibos::event(QEvent* evento) {
   return QWidget::event(evento);
 }
 
+bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == tblRecibos->viewport() && evento->type() == QEvent::Resize) AjustarColunas();
+  return QWidget::eventFilter(objeto, evento);
+}
+
+// Number, date, amount and status as wide as what they show; the payer as
+// wide as its names up to three fifths of the room left (never below the
+// width of its title or of a short name, where the room allows it); what the
+// payment refers to takes the rest. The list is never wider than its view.
+void TformRecibos::AjustarColunas() {
+  int fixas = 0;
+  for (const int coluna : {livro::ColNumero, livro::ColData, livro::ColValor, livro::ColSituacao}) {
+    tblRecibos->resizeColumnToContents(coluna);
+    fixas += tblRecibos->columnWidth(coluna);
+  }
+  const int livre = std::max(0, tblRecibos->viewport()->width() - fixas);
+  tblRecibos->resizeColumnToContents(livro::ColPagador);  // the names and the title
+  const int nomes = tblRecibos->columnWidth(livro::ColPagador);
+  const int curto = tblRecibos->fontMetrics().horizontalAdvance(QStringLiteral("MARIA DA SILVA"));
+  const int pagador = std::min(nomes, std::max(livre * 3 / 5, std::min(curto, livre)));
+  tblRecibos->setColumnWidth(livro::ColPagador, std::max(pagador, 1));
+}
+
 livro::FiltroHistorico TformRecibos::Filtro() const {
   livro::FiltroHistorico filtro;
   filtro.texto = edtBusca->text();
@@ -260,8 +287,7 @@ void TformRecibos::Consultar() {
     proximoVisto_ = 0;
   }
   modelo_->Consultar(livro_, Filtro());
-  tblRecibos->resizeColumnsToContents();
-  tblRecibos->horizontalHeader()->setSectionResizeMode(livro::ColPagador, QHeaderView::Stretch);
+  AjustarColunas();
   int linha = 0;
   for (int i = 0; i < modelo_->rowCount(); ++i) {
     if (modelo_->Numero(i) == selecionado) {

@@ -145,7 +145,7 @@ class TLivro {
 // can drop the locks of a connection that is still open.
 class TLivroRecibos final : public TLivro {
  public:
-  static constexpr int kVersaoEsquema = 3;
+  static constexpr int kVersaoEsquema = 4;
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
   static constexpr const char* kNomeArquivo = "recibos.db";
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QClipboard>
+#include <QColor>
 #include <QDateEdit>
 #include <QProxyStyle>
 #include <QLabel>
@@ -58,7 +59,12 @@ class TEditMaiusculas : public QLineEdit {
 
 // The date picker: a date only, calendar drop-down, day and month with
 // leading zeros in the order of the locale's short date, a year typed with
-// two digits falling in 1941-2040. Tab leaves it in one press.
+// two digits falling in 1941-2040. Tab leaves it in one press. The date is
+// typed as it is written: entering the field by any way starts at its first
+// section (the day), and a separator typed after a section that filled up
+// and moved on by itself is absorbed ("01/12/2026", "01122026" and "1/12/26"
+// give the same date). A date more than a year away from today is kept, but
+// the field says so in its tooltip and colour.
 class TDataEdit : public QDateEdit {
   Q_OBJECT
  public:
@@ -67,13 +73,32 @@ class TDataEdit : public QDateEdit {
   // Two-digit year into the hundred years 1941-2040.
   [[nodiscard]] static int AnoDeDoisDigitos(int ano);
 
+  // Whether `data` is more than a year before or after `hoje`.
+  [[nodiscard]] static bool DataDistante(const QDate& data, const QDate& hoje);
+  // The background of the field while its date is that far.
+  static inline const QColor kCorDataDistante{255, 226, 160};
+
  protected:
   bool focusNextPrevChild(bool proximo) override;
+  void focusInEvent(QFocusEvent* evento) override;
   void focusOutEvent(QFocusEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;
+  void mouseReleaseEvent(QMouseEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void CompletarAno();
+  void IrParaOInicio();
+  void AvisarDataDistante();
+  [[nodiscard]] bool Separador(const QKeyEvent& evento) const;
+
+  QChar separador_;
+  // The last digit typed filled its section and the field moved on by itself.
+  bool secaoAvancou_ = false;
+  // The field took the focus from a click: the click's release moves to the start.
+  bool entrouPeloMouse_ = false;
+  bool avisando_ = false;
+  QPalette paletaNormal_;
 };
 
 // A label that reports clicks and the mouse entering and leaving it.

@@ -87,11 +87,13 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
     // clang-format on
 };
 
-// The tab order. edtValorExtenso comes last but is no tab stop.
+// The tab order: the fields, then the buttons left to right as they stand
+// in their panel (which is no stop of its own), and back to edtLocal.
+// edtValorExtenso comes last but is no tab stop.
 inline constexpr const char* kOrdemTab[] = {
     "edtLocal",     "dtpData",     "edtValor", "edtDestinatario",     "edtEndDestinatario",
-    "edtReferente", "edtEmitente", "edtCPF",   "edtEnderecoEmitente", "pnlBotoes",
-    "btnImprimir",  "btnSair",     "btnSalvarPdf", "btnRecibos",      "edtValorExtenso",
+    "edtReferente", "edtEmitente", "edtCPF",   "edtEnderecoEmitente", "btnRecibos",
+    "btnSalvarPdf", "btnImprimir", "btnSair",  "edtValorExtenso",
 };
 
 // The row of the control named `nome`; null when the window has none.

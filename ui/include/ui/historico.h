@@ -71,8 +71,12 @@ class TformRecibos : public QWidget {
 
  protected:
   bool event(QEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // The columns' widths for the list's width: see historico.cpp.
+  void AjustarColunas();
+
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
   std::int64_t proximoVisto_ = 0;  // the book's next number at the last search
