@@ -93,6 +93,9 @@ constexpr Geometria kGeometriaRequerida[] = {
     {"bvlPropaganda", 0, 494, 600, 2},   {"lblPropaganda", 0, 496, 600, 25},
     // The receipt book's, in the free left part of the panel.
     {"btnRecibos", 30, 13, 130, 25},     {"btnSalvarPdf", 248, 13, 100, 25},
+    // "Novo recibo" between them; the number last issued in the free right
+    // part of the banner's title band.
+    {"btnNovoRecibo", 166, 13, 76, 25},  {"lblUltimoRecibo", 300, 46, 290, 18},
 };
 
 QRect Retangulo(const ui::TDefinicaoControle& d) { return {d.esquerda, d.topo, d.largura, d.altura}; }
@@ -219,7 +222,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   Campo(*w, "edtLocal")->setFocus(Qt::TabFocusReason);
   const char* ordem[] = {"dtpData", "edtValor", "edtDestinatario", "edtEndDestinatario",
                          "edtReferente", "edtEmitente", "edtCPF", "edtEnderecoEmitente",
-                         "pnlBotoes", "btnImprimir", "btnSair", "btnSalvarPdf", "btnRecibos",
+                         "pnlBotoes", "btnImprimir", "btnSair", "btnSalvarPdf", "btnRecibos", "btnNovoRecibo",
                          "edtLocal", "dtpData"};
   for (const char* esperado : ordem) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
