@@ -744,8 +744,8 @@ TEST_F(LivroNaJanela, EnterNaListaDeCompletarSoEscolhe) {
     QTest::qWait(200);  // a dialog opened by the key would be seen by now
     EXPECT_FALSE(semDialogo.visto);
     EXPECT_FALSE(lista->isVisible());
-    EXPECT_EQ(pagador->text(), escolhida ? "MARCOS LIMA" : "MAR");
-    EXPECT_EQ(Campo("edtEndDestinatario")->text(), escolhida ? "RUA DOIS, 2" : "");
+    EXPECT_EQ(pagador->text().toStdString(), escolhida ? "MARCOS LIMA" : "MAR");
+    EXPECT_EQ(Campo("edtEndDestinatario")->text().toStdString(), escolhida ? "RUA DOIS, 2" : "");
   }
   // With the list closed, Enter in the field issues the receipt as before.
   Ativar();
@@ -771,22 +771,22 @@ TEST_F(LivroNaJanela, OutroPagadorNaoFicaComOEnderecoDaCompletar) {
   };
   // Chosen, then another name typed over it.
   escolher("maria", 0);
-  EXPECT_EQ(endereco->text(), "RUA UM, 1");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA UM, 1");
   pagador->selectAll();
   QTest::keyClicks(pagador, "JOAO");
-  EXPECT_EQ(pagador->text(), "JOAO");
-  EXPECT_EQ(endereco->text(), "");
+  EXPECT_EQ(pagador->text().toStdString(), "JOAO");
+  EXPECT_EQ(endereco->text().toStdString(), "");
   // One letter taken off the chosen name is another name too.
   escolher("maria", 0);
   QTest::keyClick(pagador, Qt::Key_Backspace);
-  EXPECT_EQ(endereco->text(), "");
+  EXPECT_EQ(endereco->text().toStdString(), "");
   // One completion, then another: the second's address.
   escolher("mar", 1);
-  EXPECT_EQ(pagador->text(), "MARIA SOUZA");
-  EXPECT_EQ(endereco->text(), "RUA UM, 1");
+  EXPECT_EQ(pagador->text().toStdString(), "MARIA SOUZA");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA UM, 1");
   escolher("marc", 0);
-  EXPECT_EQ(pagador->text(), "MARCOS LIMA");
-  EXPECT_EQ(endereco->text(), "RUA DOIS, 2");
+  EXPECT_EQ(pagador->text().toStdString(), "MARCOS LIMA");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DOIS, 2");
   // The user changed the address after choosing: it is theirs, and stays.
   endereco->setFocus();
   endereco->end(false);
@@ -794,12 +794,12 @@ TEST_F(LivroNaJanela, OutroPagadorNaoFicaComOEnderecoDaCompletar) {
   pagador->setFocus();
   pagador->selectAll();
   QTest::keyClicks(pagador, "JOAO");
-  EXPECT_EQ(endereco->text(), "RUA DOIS, 2 FUNDOS");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DOIS, 2 FUNDOS");
   // Typed with no completion at all: a new name leaves it alone.
   endereco->setText("RUA DIGITADA");
   pagador->selectAll();
   QTest::keyClicks(pagador, "PEDRO");
-  EXPECT_EQ(endereco->text(), "RUA DIGITADA");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DIGITADA");
 }
 
 // The number just issued stands in the banner's title band, with no box.
@@ -947,16 +947,16 @@ TEST_F(LivroNaJanela, NovoReciboLimpaOPagadorEMantemOEmitente) {
       Campo(de)->setFocus();
       QTest::keyClick(Campo(de), Qt::Key_N, Qt::ControlModifier);
     }
-    EXPECT_EQ(Campo("edtDestinatario")->text(), "");
-    EXPECT_EQ(Campo("edtEndDestinatario")->text(), "");
-    EXPECT_EQ(Campo("edtValor")->text(), "0,00");
-    EXPECT_EQ(Campo("edtValorExtenso")->text(), "");
-    EXPECT_EQ(Campo("edtReferente")->text(), "");
-    EXPECT_EQ(Campo("edtLocal")->text(), "SÃO PAULO");
+    EXPECT_EQ(Campo("edtDestinatario")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtEndDestinatario")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtValor")->text().toStdString(), "0,00");
+    EXPECT_EQ(Campo("edtValorExtenso")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtReferente")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtLocal")->text().toStdString(), "SÃO PAULO");
     EXPECT_EQ(janela_->findChild<QDateEdit*>("dtpData")->date(), data);
-    EXPECT_EQ(Campo("edtEmitente")->text(), "MARIA");
-    EXPECT_EQ(Campo("edtCPF")->text(), "111.444.777-35");
-    EXPECT_EQ(Campo("edtEnderecoEmitente")->text(), "RUA DOIS, 2");
+    EXPECT_EQ(Campo("edtEmitente")->text().toStdString(), "MARIA");
+    EXPECT_EQ(Campo("edtCPF")->text().toStdString(), "111.444.777-35");
+    EXPECT_EQ(Campo("edtEnderecoEmitente")->text().toStdString(), "RUA DOIS, 2");
     EXPECT_EQ(QApplication::focusWidget(), Campo("edtDestinatario"));
     EXPECT_EQ(janela_->findChild<QLabel*>("lblUltimoRecibo")->text(), mostrado);
   }

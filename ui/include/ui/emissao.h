@@ -73,11 +73,9 @@ class TEmissor : public QObject {
   // and recorded against that number. False when the dialog was cancelled.
   bool Reimprimir(QWidget* pai, std::int64_t numero);
 
-  // The last new receipt this copy booked and sent out whole (printed, or
-  // saved as a PDF), with its number; none before the first.
-  [[nodiscard]] const std::optional<recibo::TRecibo>& UltimoEmitido() const { return ultimo_; }
-  // The number of the last receipt issued when `recibo` says the same as it
-  // on paper (all but the number and where it went); 0 otherwise.
+  // The number of the last new receipt this copy booked and sent out whole
+  // (printed, or saved as a PDF) when `recibo` says the same as it on paper
+  // (all but the number and where it went); 0 otherwise.
   [[nodiscard]] std::int64_t RepeteOUltimo(const recibo::TRecibo& recibo) const;
 
  signals:
@@ -107,7 +105,7 @@ class TEmissor : public QObject {
 
   TConfiguracao& configuracao_;
   std::unique_ptr<livro::TLivro> livro_;
-  std::optional<recibo::TRecibo> ultimo_;
+  std::optional<recibo::TRecibo> ultimo_;  // the last new receipt sent out whole
 };
 
 }  // namespace ui
