@@ -1,7 +1,9 @@
 // The receipt book as the window offers it: "Salvar PDF" (Ctrl+S) with its
 // suggested name, booking and the book that cannot take the receipt; the
-// payers' completions; the window of the receipts issued (Ctrl+H) with its
-// search and CSV export. GIVEN a window on a settings file in a temporary
+// payers' completions (Enter on them only chooses); the number last issued,
+// the questions before a number is taken by mistake and "Novo recibo"
+// (Ctrl+N); the window of the receipts issued (Ctrl+H) with its search and
+// CSV export. GIVEN a window on a settings file in a temporary
 // folder (the book beside it) and HOME in another, WHEN the user acts with
 // real keys, THEN ...
 #include <gtest/gtest.h>
