@@ -69,6 +69,15 @@ const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts.
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
 const RecursoTexto sgravarcsv{"mensagens.sgravarcsv", "Unable to write the CSV file \"%s\""};
 const RecursoTexto sarquivoincompleto{"mensagens.sarquivoincompleto", "the file written is incomplete"};
+const RecursoTexto sreciborepetido{
+    "mensagens.sreciborepetido",
+    "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};
+const RecursoTexto sreimprimirnumero{"mensagens.sreimprimirnumero", "Reprint No. %s"};
+const RecursoTexto snovonumero{"mensagens.snovonumero", "New number"};
+const RecursoTexto srecibovazio{
+    "mensagens.srecibovazio",
+    "This receipt has no payer or no amount.\n\nIssue it with a number all the same?"};
+const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
 
 }  // namespace i18n::mensagens
 

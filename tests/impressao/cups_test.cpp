@@ -284,8 +284,13 @@ TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
     sugerido = QDir(d.directory()).filePath(nome->text());
     QTest::keyClick(nome, Qt::Key_Return);
   });
+  // The same receipt as Nº 000002: asked, and a new number chosen.
+  RespostaDialogo<QMessageBox> repetido(false, [](QMessageBox& m) {
+    m.findChild<QPushButton*>("btnNovoNumero")->click();
+  });
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(repetido.visto);
   ASSERT_TRUE(arquivo.visto);
   // Suggested before a number is taken; saved with the number booked.
   EXPECT_EQ(sugerido, casa_.filePath("Recibo - JOSÉ.pdf"));
@@ -343,7 +348,12 @@ TEST_F(LivroImprime, DuasViasNaAbaDoDialogoLembradasNoIni) {
   RespostaDialogo<QPrintDialog> outro(false, [&marcadoDepois](QPrintDialog& d) {
     marcadoDepois = d.findChild<QCheckBox*>("chkDuasVias")->isChecked();
   });
+  // The same receipt again: asked first; a new number.
+  RespostaDialogo<QMessageBox> repetido(false, [](QMessageBox& m) {
+    m.findChild<QPushButton*>("btnNovoNumero")->click();
+  });
   ClicarImprimir();
+  EXPECT_TRUE(repetido.visto);
   ASSERT_TRUE(outro.visto);
   EXPECT_TRUE(marcadoDepois);
 }
@@ -373,6 +383,34 @@ TEST_F(LivroImprime, ReimpressaoDoHistoricoComOMesmoNumero) {
   EXPECT_EQ(Contar(palavras, "000001"), 1u);
   EXPECT_EQ(Contar(palavras, "JOSÉ"), 1u);
   EXPECT_EQ(Contar(palavras, "OUTRO"), 0u);
+  livro::TLivroRecibos livro(LivroDaJanela());
+  EXPECT_EQ(livro.Quantidade(), 1);
+  const auto reimpressoes = livro.Reimpressoes(1);
+  ASSERT_EQ(reimpressoes.size(), 1u);
+  EXPECT_EQ(reimpressoes[0].situacao, livro::Situacao::Emitido);
+}
+
+// The same receipt printed again: Enter on the question (its default)
+// reprints the number already issued, as the history does; none is taken.
+TEST_F(LivroImprime, MesmoReciboDeNovoReimprimeONumeroComEnter) {
+  {
+    RespostaDialogo<QPrintDialog> dialogo(true);
+    ClicarImprimir();
+    ASSERT_TRUE(dialogo.visto);
+  }
+  const int antes = servidor_->UltimoId();
+  RespostaDialogo<QMessageBox> repetido(false, [](QMessageBox& m) { QTest::keyClick(&m, Qt::Key_Return); });
+  RespostaDialogo<QPrintDialog> dialogo(true);
+  ClicarImprimir();
+  ASSERT_TRUE(repetido.visto);
+  ASSERT_TRUE(dialogo.visto);
+  const auto novos = servidor_->EsperarTrabalhos(antes, 1);
+  ASSERT_EQ(novos.size(), 1u);
+  std::string erro;
+  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(palavras, "REIMPRESSÃO"), 1u) << ::testing::PrintToString(Textos(palavras));
+  EXPECT_EQ(Contar(palavras, "000001"), 1u);
   livro::TLivroRecibos livro(LivroDaJanela());
   EXPECT_EQ(livro.Quantidade(), 1);
   const auto reimpressoes = livro.Reimpressoes(1);

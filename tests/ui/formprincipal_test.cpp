@@ -96,6 +96,9 @@ constexpr Geometria kGeometriaRequerida[] = {
     {"bvlPropaganda", 0, 494, 600, 2},   {"lblPropaganda", 0, 496, 600, 25},
     // The receipt book's, in the free left part of the panel.
     {"btnRecibos", 30, 13, 130, 25},     {"btnSalvarPdf", 248, 13, 100, 25},
+    // "Novo recibo" between them; the number last issued in the free right
+    // part of the banner's title band.
+    {"btnNovoRecibo", 166, 13, 76, 25},  {"lblUltimoRecibo", 300, 46, 290, 18},
 };
 
 QRect Retangulo(const ui::TDefinicaoControle& d) { return {d.esquerda, d.topo, d.largura, d.altura}; }
@@ -225,7 +228,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   const std::vector<std::string> ordem = {
       "edtLocal",     "dtpData",     "edtValor",   "edtDestinatario", "edtEndDestinatario",
       "edtReferente", "edtEmitente", "edtCPF",     "edtEnderecoEmitente", "btnRecibos",
-      "btnSalvarPdf", "btnImprimir", "btnSair",    "edtLocal",        "dtpData"};
+      "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "edtLocal", "dtpData"};
   auto foco = [] {
     QWidget* f = QApplication::focusWidget();
     // The date picker's inner line edit holds the focus for it.
@@ -248,7 +251,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   }
   // The buttons stand left to right in the order Tab reaches them.
   int x = -1;
-  for (const char* nome : {"btnRecibos", "btnSalvarPdf", "btnImprimir", "btnSair"}) {
+  for (const char* nome : {"btnRecibos", "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair"}) {
     const int esquerda = Campo<QWidget>(*w, nome)->x();
     EXPECT_GT(esquerda, x) << nome;
     x = esquerda;

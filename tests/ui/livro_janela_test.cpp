@@ -1,7 +1,9 @@
 // The receipt book as the window offers it: "Salvar PDF" (Ctrl+S) with its
 // suggested name, booking and the book that cannot take the receipt; the
-// payers' completions; the window of the receipts issued (Ctrl+H) with its
-// search and CSV export. GIVEN a window on a settings file in a temporary
+// payers' completions (Enter on them only chooses); the number last issued,
+// the questions before a number is taken by mistake and "Novo recibo"
+// (Ctrl+N); the window of the receipts issued (Ctrl+H) with its search and
+// CSV export. GIVEN a window on a settings file in a temporary
 // folder (the book beside it) and HOME in another, WHEN the user acts with
 // real keys, THEN ...
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCompleter>
+#include <QDateEdit>
 #include <QFile>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
 #include <QPushButton>
@@ -33,6 +37,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../impressao/canvasgravador.h"
@@ -184,7 +189,13 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
+  // The same receipt again: a new number, asked for.
+  Responder<QMessageBox> repetido([](QMessageBox& m) {
+    m.findChild<QPushButton*>("btnNovoNumero")->click();
+    return false;
+  });
   EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo - A-B.pdf"));
+  EXPECT_TRUE(repetido.visto);
   EXPECT_TRUE(QFile::exists(casa_.filePath("outra/Recibo 000003 - A-B.pdf")));
 }
 
@@ -223,8 +234,14 @@ TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
 
     const QString arquivo = dir_.filePath(QStringLiteral("valor%1.pdf").arg(++numero));
     Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
+    // An amount of 0,00 asks first whether to take a number: yes.
+    Responder<QMessageBox> semValor([](QMessageBox& m) {
+      m.button(QMessageBox::Yes)->click();
+      return false;
+    });
     QTest::keyClick(valor, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(dialogo.visto);
+    EXPECT_EQ(semValor.visto, l.centavos == 0);
     ASSERT_TRUE(QFile::exists(arquivo));
     EXPECT_EQ(valor->text().toStdString(), l.campo);
     EXPECT_EQ(extenso->text().toStdString(), l.palavras);
@@ -745,6 +762,269 @@ TEST_F(LivroNaJanela, PdfEmDiscoCheioNaoFicaENaoEEmitido) {
   livro::TLivroRecibos livro(Livro());
   ASSERT_EQ(livro.Quantidade(), 1);
   EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
+}
+
+}  // namespace
+
+namespace {
+
+// Seeds the book with payers and their addresses, as earlier receipts.
+void PagadoresNoLivro(const QString& arquivo) {
+  livro::TLivroRecibos livro(arquivo);
+  for (const auto& [nome, endereco] : {std::pair{"MARIA SOUZA", "RUA UM, 1"},
+                                       std::pair{"MARCOS LIMA", "RUA DOIS, 2"}}) {
+    livro::Recibo r;
+    r.pagador = nome;
+    r.enderecoPagador = endereco;
+    livro.Registrar(r);
+  }
+}
+
+// The list of completions open under the payer's field after typing `texto`
+// into it (emptied first).
+QAbstractItemView* AbrirCompletar(QLineEdit* pagador, const QString& texto) {
+  pagador->clear();
+  pagador->setFocus();
+  QTest::keyClicks(pagador, texto);
+  QAbstractItemView* lista = pagador->completer()->popup();
+  if (!QTest::qWaitFor([&] { return lista->isVisible(); }, 2000)) return nullptr;
+  return lista;
+}
+
+// Enter on the open list chooses the completion and nothing else: no print
+// dialog, no question, no number. Keys go to the list, as the list holds
+// the keyboard while it is open.
+TEST_F(LivroNaJanela, EnterNaListaDeCompletarSoEscolhe) {
+  PagadoresNoLivro(Livro());
+  QLineEdit* pagador = Campo("edtDestinatario");
+  for (const bool escolhida : {true, false}) {
+    SCOPED_TRACE(escolhida ? "Down, Enter" : "Enter with none highlighted");
+    Ativar();
+    Campo("edtEndDestinatario")->clear();
+    QAbstractItemView* lista = AbrirCompletar(pagador, "mar");
+    ASSERT_NE(lista, nullptr);
+    Responder<QDialog> semDialogo([](QDialog&) { return false; });
+    if (escolhida) QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+    QTest::qWait(200);  // a dialog opened by the key would be seen by now
+    EXPECT_FALSE(semDialogo.visto);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(pagador->text().toStdString(), escolhida ? "MARCOS LIMA" : "MAR");
+    EXPECT_EQ(Campo("edtEndDestinatario")->text().toStdString(), escolhida ? "RUA DOIS, 2" : "");
+  }
+  // With the list closed, Enter in the field issues the receipt as before.
+  Ativar();
+  pagador->setFocus();
+  Responder<QPrintDialog> impressao([](QPrintDialog&) { return false; });
+  QTest::keyClick(pagador, Qt::Key_Return);
+  EXPECT_TRUE(impressao.visto);
+  livro::TLivroRecibos livro(Livro());
+  EXPECT_EQ(livro.Quantidade(), 2);
+}
+
+// The address a completion filled goes when the payer is changed to another
+// name; a chosen completion brings its own; an address the user typed stays.
+TEST_F(LivroNaJanela, OutroPagadorNaoFicaComOEnderecoDaCompletar) {
+  PagadoresNoLivro(Livro());
+  QLineEdit* pagador = Campo("edtDestinatario");
+  QLineEdit* endereco = Campo("edtEndDestinatario");
+  auto escolher = [&](const char* prefixo, int linha) {
+    QAbstractItemView* lista = AbrirCompletar(pagador, prefixo);
+    ASSERT_NE(lista, nullptr);
+    for (int i = 0; i <= linha; ++i) QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+  };
+  // Chosen, then another name typed over it.
+  escolher("maria", 0);
+  EXPECT_EQ(endereco->text().toStdString(), "RUA UM, 1");
+  pagador->selectAll();
+  QTest::keyClicks(pagador, "JOAO");
+  EXPECT_EQ(pagador->text().toStdString(), "JOAO");
+  EXPECT_EQ(endereco->text().toStdString(), "");
+  // One letter taken off the chosen name is another name too.
+  escolher("maria", 0);
+  QTest::keyClick(pagador, Qt::Key_Backspace);
+  EXPECT_EQ(endereco->text().toStdString(), "");
+  // One completion, then another: the second's address.
+  escolher("mar", 1);
+  EXPECT_EQ(pagador->text().toStdString(), "MARIA SOUZA");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA UM, 1");
+  escolher("marc", 0);
+  EXPECT_EQ(pagador->text().toStdString(), "MARCOS LIMA");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DOIS, 2");
+  // The user changed the address after choosing: it is theirs, and stays.
+  endereco->setFocus();
+  endereco->end(false);
+  QTest::keyClicks(endereco, " FUNDOS");
+  pagador->setFocus();
+  pagador->selectAll();
+  QTest::keyClicks(pagador, "JOAO");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DOIS, 2 FUNDOS");
+  // Typed with no completion at all: a new name leaves it alone.
+  endereco->setText("RUA DIGITADA");
+  pagador->selectAll();
+  QTest::keyClicks(pagador, "PEDRO");
+  EXPECT_EQ(endereco->text().toStdString(), "RUA DIGITADA");
+}
+
+// The number just issued stands in the banner's title band, with no box.
+// The same receipt again asks, and each answer does what it says: reprint
+// that number (the default) through the print dialog, a new number, or
+// nothing; a changed receipt asks nothing.
+TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
+  auto* ultimo = janela_->findChild<QLabel*>("lblUltimoRecibo");
+  ASSERT_NE(ultimo, nullptr);
+  EXPECT_EQ(ultimo->text(), "");
+  auto mostrado = [](const char* numero) {
+    return QString::fromStdString(i18n::Formatar(i18n::mensagens::sultimoemitido.Texto(), {numero}));
+  };
+  SalvarComEnter();
+  EXPECT_EQ(ultimo->text(), mostrado("000001"));
+  EXPECT_TRUE(ultimo->isVisible());
+
+  struct Caso {
+    const char* botao;
+    bool dialogoImpressao, dialogoArquivo;
+    std::int64_t quantidade;
+    const char* mostrado;
+  };
+  const Caso casos[] = {
+      {"btnCancelar", false, false, 1, "000001"},
+      {"btnReimprimirUltimo", true, false, 1, "000001"},  // the print dialog turned down
+      {"btnNovoNumero", false, true, 2, "000002"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.botao);
+    QString texto, padrao;
+    QStringList botoes;
+    Responder<QMessageBox> pergunta([&](QMessageBox& m) {
+      texto = m.text();
+      padrao = m.defaultButton() != nullptr ? m.defaultButton()->objectName() : QString();
+      for (QAbstractButton* b : m.buttons()) botoes << b->text();
+      auto* botao = m.findChild<QPushButton*>(c.botao);
+      if (botao != nullptr) botao->click();
+      return false;
+    });
+    Responder<QPrintDialog> impressao([](QPrintDialog&) { return false; });
+    Responder<QFileDialog> arquivo([](QFileDialog& d) {
+      QTest::keyClick(d.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+      return false;
+    });
+    Ativar();
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(pergunta.visto);
+    EXPECT_EQ(texto.toStdString(),
+              i18n::Formatar(i18n::mensagens::sreciborepetido.Texto(), {"000001", "000001"}));
+    EXPECT_EQ(padrao, "btnReimprimirUltimo");
+    ASSERT_EQ(botoes.size(), 3);
+    EXPECT_TRUE(botoes.contains(
+        QString::fromStdString(i18n::Formatar(i18n::mensagens::sreimprimirnumero.Texto(), {"000001"}))));
+    EXPECT_EQ(impressao.visto, c.dialogoImpressao);
+    EXPECT_EQ(arquivo.visto, c.dialogoArquivo);
+    livro::TLivroRecibos livro(Livro());
+    EXPECT_EQ(livro.Quantidade(), c.quantidade);
+    EXPECT_EQ(ultimo->text(), mostrado(c.mostrado));
+  }
+  // Now the same as Nº 000002; changed, it goes straight to the file dialog.
+  Campo("edtReferente")->setText("ALUGUEL");
+  Responder<QMessageBox> nenhuma([](QMessageBox&) { return false; });
+  SalvarComEnter();
+  EXPECT_FALSE(nenhuma.visto);
+  EXPECT_EQ(ultimo->text(), mostrado("000003"));
+}
+
+// A receipt without payer or amount asks before taking a number, "No" the
+// default; only "Yes" takes one.
+TEST_F(LivroNaJanela, ReciboSemPagadorOuValorPerguntaComNaoPadrao) {
+  struct Caso {
+    const char* pagador;
+    const char* valor;
+    bool sim;
+  };
+  const Caso casos[] = {
+      {"", "2500,10", false}, {"   ", "2500,10", false}, {"ANA", "0,00", false},
+      {"", "0,00", false},    {"", "2500,10", true},     {"ANA", "0,00", true},
+  };
+  std::int64_t numeros = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.pagador) + " / " + c.valor + (c.sim ? " / Sim" : " / Não"));
+    Campo("edtDestinatario")->setText(c.pagador);
+    Campo("edtValor")->setText(c.valor);
+    QString texto;
+    QMessageBox::StandardButton padrao = QMessageBox::NoButton;
+    Responder<QMessageBox> pergunta([&](QMessageBox& m) {
+      texto = m.text();
+      padrao = m.standardButton(m.defaultButton());
+      m.button(c.sim ? QMessageBox::Yes : QMessageBox::No)->click();
+      return false;
+    });
+    Responder<QFileDialog> arquivo([](QFileDialog& d) {
+      QTest::keyClick(d.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+      return false;
+    });
+    Ativar();
+    QTest::keyClick(Campo("edtReferente"), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(pergunta.visto);
+    EXPECT_EQ(texto.toStdString(), std::string(i18n::mensagens::srecibovazio.Texto()));
+    EXPECT_EQ(padrao, QMessageBox::No);
+    EXPECT_EQ(arquivo.visto, c.sim);
+    if (c.sim) ++numeros;
+    livro::TLivroRecibos livro(Livro());
+    EXPECT_EQ(livro.Quantidade(), numeros);
+  }
+  // Payer and amount: no question.
+  Campo("edtDestinatario")->setText("ANA");
+  Campo("edtValor")->setText("1,00");
+  Responder<QMessageBox> nenhuma([](QMessageBox&) { return false; });
+  SalvarComEnter();
+  EXPECT_FALSE(nenhuma.visto);
+  livro::TLivroRecibos livro(Livro());
+  EXPECT_EQ(livro.Quantidade(), numeros + 1);
+}
+
+// "Novo recibo", by Ctrl+N from any field or by its button: the payer's
+// part of the form emptied, place, date and issuer kept, the focus in the
+// payer; the number last issued still shown.
+TEST_F(LivroNaJanela, NovoReciboLimpaOPagadorEMantemOEmitente) {
+  auto* botao = janela_->findChild<QPushButton*>("btnNovoRecibo");
+  ASSERT_NE(botao, nullptr);
+  EXPECT_EQ(botao->text(), "Novo recibo");
+  EXPECT_EQ(botao->toolTip(), "Novo recibo (Ctrl+N)");
+  SalvarComEnter();
+  const QString mostrado = janela_->findChild<QLabel*>("lblUltimoRecibo")->text();
+  ASSERT_FALSE(mostrado.isEmpty());
+  const QDate data(2026, 11, 30);
+  for (const char* de : {"edtValor", "edtReferente", "edtEmitente", "btnNovoRecibo"}) {
+    SCOPED_TRACE(de);
+    Campo("edtLocal")->setText("SÃO PAULO");
+    janela_->findChild<QDateEdit*>("dtpData")->setDate(data);
+    Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+    Campo("edtEndDestinatario")->setText("RUA UM, 1");
+    Campo("edtValor")->setText("2500,10");
+    Campo("edtReferente")->setText("ALUGUEL");
+    Campo("edtEmitente")->setText("MARIA");
+    Campo("edtCPF")->setText("111.444.777-35");
+    Campo("edtEnderecoEmitente")->setText("RUA DOIS, 2");
+    Ativar();
+    if (std::string_view(de) == "btnNovoRecibo") {
+      QTest::mouseClick(botao, Qt::LeftButton);
+    } else {
+      Campo(de)->setFocus();
+      QTest::keyClick(Campo(de), Qt::Key_N, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Campo("edtDestinatario")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtEndDestinatario")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtValor")->text().toStdString(), "0,00");
+    EXPECT_EQ(Campo("edtValorExtenso")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtReferente")->text().toStdString(), "");
+    EXPECT_EQ(Campo("edtLocal")->text().toStdString(), "SÃO PAULO");
+    EXPECT_EQ(janela_->findChild<QDateEdit*>("dtpData")->date(), data);
+    EXPECT_EQ(Campo("edtEmitente")->text().toStdString(), "MARIA");
+    EXPECT_EQ(Campo("edtCPF")->text().toStdString(), "111.444.777-35");
+    EXPECT_EQ(Campo("edtEnderecoEmitente")->text().toStdString(), "RUA DOIS, 2");
+    EXPECT_EQ(QApplication::focusWidget(), Campo("edtDestinatario"));
+    EXPECT_EQ(janela_->findChild<QLabel*>("lblUltimoRecibo")->text(), mostrado);
+  }
 }
 
 }  // namespace

@@ -126,6 +126,23 @@ void TEmissor::Concluir(std::int64_t numero, bool ok) {
   emit LivroAlterado();
 }
 
+void TEmissor::LembrarEmitido(const recibo::TRecibo& recibo) {
+  if (recibo.numero <= 0) return;  // not booked: no number to show or reprint
+  ultimo_ = recibo;
+  emit ReciboEmitido(recibo.numero);
+}
+
+std::int64_t TEmissor::RepeteOUltimo(const recibo::TRecibo& recibo) const {
+  if (!ultimo_) return 0;
+  const recibo::TRecibo& u = *ultimo_;
+  const bool mesmo = u.valorCentavos == recibo.valorCentavos && u.local == recibo.local &&
+                     u.data == recibo.data && u.pagador == recibo.pagador &&
+                     u.enderecoPagador == recibo.enderecoPagador && u.valorExtenso == recibo.valorExtenso &&
+                     u.referente == recibo.referente && u.emitente == recibo.emitente &&
+                     u.cpfCnpj == recibo.cpfCnpj && u.enderecoEmitente == recibo.enderecoEmitente;
+  return mesmo ? u.numero : 0;
+}
+
 bool TEmissor::Imprimir(QWidget* pai, recibo::TRecibo recibo) {
   const bool antes = DuasVias();
   bool duasVias = antes;
@@ -145,6 +162,7 @@ bool TEmissor::Imprimir(QWidget* pai, recibo::TRecibo recibo) {
   Concluir(recibo.numero, !erro);
   LembrarDuasVias(antes, duasVias);
   if (erro) throw ErroExecucao(*erro);
+  LembrarEmitido(recibo);
   return true;
 }
 
@@ -176,6 +194,7 @@ bool TEmissor::SalvarPdf(QWidget* pai, recibo::TRecibo recibo) {
   const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, DuasVias());
   Concluir(recibo.numero, !erro);
   if (erro) throw ErroExecucao(*erro);
+  LembrarEmitido(recibo);
   return true;
 }
 

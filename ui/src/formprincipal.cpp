@@ -1,5 +1,6 @@
 #include "ui/formprincipal.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QShortcut>
@@ -142,6 +143,8 @@ void TformPrincipal::CriarControles() {
   btnSair = Filho<QPushButton>(*this, "btnSair");
   btnSalvarPdf = Filho<QPushButton>(*this, "btnSalvarPdf");
   btnRecibos = Filho<QPushButton>(*this, "btnRecibos");
+  btnNovoRecibo = Filho<QPushButton>(*this, "btnNovoRecibo");
+  lblUltimoRecibo = Filho<QLabel>(*this, "lblUltimoRecibo");
   btnImprimir->setDefault(true);
 
   CriarControlesLivro();
@@ -181,7 +184,11 @@ QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);  // never reached by Tab
       }
-      connect(e, &QLineEdit::returnPressed, this, [this] { Protegido([this] { btnImprimirClick(); }); });
+      connect(e, &QLineEdit::returnPressed, this, [this, e] {
+        // Enter on an open list of completions only chooses one.
+        if (const QCompleter* c = e->completer(); c != nullptr && c->popup()->isVisible()) return;
+        Protegido([this] { btnImprimirClick(); });
+      });
       return e;
     }
     case TTipoControle::Rotulo: {
@@ -215,6 +222,14 @@ QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
     case TTipoControle::Painel: {
       // Not a tab stop: Tab goes from the last field to its buttons.
       return new QWidget(this);
+    }
+    case TTipoControle::Aviso: {
+      auto* l = new QLabel(this);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      QFont negrito = font();
+      negrito.setBold(true);
+      l->setFont(negrito);
+      return l;
     }
     case TTipoControle::Data:
       return new TDataEdit(this);
@@ -320,10 +335,65 @@ bool TformPrincipal::CPFAceito() {
   return true;
 }
 
-void TformPrincipal::btnImprimirClick() {
+void TformPrincipal::btnImprimirClick() { Emitir(TDestino::Impressora); }
+
+void TformPrincipal::Emitir(TDestino destino) {
   AplicarSaidaDoValor();
   if (!CPFAceito()) return;
-  emissor_->Imprimir(this, ReciboDoFormulario());
+  const recibo::TRecibo recibo = ReciboDoFormulario();
+  if (const std::int64_t numero = emissor_->RepeteOUltimo(recibo); numero > 0) {
+    switch (PerguntarRepetido(numero)) {
+      case TEscolhaRepetido::Reimprimir:
+        emissor_->Reimprimir(this, numero);
+        return;
+      case TEscolhaRepetido::Cancelar:
+        return;
+      case TEscolhaRepetido::NovoNumero:
+        break;
+    }
+  }
+  const bool vazio = QString::fromStdString(recibo.pagador).trimmed().isEmpty() || recibo.valorCentavos <= 0;
+  if (vazio && !ConfirmarReciboVazio()) return;
+  if (destino == TDestino::Pdf) {
+    emissor_->SalvarPdf(this, recibo);
+  } else {
+    emissor_->Imprimir(this, recibo);
+  }
+}
+
+TformPrincipal::TEscolhaRepetido TformPrincipal::PerguntarRepetido(std::int64_t numero) {
+  const std::string seis = recibo::NumeroSeisDigitos(numero);
+  QMessageBox caixa(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
+                    DeUtf8(i18n::Formatar(i18n::mensagens::sreciborepetido.Texto(), {seis, seis})),
+                    QMessageBox::NoButton, this);
+  QPushButton* reimprimir = caixa.addButton(
+      DeUtf8(i18n::Formatar(i18n::mensagens::sreimprimirnumero.Texto(), {seis})), QMessageBox::AcceptRole);
+  reimprimir->setObjectName(QStringLiteral("btnReimprimirUltimo"));
+  QPushButton* novo =
+      caixa.addButton(DeUtf8(std::string(i18n::mensagens::snovonumero.Texto())), QMessageBox::ActionRole);
+  novo->setObjectName(QStringLiteral("btnNovoNumero"));
+  QPushButton* cancelar = caixa.addButton(QMessageBox::Cancel);
+  cancelar->setObjectName(QStringLiteral("btnCancelar"));
+  caixa.setDefaultButton(reimprimir);
+  caixa.setEscapeButton(cancelar);
+  caixa.exec();
+  if (caixa.clickedButton() == reimprimir) return TEscolhaRepetido::Reimprimir;
+  if (caixa.clickedButton() == novo) return TEscolhaRepetido::NovoNumero;
+  return TEscolhaRepetido::Cancelar;
+}
+
+bool TformPrincipal::ConfirmarReciboVazio() {
+  QMessageBox caixa(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
+                    DeUtf8(std::string(i18n::mensagens::srecibovazio.Texto())),
+                    QMessageBox::Yes | QMessageBox::No, this);
+  caixa.setDefaultButton(QMessageBox::No);
+  caixa.setEscapeButton(QMessageBox::No);
+  return caixa.exec() == QMessageBox::Yes;
+}
+
+void TformPrincipal::MostrarUltimoEmitido(std::int64_t numero) {
+  lblUltimoRecibo->setText(
+      DeUtf8(i18n::Formatar(i18n::mensagens::sultimoemitido.Texto(), {recibo::NumeroSeisDigitos(numero)})));
 }
 
 recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
@@ -440,7 +510,7 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::ShortcutOverride) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
-        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H)) {
+        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N)) {
       evento->ignore();  // left to the window's shortcuts
       return true;
     }
@@ -466,6 +536,10 @@ void TformPrincipal::CriarControlesLivro() {
   connect(atalhoPdf, &QShortcut::activated, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
   auto* atalhoRecibos = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
   connect(atalhoRecibos, &QShortcut::activated, this, [this] { Protegido([this] { btnRecibosClick(); }); });
+  connect(btnNovoRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
+  auto* atalhoNovo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+  connect(atalhoNovo, &QShortcut::activated, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
+  connect(emissor_.get(), &TEmissor::ReciboEmitido, this, &TformPrincipal::MostrarUltimoEmitido);
   // The edit fields would take Ctrl+H as a backspace: the shortcuts come first.
   for (QLineEdit* campo : {static_cast<QLineEdit*>(edtLocal), static_cast<QLineEdit*>(edtDestinatario),
                            static_cast<QLineEdit*>(edtEndDestinatario), static_cast<QLineEdit*>(edtValorExtenso),
@@ -485,23 +559,15 @@ void TformPrincipal::CriarControlesLivro() {
   connect(edtDestinatario, &QLineEdit::textEdited, this,
           [this] { Protegido([this] { edtDestinatarioEdit(); }); });
   connect(completarPagador_, qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& nome) {
-            for (const auto& [pagador, endereco] : enderecosPagadores_) {
-              if (pagador == nome) {
-                edtEndDestinatario->setText(endereco);
-                return;
-              }
-            }
-          });
+          &TformPrincipal::CompletarEndereco);
+  // Any change of the name (typed, pasted, or a completion highlighted in
+  // the list) can make the address of an earlier completion wrong.
+  connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
   // Receipts left "emitindo" by a copy that ended are settled as the window opens.
   emissor_->RecuperarInterrompidos();
 }
 
-void TformPrincipal::btnSalvarPdfClick() {
-  AplicarSaidaDoValor();
-  if (!CPFAceito()) return;
-  emissor_->SalvarPdf(this, ReciboDoFormulario());
-}
+void TformPrincipal::btnSalvarPdfClick() { Emitir(TDestino::Pdf); }
 
 void TformPrincipal::btnRecibosClick() {
   if (focusWidget() == edtValor) Protegido([this] { edtValorExit(); });
@@ -512,6 +578,39 @@ void TformPrincipal::btnRecibosClick() {
   formRecibos_->show();
   formRecibos_->raise();
   formRecibos_->activateWindow();
+}
+
+void TformPrincipal::CompletarEndereco(const QString& nome) {
+  for (const auto& [pagador, endereco] : enderecosPagadores_) {
+    if (pagador == nome) {
+      edtEndDestinatario->setText(endereco);
+      pagadorCompletado_ = nome;  // the field may take it just after
+      enderecoCompletado_ = edtEndDestinatario->text();
+      return;
+    }
+  }
+}
+
+void TformPrincipal::edtDestinatarioChange() {
+  if (pagadorCompletado_.isEmpty() ||
+      edtDestinatario->text().compare(pagadorCompletado_, Qt::CaseInsensitive) == 0) {
+    return;
+  }
+  // Another payer: the address the completion put there is not theirs. An
+  // address the user has typed or changed since stays.
+  if (edtEndDestinatario->text() == enderecoCompletado_) edtEndDestinatario->clear();
+  pagadorCompletado_.clear();
+  enderecoCompletado_.clear();
+}
+
+void TformPrincipal::btnNovoReciboClick() {
+  edtDestinatario->clear();
+  edtEndDestinatario->clear();
+  edtReferente->clear();
+  edtValor->setText(QStringLiteral("0,00"));  // as the window opens; the words go with it
+  pagadorCompletado_.clear();
+  enderecoCompletado_.clear();
+  edtDestinatario->setFocus(Qt::OtherFocusReason);
 }
 
 void TformPrincipal::edtDestinatarioEdit() {

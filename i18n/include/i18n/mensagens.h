@@ -68,6 +68,12 @@ extern const RecursoTexto sexportando;           // "Exporting the receipts..."
 extern const RecursoTexto scancelar;             // "Cancel"
 extern const RecursoTexto sgravarcsv;            // "Unable to write the CSV file \"%s\""
 extern const RecursoTexto sarquivoincompleto;    // "the file written is incomplete"
+// Before a number is taken by mistake, and the number last issued.
+extern const RecursoTexto sreciborepetido;       // "This receipt is the same as No. %s, ..."
+extern const RecursoTexto sreimprimirnumero;     // "Reprint No. %s"
+extern const RecursoTexto snovonumero;           // "New number"
+extern const RecursoTexto srecibovazio;          // "This receipt has no payer or no amount. ..."
+extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s"
 
 }  // namespace i18n::mensagens
 

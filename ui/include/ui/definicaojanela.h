@@ -21,6 +21,7 @@ enum class TTipoControle {
   Painel,   // the button panel, a tab stop itself
   Data,     // TDataEdit
   Botao,    // a push button on the button panel; its place is in the panel
+  Aviso,    // a status line: a label, right-aligned, empty until there is news
 };
 
 // The background of an edit field.
@@ -77,13 +78,17 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
     {"Image1",              TTipoControle::Imagem,   0,   0, 600, 70, "", ":/imagens/banner.bmp"},
     {"bvlFormulario",       TTipoControle::Linha,    0,  70, 600,  2},
     {"bvlBotoes",           TTipoControle::Linha,    0, 437, 600,  2},
+    // The number last issued, in the free right part of the banner's title
+    // band (above the banner).
+    {"lblUltimoRecibo",     TTipoControle::Aviso,  300,  46, 290, 18},
 
-    // On the button panel: the window's two, then the receipt book's two in
-    // the panel's free left part.
+    // On the button panel: the window's two, then the receipt book's two and
+    // "Novo recibo" in the panel's free left part.
     {"btnImprimir",         TTipoControle::Botao, 358, 13, 100, 25, "Imprimir", ":/imagens/imprimir.bmp"},
     {"btnSair",             TTipoControle::Botao, 468, 13, 100, 25, "Sair", ":/imagens/sair.bmp"},
     {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos", "", "Recibos emitidos (Ctrl+H)"},
     {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF", "", "Salvar PDF (Ctrl+S)"},
+    {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, "Novo recibo", "", "Novo recibo (Ctrl+N)"},
     // clang-format on
 };
 
@@ -93,7 +98,7 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
 inline constexpr const char* kOrdemTab[] = {
     "edtLocal",     "dtpData",     "edtValor", "edtDestinatario",     "edtEndDestinatario",
     "edtReferente", "edtEmitente", "edtCPF",   "edtEnderecoEmitente", "btnRecibos",
-    "btnSalvarPdf", "btnImprimir", "btnSair",  "edtValorExtenso",
+    "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "edtValorExtenso",
 };
 
 // The row of the control named `nome`; null when the window has none.

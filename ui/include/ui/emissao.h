@@ -73,9 +73,16 @@ class TEmissor : public QObject {
   // and recorded against that number. False when the dialog was cancelled.
   bool Reimprimir(QWidget* pai, std::int64_t numero);
 
+  // The number of the last new receipt this copy booked and sent out whole
+  // (printed, or saved as a PDF) when `recibo` says the same as it on paper
+  // (all but the number and where it went); 0 otherwise.
+  [[nodiscard]] std::int64_t RepeteOUltimo(const recibo::TRecibo& recibo) const;
+
  signals:
   // This copy has booked a receipt or settled how one went out.
   void LivroAlterado();
+  // A new receipt went out whole with this number.
+  void ReciboEmitido(std::int64_t numero);
 
  private:
   // Books the receipt; when the book cannot take it, asks over `pai` whether
@@ -85,6 +92,8 @@ class TEmissor : public QObject {
       QWidget* pai, const recibo::TRecibo& recibo, const i18n::RecursoTexto& pergunta,
       const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
   void Concluir(std::int64_t numero, bool ok);
+  // Remembers a receipt that went out whole with its number.
+  void LembrarEmitido(const recibo::TRecibo& recibo);
   // Keeps the user's "Duas vias por folha" once a job went out with it changed.
   void LembrarDuasVias(bool antes, bool duasVias);
 
@@ -96,6 +105,7 @@ class TEmissor : public QObject {
 
   TConfiguracao& configuracao_;
   std::unique_ptr<livro::TLivro> livro_;
+  std::optional<recibo::TRecibo> ultimo_;  // the last new receipt sent out whole
 };
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 #include "ui/localconfiguracao.h"
 
 class QCompleter;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStringListModel;
@@ -69,6 +70,10 @@ class TformPrincipal : public QWidget {
   void btnSalvarPdfClick();
   void btnRecibosClick();
   void edtDestinatarioEdit();
+  // "Novo recibo" (Ctrl+N): clears the payer, the address, the amount and
+  // "Referente a", keeps place, date and issuer, and puts the focus in the
+  // payer.
+  void btnNovoReciboClick();
 
 
  protected:
@@ -92,11 +97,27 @@ class TformPrincipal : public QWidget {
   // leaving rule first: what the window shows is what is issued. An amount
   // too large to count stops the command with the error of the field.
   void AplicarSaidaDoValor();
+  // The window's receipt to the printer or to a PDF, once the questions
+  // that keep a number from being taken by mistake are answered: the same
+  // receipt as the last one issued (reprint it, a new number, or nothing),
+  // a receipt without payer or amount (issue it all the same?).
+  enum class TDestino { Impressora, Pdf };
+  void Emitir(TDestino destino);
+  enum class TEscolhaRepetido { Reimprimir, NovoNumero, Cancelar };
+  TEscolhaRepetido PerguntarRepetido(std::int64_t numero);
+  bool ConfirmarReciboVazio();
+  void MostrarUltimoEmitido(std::int64_t numero);
+  // The payer's name and address a completion put in the fields, until the
+  // payer is changed to another name.
+  void edtDestinatarioChange();
+  void CompletarEndereco(const QString& nome);
 
   std::unique_ptr<TEmissor> emissor_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
   std::vector<std::pair<QString, QString>> enderecosPagadores_;
+  QString pagadorCompletado_;
+  QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
 
   // The controls the window works with; all of them are its children by
@@ -118,6 +139,8 @@ class TformPrincipal : public QWidget {
   QPushButton* btnSair;
   QPushButton* btnSalvarPdf;
   QPushButton* btnRecibos;
+  QPushButton* btnNovoRecibo;
+  QLabel* lblUltimoRecibo;
 };
 
 // The one instance of the window, while it exists.
