@@ -80,6 +80,36 @@ T* Filho(const QWidget& janela, const char* nome) {
   return controle;
 }
 
+// One answer of a question box: its caption, object name and role.
+struct TResposta {
+  QString texto;
+  const char* nome;
+  QMessageBox::ButtonRole papel;
+};
+
+// A question with two answers of the program's own and Cancelar (also Esc);
+// the first answer is the default. 0 or 1 for the answer chosen, -1 for
+// Cancelar.
+int PerguntarComCancelar(QWidget* pai, QMessageBox::Icon icone, const QString& texto,
+                         const TResposta& primeira, const TResposta& segunda) {
+  QMessageBox caixa(icone, QStringLiteral(RECIBO_NOME), texto, QMessageBox::NoButton, pai);
+  QPushButton* botoes[2] = {};
+  const TResposta* respostas[2] = {&primeira, &segunda};
+  for (int i = 0; i < 2; ++i) {
+    botoes[i] = caixa.addButton(respostas[i]->texto, respostas[i]->papel);
+    botoes[i]->setObjectName(QString::fromLatin1(respostas[i]->nome));
+  }
+  QPushButton* cancelar = caixa.addButton(QMessageBox::Cancel);
+  cancelar->setObjectName(QStringLiteral("btnCancelar"));
+  caixa.setDefaultButton(botoes[0]);
+  caixa.setEscapeButton(cancelar);
+  caixa.exec();
+  for (int i = 0; i < 2; ++i) {
+    if (caixa.clickedButton() == botoes[i]) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
@@ -363,23 +393,16 @@ void TformPrincipal::Emitir(TDestino destino) {
 
 TformPrincipal::TEscolhaRepetido TformPrincipal::PerguntarRepetido(std::int64_t numero) {
   const std::string seis = recibo::NumeroSeisDigitos(numero);
-  QMessageBox caixa(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
-                    DeUtf8(i18n::Formatar(i18n::mensagens::sreciborepetido.Texto(), {seis, seis})),
-                    QMessageBox::NoButton, this);
-  QPushButton* reimprimir = caixa.addButton(
-      DeUtf8(i18n::Formatar(i18n::mensagens::sreimprimirnumero.Texto(), {seis})), QMessageBox::AcceptRole);
-  reimprimir->setObjectName(QStringLiteral("btnReimprimirUltimo"));
-  QPushButton* novo =
-      caixa.addButton(DeUtf8(std::string(i18n::mensagens::snovonumero.Texto())), QMessageBox::ActionRole);
-  novo->setObjectName(QStringLiteral("btnNovoNumero"));
-  QPushButton* cancelar = caixa.addButton(QMessageBox::Cancel);
-  cancelar->setObjectName(QStringLiteral("btnCancelar"));
-  caixa.setDefaultButton(reimprimir);
-  caixa.setEscapeButton(cancelar);
-  caixa.exec();
-  if (caixa.clickedButton() == reimprimir) return TEscolhaRepetido::Reimprimir;
-  if (caixa.clickedButton() == novo) return TEscolhaRepetido::NovoNumero;
-  return TEscolhaRepetido::Cancelar;
+  switch (PerguntarComCancelar(
+      this, QMessageBox::Question,
+      DeUtf8(i18n::Formatar(i18n::mensagens::sreciborepetido.Texto(), {seis, seis})),
+      {DeUtf8(i18n::Formatar(i18n::mensagens::sreimprimirnumero.Texto(), {seis})), "btnReimprimirUltimo",
+       QMessageBox::AcceptRole},
+      {DeUtf8(std::string(i18n::mensagens::snovonumero.Texto())), "btnNovoNumero", QMessageBox::ActionRole})) {
+    case 0: return TEscolhaRepetido::Reimprimir;
+    case 1: return TEscolhaRepetido::NovoNumero;
+    default: return TEscolhaRepetido::Cancelar;
+  }
 }
 
 bool TformPrincipal::ConfirmarReciboVazio() {
@@ -468,22 +491,15 @@ void TformPrincipal::closeEvent(QCloseEvent* evento) {
 
 TformPrincipal::TEscolhaGravacao TformPrincipal::PerguntarAoFalharGravacao(
     const std::exception& erro) {
-  QMessageBox caixa(QMessageBox::Critical, QStringLiteral(RECIBO_NOME), TextoDoErro(erro),
-                    QMessageBox::NoButton, this);
-  QPushButton* tentar =
-      caixa.addButton(QString::fromUtf8(i18n::mensagens::stryagain.Texto()), QMessageBox::AcceptRole);
-  tentar->setObjectName(QStringLiteral("btnTentarNovamente"));
-  QPushButton* fechar = caixa.addButton(
-      QString::fromUtf8(i18n::mensagens::sclosewithoutsaving.Texto()), QMessageBox::DestructiveRole);
-  fechar->setObjectName(QStringLiteral("btnFecharSemSalvar"));
-  QPushButton* cancelar = caixa.addButton(QMessageBox::Cancel);
-  cancelar->setObjectName(QStringLiteral("btnCancelar"));
-  caixa.setDefaultButton(tentar);
-  caixa.setEscapeButton(cancelar);
-  caixa.exec();
-  if (caixa.clickedButton() == tentar) return TEscolhaGravacao::TentarNovamente;
-  if (caixa.clickedButton() == fechar) return TEscolhaGravacao::FecharSemSalvar;
-  return TEscolhaGravacao::Cancelar;
+  switch (PerguntarComCancelar(
+      this, QMessageBox::Critical, TextoDoErro(erro),
+      {QString::fromUtf8(i18n::mensagens::stryagain.Texto()), "btnTentarNovamente", QMessageBox::AcceptRole},
+      {QString::fromUtf8(i18n::mensagens::sclosewithoutsaving.Texto()), "btnFecharSemSalvar",
+       QMessageBox::DestructiveRole})) {
+    case 0: return TEscolhaGravacao::TentarNovamente;
+    case 1: return TEscolhaGravacao::FecharSemSalvar;
+    default: return TEscolhaGravacao::Cancelar;
+  }
 }
 
 void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
