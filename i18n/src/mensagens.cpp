@@ -63,7 +63,7 @@ const RecursoTexto scolpagador{"mensagens.scolpagador", "Received from"};
 const RecursoTexto scolvalor{"mensagens.scolvalor", "Amount"};
 const RecursoTexto scolreferente{"mensagens.scolreferente", "Refers to"};
 const RecursoTexto scolsituacao{"mensagens.scolsituacao", "Status"};
-const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status"};
+const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status;Payment form;Payment reference;Reason for cancelling;Cancelled at;Replaces;Replaced by"};
 const RecursoTexto ssemregistrar{"mensagens.ssemregistrar", "Continue without booking"};
 const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts..."};
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
@@ -77,6 +77,19 @@ const RecursoTexto snovonumero{"mensagens.snovonumero", "New number"};
 const RecursoTexto srecibovazio{
     "mensagens.srecibovazio",
     "This receipt has no payer or no amount.\n\nIssue it with a number all the same?"};
+const RecursoTexto slivrocancelado{"mensagens.slivrocancelado", "Cancelled"};
+const RecursoTexto smotivocancelamento{"mensagens.smotivocancelamento",
+                                       "Say why the receipt is cancelled"};
+const RecursoTexto sjacancelado{"mensagens.sjacancelado", "Receipt No. %s is cancelled already"};
+const RecursoTexto ssubstituidopelo{"mensagens.ssubstituidopelo", "Replaced by No. %s"};
+const RecursoTexto spixinvalido{
+    "mensagens.spixinvalido",
+    "The PIX end-to-end identifier must have 32 characters: \"E\", the payer bank's 8-digit ISPB, "
+    "the date and time as yyyymmddhhmm and 11 letters or digits (\"%s\" does not)"};
+const RecursoTexto scancelarrecibo{"mensagens.scancelarrecibo", "Why is receipt No. %s cancelled?"};
+const RecursoTexto scorrigirrecibo{
+    "mensagens.scorrigirrecibo",
+    "The texts of No. %s are in the receipt window. Issuing it takes a new number and cancels No. %s."};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
 
 }  // namespace i18n::mensagens

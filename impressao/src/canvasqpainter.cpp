@@ -1,5 +1,6 @@
 #include "impressao/canvasqpainter.h"
 
+#include <QColor>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -74,6 +75,11 @@ void CanvasQPainter::DefinirLarguraCaneta(std::uint8_t pixels) {
   AplicarCaneta();
 }
 
+void CanvasQPainter::DefinirCor(std::uint32_t rgb) {
+  caneta_.setColor(QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu) | 0xFF000000u));
+  AplicarCaneta();
+}
+
 void CanvasQPainter::Retangulo(const RetanguloPixels& r) {
   painter_.drawRect(QRectF(r.esquerda, r.topo, static_cast<double>(r.direita) - r.esquerda,
                            static_cast<double>(r.base) - r.topo));
@@ -92,6 +98,16 @@ void CanvasQPainter::Texto(const RetanguloPixels& recorte, int x, int y, std::st
                              Limitar(qint64{recorte.base} - recorte.topo)));
   // Drawn at a point, not in a rectangle with flags: no "&" mnemonics, no wrap.
   painter_.drawText(QPoint(x, Limitar(qint64{y} + medidas.ascent())), ParaQString(texto));
+  painter_.restore();
+}
+
+void CanvasQPainter::TextoGirado(int x, int y, int graus, std::string_view texto) {
+  const QString t = ParaQString(texto);
+  const QFontMetrics medidas(painter_.font(), painter_.device());
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.rotate(-graus);  // Qt turns clockwise on a y-down device
+  painter_.drawText(QPoint(-medidas.horizontalAdvance(t) / 2, (medidas.ascent() - medidas.descent()) / 2), t);
   painter_.restore();
 }
 

@@ -26,7 +26,22 @@ void DesenharLinhaCorte(CanvasMilimetrado& mm, double y) {
 
 }  // namespace
 
-std::string TextoNumero(std::int64_t numero) { return "Nº " + recibo::NumeroSeisDigitos(numero); }
+std::string TextoNumero(std::int64_t numero) {
+  if (numero == kNumeroAEmitir) return "Nº (a emitir)";
+  return "Nº " + recibo::NumeroSeisDigitos(numero);
+}
+
+void DesenharCancelado(Canvas& canvas) {
+  CanvasMilimetrado mm(canvas);
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(kPontosCancelado);
+  canvas.DefinirNegrito(true);
+  canvas.DefinirCor(kCorCancelado);
+  // The centre of the frame (8..193 mm across, 3..123 mm down).
+  canvas.TextoGirado(MmParaPixels(mm.PixelsPorMmX(), 100.5), MmParaPixels(mm.PixelsPorMmY(), 63),
+                     kGrausCancelado, "CANCELADO");
+  canvas.DefinirCor(0x000000);
+}
 
 bool CabemDuasVias(double alturaMm) { return alturaMm / 2 >= kAlturaReciboMm; }
 
@@ -40,22 +55,26 @@ void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& marcas, std::string_v
     mm.DesenharTexto(texto, Alinhamento::AlinharEsquerda, x, 6, 0, 0);
     x += static_cast<float>(canvas.MedirTexto(texto).largura) / mm.PixelsPorMmX() + 4;
   };
-  if (marcas.numero > 0) marca(TextoNumero(marcas.numero));
+  if (marcas.numero > 0 || marcas.numero == kNumeroAEmitir) marca(TextoNumero(marcas.numero));
   if (!via.empty()) marca(via);
   if (marcas.reimpressao) marca("REIMPRESSÃO");
 }
 
 int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& dados, bool duasVias, double alturaMm) {
+  const bool cancelado = dados.situacao == recibo::Situacao::Cancelado;
   if (!duasVias || !CabemDuasVias(alturaMm)) {
+    if (cancelado) DesenharCancelado(canvas);
     ImprimirRecibo(canvas, dados);
     DesenharMarcas(canvas, dados, {});
     return 1;
   }
+  if (cancelado) DesenharCancelado(canvas);
   ImprimirRecibo(canvas, dados);
   DesenharMarcas(canvas, dados, "1ª VIA");
   CanvasMilimetrado mm(canvas);
   DesenharLinhaCorte(mm, alturaMm / 2);
   CanvasDeslocado abaixo(canvas, MmParaPixels(mm.PixelsPorMmY(), alturaMm / 2));
+  if (cancelado) DesenharCancelado(abaixo);
   ImprimirRecibo(abaixo, dados);
   DesenharMarcas(abaixo, dados, "2ª VIA");
   return 2;

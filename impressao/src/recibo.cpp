@@ -33,6 +33,22 @@ std::string TextoLocalData(const recibo::TRecibo& dados) {
   return brtext::MaiusculasUTF8(dados.local) + ", " + brtext::MaiusculasUTF8(data);
 }
 
+std::string TextoPagamento(const recibo::TRecibo& dados) {
+  if (dados.formaPagamento.empty()) return {};
+  std::string texto = "Pago em " + dados.formaPagamento;
+  if (!dados.referenciaPagamento.empty()) {
+    if (dados.formaPagamento == "PIX") {
+      texto += " - E2E ";
+    } else if (dados.formaPagamento == "Cheque") {
+      texto += " - Nº ";
+    } else {
+      texto += " - ";
+    }
+    texto += dados.referenciaPagamento;
+  }
+  return texto;
+}
+
 void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   CanvasMilimetrado mm(canvas);
   canvas.DefinirPincelTransparente();
@@ -86,6 +102,12 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   // The pen is still the one of width 1 left by the last box.
   mm.DesenharLinhaHorizontal(110, 115, 80);
   mm.DesenharTexto("Assinatura", AlinharCentro, 110, 116, 80, 0);
+  if (const std::string pagamento = TextoPagamento(dados); !pagamento.empty()) {
+    // In the free band left of the signature line, inside the frame.
+    Fonte(canvas, 8, false);
+    mm.DesenharTexto(pagamento, AlinharEsquerda, 10, 116, 95, 4);
+    Fonte(canvas, 10, true);
+  }
 }
 
 }  // namespace impressao

@@ -62,7 +62,7 @@ std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
 
 // The names of the situations in the book; the CHECK of the table lists them.
-constexpr const char* kNomesSituacao[] = {"emitindo", "emitido", "falhou", "interrompido"};
+constexpr const char* kNomesSituacao[] = {"emitindo", "emitido", "falhou", "interrompido", "cancelado"};
 
 // One connection for one operation: opened on the book's file (never
 // creating it), closed on leaving the scope. Queries made on it must be
@@ -197,7 +197,9 @@ constexpr const char* kColunasV1 =
 // Version 1 held the receipts alone; version 2 added the reprints and the
 // indexes behind the history's search, its date range and the payers'
 // completions; version 3 the situation "interrompido" and who is issuing;
-// version 4 the index of the amounts.
+// version 4 the index of the amounts; version 5 the situation "cancelado"
+// with its reason and time, the links of a correction and how the receipt
+// was paid.
 const char* const kPasso1[] = {
     "CREATE TABLE recibos (" RECIBO_COLUNAS_RECIBOS
     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
@@ -251,6 +253,32 @@ const char* const kPasso4[] = {
     "CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)",
 };
 
+// A receipt voided for good, the receipts a correction links, and how it
+// was paid: the table made again for its CHECK, as in step 3.
+const char* const kPasso5[] = {
+    "CREATE TABLE recibos_novo (" RECIBO_COLUNAS_RECIBOS
+    " situacao TEXT NOT NULL CHECK (situacao IN"
+    " ('emitindo', 'emitido', 'falhou', 'interrompido', 'cancelado')),"
+    " processo TEXT NOT NULL DEFAULT '',"
+    " motivo_cancelamento TEXT NOT NULL DEFAULT '', cancelado_em TEXT NOT NULL DEFAULT '',"
+    " substitui INTEGER NOT NULL DEFAULT 0, substituido_por INTEGER NOT NULL DEFAULT 0,"
+    " forma_pagamento TEXT NOT NULL DEFAULT '', referencia_pagamento TEXT NOT NULL DEFAULT '')",
+    "INSERT INTO recibos_novo (numero, emitido_em, valor_centavos, local, data, pagador,"
+    " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+    " situacao, processo) SELECT numero, emitido_em, valor_centavos, local, data, pagador,"
+    " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+    " situacao, processo FROM recibos",
+    "DELETE FROM sqlite_sequence WHERE name = 'recibos_novo'",
+    "UPDATE sqlite_sequence SET name = 'recibos_novo' WHERE name = 'recibos'",
+    "DROP TABLE recibos",
+    "ALTER TABLE recibos_novo RENAME TO recibos",
+    RECIBO_INDICES_RECIBOS,
+    "CREATE INDEX recibos_emitindo ON recibos (situacao) WHERE situacao = 'emitindo'",
+    "CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)",
+    // The issuers' completions, as the payers' have theirs.
+    "CREATE INDEX recibos_emitente ON recibos (emitente, numero)",
+};
+
 struct Passo {
   const char* const* comandos;
   std::size_t quantidade;
@@ -260,6 +288,7 @@ const Passo kPassos[] = {
     {kPasso2, std::size(kPasso2)},
     {kPasso3, std::size(kPasso3)},
     {kPasso4, std::size(kPasso4)},
+    {kPasso5, std::size(kPasso5)},
 };
 static_assert(std::size(kPassos) == TLivroRecibos::kVersaoEsquema);
 
@@ -480,11 +509,39 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
 }
 
 constexpr const char* kColunasPagina =
-    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao";
+    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao, r.substitui, r.substituido_por";
 constexpr const char* kColunasCsv =
     "r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador, r.valor_centavos,"
     " r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj, r.endereco_emitente, r.local,"
-    " r.saida, r.situacao";
+    " r.saida, r.situacao, r.forma_pagamento, r.referencia_pagamento, r.motivo_cancelamento,"
+    " r.cancelado_em, r.substitui, r.substituido_por";
+
+// Within a transaction: the receipt `numero` exists and is not cancelled
+// yet, or ErroLivro says why it cannot be cancelled.
+void SituacaoParaCancelar(Conexao& bd, std::int64_t numero) {
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT situacao FROM recibos WHERE numero = ?"), false);
+  consulta.addBindValue(static_cast<qlonglong>(numero));
+  bd.Rodar(consulta, false);
+  if (!consulta.next()) {
+    throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  }
+  if (SituacaoDoNome(Utf8(consulta.value(0).toString())) == Situacao::Cancelado) {
+    throw ErroLivro(Formatar(msg::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  }
+}
+
+// Within a transaction: the receipt `numero` cancelled now with `motivo`,
+// and, for a correction, the number that replaces it.
+void MarcarCancelado(Conexao& bd, std::int64_t numero, const std::string& motivo, std::int64_t substituidoPor) {
+  QSqlQuery alterar = bd.Preparar(QStringLiteral(
+      "UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = ?, cancelado_em = ?,"
+      " substituido_por = ? WHERE numero = ?"), true);
+  alterar.addBindValue(DeUtf8(motivo));
+  alterar.addBindValue(HojeUtc());
+  alterar.addBindValue(static_cast<qlonglong>(substituidoPor));
+  alterar.addBindValue(static_cast<qlonglong>(numero));
+  bd.Rodar(alterar, true);
+}
 
 // A file of the program's takes the owner and group of the folder it is
 // made in: root working in a user's folder leaves the user's files there.
@@ -514,6 +571,7 @@ QString TextoSituacao(Situacao s) {
     case Situacao::Emitido: return DeUtf8(std::string(msg::slivroemitido.Texto()));
     case Situacao::Falhou: return DeUtf8(std::string(msg::slivrofalhou.Texto()));
     case Situacao::Interrompido: return DeUtf8(std::string(msg::slivrointerrompido.Texto()));
+    case Situacao::Cancelado: return DeUtf8(std::string(msg::slivrocancelado.Texto()));
     case Situacao::Emitindo: break;
   }
   return DeUtf8(std::string(msg::slivroemitindo.Texto()));
@@ -705,10 +763,13 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
   Conexao bd(caminho_, esperaMs_);
   // The write lock first: the number is taken and stored in one step.
   return bd.Transacao([&] {
+    // The receipt a correction replaces must still stand.
+    if (r.substitui != 0) SituacaoParaCancelar(bd, r.substitui);
     QSqlQuery consulta = bd.Preparar(QStringLiteral(
         "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'emitindo', ?)"), true);
+        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo,"
+        " forma_pagamento, referencia_pagamento, substitui)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'emitindo', ?, ?, ?, ?)"), true);
     consulta.addBindValue(HojeUtc());
     consulta.addBindValue(static_cast<qlonglong>(r.valorCentavos));
     for (const std::string* texto :
@@ -717,8 +778,15 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
       consulta.addBindValue(DeUtf8(*texto));
     }
     consulta.addBindValue(DeUtf8(IdentidadeProcesso()));
+    consulta.addBindValue(DeUtf8(r.formaPagamento));
+    consulta.addBindValue(DeUtf8(r.referenciaPagamento));
+    consulta.addBindValue(static_cast<qlonglong>(r.substitui));
     bd.Rodar(consulta, true);
     const std::int64_t numero = consulta.lastInsertId().toLongLong();
+    if (r.substitui != 0) {
+      MarcarCancelado(bd, r.substitui,
+                      Formatar(msg::ssubstituidopelo.Texto(), {recibo::NumeroSeisDigitos(numero)}), numero);
+    }
     if (saidaDoNumero) {
       QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);
       saida.addBindValue(DeUtf8(saidaDoNumero(numero)));
@@ -731,7 +799,9 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
 
 void TLivroRecibos::Concluir(std::int64_t numero, Situacao situacao) {
   Conexao bd(caminho_, esperaMs_);
-  QSqlQuery consulta = bd.Preparar(QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ?"), true);
+  QSqlQuery consulta = bd.Preparar(QStringLiteral(
+      // A receipt cancelled meanwhile stays cancelled.
+      "UPDATE recibos SET situacao = ? WHERE numero = ? AND situacao <> 'cancelado'"), true);
   consulta.addBindValue(QString::fromLatin1(NomeSituacao(situacao)));
   consulta.addBindValue(static_cast<qlonglong>(numero));
   bd.Rodar(consulta, true);
@@ -765,10 +835,23 @@ void TLivroRecibos::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
   bd.Rodar(consulta, true);
 }
 
+void TLivroRecibos::Cancelar(std::int64_t numero, const std::string& motivo) {
+  const std::string limpo = Utf8(DeUtf8(motivo).simplified());
+  if (limpo.empty()) throw ErroLivro(std::string(msg::smotivocancelamento.Texto()));
+  Conexao bd(caminho_, esperaMs_);
+  bd.Transacao([&] {
+    SituacaoParaCancelar(bd, numero);
+    MarcarCancelado(bd, numero, limpo, 0);
+  });
+}
+
 std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
   Conexao bd(caminho_, EsperaLeitura());
   QSqlQuery consulta = bd.Preparar(
-      QStringLiteral("SELECT %1, emitido_em FROM recibos WHERE numero = ?").arg(QLatin1String(kColunasV1)), false);
+      QStringLiteral("SELECT %1, emitido_em, forma_pagamento, referencia_pagamento, motivo_cancelamento,"
+                     " cancelado_em, substitui, substituido_por FROM recibos WHERE numero = ?")
+          .arg(QLatin1String(kColunasV1)),
+      false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
   bd.Rodar(consulta, false);
   if (!consulta.next()) return std::nullopt;
@@ -782,6 +865,12 @@ std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
     *textos[i] = Utf8(consulta.value(3 + i).toString());
   }
   r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
+  r.formaPagamento = Utf8(consulta.value(15).toString());
+  r.referenciaPagamento = Utf8(consulta.value(16).toString());
+  r.motivoCancelamento = Utf8(consulta.value(17).toString());
+  r.canceladoEm = Utf8(consulta.value(18).toString());
+  r.substitui = consulta.value(19).toLongLong();
+  r.substituidoPor = consulta.value(20).toLongLong();
   return r;
 }
 
@@ -841,6 +930,34 @@ std::vector<Pagador> TLivroRecibos::Pagadores(const QString& prefixo, int limite
   return lista;
 }
 
+std::vector<Emitente> TLivroRecibos::Emitentes(const QString& prefixo, int limite) const {
+  std::vector<Emitente> lista;
+  if (prefixo.isEmpty() || limite <= 0) return lista;
+  Conexao bd(caminho_, 0);  // never waits, as Pagadores
+  // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
+  // address are those of the newest receipt of that name.
+  const QString fim = prefixo + QString::fromUcs4(U"\U0010FFFF", 1);
+  QSqlQuery consulta = bd.Preparar(QStringLiteral(
+      "WITH RECURSIVE nomes (nome) AS ("
+      " SELECT (SELECT min(emitente) FROM recibos WHERE emitente >= ? AND emitente < ?)"
+      " UNION ALL"
+      " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
+      " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
+      " SELECT nome, r.cpf_cnpj, r.endereco_emitente FROM nomes JOIN recibos r ON r.numero ="
+      " (SELECT numero FROM recibos WHERE emitente = nomes.nome ORDER BY numero DESC LIMIT 1)"
+      " WHERE nome IS NOT NULL ORDER BY nome"), false);
+  consulta.addBindValue(prefixo);
+  consulta.addBindValue(fim);
+  consulta.addBindValue(fim);
+  consulta.addBindValue(limite + 1);
+  bd.Rodar(consulta, false);
+  while (consulta.next() && static_cast<int>(lista.size()) < limite) {
+    lista.push_back({Utf8(consulta.value(0).toString()), Utf8(consulta.value(1).toString()),
+                     Utf8(consulta.value(2).toString())});
+  }
+  return lista;
+}
+
 std::vector<LinhaHistorico> TLivroRecibos::PaginaHistorico(const FiltroHistorico& filtro,
                                                            const LinhaHistorico* depoisDe,
                                                            int limite) const {
@@ -856,7 +973,8 @@ std::vector<LinhaHistorico> TLivroRecibos::PaginaHistorico(const FiltroHistorico
     linhas.push_back({consulta.value(0).toLongLong(), Utf8(consulta.value(1).toString()),
                       Utf8(consulta.value(2).toString()), consulta.value(3).toLongLong(),
                       Utf8(consulta.value(4).toString()),
-                      SituacaoDoNome(Utf8(consulta.value(5).toString()))});
+                      SituacaoDoNome(Utf8(consulta.value(5).toString())), consulta.value(6).toLongLong(),
+                      consulta.value(7).toLongLong()});
   }
   return linhas;
 }
@@ -944,6 +1062,20 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
         }
         bloco += ';';
         bloco += situacoes[static_cast<std::size_t>(SituacaoDoNome(texto(13)))];
+        // How it was paid, and a cancellation's reason, time and links.
+        for (int i = 14; i <= 16; ++i) {
+          bloco += ';';
+          AcrescentarCampoCsv(bloco, texto(i));
+        }
+        bloco += ';';
+        const std::string_view cancelado = texto(17);
+        momento.Acrescentar(bloco, cancelado.data(), static_cast<int>(cancelado.size()));
+        for (int i = 18; i <= 19; ++i) {
+          bloco += ';';
+          if (const std::int64_t ligado = sqlite3_column_int64(comando, i); ligado != 0) {
+            Acrescentar(bloco, recibo::NumeroSeisDigitos(ligado));
+          }
+        }
         bloco += "\r\n";
         if (bloco.size() >= (1 << 16)) {
           escrever(bloco);

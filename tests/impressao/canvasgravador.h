@@ -32,7 +32,7 @@ struct EstadoFonte {
 };
 
 struct Operacao {
-  enum class Tipo { Retangulo, Texto, Linha };
+  enum class Tipo { Retangulo, Texto, Linha, TextoGirado };
   Tipo tipo = Tipo::Retangulo;
   RetanguloPixels retangulo;  // the outline, or the clip of a text
   int x = 0, y = 0;           // text origin, or line start
@@ -40,6 +40,8 @@ struct Operacao {
   std::string texto;
   EstadoFonte fonte;          // texts only
   int larguraCaneta = 0;      // outlines and lines only
+  std::uint32_t cor = 0;      // the colour in force, 0xRRGGBB
+  int graus = 0;              // turned texts only
 
   friend bool operator==(const Operacao&, const Operacao&) = default;
 
@@ -57,6 +59,17 @@ struct Operacao {
     o.y = y;
     o.retangulo = recorte;
     o.fonte = std::move(f);
+    return o;
+  }
+  static Operacao Girado(std::string t, int x, int y, int graus, EstadoFonte f, std::uint32_t cor) {
+    Operacao o;
+    o.tipo = Tipo::TextoGirado;
+    o.texto = std::move(t);
+    o.x = x;
+    o.y = y;
+    o.graus = graus;
+    o.fonte = std::move(f);
+    o.cor = cor;
     return o;
   }
   static Operacao Lin(int x, int y, int x2, int y2, int caneta) {
@@ -81,7 +94,11 @@ inline std::ostream& operator<<(std::ostream& os, const Operacao& o) {
                 << (o.fonte.negrito ? " negrito " : " normal ") << o.fonte.esticamento << "%";
     case Operacao::Tipo::Linha:
       return os << "Linha (" << o.x << "," << o.y << ")-(" << o.x2 << "," << o.y2 << ") caneta "
-                << o.larguraCaneta;
+                << o.larguraCaneta << " cor " << std::hex << o.cor << std::dec;
+    case Operacao::Tipo::TextoGirado:
+      return os << "TextoGirado \"" << o.texto << "\" centro (" << o.x << "," << o.y << ") " << o.graus
+                << " graus fonte " << o.fonte.nome << " " << o.fonte.pontos
+                << (o.fonte.negrito ? " negrito" : " normal") << " cor " << std::hex << o.cor << std::dec;
   }
   return os;
 }
@@ -115,14 +132,20 @@ class CanvasGravador final : public Canvas {
   void DefinirCanetaSolida() override { canetaSolida = true; }
   void DefinirPincelTransparente() override { pincelTransparente = true; }
   void DefinirLarguraCaneta(std::uint8_t pixels) override { larguraCaneta = pixels; }
+  void DefinirCor(std::uint32_t rgb) override { cor = rgb; }
   void Retangulo(const RetanguloPixels& r) override {
     operacoes.push_back(Operacao::Ret(r, larguraCaneta));
+    operacoes.back().cor = cor;
   }
   [[nodiscard]] TamanhoTexto MedirTexto(std::string_view texto) override {
     return medida(texto, fonte);
   }
   void Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) override {
     operacoes.push_back(Operacao::Txt(std::string(texto), x, y, recorte, fonte));
+    operacoes.back().cor = cor;
+  }
+  void TextoGirado(int x, int y, int graus, std::string_view texto) override {
+    operacoes.push_back(Operacao::Girado(std::string(texto), x, y, graus, fonte, cor));
   }
   void MoverPara(int x, int y) override {
     posX = x;
@@ -130,6 +153,7 @@ class CanvasGravador final : public Canvas {
   }
   void LinhaPara(int x, int y) override {
     operacoes.push_back(Operacao::Lin(posX, posY, x, y, larguraCaneta));
+    operacoes.back().cor = cor;
     posX = x;
     posY = y;
   }
@@ -140,6 +164,7 @@ class CanvasGravador final : public Canvas {
   bool canetaSolida = false;
   bool pincelTransparente = false;
   int larguraCaneta = 0;
+  std::uint32_t cor = 0;
   int posX = 0, posY = 0;
   std::function<TamanhoTexto(std::string_view, const EstadoFonte&)> medida = MedidaFixa;
   std::vector<Operacao> operacoes;

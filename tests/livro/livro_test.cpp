@@ -299,11 +299,13 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 4);
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
-                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação");
+                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação;"
+                       "Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
+                       "Substitui;Substituído por");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
-    ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
+    ASSERT_EQ(c.size(), 20u) << linhas[i].toStdString();
     // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
@@ -330,8 +332,9 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
     EXPECT_EQ(c[13], livro::TextoSituacao(situacao));
   }
   EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
-  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido"))) << linhas[3].toStdString();
-  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão"))) << linhas[1].toStdString();
+  // Nothing stated of the payment, not cancelled, not linked: six empty fields.
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;"))) << linhas[1].toStdString();
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.

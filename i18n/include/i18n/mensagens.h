@@ -73,6 +73,13 @@ extern const RecursoTexto sreciborepetido;       // "This receipt is the same as
 extern const RecursoTexto sreimprimirnumero;     // "Reprint No. %s"
 extern const RecursoTexto snovonumero;           // "New number"
 extern const RecursoTexto srecibovazio;          // "This receipt has no payer or no amount. ..."
+extern const RecursoTexto slivrocancelado;       // "Cancelled"
+extern const RecursoTexto smotivocancelamento;   // "Say why the receipt is cancelled"
+extern const RecursoTexto sjacancelado;          // "Receipt No. %s is cancelled already"
+extern const RecursoTexto ssubstituidopelo;      // "Replaced by No. %s"
+extern const RecursoTexto spixinvalido;          // "The PIX end-to-end identifier must ..."
+extern const RecursoTexto scancelarrecibo;       // "Why is receipt No. %s cancelled?"
+extern const RecursoTexto scorrigirrecibo;       // "The texts of No. %s are in the receipt window..."
 extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s"
 
 }  // namespace i18n::mensagens

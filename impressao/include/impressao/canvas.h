@@ -43,6 +43,8 @@ class Canvas {
   // Rectangles become outlines: their inside is left as it was.
   virtual void DefinirPincelTransparente() = 0;
   virtual void DefinirLarguraCaneta(std::uint8_t pixels) = 0;
+  // Colour of the pen and of texts, 0xRRGGBB; black (0) until changed.
+  virtual void DefinirCor(std::uint32_t rgb) = 0;
 
   // Outline with the current pen, its line on the pixel columns esquerda and
   // direita and the pixel rows topo and base (for a pen of one pixel).
@@ -52,6 +54,9 @@ class Canvas {
   // printed as it is, clipped to the pixels esquerda..direita-1 and
   // topo..base-1 of `recorte`.
   virtual void Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) = 0;
+  // One line whose centre is (x, y), turned `graus` degrees anticlockwise
+  // about it, on a transparent background and not clipped.
+  virtual void TextoGirado(int x, int y, int graus, std::string_view texto) = 0;
   virtual void MoverPara(int x, int y) = 0;
   // Line from the pen position to (x, y), both ends drawn; the pen moves there.
   virtual void LinhaPara(int x, int y) = 0;

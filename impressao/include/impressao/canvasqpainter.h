@@ -30,9 +30,11 @@ class CanvasQPainter final : public Canvas {
   void DefinirCanetaSolida() override;
   void DefinirPincelTransparente() override;
   void DefinirLarguraCaneta(std::uint8_t pixels) override;
+  void DefinirCor(std::uint32_t rgb) override;
   void Retangulo(const RetanguloPixels& retangulo) override;
   [[nodiscard]] TamanhoTexto MedirTexto(std::string_view texto) override;
   void Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) override;
+  void TextoGirado(int x, int y, int graus, std::string_view texto) override;
   void MoverPara(int x, int y) override;
   void LinhaPara(int x, int y) override;
 

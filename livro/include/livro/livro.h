@@ -48,6 +48,14 @@ struct Pagador {
   std::string endereco;
 };
 
+// An issuer already in the book with the CPF/CNPJ and address of their
+// newest receipt.
+struct Emitente {
+  std::string nome;
+  std::string cpfCnpj;
+  std::string endereco;
+};
+
 // A reprint of a booked receipt: when, where it went, how it went.
 struct Reimpressao {
   std::string em;
@@ -76,6 +84,7 @@ struct LinhaHistorico {
   std::int64_t valorCentavos = 0;
   std::string referente;
   Situacao situacao = Situacao::Emitindo;
+  std::int64_t substitui = 0, substituidoPor = 0;  // the receipts a correction links
 };
 
 // The columns the history shows, in this order.
@@ -94,6 +103,10 @@ class TLivro {
   // return the row is on disk. `recibo.numero`, `emitidoEm` and `situacao`
   // are ignored; `saidaDoNumero`, when given, gives the row's output from its
   // number within the same transaction (a file named after the number).
+  // With `recibo.substitui` set, the receipt of that number is cancelled in
+  // the same transaction with the reason "Substituído pelo Nº 000007" (the
+  // new number), and each row names the other; refused, with nothing
+  // written, when that receipt is unknown or already cancelled.
   virtual std::int64_t Registrar(const Recibo& recibo,
                                  const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) = 0;
   // How the receipt went out after all.
@@ -102,6 +115,12 @@ class TLivro {
   // reprint's own id for ConcluirReimpressao.
   virtual std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) = 0;
   virtual void ConcluirReimpressao(std::int64_t id, Situacao situacao) = 0;
+
+  // Cancels a booked receipt for good: situation Cancelado, the reason (one
+  // line, surrounding spaces dropped) and the UTC time, in one transaction.
+  // Throws ErroLivro for an empty reason, an unknown number, or a receipt
+  // already cancelled.
+  virtual void Cancelar(std::int64_t numero, const std::string& motivo) = 0;
 
   [[nodiscard]] virtual std::optional<Recibo> Ler(std::int64_t numero) const = 0;
   // The reprints of a receipt, oldest first.
@@ -115,6 +134,10 @@ class TLivro {
   // alphabetical order, at most `limite`. Never waits for another program
   // holding the book: then it throws at once.
   [[nodiscard]] virtual std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const = 0;
+  // Issuers as Pagadores lists payers: names beginning with `prefixo`,
+  // alphabetical, at most `limite`, each with the CPF/CNPJ and address of
+  // their newest receipt; never waits.
+  [[nodiscard]] virtual std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const = 0;
 
   // A page of the history: at most `limite` rows after `depoisDe` (the last
   // row of the page before; none for the first page).
@@ -145,7 +168,7 @@ class TLivro {
 // can drop the locks of a connection that is still open.
 class TLivroRecibos final : public TLivro {
  public:
-  static constexpr int kVersaoEsquema = 4;
+  static constexpr int kVersaoEsquema = 5;
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
   static constexpr const char* kNomeArquivo = "recibos.db";
 
@@ -163,11 +186,13 @@ class TLivroRecibos final : public TLivro {
   void Concluir(std::int64_t numero, Situacao situacao) override;
   std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) override;
   void ConcluirReimpressao(std::int64_t id, Situacao situacao) override;
+  void Cancelar(std::int64_t numero, const std::string& motivo) override;
   [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const override;
   [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const override;
   [[nodiscard]] std::int64_t ProximoNumero() const override;
   [[nodiscard]] std::int64_t Quantidade() const override;
   [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const override;
+  [[nodiscard]] std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const override;
   [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
                                                             const LinhaHistorico* depoisDe,
                                                             int limite) const override;

@@ -13,7 +13,9 @@ namespace recibo {
 
 // How a receipt (or a reprint) went out. Interrompido: the program that
 // was issuing it ended before it could say, and no complete file is left.
-enum class Situacao { Emitindo, Emitido, Falhou, Interrompido };
+// Cancelado: voided for good after it went out (with a reason); the row
+// stays in the book.
+enum class Situacao { Emitindo, Emitido, Falhou, Interrompido, Cancelado };
 
 struct TRecibo {
   std::int64_t numero = 0;  // in the book; 0 for a receipt not booked (no number on paper)
@@ -31,7 +33,17 @@ struct TRecibo {
   std::string saida;  // the printer's name or the PDF file's path
   Situacao situacao = Situacao::Emitindo;
   bool reimpressao = false;  // printed again from the book: "REIMPRESSÃO" on paper
+  std::string formaPagamento;       // "" = not stated; else one of kFormasPagamento
+  std::string referenciaPagamento;  // cheque number or PIX end-to-end id; "" = none
+  std::string motivoCancelamento;   // "" unless cancelled
+  std::string canceladoEm;          // UTC, "2026-12-16T06:02:29Z"; "" unless cancelled
+  std::int64_t substitui = 0;       // this receipt replaces that number (0 = none)
+  std::int64_t substituidoPor = 0;  // this receipt was replaced by that number (0 = none)
 };
+
+// The ways a payment can be stated, as they are stored and printed.
+inline constexpr const char* kFormasPagamento[] = {"Dinheiro", "PIX",    "Transferência",
+                                                   "Cheque",   "Cartão", "Boleto"};
 
 // A receipt's number as people read it: six digits at least, "000123".
 [[nodiscard]] inline std::string NumeroSeisDigitos(std::int64_t numero) {
@@ -71,6 +83,29 @@ struct TRecibo {
   char texto[48];
   std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, ano);
   return texto;
+}
+
+// Whether `id` has the shape of a PIX end-to-end identifier: 32 characters,
+// "E", the payer bank's 8-digit ISPB, the date and time yyyyMMddHHmm (a
+// calendar date, hours 00-23, minutes 00-59) and 11 ASCII letters or digits.
+// Only the shape: whether such a payment exists is not known here.
+[[nodiscard]] inline bool IdPixValido(std::string_view id) {
+  if (id.size() != 32 || id[0] != 'E') return false;
+  auto digito = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 1; i < 21; ++i) {
+    if (!digito(id[i])) return false;
+  }
+  for (std::size_t i = 21; i < 32; ++i) {
+    const char c = id[i];
+    if (!digito(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) return false;
+  }
+  const std::string data = std::string(id.substr(9, 4)) + '-' + std::string(id.substr(13, 2)) + '-' +
+                           std::string(id.substr(15, 2));
+  int ano = 0, mes = 0, dia = 0;
+  if (!LerDataIso(data, ano, mes, dia)) return false;
+  const int hora = (id[17] - '0') * 10 + (id[18] - '0');
+  const int minuto = (id[19] - '0') * 10 + (id[20] - '0');
+  return hora < 24 && minuto < 60;
 }
 
 }  // namespace recibo
