@@ -87,9 +87,7 @@ const RecursoTexto spixinvalido{
     "The PIX end-to-end identifier must have 32 characters: \"E\", the payer bank's 8-digit ISPB, "
     "the date and time as yyyymmddhhmm and 11 letters or digits (\"%s\" does not)"};
 const RecursoTexto scancelarrecibo{"mensagens.scancelarrecibo", "Why is receipt No. %s cancelled?"};
-const RecursoTexto scorrigirrecibo{
-    "mensagens.scorrigirrecibo",
-    "The texts of No. %s are in the receipt window. Issuing it takes a new number and cancels No. %s."};
+const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. %s"};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
 
 }  // namespace i18n::mensagens

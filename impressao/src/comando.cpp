@@ -5,7 +5,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QAction>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -99,6 +102,47 @@ void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
   ImprimirPagina([&](Canvas& canvas, double alturaMm) {
     ImprimirFolha(canvas, recibo, duasVias, alturaMm);
   });
+}
+
+EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
+  QPrinter& impressora = Impressora();
+  AjustarPagina(impressora);  // as a print would have it
+  recibo::TRecibo previa = recibo;
+  previa.numero = kNumeroAEmitir;
+  EscolhaPrevia escolha = EscolhaPrevia::Fechar;
+  QPrintPreviewDialog dialogo(&impressora, pai);
+  dialogo.setObjectName(QStringLiteral("dlgVisualizar"));
+  dialogo.setWindowTitle(QStringLiteral("Visualizar recibo"));
+  auto escolher = [&dialogo, &escolha](EscolhaPrevia e) {
+    escolha = e;
+    dialogo.accept();
+  };
+  // The preview's own print would print the receipt without its number:
+  // its print action takes the program's road instead.
+  const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* acao : dialogo.findChildren<QAction*>()) {
+    if (acao->text() != imprimir) continue;
+    acao->disconnect(&dialogo);
+    acao->setObjectName(QStringLiteral("acaoImprimir"));
+    acao->setToolTip(QStringLiteral("Imprimir (emite o recibo com o próximo número)"));
+    QObject::connect(acao, &QAction::triggered, &dialogo, [escolher] { escolher(EscolhaPrevia::Imprimir); });
+  }
+  if (auto* barra = dialogo.findChild<QToolBar*>()) {
+    barra->addSeparator();
+    QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
+    pdf->setObjectName(QStringLiteral("acaoSalvarPdf"));
+    pdf->setToolTip(QStringLiteral("Salvar PDF (emite o recibo com o próximo número)"));
+    QObject::connect(pdf, &QAction::triggered, &dialogo, [escolher] { escolher(EscolhaPrevia::SalvarPdf); });
+  }
+  QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter* destino) {
+    QPainter painter;
+    if (!painter.begin(destino)) return;
+    CanvasQPainter canvas(painter);
+    ImprimirFolha(canvas, previa, duasVias, destino->pageLayout().paintRect(QPageLayout::Millimeter).height());
+    painter.end();
+  });
+  dialogo.exec();
+  return escolha;
 }
 
 QPageLayout PaginaPdf() {

@@ -73,6 +73,30 @@ std::vector<livro::Pagador> TEmissor::Pagadores(const QString& prefixo) {
   }
 }
 
+std::vector<livro::Emitente> TEmissor::Emitentes(const QString& prefixo) {
+  try {
+    if (livro_) return livro_->Emitentes(prefixo);
+    if (!QFileInfo::exists(ArquivoLivro())) return {};
+    return livro::TLivroRecibos(ArquivoLivro(), 0).Emitentes(prefixo);
+  } catch (const livro::ErroLivro&) {
+    return {};  // no completions while the book cannot be read
+  }
+}
+
+void TEmissor::Cancelar(std::int64_t numero, const std::string& motivo) {
+  Livro(true)->Cancelar(numero, motivo);
+  emit LivroAlterado();
+}
+
+TEmissor::TEscolhaPrevia TEmissor::Visualizar(QWidget* pai, const recibo::TRecibo& recibo) {
+  switch (impressao::Visualizar(pai, recibo, DuasVias())) {
+    case impressao::EscolhaPrevia::Imprimir: return TEscolhaPrevia::Imprimir;
+    case impressao::EscolhaPrevia::SalvarPdf: return TEscolhaPrevia::SalvarPdf;
+    case impressao::EscolhaPrevia::Fechar: break;
+  }
+  return TEscolhaPrevia::Fechar;
+}
+
 void TEmissor::RecuperarInterrompidos() {
   if (!QFileInfo::exists(ArquivoLivro())) return;
   try {
@@ -105,6 +129,9 @@ std::optional<std::int64_t> TEmissor::Registrar(
   try {
     return Livro(true)->Registrar(recibo, saidaDoNumero);
   } catch (const livro::ErroLivro& erro) {
+    // A correction that the book refuses is not issued at all: unbooked, it
+    // would stand beside the receipt it was to replace.
+    if (recibo.substitui != 0) throw;
     QMessageBox caixa(QMessageBox::Warning, QStringLiteral(RECIBO_NOME),
                       DeUtf8(i18n::Formatar(pergunta.Texto(), {erro.what()})), QMessageBox::Cancel,
                       pai);

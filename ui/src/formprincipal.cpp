@@ -1,6 +1,13 @@
 #include "ui/formprincipal.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QShortcut>
@@ -20,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -174,10 +182,12 @@ void TformPrincipal::CriarControles() {
   btnSalvarPdf = Filho<QPushButton>(*this, "btnSalvarPdf");
   btnRecibos = Filho<QPushButton>(*this, "btnRecibos");
   btnNovoRecibo = Filho<QPushButton>(*this, "btnNovoRecibo");
+  btnVisualizar = Filho<QPushButton>(*this, "btnVisualizar");
   lblUltimoRecibo = Filho<QLabel>(*this, "lblUltimoRecibo");
   btnImprimir->setDefault(true);
 
   CriarControlesLivro();
+  CriarControlesPagamento();
 
   for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
     setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
@@ -302,6 +312,13 @@ void TformPrincipal::LerConfiguracao() {
   edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
   edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
+  // The last payment form used, when it is one of ours.
+  formaPagamento_.clear();
+  const std::string forma = configuracao_->Texto("FormaPagamento");
+  for (const char* f : recibo::kFormasPagamento) {
+    if (forma == f) formaPagamento_ = forma;
+  }
+  AtualizarAcaoPagamento();
 }
 
 void TformPrincipal::GravarConfiguracao() {
@@ -309,6 +326,7 @@ void TformPrincipal::GravarConfiguracao() {
   configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
   configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
   configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->Definir("FormaPagamento", formaPagamento_);
   configuracao_->Gravar();
 }
 
@@ -433,6 +451,9 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   const TformPrincipal* principal = formPrincipal != nullptr ? formPrincipal : this;
   r.local = Utf8(principal->edtLocal->text());
   r.data = Utf8(principal->dtpData->date().toString(Qt::ISODate));
+  r.formaPagamento = formaPagamento_;
+  r.referenciaPagamento = formaPagamento_.empty() ? std::string() : referenciaPagamento_;
+  r.substitui = substitui_;
   return r;
 }
 
@@ -526,7 +547,8 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::ShortcutOverride) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
-        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N)) {
+        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N ||
+         tecla->key() == Qt::Key_P || tecla->key() == Qt::Key_G)) {
       evento->ignore();  // left to the window's shortcuts
       return true;
     }
@@ -555,7 +577,10 @@ void TformPrincipal::CriarControlesLivro() {
   connect(btnNovoRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
   auto* atalhoNovo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
   connect(atalhoNovo, &QShortcut::activated, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
-  connect(emissor_.get(), &TEmissor::ReciboEmitido, this, &TformPrincipal::MostrarUltimoEmitido);
+  connect(emissor_.get(), &TEmissor::ReciboEmitido, this, [this](std::int64_t numero) {
+    substitui_ = 0;  // a correction, once issued, is done
+    MostrarUltimoEmitido(numero);
+  });
   // The edit fields would take Ctrl+H as a backspace: the shortcuts come first.
   for (QLineEdit* campo : {static_cast<QLineEdit*>(edtLocal), static_cast<QLineEdit*>(edtDestinatario),
                            static_cast<QLineEdit*>(edtEndDestinatario), static_cast<QLineEdit*>(edtValorExtenso),
@@ -590,6 +615,7 @@ void TformPrincipal::btnRecibosClick() {
   if (formRecibos_ == nullptr) {
     formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(formRecibos_, &TformRecibos::CorrecaoPedida, this, &TformPrincipal::CarregarCorrecao);
   }
   formRecibos_->show();
   formRecibos_->raise();
@@ -624,6 +650,9 @@ void TformPrincipal::btnNovoReciboClick() {
   edtEndDestinatario->clear();
   edtReferente->clear();
   edtValor->setText(QStringLiteral("0,00"));  // as the window opens; the words go with it
+  referenciaPagamento_.clear();  // the form stays: the next payment is likely the same
+  substitui_ = 0;
+  AtualizarAcaoPagamento();
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
   edtDestinatario->setFocus(Qt::OtherFocusReason);
@@ -640,6 +669,198 @@ void TformPrincipal::edtDestinatarioEdit() {
     }
   }
   pagadores_->setStringList(nomes);
+}
+
+// Payment form, preview, issuers and corrections ---------------------------
+
+namespace {
+
+// A small glyph drawn once: a page with a magnifier (the preview), or a
+// short text ("R$", the payment form).
+QIcon Glifo(bool lupa) {
+  QPixmap imagem(16, 16);
+  imagem.fill(Qt::transparent);
+  QPainter p(&imagem);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+  if (lupa) {
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 0.5, 9, 12));
+    p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
+  } else {
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("R$"));
+  }
+  return QIcon(imagem);
+}
+
+// The payment form and its reference, in a small dialog. False when the
+// user gave up; a PIX end-to-end identifier that does not have its shape
+// is said at once and the dialog stays.
+bool PerguntarFormaPagamento(QWidget* pai, std::string& forma, std::string& referencia) {
+  QDialog dialogo(pai);
+  dialogo.setObjectName(QStringLiteral("dlgFormaPagamento"));
+  dialogo.setWindowTitle(QStringLiteral("Forma de pagamento"));
+  auto* formas = new QComboBox(&dialogo);
+  formas->setObjectName(QStringLiteral("cmbFormaPagamento"));
+  formas->setToolTip(QStringLiteral("Como o valor foi pago; \"Não informada\" não imprime nada"));
+  formas->addItem(QStringLiteral("Não informada"), QString());
+  for (const char* f : recibo::kFormasPagamento) formas->addItem(QString::fromUtf8(f), QString::fromUtf8(f));
+  formas->setCurrentIndex(std::max(0, formas->findData(QString::fromStdString(forma))));
+  auto* ref = new QLineEdit(QString::fromStdString(referencia), &dialogo);
+  ref->setObjectName(QStringLiteral("edtReferenciaPagamento"));
+  ref->setMaxLength(40);
+  auto* arranjoCampos = new QFormLayout;
+  arranjoCampos->addRow(QStringLiteral("&Forma de pagamento"), formas);
+  arranjoCampos->addRow(QStringLiteral("&Referência"), ref);
+  auto ajustar = [formas, ref] {
+    const QString f = formas->currentData().toString();
+    ref->setEnabled(!f.isEmpty() && f != QStringLiteral("Dinheiro"));
+    ref->setPlaceholderText(f == QStringLiteral("PIX")      ? QStringLiteral("E2E: E + ISPB + aaaammddhhmm + 11")
+                            : f == QStringLiteral("Cheque") ? QStringLiteral("Número do cheque")
+                                                            : QStringLiteral("Opcional"));
+    ref->setToolTip(f == QStringLiteral("PIX")
+                        ? QStringLiteral("Identificador fim a fim (E2E) do PIX, 32 caracteres; opcional")
+                        : QStringLiteral("Número do cheque ou outra referência do pagamento; opcional"));
+  };
+  ajustar();
+  QObject::connect(formas, &QComboBox::currentIndexChanged, &dialogo, ajustar);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+  botoes->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOkPagamento"));
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, [&dialogo, formas, ref] {
+    const QString texto = ref->text().trimmed();
+    if (formas->currentData().toString() == QStringLiteral("PIX") && !texto.isEmpty() &&
+        !recibo::IdPixValido(texto.toStdString())) {
+      QMessageBox caixa(QMessageBox::Warning, QStringLiteral(RECIBO_NOME),
+                        QString::fromStdString(i18n::Formatar(i18n::mensagens::spixinvalido.Texto(),
+                                                              {texto.toStdString()})),
+                        QMessageBox::Ok, &dialogo);
+      caixa.exec();
+      ref->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    dialogo.accept();
+  });
+  auto* arranjo = new QVBoxLayout(&dialogo);
+  arranjo->addLayout(arranjoCampos);
+  arranjo->addWidget(botoes);
+  if (dialogo.exec() != QDialog::Accepted) return false;
+  forma = formas->currentData().toString().toStdString();
+  referencia = ref->isEnabled() ? ref->text().trimmed().toStdString() : std::string();
+  return true;
+}
+
+}  // namespace
+
+void TformPrincipal::CriarControlesPagamento() {
+  // Inside the amount field, at its end: the field keeps its place and size.
+  acaoPagamento_ = edtValor->addAction(Glifo(false), QLineEdit::TrailingPosition);
+  acaoPagamento_->setObjectName(QStringLiteral("acaoFormaPagamento"));
+  connect(acaoPagamento_, &QAction::triggered, this, [this] { Protegido([this] { acaoPagamentoClick(); }); });
+  auto* atalhoPagamento = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+  connect(atalhoPagamento, &QShortcut::activated, this, [this] { Protegido([this] { acaoPagamentoClick(); }); });
+
+  btnVisualizar->setIcon(Glifo(true));
+  btnVisualizar->setAccessibleName(QStringLiteral("Visualizar"));
+  connect(btnVisualizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnVisualizarClick(); }); });
+  auto* atalhoVisualizar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+  connect(atalhoVisualizar, &QShortcut::activated, this, [this] { Protegido([this] { btnVisualizarClick(); }); });
+
+  // Issuers already in the book, as payers are offered in edtDestinatario;
+  // choosing one fills its CPF/CNPJ and address.
+  emitentes_ = new QStringListModel(this);
+  completarEmitente_ = new QCompleter(emitentes_, this);
+  completarEmitente_->setCaseSensitivity(Qt::CaseInsensitive);
+  completarEmitente_->setCompletionMode(QCompleter::PopupCompletion);
+  edtEmitente->setCompleter(completarEmitente_);
+  connect(edtEmitente, &QLineEdit::textEdited, this, [this] { Protegido([this] { edtEmitenteEdit(); }); });
+  connect(completarEmitente_, qOverload<const QString&>(&QCompleter::activated), this,
+          &TformPrincipal::CompletarEmitente);
+  AtualizarAcaoPagamento();
+}
+
+void TformPrincipal::AtualizarAcaoPagamento() {
+  if (acaoPagamento_ == nullptr) return;
+  QString texto = QStringLiteral("Forma de pagamento (Ctrl+G): ");
+  if (formaPagamento_.empty()) {
+    texto += QStringLiteral("não informada");
+  } else {
+    texto += DeUtf8(formaPagamento_);
+    if (!referenciaPagamento_.empty()) texto += QStringLiteral(" - ") + DeUtf8(referenciaPagamento_);
+  }
+  acaoPagamento_->setText(texto);
+  acaoPagamento_->setToolTip(texto);
+}
+
+void TformPrincipal::acaoPagamentoClick() {
+  if (!PerguntarFormaPagamento(this, formaPagamento_, referenciaPagamento_)) return;
+  AtualizarAcaoPagamento();
+}
+
+void TformPrincipal::btnVisualizarClick() {
+  AplicarSaidaDoValor();
+  if (!CPFAceito()) return;
+  switch (emissor_->Visualizar(this, ReciboDoFormulario())) {
+    case TEmissor::TEscolhaPrevia::Imprimir:
+      Emitir(TDestino::Impressora);
+      break;
+    case TEmissor::TEscolhaPrevia::SalvarPdf:
+      Emitir(TDestino::Pdf);
+      break;
+    case TEmissor::TEscolhaPrevia::Fechar:
+      break;
+  }
+}
+
+void TformPrincipal::edtEmitenteEdit() {
+  dadosEmitentes_.clear();
+  QStringList nomes;
+  const QString texto = edtEmitente->text();
+  if (!texto.isEmpty()) {
+    for (const livro::Emitente& e : emissor_->Emitentes(texto)) {
+      nomes << DeUtf8(e.nome);
+      dadosEmitentes_.push_back({DeUtf8(e.nome), DeUtf8(e.cpfCnpj), DeUtf8(e.endereco)});
+    }
+  }
+  emitentes_->setStringList(nomes);
+}
+
+void TformPrincipal::CompletarEmitente(const QString& nome) {
+  for (const auto& [emitente, cpf, endereco] : dadosEmitentes_) {
+    if (emitente == nome) {
+      edtCPF->setText(cpf);
+      edtEnderecoEmitente->setText(endereco);
+      return;
+    }
+  }
+}
+
+void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
+  edtLocal->AtribuirInteiro(DeUtf8(r.local));
+  if (const QDate data = QDate::fromString(DeUtf8(r.data), Qt::ISODate); data.isValid()) dtpData->setDate(data);
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
+  edtDestinatario->AtribuirInteiro(DeUtf8(r.pagador));
+  edtEndDestinatario->AtribuirInteiro(DeUtf8(r.enderecoPagador));
+  edtReferente->AtribuirInteiro(DeUtf8(r.referente));
+  edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
+  edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
+  formaPagamento_ = r.formaPagamento;
+  referenciaPagamento_ = r.referenciaPagamento;
+  AtualizarAcaoPagamento();
+  pagadorCompletado_.clear();
+  enderecoCompletado_.clear();
+  substitui_ = r.numero;
+  lblUltimoRecibo->setText(
+      DeUtf8(i18n::Formatar(i18n::mensagens::scorrigirrecibo.Texto(), {recibo::NumeroSeisDigitos(r.numero)})));
+  raise();
+  activateWindow();
+  edtValor->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

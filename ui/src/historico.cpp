@@ -1,6 +1,11 @@
 #include "ui/historico.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QMessageBox>
+#include <QPalette>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,6 +78,11 @@ int TModeloHistorico::columnCount(const QModelIndex& pai) const {
   return pai.isValid() ? 0 : livro::kColunasHistorico;
 }
 
+bool TModeloHistorico::Cancelado(int linha) const {
+  return linha >= 0 && linha < static_cast<int>(linhas_.size()) &&
+         linhas_[static_cast<std::size_t>(linha)].situacao == livro::Situacao::Cancelado;
+}
+
 bool TModeloHistorico::canFetchMore(const QModelIndex& pai) const { return !pai.isValid() && !fim_; }
 
 void TModeloHistorico::fetchMore(const QModelIndex& pai) {
@@ -95,6 +105,15 @@ QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
     }
     return {};
   }
+  // A cancelled receipt stays in the list, set apart: grey and struck through.
+  if (l.situacao == livro::Situacao::Cancelado) {
+    if (papel == Qt::ForegroundRole) return QVariant::fromValue(QPalette().color(QPalette::Disabled, QPalette::Text));
+    if (papel == Qt::FontRole) {
+      QFont riscada;
+      riscada.setStrikeOut(true);
+      return riscada;
+    }
+  }
   if (papel != Qt::DisplayRole) return {};
   switch (indice.column()) {
     case livro::ColNumero:
@@ -107,8 +126,19 @@ QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
       return Valor(l.valorCentavos);
     case livro::ColReferente:
       return QString::fromStdString(l.referente);
-    case livro::ColSituacao:
-      return livro::TextoSituacao(l.situacao);
+    case livro::ColSituacao: {
+      // The receipts a correction links name each other.
+      QString texto = livro::TextoSituacao(l.situacao);
+      if (l.substituidoPor != 0) {
+        texto += QStringLiteral(" (substituído pelo Nº %1)")
+                     .arg(QString::fromStdString(recibo::NumeroSeisDigitos(l.substituidoPor)));
+      }
+      if (l.substitui != 0) {
+        texto += QStringLiteral(" (substitui o Nº %1)")
+                     .arg(QString::fromStdString(recibo::NumeroSeisDigitos(l.substitui)));
+      }
+      return texto;
+    }
     default:
       return {};
   }
@@ -178,8 +208,11 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   filtros->addWidget(dtpDe);
   filtros->addWidget(ate);
   filtros->addWidget(dtpAte);
+  CriarControlesCancelamento();
   auto* botoes = new QHBoxLayout;
   botoes->addWidget(btnReimprimir);
+  botoes->addWidget(btnCancelarRecibo);
+  botoes->addWidget(btnCorrigir);
   botoes->addWidget(btnExportarCsv);
   botoes->addStretch();
   botoes->addWidget(btnFechar);
@@ -296,6 +329,7 @@ void TformRecibos::Consultar() {
     }
   }
   if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
+  AtualizarBotoesCancelamento();
 }
 
 void TformRecibos::btnReimprimirClick() {
@@ -333,6 +367,98 @@ void TformRecibos::btnExportarCsvClick() {
     QCoreApplication::processEvents();
     return !progresso.wasCanceled();
   });
+}
+
+// Cancelling and correcting -----------------------------------------------
+
+void TformRecibos::CriarControlesCancelamento() {
+  btnCancelarRecibo = new QPushButton(QStringLiteral("Cancelar recibo"), this);
+  btnCancelarRecibo->setObjectName(QStringLiteral("btnCancelarRecibo"));
+  btnCancelarRecibo->setToolTip(QStringLiteral("Cancelar o recibo selecionado, com o motivo (Delete)"));
+  btnCorrigir = new QPushButton(QStringLiteral("Corrigir"), this);
+  btnCorrigir->setObjectName(QStringLiteral("btnCorrigir"));
+  btnCorrigir->setToolTip(
+      QStringLiteral("Levar os textos do recibo selecionado para a janela do recibo; ao emitir, ele recebe um "
+                     "novo número e este é cancelado"));
+  connect(btnCancelarRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnCancelarReciboClick(); }); });
+  connect(btnCorrigir, &QPushButton::clicked, this, [this] { Protegido([this] { btnCorrigirClick(); }); });
+  // Delete in the list; in the search field it still deletes text.
+  auto* apagar = new QShortcut(QKeySequence(QKeySequence::Delete), tblRecibos, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(apagar, &QShortcut::activated, this, [this] { Protegido([this] { btnCancelarReciboClick(); }); });
+  connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { AtualizarBotoesCancelamento(); });
+  AtualizarBotoesCancelamento();
+}
+
+void TformRecibos::AtualizarBotoesCancelamento() {
+  const QModelIndex atual = tblRecibos->currentIndex();
+  const bool vale = atual.isValid() && !modelo_->Cancelado(atual.row());
+  btnCancelarRecibo->setEnabled(vale);
+  btnCorrigir->setEnabled(vale);
+}
+
+namespace {
+
+// The reason of a cancellation: one line, required (OK stays off while it
+// is blank). Empty when the user gave up.
+QString PerguntarMotivo(QWidget* pai, std::int64_t numero) {
+  QDialog dialogo(pai);
+  dialogo.setObjectName(QStringLiteral("dlgMotivoCancelamento"));
+  dialogo.setWindowTitle(QStringLiteral("Cancelar recibo"));
+  auto* rotulo = new QLabel(QString::fromStdString(i18n::Formatar(i18n::mensagens::scancelarrecibo.Texto(),
+                                                                  {recibo::NumeroSeisDigitos(numero)})),
+                            &dialogo);
+  auto* motivo = new QLineEdit(&dialogo);
+  motivo->setObjectName(QStringLiteral("edtMotivo"));
+  motivo->setMaxLength(200);
+  motivo->setToolTip(QStringLiteral("O motivo fica no livro com o recibo cancelado"));
+  motivo->setAccessibleName(QStringLiteral("Motivo do cancelamento"));
+  rotulo->setBuddy(motivo);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+  QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
+  ok->setText(QStringLiteral("Cancelar recibo"));
+  ok->setObjectName(QStringLiteral("btnConfirmarCancelamento"));
+  ok->setEnabled(false);
+  botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Voltar"));
+  QObject::connect(motivo, &QLineEdit::textChanged, ok,
+                   [ok](const QString& texto) { ok->setEnabled(!texto.trimmed().isEmpty()); });
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+  auto* arranjo = new QVBoxLayout(&dialogo);
+  arranjo->addWidget(rotulo);
+  arranjo->addWidget(motivo);
+  arranjo->addWidget(botoes);
+  dialogo.resize(420, dialogo.sizeHint().height());
+  if (dialogo.exec() != QDialog::Accepted) return {};
+  return motivo->text().trimmed();
+}
+
+}  // namespace
+
+void TformRecibos::btnCancelarReciboClick() {
+  const QModelIndex atual = tblRecibos->currentIndex();
+  if (livro_ == nullptr || !atual.isValid()) return;
+  const std::int64_t numero = modelo_->Numero(atual.row());
+  if (modelo_->Cancelado(atual.row())) {
+    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  }
+  const QString motivo = PerguntarMotivo(this, numero);
+  if (motivo.isEmpty()) return;
+  emissor_.Cancelar(numero, motivo.toStdString());
+}
+
+void TformRecibos::btnCorrigirClick() {
+  const QModelIndex atual = tblRecibos->currentIndex();
+  if (livro_ == nullptr || !atual.isValid()) return;
+  const std::int64_t numero = modelo_->Numero(atual.row());
+  std::optional<recibo::TRecibo> lido = livro_->Ler(numero);
+  if (!lido) {
+    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  }
+  if (lido->situacao == recibo::Situacao::Cancelado) {
+    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  }
+  emit CorrecaoPedida(*lido);
 }
 
 }  // namespace ui

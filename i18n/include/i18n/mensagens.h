@@ -79,7 +79,7 @@ extern const RecursoTexto sjacancelado;          // "Receipt No. %s is cancelled
 extern const RecursoTexto ssubstituidopelo;      // "Replaced by No. %s"
 extern const RecursoTexto spixinvalido;          // "The PIX end-to-end identifier must ..."
 extern const RecursoTexto scancelarrecibo;       // "Why is receipt No. %s cancelled?"
-extern const RecursoTexto scorrigirrecibo;       // "The texts of No. %s are in the receipt window..."
+extern const RecursoTexto scorrigirrecibo;       // "Correcting No. %s"
 extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s"
 
 }  // namespace i18n::mensagens

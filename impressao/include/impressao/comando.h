@@ -45,6 +45,16 @@ void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias);
 // a print dialog has chosen one, A4 before; the origin at the page's corner.
 [[nodiscard]] QPageLayout PaginaPdf();
 
+// What the user chose in the preview window.
+enum class EscolhaPrevia { Fechar, Imprimir, SalvarPdf };
+
+// Shows the sheet of ImprimirFolha as `Impressora()` would print it now (its
+// paper, its margins, two copies when `duasVias`) in a print preview window
+// over `pai`, with the number "Nº (a emitir)": nothing is printed or booked
+// from it. Its "Imprimir" and "Salvar PDF" close it and say so; the caller
+// then issues the receipt the normal way.
+EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias);
+
 // Writes the sheet of ImprimirFolha as a one-page PDF on `PaginaPdf()`.
 // Throws std::runtime_error when the PDF cannot be drawn.
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias);

@@ -89,6 +89,8 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
     {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos", "", "Recibos emitidos (Ctrl+H)"},
     {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF", "", "Salvar PDF (Ctrl+S)"},
     {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, "Novo recibo", "", "Novo recibo (Ctrl+N)"},
+    // The preview, a small glyph button in the panel's free right end.
+    {"btnVisualizar",       TTipoControle::Botao, 572, 13,  24, 25, "", "", "Visualizar o recibo antes de emitir (Ctrl+P)"},
     // clang-format on
 };
 
@@ -98,7 +100,7 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
 inline constexpr const char* kOrdemTab[] = {
     "edtLocal",     "dtpData",     "edtValor", "edtDestinatario",     "edtEndDestinatario",
     "edtReferente", "edtEmitente", "edtCPF",   "edtEnderecoEmitente", "btnRecibos",
-    "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "edtValorExtenso",
+    "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar", "edtValorExtenso",
 };
 
 // The row of the control named `nome`; null when the window has none.

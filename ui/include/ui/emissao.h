@@ -24,6 +24,7 @@ class RecursoTexto;
 
 namespace livro {
 class TLivro;
+struct Emitente;
 struct Pagador;
 }
 
@@ -51,6 +52,9 @@ class TEmissor : public QObject {
   // of their newest receipt. Never waits for another program holding the
   // book: then, and when there is no book, none.
   [[nodiscard]] std::vector<livro::Pagador> Pagadores(const QString& prefixo);
+  // Issuers of the book whose name begins with `prefixo`, with the CPF/CNPJ
+  // and address of their newest receipt; as Pagadores, never waits.
+  [[nodiscard]] std::vector<livro::Emitente> Emitentes(const QString& prefixo);
   // Receipts left "emitindo" by a copy of the program that ended: issued
   // when their PDF is whole on disk, interrupted otherwise.
   void RecuperarInterrompidos();
@@ -72,6 +76,17 @@ class TEmissor : public QObject {
   // A booked receipt printed again with its number, marked as a reprint,
   // and recorded against that number. False when the dialog was cancelled.
   bool Reimprimir(QWidget* pai, std::int64_t numero);
+
+  // Cancels a booked receipt for good with the user's reason (see
+  // livro::TLivro::Cancelar); ErroLivro says why it cannot be.
+  void Cancelar(std::int64_t numero, const std::string& motivo);
+
+  // The receipt shown as it would print now, in a preview window over
+  // `pai`, marked "Nº (a emitir)"; nothing is booked. Imprimir or SalvarPdf
+  // when the user chose to issue it from there (the caller issues it the
+  // normal way), Fechar otherwise.
+  enum class TEscolhaPrevia { Fechar, Imprimir, SalvarPdf };
+  TEscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo);
 
   // The number of the last new receipt this copy booked and sent out whole
   // (printed, or saved as a PDF) when `recibo` says the same as it on paper

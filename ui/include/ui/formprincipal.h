@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "recibo/recibo.h"
 #include "ui/localconfiguracao.h"
 
+class QAction;
 class QCompleter;
 class QLabel;
 class QLineEdit;
@@ -74,6 +76,15 @@ class TformPrincipal : public QWidget {
   // "Referente a", keeps place, date and issuer, and puts the focus in the
   // payer.
   void btnNovoReciboClick();
+  // "Visualizar" (Ctrl+P): the receipt as it would print, numbered "(a
+  // emitir)"; printing or saving from there issues it as Imprimir and
+  // Salvar PDF do.
+  void btnVisualizarClick();
+  // The payment form and its reference (the action inside edtValor, Ctrl+G).
+  void acaoPagamentoClick();
+  // A booked receipt's texts, to be issued with a new number in its place.
+  void CarregarCorrecao(const recibo::TRecibo& recibo);
+  void edtEmitenteEdit();
 
 
  protected:
@@ -112,6 +123,18 @@ class TformPrincipal : public QWidget {
   void edtDestinatarioChange();
   void CompletarEndereco(const QString& nome);
 
+  // The payment form, its reference and a correction's original number.
+  void CriarControlesPagamento();
+  void AtualizarAcaoPagamento();
+  void CompletarEmitente(const QString& nome);
+  std::string formaPagamento_;
+  std::string referenciaPagamento_;
+  std::int64_t substitui_ = 0;
+  QAction* acaoPagamento_ = nullptr;
+  QStringListModel* emitentes_ = nullptr;
+  QCompleter* completarEmitente_ = nullptr;
+  std::vector<std::array<QString, 3>> dadosEmitentes_;
+
   std::unique_ptr<TEmissor> emissor_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
@@ -140,6 +163,7 @@ class TformPrincipal : public QWidget {
   QPushButton* btnSalvarPdf;
   QPushButton* btnRecibos;
   QPushButton* btnNovoRecibo;
+  QPushButton* btnVisualizar;
   QLabel* lblUltimoRecibo;
 };
 

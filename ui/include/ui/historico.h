@@ -1,6 +1,8 @@
 // The window of the receipts issued: the book, newest first, searched by
 // payer, what the payment refers to or number, within a range of dates;
-// a reprint of the selected receipt and the list as a CSV file.
+// a reprint of the selected receipt and the list as a CSV file; cancelling
+// a receipt with a reason, or correcting it (its texts to the receipt
+// window, to be issued with a new number in its place).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -34,6 +36,7 @@ class TModeloHistorico : public QAbstractTableModel {
   // The first page of `filtro` (none when `livro` is null).
   void Consultar(livro::TLivro* livro, const livro::FiltroHistorico& filtro);
   [[nodiscard]] std::int64_t Numero(int linha) const;
+  [[nodiscard]] bool Cancelado(int linha) const;
 
   [[nodiscard]] int rowCount(const QModelIndex& pai = {}) const override;
   [[nodiscard]] int columnCount(const QModelIndex& pai = {}) const override;
@@ -68,6 +71,15 @@ class TformRecibos : public QWidget {
   void Consultar();
   void btnReimprimirClick();
   void btnExportarCsvClick();
+  // "Cancelar recibo" (Delete in the list): the reason, asked in a small
+  // dialog, is required.
+  void btnCancelarReciboClick();
+  // "Corrigir": the receipt's texts go to the receipt window (CorrecaoPedida).
+  void btnCorrigirClick();
+
+ signals:
+  // The user asked to correct this booked receipt.
+  void CorrecaoPedida(const recibo::TRecibo& recibo);
 
  protected:
   bool event(QEvent* evento) override;
@@ -76,6 +88,9 @@ class TformRecibos : public QWidget {
  private:
   // The columns' widths for the list's width: see historico.cpp.
   void AjustarColunas();
+  // Cancelling and correcting: the buttons, and what a selection allows.
+  void CriarControlesCancelamento();
+  void AtualizarBotoesCancelamento();
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -90,6 +105,8 @@ class TformRecibos : public QWidget {
   QPushButton* btnReimprimir;
   QPushButton* btnExportarCsv;
   QPushButton* btnFechar;
+  QPushButton* btnCancelarRecibo = nullptr;
+  QPushButton* btnCorrigir = nullptr;
   QLabel* lblAviso;
 };
 
