@@ -99,6 +99,8 @@ constexpr Geometria kGeometriaRequerida[] = {
     // "Novo recibo" between them; the number last issued in the free right
     // part of the banner's title band.
     {"btnNovoRecibo", 166, 13, 76, 25},  {"lblUltimoRecibo", 300, 46, 290, 18},
+    // The preview's glyph button in the panel's free right end.
+    {"btnVisualizar", 572, 13, 24, 25},
 };
 
 QRect Retangulo(const ui::TDefinicaoControle& d) { return {d.esquerda, d.topo, d.largura, d.altura}; }
@@ -228,7 +230,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   const std::vector<std::string> ordem = {
       "edtLocal",     "dtpData",     "edtValor",   "edtDestinatario", "edtEndDestinatario",
       "edtReferente", "edtEmitente", "edtCPF",     "edtEnderecoEmitente", "btnRecibos",
-      "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "edtLocal", "dtpData"};
+      "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar", "edtLocal", "dtpData"};
   auto foco = [] {
     QWidget* f = QApplication::focusWidget();
     // The date picker's inner line edit holds the focus for it.
@@ -251,7 +253,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   }
   // The buttons stand left to right in the order Tab reaches them.
   int x = -1;
-  for (const char* nome : {"btnRecibos", "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair"}) {
+  for (const char* nome : {"btnRecibos", "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar"}) {
     const int esquerda = Campo<QWidget>(*w, nome)->x();
     EXPECT_GT(esquerda, x) << nome;
     x = esquerda;

@@ -404,11 +404,12 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   // The header is the program's (Portuguese once the catalogs are loaded;
   // the book's tests check that).
   EXPECT_EQ(conteudo[0], "\xEF\xBB\xBF" + QByteArray::fromStdString(std::string(i18n::mensagens::scabecalhocsv.Texto())) + "\r");
-  // The number and the situation as the list shows them.
+  // The number and the situation as the list shows them; after the
+  // situation, the payment and cancellation columns, empty here.
   EXPECT_TRUE(conteudo[1].startsWith("000003;16/12/2026;")) << conteudo[1].constData();
   EXPECT_TRUE(conteudo[2].startsWith("000001;16/12/2026;")) << conteudo[2].constData();
   const QByteArray situacao =
-      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + "\r";
+      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + ";;;;;;\r";
   EXPECT_TRUE(conteudo[1].endsWith(situacao)) << conteudo[1].constData();
 
   // An amount typed as the list shows it, or as digits, finds its receipts.

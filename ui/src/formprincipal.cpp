@@ -326,7 +326,9 @@ void TformPrincipal::GravarConfiguracao() {
   configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
   configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
   configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
-  configuracao_->Definir("FormaPagamento", formaPagamento_);
+  // Kept once a form was chosen, as the other options are: the file of a
+  // user who never chose one stays as it was.
+  if (formaPagamento_ != configuracao_->Texto("FormaPagamento")) configuracao_->Definir("FormaPagamento", formaPagamento_);
   configuracao_->Gravar();
 }
 
