@@ -81,7 +81,6 @@ const RecursoTexto slivrocancelado{"mensagens.slivrocancelado", "Cancelled"};
 const RecursoTexto smotivocancelamento{"mensagens.smotivocancelamento",
                                        "Say why the receipt is cancelled"};
 const RecursoTexto sjacancelado{"mensagens.sjacancelado", "Receipt No. %s is cancelled already"};
-const RecursoTexto ssubstituidopelo{"mensagens.ssubstituidopelo", "Replaced by No. %s"};
 const RecursoTexto spixinvalido{
     "mensagens.spixinvalido",
     "The PIX end-to-end identifier must have 32 characters: \"E\", the payer bank's 8-digit ISPB, "

@@ -784,8 +784,8 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
     bd.Rodar(consulta, true);
     const std::int64_t numero = consulta.lastInsertId().toLongLong();
     if (r.substitui != 0) {
-      MarcarCancelado(bd, r.substitui,
-                      Formatar(msg::ssubstituidopelo.Texto(), {recibo::NumeroSeisDigitos(numero)}), numero);
+      // Data of the book, not a message: the same text whatever the catalogs.
+      MarcarCancelado(bd, r.substitui, "Substituído pelo Nº " + recibo::NumeroSeisDigitos(numero), numero);
     }
     if (saidaDoNumero) {
       QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);

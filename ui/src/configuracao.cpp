@@ -12,8 +12,10 @@ namespace ui {
 namespace {
 
 constexpr char kSecao[] = "Config";
-// The keys the program reads: the window's four and the issuing options.
-constexpr const char* kChaves[] = {"Local", "Emitente", "CPF/CNPJ", "Endereço", "DuasVias", "PastaPDF"};
+// The keys the program reads: the window's four, the issuing options and
+// the last payment form used.
+constexpr const char* kChaves[] = {"Local",    "Emitente", "CPF/CNPJ",      "Endereço",
+                                   "DuasVias", "PastaPDF", "FormaPagamento"};
 
 using Valores = std::vector<std::pair<std::string, std::string>>;
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QDateEdit>
@@ -269,6 +270,7 @@ bool TformRecibos::event(QEvent* evento) {
 
 bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == tblRecibos->viewport() && evento->type() == QEvent::Resize) AjustarColunas();
+  if (TeclaCancelamento(objeto, evento)) return true;
   return QWidget::eventFilter(objeto, evento);
 }
 
@@ -382,12 +384,20 @@ void TformRecibos::CriarControlesCancelamento() {
                      "novo número e este é cancelado"));
   connect(btnCancelarRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnCancelarReciboClick(); }); });
   connect(btnCorrigir, &QPushButton::clicked, this, [this] { Protegido([this] { btnCorrigirClick(); }); });
-  // Delete in the list; in the search field it still deletes text.
-  auto* apagar = new QShortcut(QKeySequence(QKeySequence::Delete), tblRecibos, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(apagar, &QShortcut::activated, this, [this] { Protegido([this] { btnCancelarReciboClick(); }); });
+  // Delete in the list (TeclaCancelamento); in the search field it still
+  // deletes text.
+  tblRecibos->installEventFilter(this);
   connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { AtualizarBotoesCancelamento(); });
   AtualizarBotoesCancelamento();
+}
+
+bool TformRecibos::TeclaCancelamento(QObject* objeto, QEvent* evento) {
+  if (objeto != tblRecibos || evento->type() != QEvent::KeyPress) return false;
+  const auto* tecla = static_cast<QKeyEvent*>(evento);
+  if (tecla->key() != Qt::Key_Delete || tecla->modifiers() != Qt::NoModifier) return false;
+  Protegido([this] { btnCancelarReciboClick(); });
+  return true;
 }
 
 void TformRecibos::AtualizarBotoesCancelamento() {

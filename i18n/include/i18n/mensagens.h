@@ -76,7 +76,6 @@ extern const RecursoTexto srecibovazio;          // "This receipt has no payer o
 extern const RecursoTexto slivrocancelado;       // "Cancelled"
 extern const RecursoTexto smotivocancelamento;   // "Say why the receipt is cancelled"
 extern const RecursoTexto sjacancelado;          // "Receipt No. %s is cancelled already"
-extern const RecursoTexto ssubstituidopelo;      // "Replaced by No. %s"
 extern const RecursoTexto spixinvalido;          // "The PIX end-to-end identifier must ..."
 extern const RecursoTexto scancelarrecibo;       // "Why is receipt No. %s cancelled?"
 extern const RecursoTexto scorrigirrecibo;       // "Correcting No. %s"

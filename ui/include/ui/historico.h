@@ -91,6 +91,8 @@ class TformRecibos : public QWidget {
   // Cancelling and correcting: the buttons, and what a selection allows.
   void CriarControlesCancelamento();
   void AtualizarBotoesCancelamento();
+  // Delete pressed in the list: "Cancelar recibo".
+  bool TeclaCancelamento(QObject* objeto, QEvent* evento);
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;

@@ -1,0 +1,380 @@
+// Cancelling and correcting in "Recibos emitidos", the payment form inside
+// the amount field, "Visualizar" and the issuers' completions, as a user
+// does them: GIVEN a window on a settings file in a temporary folder (the
+// book beside it) and HOME in another, WHEN the user acts with real keys,
+// THEN the book, the fields and the list say so.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "ui/formprincipal.h"
+#include "ui/historico.h"
+
+namespace {
+
+constexpr const char* kE2E = "E0000000020261216120012345678901";
+
+// Answers the next modal dialog of type D (and, when given, of that object
+// name): runs `antes` on it, then accepts it (or rejects it when `antes`
+// returns false) unless `antes` closed it already.
+template <typename D>
+class Responder {
+ public:
+  explicit Responder(std::function<bool(D&)> antes, QString nome = {})
+      : antes_(std::move(antes)), nome_(std::move(nome)) {
+    QObject::connect(&relogio_, &QTimer::timeout, [this] {
+      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible() || (!nome_.isEmpty() && d->objectName() != nome_)) return;
+      relogio_.stop();
+      visto = true;
+      const bool aceitar = antes_(*d);
+      QDialog* dialogo = d;
+      if (!dialogo->isVisible()) return;
+      if (aceitar) {
+        dialogo->accept();
+      } else {
+        dialogo->reject();
+      }
+    });
+    relogio_.start(20);
+  }
+  bool visto = false;
+
+ private:
+  std::function<bool(D&)> antes_;
+  QString nome_;
+  QTimer relogio_;
+};
+
+livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHOS") {
+  livro::Recibo r;
+  r.valorCentavos = 250010;
+  r.local = "SÃO PAULO";
+  r.data = "2026-12-16";
+  r.pagador = pagador;
+  r.enderecoPagador = "RUA DAS FLORES, 10";
+  r.valorExtenso = "DOIS MIL E QUINHENTOS REAIS E DEZ CENTAVOS";
+  r.referente = "ALUGUEL";
+  r.emitente = emitente;
+  r.cpfCnpj = "111.444.777-35";
+  r.enderecoEmitente = "AV. BRASIL, 500";
+  r.saida = "PDF";
+  return r;
+}
+
+class CancelamentoNaJanela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    casaAntiga_ = qgetenv("HOME");
+    qputenv("HOME", casa_.path().toUtf8());
+    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+    janela_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  }
+  void TearDown() override {
+    janela_.reset();
+    qputenv("HOME", casaAntiga_);
+  }
+  QLineEdit* Campo(const char* nome) {
+    auto* c = janela_->findChild<QLineEdit*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+  }
+  QString Livro() const { return dir_.filePath("recibos.db"); }
+  void Ativar(QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  // Ctrl+H, and the window of the receipts issued once it shows.
+  ui::TformRecibos* AbrirRecibos() {
+    QTest::keyClick(Campo("edtLocal"), Qt::Key_H, Qt::ControlModifier);
+    ui::TformRecibos* recibos = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+      return recibos != nullptr && recibos->isVisible();
+    }, 2000));
+    return recibos;
+  }
+  // Ctrl+S in the payer's field, the file dialog answered by Enter.
+  void SalvarComEnter() {
+    Ativar(janela_.get());
+    Responder<QFileDialog> dialogo([](QFileDialog& d) {
+      auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+      if (nome != nullptr) QTest::keyClick(nome, Qt::Key_Return);
+      return false;
+    });
+    Campo("edtDestinatario")->setFocus();
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogo.visto) << "no file dialog";
+  }
+
+  QTemporaryDir dir_;
+  QTemporaryDir casa_;
+  QByteArray casaAntiga_;
+  std::unique_ptr<ui::TformPrincipal> janela_;
+};
+
+TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro.Concluir(livro.Registrar(Exemplo("JOSÉ DA SILVA")), livro::Situacao::Emitido);
+    livro.Registrar(Exemplo("ANA"));
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
+  auto* cancelar = recibos->findChild<QPushButton*>("btnCancelarRecibo");
+  ASSERT_NE(cancelar, nullptr);
+  EXPECT_FALSE(cancelar->toolTip().isEmpty());
+  Ativar(recibos);
+  tabela->selectRow(1);  // number 1, JOSÉ
+  ASSERT_EQ(recibos->Modelo()->Numero(tabela->currentIndex().row()), 1);
+  tabela->setFocus();
+
+  bool okComVazio = true, okComEspacos = true;
+  Responder<QDialog> motivo(
+      [&](QDialog& d) {
+        auto* campo = d.findChild<QLineEdit*>("edtMotivo");
+        auto* ok = d.findChild<QPushButton*>("btnConfirmarCancelamento");
+        if (campo == nullptr || ok == nullptr) return false;
+        okComVazio = ok->isEnabled();
+        QTest::keyClicks(campo, "   ");
+        okComEspacos = ok->isEnabled();
+        campo->clear();
+        QTest::keyClicks(campo, "valor errado");
+        QTest::keyClick(campo, Qt::Key_Return);
+        return false;  // Enter has accepted it
+      },
+      QStringLiteral("dlgMotivoCancelamento"));
+  QTest::keyClick(tabela, Qt::Key_Delete);
+  ASSERT_TRUE(motivo.visto);
+  EXPECT_FALSE(okComVazio);
+  EXPECT_FALSE(okComEspacos);
+
+  livro::TLivroRecibos livro(Livro());
+  const livro::Recibo r = *livro.Ler(1);
+  EXPECT_EQ(r.situacao, livro::Situacao::Cancelado);
+  EXPECT_EQ(r.motivoCancelamento, "valor errado");
+  EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Emitindo);
+  // The row stays, set apart: status, struck through, grey; no second cancel.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->Cancelado(1); }, 2000));
+  const QModelIndex situacao = recibos->Modelo()->index(1, livro::ColSituacao);
+  EXPECT_EQ(situacao.data().toString(), livro::TextoSituacao(livro::Situacao::Cancelado));
+  EXPECT_TRUE(situacao.data(Qt::FontRole).value<QFont>().strikeOut());
+  EXPECT_FALSE(recibos->Modelo()->index(0, livro::ColSituacao).data(Qt::FontRole).value<QFont>().strikeOut());
+  tabela->selectRow(1);
+  EXPECT_FALSE(cancelar->isEnabled());
+  EXPECT_FALSE(recibos->findChild<QPushButton*>("btnCorrigir")->isEnabled());
+  QString aviso;
+  Responder<QMessageBox> recusa([&](QMessageBox& m) {
+    aviso = m.text();
+    return true;
+  });
+  Responder<QDialog> semMotivo([](QDialog&) { return false; }, QStringLiteral("dlgMotivoCancelamento"));
+  tabela->setFocus();
+  QTest::keyClick(tabela, Qt::Key_Delete);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recusa.visto; }, 2000));
+  EXPECT_EQ(aviso.toStdString(), i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {"000001"}));
+  EXPECT_FALSE(semMotivo.visto);
+  // Search and the range of dates still find it.
+  auto* busca = recibos->findChild<QLineEdit*>("edtBusca");
+  QTest::keyClicks(busca, "jose");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 1; }, 2000));
+  EXPECT_EQ(recibos->Modelo()->Numero(0), 1);
+  EXPECT_TRUE(recibos->Modelo()->Cancelado(0));
+}
+
+TEST_F(CancelamentoNaJanela, CorrigirLevaOsTextosEEmitirLigaOsDois) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r = Exemplo("JOSÉ DA SILVA");
+    r.formaPagamento = "PIX";
+    r.referenciaPagamento = kE2E;
+    livro.Concluir(livro.Registrar(r), livro::Situacao::Emitido);
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  recibos->findChild<QTableView*>("tblRecibos")->selectRow(0);
+  auto* corrigir = recibos->findChild<QPushButton*>("btnCorrigir");
+  ASSERT_NE(corrigir, nullptr);
+  QTest::mouseClick(corrigir, Qt::LeftButton);
+  EXPECT_EQ(Campo("edtDestinatario")->text(), QString::fromUtf8("JOSÉ DA SILVA"));
+  EXPECT_EQ(Campo("edtValor")->text(), "2.500,10");
+  EXPECT_EQ(Campo("edtReferente")->text(), "ALUGUEL");
+  EXPECT_EQ(Campo("edtEmitente")->text(), "MARIA & FILHOS");
+  EXPECT_EQ(Campo("edtCPF")->text(), "111.444.777-35");
+  EXPECT_EQ(janela_->findChild<QLabel*>("lblUltimoRecibo")->text().toStdString(),
+            i18n::Formatar(i18n::mensagens::scorrigirrecibo.Texto(), {"000001"}));
+  EXPECT_EQ(janela_->ReciboDoFormulario().substitui, 1);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  // The user fixes the amount and saves the PDF.
+  Campo("edtValor")->setText("2050,10");
+  SalvarComEnter();
+  {
+    livro::TLivroRecibos livro(Livro());
+    ASSERT_EQ(livro.Quantidade(), 2);
+    const livro::Recibo velho = *livro.Ler(1), novo = *livro.Ler(2);
+    EXPECT_EQ(velho.situacao, livro::Situacao::Cancelado);
+    EXPECT_EQ(velho.motivoCancelamento, "Substituído pelo Nº 000002");
+    EXPECT_EQ(velho.substituidoPor, 2);
+    EXPECT_EQ(novo.substitui, 1);
+    EXPECT_EQ(novo.situacao, livro::Situacao::Emitido);
+    EXPECT_EQ(novo.valorCentavos, 205010);
+    EXPECT_EQ(novo.referenciaPagamento, kE2E);
+  }
+  // The history names the other on each row; the next receipt is no correction.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString(),
+            livro::TextoSituacao(livro::Situacao::Emitido) + QString::fromUtf8(" (substitui o Nº 000001)"));
+  EXPECT_EQ(recibos->Modelo()->index(1, livro::ColSituacao).data().toString(),
+            livro::TextoSituacao(livro::Situacao::Cancelado) + QString::fromUtf8(" (substituído pelo Nº 000002)"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().substitui, 0);
+}
+
+TEST_F(CancelamentoNaJanela, VisualizarNaoTomaNumeroESalvarDeLaEmite) {
+  Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  Campo("edtValor")->setText("100");
+  QString titulo;
+  bool acoes = false;
+  Responder<QPrintPreviewDialog> olhar([&](QPrintPreviewDialog& d) {
+    titulo = d.windowTitle();
+    acoes = d.findChild<QAction*>("acaoImprimir") != nullptr && d.findChild<QAction*>("acaoSalvarPdf") != nullptr;
+    return false;  // closed without printing
+  });
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(olhar.visto);
+  EXPECT_EQ(titulo, "Visualizar recibo");
+  EXPECT_TRUE(acoes);
+  // Nothing booked: no book at all yet.
+  EXPECT_FALSE(QFile::exists(Livro()));
+  auto* botao = janela_->findChild<QPushButton*>("btnVisualizar");
+  ASSERT_NE(botao, nullptr);
+  EXPECT_FALSE(botao->toolTip().isEmpty());
+  EXPECT_FALSE(botao->accessibleName().isEmpty());
+
+  // "Salvar PDF" from the preview goes the normal way: the save dialog, booked.
+  Ativar(janela_.get());
+  Responder<QPrintPreviewDialog> salvar([](QPrintPreviewDialog& d) {
+    if (QAction* pdf = d.findChild<QAction*>("acaoSalvarPdf")) pdf->trigger();
+    return false;
+  });
+  Responder<QFileDialog> arquivo([](QFileDialog& d) {
+    if (auto* nome = d.findChild<QLineEdit*>("fileNameEdit")) QTest::keyClick(nome, Qt::Key_Return);
+    return false;
+  });
+  QTest::mouseClick(botao, Qt::LeftButton);
+  ASSERT_TRUE(salvar.visto);
+  ASSERT_TRUE(arquivo.visto);
+  livro::TLivroRecibos livro(Livro());
+  EXPECT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->pagador, "JOSÉ DA SILVA");
+}
+
+TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
+  Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  Campo("edtValor")->setText("100");
+  QAction* acao = Campo("edtValor")->findChild<QAction*>("acaoFormaPagamento");
+  ASSERT_NE(acao, nullptr);
+  EXPECT_TRUE(acao->toolTip().contains(QString::fromUtf8("não informada"))) << acao->toolTip().toStdString();
+  QString aviso;
+  Responder<QMessageBox> erro([&](QMessageBox& m) {
+    aviso = m.text();
+    return true;
+  });
+  bool ficouAberto = false;
+  Responder<QDialog> dialogo(
+      [&](QDialog& d) {
+        auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
+        auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
+        auto* ok = d.findChild<QPushButton*>("btnOkPagamento");
+        if (formas == nullptr || ref == nullptr || ok == nullptr) return false;
+        formas->setCurrentIndex(formas->findText("Dinheiro"));
+        EXPECT_FALSE(ref->isEnabled());  // cash has no reference
+        formas->setCurrentIndex(formas->findText("PIX"));
+        EXPECT_TRUE(ref->isEnabled());
+        QTest::keyClicks(ref, "E123");
+        QTest::mouseClick(ok, Qt::LeftButton);  // refused, said at once
+        ficouAberto = d.isVisible();
+        ref->clear();
+        QTest::keyClicks(ref, kE2E);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return false;
+      },
+      QStringLiteral("dlgFormaPagamento"));
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
+  ASSERT_TRUE(dialogo.visto);
+  EXPECT_TRUE(erro.visto);
+  EXPECT_TRUE(ficouAberto);
+  EXPECT_EQ(aviso.toStdString(), i18n::Formatar(i18n::mensagens::spixinvalido.Texto(), {"E123"}));
+  EXPECT_TRUE(acao->toolTip().contains(QString("PIX - ") + kE2E)) << acao->toolTip().toStdString();
+  SalvarComEnter();
+  {
+    livro::TLivroRecibos livro(Livro());
+    ASSERT_EQ(livro.Quantidade(), 1);
+    EXPECT_EQ(livro.Ler(1)->formaPagamento, "PIX");
+    EXPECT_EQ(livro.Ler(1)->referenciaPagamento, kE2E);
+  }
+  // "Novo recibo" keeps the form, not the identifier of that one payment;
+  // the form is in recibo.ini after closing, and back at the next start.
+  Ativar(janela_.get());
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
+  janela_->close();
+  QFile ini(dir_.filePath("recibo.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("FormaPagamento=PIX"));
+  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+}
+
+TEST_F(CancelamentoNaJanela, EmitentesDoLivroCompletamCpfEEndereco) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo a = Exemplo("X", "MARIA & FILHOS");
+    livro.Registrar(a);
+    livro::Recibo b = Exemplo("X", "MARCOS LTDA");
+    b.cpfCnpj = "11.222.333/0001-81";
+    b.enderecoEmitente = "RUA DO COMÉRCIO, 1";
+    livro.Registrar(b);
+  }
+  QLineEdit* emitente = Campo("edtEmitente");
+  emitente->clear();
+  emitente->setFocus();
+  // Three keystrokes: "M", "A", then Down and Enter on the first offered.
+  QTest::keyClicks(emitente, "ma");
+  QCompleter* completar = emitente->completer();
+  ASSERT_NE(completar, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return completar->popup()->isVisible(); }, 2000));
+  EXPECT_EQ(completar->completionCount(), 2);
+  Responder<QDialog> semImpressao([](QDialog&) { return false; });
+  QTest::keyClick(completar->popup(), Qt::Key_Down);
+  QTest::keyClick(completar->popup(), Qt::Key_Return);
+  EXPECT_FALSE(semImpressao.visto);  // Enter on the list only chooses
+  EXPECT_EQ(emitente->text(), "MARCOS LTDA");
+  EXPECT_EQ(Campo("edtCPF")->text(), "11.222.333/0001-81");
+  EXPECT_EQ(Campo("edtEnderecoEmitente")->text(), QString::fromUtf8("RUA DO COMÉRCIO, 1"));
+}
+
+}  // namespace
+
