@@ -1,6 +1,6 @@
 // The receipt book with 1,000,000 receipts: booking one (durable), the
-// history window's first rows, a search, the payers' completions per
-// keystroke and the CSV export (time, and the peak memory it adds).
+// history window's first rows, a search, the payers' and the issuers'
+// completions per keystroke and the CSV export (time, and the peak memory it adds).
 //
 // Targets: booking <= 20 ms; first rows <= 200 ms; search <= 100 ms;
 // completions <= 20 ms a keystroke; the export in constant memory and in at
@@ -261,6 +261,22 @@ void BM_CompletarPorTecla(benchmark::State& estado) {
   benchmark::DoNotOptimize(ofertas);
 }
 BENCHMARK(BM_CompletarPorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The issuers' completions, one keystroke after another: "M" ... "MARIA & F"
+// (the issuer of every receipt of the book; its newest receipt each time).
+void BM_CompletarEmitentePorTecla(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const QString nome = QStringLiteral("MARIA & F");
+  std::size_t ofertas = 0;
+  for (auto _ : estado) {
+    for (int n = 1; n <= nome.size(); ++n) ofertas += livro.Emitentes(nome.left(n)).size();
+  }
+  estado.counters["ms_por_tecla"] = benchmark::Counter(
+      static_cast<double>(nome.size()) * static_cast<double>(estado.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  benchmark::DoNotOptimize(ofertas);
+}
+BENCHMARK(BM_CompletarEmitentePorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
