@@ -1,5 +1,7 @@
 #include "impressao/canvasqpainter.h"
 
+#include <QPagedPaintDevice>
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -106,5 +108,10 @@ void CanvasQPainter::LinhaPara(int x, int y) {
 void CanvasQPainter::AplicarFonte() { painter_.setFont(fonte_); }
 
 void CanvasQPainter::AplicarCaneta() { painter_.setPen(caneta_); }
+
+bool CanvasQPainter::NovaPagina() {
+  auto* paginas = dynamic_cast<QPagedPaintDevice*>(painter_.device());
+  return paginas != nullptr && paginas->newPage();
+}
 
 }  // namespace impressao

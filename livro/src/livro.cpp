@@ -13,9 +13,13 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <cstdio>
+#include <limits>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <cerrno>
@@ -251,6 +255,39 @@ const char* const kPasso4[] = {
     "CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)",
 };
 
+// The items of itemised receipts, and the count and total of the receipts
+// per day (cancelled ones apart), kept by triggers: the history's footer
+// sums days, not a million rows.
+const char* const kPasso5[] = {
+    "CREATE TABLE itens ("
+    " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+    " ordem INTEGER NOT NULL, descricao TEXT NOT NULL, centavos INTEGER NOT NULL,"
+    " PRIMARY KEY (numero, ordem)) WITHOUT ROWID",
+    "CREATE TABLE totais_dia ("
+    " data TEXT NOT NULL, cancelado INTEGER NOT NULL,"
+    " quantidade INTEGER NOT NULL, centavos INTEGER NOT NULL,"
+    " PRIMARY KEY (data, cancelado)) WITHOUT ROWID",
+    "INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM recibos GROUP BY 1, 2",
+    "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN"
+    " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+    " centavos = centavos + excluded.centavos; END",
+    "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
+    " WHEN old.data IS NOT new.data OR old.valor_centavos IS NOT new.valor_centavos"
+    " OR (old.situacao = 'cancelado') <> (new.situacao = 'cancelado') BEGIN"
+    " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+    " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado');"
+    " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+    " centavos = centavos + excluded.centavos; END",
+    "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos BEGIN"
+    " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+    " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado'); END",
+};
+
 struct Passo {
   const char* const* comandos;
   std::size_t quantidade;
@@ -260,6 +297,7 @@ const Passo kPassos[] = {
     {kPasso2, std::size(kPasso2)},
     {kPasso3, std::size(kPasso3)},
     {kPasso4, std::size(kPasso4)},
+    {kPasso5, std::size(kPasso5)},
 };
 static_assert(std::size(kPassos) == TLivroRecibos::kVersaoEsquema);
 
@@ -272,6 +310,7 @@ const QSet<QString> TabelasDaVersao(int versao) {
             << QStringLiteral("recibos_busca_data") << QStringLiteral("recibos_busca_idx")
             << QStringLiteral("recibos_busca_docsize") << QStringLiteral("recibos_busca_config");
   }
+  if (versao >= 5) tabelas << QStringLiteral("itens") << QStringLiteral("totais_dia");
   return tabelas;
 }
 
@@ -399,6 +438,32 @@ void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
   }
 }
 
+// The items as group_concat gives them (description, unit separator,
+// centavos; record separator between items) as one field,
+// "ALUGUEL 1.500,00; IPTU 120,00".
+void AcrescentarItensCsv(QByteArray& linha, std::string_view lista) {
+  if (lista.empty()) return;
+  static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+  std::vector<recibo::TItem> itens;
+  std::size_t inicio = 0;
+  while (inicio <= lista.size()) {
+    const std::size_t fim = std::min(lista.find('\x1e', inicio), lista.size());
+    const std::string_view item = lista.substr(inicio, fim - inicio);
+    const std::size_t separador = item.rfind('\x1f');
+    recibo::TItem t;
+    t.descricao.assign(item.substr(0, std::min(separador, item.size())));
+    if (separador != std::string_view::npos) {
+      const std::string_view numero = item.substr(separador + 1);
+      std::from_chars(numero.data(), numero.data() + numero.size(), t.centavos);
+    }
+    itens.push_back(std::move(t));
+    inicio = fim + 1;
+  }
+  AcrescentarCampoCsv(linha, recibo::TextoItens(itens, [](std::int64_t c) {
+                        return brtext::FormatarCentavos(c, brasileira);
+                      }));
+}
+
 QString HojeUtc() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
 // Where the next page of the history begins, and its order: by number (no
@@ -495,6 +560,34 @@ void DonoDaPasta(int fd, const QString& caminho) {
     if (::fchown(fd, pasta.st_uid, pasta.st_gid) != 0) {
       // The file stays root's; it still works for root.
     }
+  }
+}
+
+// A receipt from a row of kColunasV1 followed by emitido_em.
+Recibo ReciboDaLinha(const QSqlQuery& consulta) {
+  Recibo r;
+  r.numero = consulta.value(0).toLongLong();
+  r.emitidoEm = Utf8(consulta.value(1).toString());
+  r.valorCentavos = consulta.value(2).toLongLong();
+  std::string* textos[] = {&r.local,   &r.data,    &r.pagador,         &r.enderecoPagador, &r.valorExtenso,
+                           &r.referente, &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida};
+  for (int i = 0; i < static_cast<int>(std::size(textos)); ++i) {
+    *textos[i] = Utf8(consulta.value(3 + i).toString());
+  }
+  r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
+  return r;
+}
+
+// The items of a receipt being booked, in their order, in its transaction.
+void GravarItens(Conexao& bd, std::int64_t numero, const std::vector<recibo::TItem>& itens) {
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    QSqlQuery item = bd.Preparar(
+        QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"), true);
+    item.addBindValue(static_cast<qlonglong>(numero));
+    item.addBindValue(static_cast<qlonglong>(i + 1));
+    item.addBindValue(DeUtf8(itens[i].descricao));
+    item.addBindValue(static_cast<qlonglong>(itens[i].centavos));
+    bd.Rodar(item, true);
   }
 }
 
@@ -719,6 +812,7 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
     consulta.addBindValue(DeUtf8(IdentidadeProcesso()));
     bd.Rodar(consulta, true);
     const std::int64_t numero = consulta.lastInsertId().toLongLong();
+    GravarItens(bd, numero, r.itens);
     if (saidaDoNumero) {
       QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);
       saida.addBindValue(DeUtf8(saidaDoNumero(numero)));
@@ -772,16 +866,12 @@ std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
   consulta.addBindValue(static_cast<qlonglong>(numero));
   bd.Rodar(consulta, false);
   if (!consulta.next()) return std::nullopt;
-  Recibo r;
-  r.numero = consulta.value(0).toLongLong();
-  r.emitidoEm = Utf8(consulta.value(1).toString());
-  r.valorCentavos = consulta.value(2).toLongLong();
-  std::string* textos[] = {&r.local,   &r.data,    &r.pagador,         &r.enderecoPagador, &r.valorExtenso,
-                           &r.referente, &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida};
-  for (int i = 0; i < static_cast<int>(std::size(textos)); ++i) {
-    *textos[i] = Utf8(consulta.value(3 + i).toString());
-  }
-  r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
+  Recibo r = ReciboDaLinha(consulta);
+  QSqlQuery itens = bd.Preparar(
+      QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero = ? ORDER BY ordem"), false);
+  itens.addBindValue(static_cast<qlonglong>(numero));
+  bd.Rodar(itens, false);
+  while (itens.next()) r.itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
   return r;
 }
 
@@ -893,8 +983,19 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
     AcrescentarCampoCsv(campo, t);
     situacoes[i] = campo;
   }
+  // The items as one text; a book without items skips the look-up per row.
+  bool comItens = false;
+  {
+    Conexao bd(caminho_, EsperaLeitura());
+    comItens = bd.Valor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM itens)")).toBool();
+  }
+  const QByteArray colunasCsv =
+      QByteArray(kColunasCsv) +
+      (comItens ? ", (SELECT group_concat(descricao || char(31) || centavos, char(30)) FROM"
+                  " (SELECT descricao, centavos FROM itens i WHERE i.numero = r.numero ORDER BY i.ordem))"
+                : ", ''");
   for (;;) {
-    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
+    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, colunasCsv.constData());
     int lidas = 0;
     {
       // Straight from SQLite's own statement: a million rows through
@@ -944,6 +1045,8 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
         }
         bloco += ';';
         bloco += situacoes[static_cast<std::size_t>(SituacaoDoNome(texto(13)))];
+        bloco += ';';
+        AcrescentarItensCsv(bloco, texto(14));
         bloco += "\r\n";
         if (bloco.size() >= (1 << 16)) {
           escrever(bloco);
@@ -997,6 +1100,161 @@ int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::st
     const int recibos = acertar(QStringLiteral("recibos"), QStringLiteral("numero"));
     return recibos + acertar(QStringLiteral("reimpressoes"), QStringLiteral("id"));
   });
+}
+
+TotaisHistorico TLivroRecibos::Totais(const FiltroHistorico& filtro) const {
+  TotaisHistorico totais;
+  auto somar = [&totais](QSqlQuery& consulta) {
+    while (consulta.next()) {
+      const std::int64_t quantidade = consulta.value(1).toLongLong();
+      const std::int64_t centavos = consulta.value(2).toLongLong();
+      if (consulta.value(0).toLongLong() != 0) {
+        totais.cancelados += quantidade;
+        totais.totalCanceladosCentavos += centavos;
+      } else {
+        totais.quantidade += quantidade;
+        totais.totalCentavos += centavos;
+      }
+    }
+  };
+  Conexao bd(caminho_, EsperaLeitura());
+  if (ConsultaDePalavras(filtro.texto.left(kTamanhoBusca).trimmed()).isEmpty()) {
+    // The whole book or a range of dates: the days' totals.
+    QSqlQuery consulta = bd.Preparar(QStringLiteral(
+        "SELECT cancelado, sum(quantidade), sum(centavos) FROM totais_dia"
+        " WHERE data >= ? AND data <= ? GROUP BY cancelado"), false);
+    consulta.addBindValue(filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000"));
+    consulta.addBindValue(filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99"));
+    bd.Rodar(consulta, false);
+    somar(consulta);
+    return totais;
+  }
+  // A search: the rows the list would show, all of them.
+  const Pagina p = MontarPagina(filtro, nullptr, std::numeric_limits<int>::max(), "r.situacao, r.valor_centavos");
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT situacao = '%1', count(*), sum(valor_centavos) FROM (%2) GROUP BY 1")
+          .arg(QLatin1String(kNomeSituacaoCancelado.data(), static_cast<qsizetype>(kNomeSituacaoCancelado.size())),
+               p.sql),
+      false);
+  for (const QVariant& v : p.valores) consulta.addBindValue(v);
+  bd.Rodar(consulta, false);
+  somar(consulta);
+  return totais;
+}
+
+std::vector<Recibo> TLivroRecibos::RecibosDoAno(int ano, const std::optional<std::string>& pagador) const {
+  std::vector<Recibo> recibos;
+  const QString de = QStringLiteral("%1-01-01").arg(ano, 4, 10, QLatin1Char('0'));
+  const QString ate = QStringLiteral("%1-12-31").arg(ano, 4, 10, QLatin1Char('0'));
+  const QString onde = QStringLiteral("data >= ? AND data <= ?") +
+                       (pagador ? QStringLiteral(" AND pagador = ?") : QString());
+  auto ligar = [&](QSqlQuery& consulta) {
+    consulta.addBindValue(de);
+    consulta.addBindValue(ate);
+    if (pagador) consulta.addBindValue(DeUtf8(*pagador));
+  };
+  Conexao bd(caminho_, EsperaLeitura());
+  // One read transaction: the receipts and their items of one moment.
+  bd.Executar(QStringLiteral("BEGIN"), false);
+  try {
+    QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT %1 FROM recibos WHERE %2 ORDER BY pagador, data, numero")
+                                         .arg(QLatin1String(kColunasV1), onde),
+                                     false);
+    ligar(consulta);
+    bd.Rodar(consulta, false);
+    std::unordered_map<std::int64_t, std::size_t> posicao;
+    while (consulta.next()) {
+      recibos.push_back(ReciboDaLinha(consulta));
+      posicao.emplace(recibos.back().numero, recibos.size() - 1);
+    }
+    QSqlQuery itens = bd.Preparar(
+        QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero IN"
+                       " (SELECT numero FROM recibos WHERE %1) ORDER BY numero, ordem")
+            .arg(onde),
+        false);
+    ligar(itens);
+    bd.Rodar(itens, false);
+    while (itens.next()) {
+      const auto achado = posicao.find(itens.value(0).toLongLong());
+      if (achado == posicao.end()) continue;
+      recibos[achado->second].itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
+    }
+  } catch (...) {
+    QSqlQuery(bd.Bd()).exec(QStringLiteral("ROLLBACK"));
+    throw;
+  }
+  QSqlQuery(bd.Bd()).exec(QStringLiteral("COMMIT"));
+  return recibos;
+}
+
+void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
+  const std::string d = Utf8(destino);
+  auto falha = [&d](const std::string& causa) {
+    return ErroLivro(Formatar(msg::scopiaseguranca.Texto(), {d, causa}));
+  };
+  const QFileInfo info(destino);
+  if (info.exists() && info.canonicalFilePath() == QFileInfo(caminho_).canonicalFilePath()) {
+    throw falha(std::string(msg::scopiamesmolivro.Texto()));
+  }
+  if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
+  if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
+  // A name of its own beside the copy, made by us alone (O_EXCL), mode 0600.
+  QString temporario;
+  for (int tentativa = 0; temporario.isEmpty(); ++tentativa) {
+    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(info.absoluteFilePath()).arg(::getpid()).arg(tentativa);
+    const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      temporario = nome;
+    } else if (errno != EEXIST || tentativa > 100) {
+      throw falha(i18n::MensagemErroSistema(errno));
+    }
+  }
+  const QByteArray nomeTemporario = QFile::encodeName(temporario);
+  sqlite3* copia = nullptr;
+  auto descartar = [&] {
+    if (copia != nullptr) sqlite3_close_v2(copia);
+    copia = nullptr;
+    ::unlink(nomeTemporario.constData());
+    ::unlink((nomeTemporario + "-wal").constData());
+    ::unlink((nomeTemporario + "-shm").constData());
+    ::unlink((nomeTemporario + "-journal").constData());
+  };
+  try {
+    Conexao bd(caminho_, EsperaLeitura(), true);
+    const QVariant alca = bd.Bd().driver()->handle();
+    if (qstrcmp(alca.typeName(), "sqlite3*") != 0) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, caminho_));
+    sqlite3* livro = *static_cast<sqlite3* const*>(alca.data());
+    if (sqlite3_open_v2(nomeTemporario.constData(), &copia, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      throw falha(std::string(msg::scausaabrir.Texto()));
+    }
+    sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
+    if (copiando == nullptr) throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario));
+    // All pages in one step: one read transaction, one state of the book;
+    // in WAL mode a copy that books meanwhile is not held up by it.
+    int passo = SQLITE_OK;
+    for (int espera = 0; espera < 40; ++espera) {
+      passo = sqlite3_backup_step(copiando, -1);
+      if (passo != SQLITE_BUSY && passo != SQLITE_LOCKED) break;
+      sqlite3_sleep(50);
+    }
+    const int fim = sqlite3_backup_finish(copiando);
+    if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(passo, false, caminho_));
+    if (fim != SQLITE_OK) throw falha(MensagemErroSqlite(fim, true, temporario));
+    if (sqlite3_close(copia) != SQLITE_OK) throw falha(MensagemErroSqlite(sqlite3_errcode(copia), true, temporario));
+    copia = nullptr;
+    const int fd = ::open(nomeTemporario.constData(), O_RDONLY | O_CLOEXEC);
+    const bool gravado = fd >= 0 && ::fsync(fd) == 0;
+    const int erro = errno;
+    if (fd >= 0) ::close(fd);
+    if (!gravado) throw falha(i18n::MensagemErroSistema(erro));
+    if (::rename(nomeTemporario.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+      throw falha(i18n::MensagemErroSistema(errno));
+    }
+  } catch (...) {
+    descartar();
+    throw;
+  }
 }
 
 }  // namespace livro

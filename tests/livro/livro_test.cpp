@@ -299,11 +299,11 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 4);
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
-                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação");
+                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação;Itens");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
-    ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
+    ASSERT_EQ(c.size(), 15u) << linhas[i].toStdString();
     // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
@@ -328,6 +328,7 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
     EXPECT_EQ(c[12].toStdString(), r.saida);
     const Situacao situacao = numero == 1 ? Situacao::Emitido : numero == 2 ? Situacao::Falhou : Situacao::Emitindo;
     EXPECT_EQ(c[13], livro::TextoSituacao(situacao));
+    EXPECT_EQ(c[14], "");  // a receipt without items
   }
   EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
   EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido"))) << linhas[3].toStdString();

@@ -1,6 +1,8 @@
 #include "ui/formprincipal.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QShortcut>
@@ -39,6 +41,8 @@
 #include "ui/erros.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
+#include "ui/itens.h"
+#include "impressao/recibo.h"
 
 namespace ui {
 
@@ -426,6 +430,7 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   r.enderecoPagador = Utf8(edtEndDestinatario->text());
   r.valorExtenso = Utf8(edtValorExtenso->text());
   r.referente = Utf8(edtReferente->text());
+  r.itens = itens_;
   r.emitente = Utf8(edtEmitente->text());
   r.cpfCnpj = Utf8(edtCPF->text());
   r.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
@@ -526,7 +531,8 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::ShortcutOverride) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
-        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N)) {
+        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N ||
+         tecla->key() == Qt::Key_D)) {
       evento->ignore();  // left to the window's shortcuts
       return true;
     }
@@ -579,6 +585,7 @@ void TformPrincipal::CriarControlesLivro() {
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
+  CriarDiscriminar();
   // Receipts left "emitindo" by a copy that ended are settled as the window opens.
   emissor_->RecuperarInterrompidos();
 }
@@ -590,6 +597,8 @@ void TformPrincipal::btnRecibosClick() {
   if (formRecibos_ == nullptr) {
     formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(formRecibos_, &TformRecibos::EmitirDeNovo, this,
+            [this](const recibo::TRecibo& r) { Protegido([this, &r] { EmitirDeNovo(r); }); });
   }
   formRecibos_->show();
   formRecibos_->raise();
@@ -620,6 +629,7 @@ void TformPrincipal::edtDestinatarioChange() {
 }
 
 void TformPrincipal::btnNovoReciboClick() {
+  AplicarItens({});
   edtDestinatario->clear();
   edtEndDestinatario->clear();
   edtReferente->clear();
@@ -640,6 +650,73 @@ void TformPrincipal::edtDestinatarioEdit() {
     }
   }
   pagadores_->setStringList(nomes);
+}
+
+// Items and next month's receipt -------------------------------------------
+
+void TformPrincipal::CriarDiscriminar() {
+  acaoDiscriminar_ = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                 QStringLiteral("Discriminar"), edtReferente);
+  acaoDiscriminar_->setObjectName(QStringLiteral("acaoDiscriminar"));
+  acaoDiscriminar_->setToolTip(QStringLiteral("Discriminar: aluguel, condomínio, IPTU... (Ctrl+D)"));
+  edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
+  connect(acaoDiscriminar_, &QAction::triggered, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
+  auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  atalho->setObjectName(QStringLiteral("atalhoDiscriminar"));
+  connect(atalho, &QShortcut::activated, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
+}
+
+void TformPrincipal::acaoDiscriminarClick() {
+  TformItens dialogo(itens_, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  AplicarItens(dialogo.Itens());
+}
+
+void TformPrincipal::AplicarItens(std::vector<recibo::TItem> itens) {
+  const bool tinha = !itens_.empty();
+  itens_ = std::move(itens);
+  if (itens_.empty()) {
+    edtValor->setReadOnly(false);
+    edtValor->setToolTip({});
+    edtReferente->setReadOnly(false);
+    // The items' text goes with them; a text typed by the user stays.
+    if (tinha) {
+      edtReferente->clear();
+      edtValor->setText(QStringLiteral("0,00"));
+    }
+    return;
+  }
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(recibo::SomaItens(itens_))));  // the words follow
+  edtValor->setReadOnly(true);
+  edtValor->setToolTip(QStringLiteral("A soma dos itens (Discriminar, Ctrl+D)"));
+  edtReferente->AtribuirInteiro(DeUtf8(impressao::TextoItensRecibo(itens_)));
+  edtReferente->setCursorPosition(0);
+  edtReferente->setReadOnly(true);
+}
+
+void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
+  AplicarItens({});
+  edtDestinatario->AtribuirInteiro(DeUtf8(r.pagador));
+  edtEndDestinatario->AtribuirInteiro(DeUtf8(r.enderecoPagador));
+  edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
+  edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
+  if (!r.local.empty()) edtLocal->AtribuirInteiro(DeUtf8(r.local));
+  dtpData->setDate(QDate::currentDate());
+  pagadorCompletado_.clear();
+  enderecoCompletado_.clear();
+  if (!r.itens.empty()) {
+    std::vector<recibo::TItem> itens = r.itens;
+    for (recibo::TItem& item : itens) item.descricao = brtext::AvancarMes(item.descricao);
+    AplicarItens(std::move(itens));
+  } else {
+    edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
+    edtReferente->AtribuirInteiro(DeUtf8(brtext::AvancarMes(r.referente)));
+  }
+  show();
+  raise();
+  activateWindow();
+  edtReferente->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

@@ -35,6 +35,7 @@ class CanvasQPainter final : public Canvas {
   void Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) override;
   void MoverPara(int x, int y) override;
   void LinhaPara(int x, int y) override;
+  bool NovaPagina() override;
 
  private:
   void AplicarFonte();

@@ -8,12 +8,25 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recibo {
 
 // How a receipt (or a reprint) went out. Interrompido: the program that
 // was issuing it ended before it could say, and no complete file is left.
 enum class Situacao { Emitindo, Emitido, Falhou, Interrompido };
+
+// One line of an itemised receipt: what was paid and how much; a negative
+// amount is a discount.
+struct TItem {
+  std::string descricao;
+  std::int64_t centavos = 0;
+  friend bool operator==(const TItem&, const TItem&) = default;
+};
+
+// At most this many items on one receipt: they must still print whole in
+// the table under the receipt when their text is too long for its box.
+inline constexpr int kMaximoItens = 10;
 
 struct TRecibo {
   std::int64_t numero = 0;  // in the book; 0 for a receipt not booked (no number on paper)
@@ -31,7 +44,29 @@ struct TRecibo {
   std::string saida;  // the printer's name or the PDF file's path
   Situacao situacao = Situacao::Emitindo;
   bool reimpressao = false;  // printed again from the book: "REIMPRESSÃO" on paper
+  std::vector<TItem> itens;  // none: the amount is typed whole
 };
+
+// The sum of the items' amounts.
+[[nodiscard]] inline std::int64_t SomaItens(const std::vector<TItem>& itens) {
+  std::int64_t soma = 0;
+  for (const TItem& item : itens) soma += item.centavos;
+  return soma;
+}
+
+// The items as one text, "ALUGUEL 1.500,00; CONDOMÍNIO 450,00", each amount
+// written by `valor` (centavos to text, the caller's format).
+template <typename FormatarValor>
+[[nodiscard]] std::string TextoItens(const std::vector<TItem>& itens, FormatarValor&& valor) {
+  std::string texto;
+  for (const TItem& item : itens) {
+    if (!texto.empty()) texto += "; ";
+    texto += item.descricao;
+    if (!item.descricao.empty()) texto += ' ';
+    texto += valor(item.centavos);
+  }
+  return texto;
+}
 
 // A receipt's number as people read it: six digits at least, "000123".
 [[nodiscard]] inline std::string NumeroSeisDigitos(std::int64_t numero) {

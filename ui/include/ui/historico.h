@@ -68,6 +68,16 @@ class TformRecibos : public QWidget {
   void Consultar();
   void btnReimprimirClick();
   void btnExportarCsvClick();
+  // "Emitir de novo" (or Ctrl with a double click): the selected receipt
+  // to the main window as next month's (EmitirDeNovo).
+  void btnEmitirDeNovoClick();
+  // "Informe anual": the year's statement of a payer, or of every payer,
+  // saved as a PDF.
+  void btnInformeAnualClick();
+
+ signals:
+  // A booked receipt, read whole from the book, to be issued again.
+  void EmitirDeNovo(const recibo::TRecibo& recibo);
 
  protected:
   bool event(QEvent* evento) override;
@@ -76,6 +86,10 @@ class TformRecibos : public QWidget {
  private:
   // The columns' widths for the list's width: see historico.cpp.
   void AjustarColunas();
+  // The footer: how many receipts the list holds and their total, the
+  // cancelled ones apart, for the present filter.
+  void AtualizarTotais();
+  void CriarControlesAno();
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -91,6 +105,13 @@ class TformRecibos : public QWidget {
   QPushButton* btnExportarCsv;
   QPushButton* btnFechar;
   QLabel* lblAviso;
+  QLabel* lblTotais = nullptr;
+  QPushButton* btnEmitirDeNovo = nullptr;
+  QPushButton* btnInformeAnual = nullptr;
 };
+
+// The footer's text: "3 recibos · Total 2.070,00", and
+// " · Cancelados: 1 (450,00)" when there are any.
+[[nodiscard]] QString TextoTotais(const livro::TotaisHistorico& totais);
 
 }  // namespace ui
