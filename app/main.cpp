@@ -26,6 +26,11 @@ int main(int argc, char* argv[]) {
     // A job of the command line: no window, so no display either (the PDF
     // is drawn with fonts only).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the program's own messages, in Portuguese;
+    // the toolkit's notes in English stay out of it.
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+      if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+    });
     int argcQt = 1;
     QGuiApplication aplicacao(argcQt, argv);
     aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));

@@ -63,6 +63,7 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   bool tabela = false;
   if (!dados.itens.empty()) {
     referente = M(TextoItensRecibo(dados.itens));
+    Fonte(canvas, 10, true);  // as the box prints it
     if (!mm.CabeAjustado(referente, 180, 10)) {
       referente = kReferenteTabela;
       tabela = true;
@@ -116,7 +117,7 @@ void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>
     const int linha = static_cast<int>(i) % kLinhasTabelaItens;
     const double x = kTabelaItensX + coluna * (largura + kTabelaItensIntervalo);
     const double y = kTabelaItensY + linha * altura;
-    const double larguraValor = 15;
+    const double larguraValor = kTabelaItensLarguraValor;
     mm.DesenharTextoAjustado(brtext::MaiusculasUTF8(itens[i].descricao), AlinharEsquerda, x, y,
                              largura - larguraValor - 1, altura, kPontosTabelaItens);
     mm.DesenharTextoAjustado(brtext::FormatarCentavos(itens[i].centavos, brtext::FormatoPadrao()),

@@ -29,7 +29,8 @@ class CanvasMilimetrado;
 // says kReferenteTabela.
 inline constexpr double kTabelaItensX = 10, kTabelaItensY = 103;
 inline constexpr double kTabelaItensLargura = 95, kTabelaItensAltura = 12;
-inline constexpr double kTabelaItensIntervalo = 3;  // between the two columns
+inline constexpr double kTabelaItensIntervalo = 3;     // between the two columns
+inline constexpr double kTabelaItensLarguraValor = 13;  // the amounts, right-aligned
 inline constexpr int kLinhasTabelaItens = 5;
 inline constexpr int kPontosTabelaItens = 6;
 inline constexpr const char* kReferenteTabela = "CONFORME DISCRIMINAÇÃO ABAIXO";

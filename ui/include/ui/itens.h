@@ -23,7 +23,7 @@ inline constexpr const char* kDescricoesComuns[] = {"Aluguel", "Condomínio", "I
                                                     "Luz",     "Multa",      "Juros", "Desconto"};
 // An item's description holds at most this many characters, so that it
 // prints whole in the table of items.
-inline constexpr int kMaximoDescricaoItem = 30;
+inline constexpr int kMaximoDescricaoItem = 26;
 // And its amount at most this, either way.
 inline constexpr std::int64_t kMaximoCentavosItem = 99'999'999'999;
 
