@@ -331,8 +331,9 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
     EXPECT_EQ(c[14], "");  // a receipt without items
   }
   EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
-  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido"))) << linhas[3].toStdString();
-  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão"))) << linhas[1].toStdString();
+  // The situation, then the items' column (empty here).
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;"))) << linhas[1].toStdString();
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.
