@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "brtext/formato.h"
@@ -22,6 +23,8 @@ std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
   QString t = texto.trimmed();
   const bool negativo = t.startsWith(QLatin1Char('-'));
   if (negativo) t.remove(0, 1);
+  // A line's amount is written: a text without a digit is no amount.
+  if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(t.toStdString());
   if (!centavos || *centavos > kMaximoCentavosItem) return std::nullopt;
   return negativo ? -*centavos : *centavos;

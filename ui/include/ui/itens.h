@@ -28,8 +28,8 @@ inline constexpr int kMaximoDescricaoItem = 26;
 inline constexpr std::int64_t kMaximoCentavosItem = 99'999'999'999;
 
 // The centavos of an item's amount as typed: as "Valor" reads it, negative
-// with a leading "-"; empty for an amount that cannot be counted or is
-// beyond kMaximoCentavosItem.
+// with a leading "-"; empty for a text without a digit, an amount that
+// cannot be counted or one beyond kMaximoCentavosItem.
 [[nodiscard]] std::optional<std::int64_t> CentavosDoItem(const QString& texto);
 
 class TformItens : public QDialog {
