@@ -283,6 +283,8 @@ const char* const kPasso5[] = {
     " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
     " centavos = centavos + excluded.centavos; END",
+    // What a search's totals read of each receipt it finds, without its row.
+    "CREATE INDEX recibos_totais ON recibos (numero, data, situacao, valor_centavos)",
     "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos BEGIN"
     " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
     " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado'); END",
@@ -474,6 +476,28 @@ struct Pagina {
   QVariantList valores;
 };
 
+// A search text as the history reads it: its words, the number it is
+// (0 for none) and the amount it is.
+struct Busca {
+  QString palavras;
+  qlonglong numero = 0;
+  std::optional<std::int64_t> centavos;
+};
+
+Busca LerBusca(const QString& texto) {
+  static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
+  static const QRegularExpression quantia(
+      QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
+  Busca b;
+  b.palavras = ConsultaDePalavras(texto);
+  b.numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+  if (quantia.match(texto).hasMatch()) {
+    static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+    b.centavos = brtext::CentavosDoTexto(Utf8(texto), brasileira);
+  }
+  return b;
+}
+
 Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisDe, int limite,
                     const char* colunas) {
   const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
@@ -499,15 +523,9 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
     // words begin so, newest first, read from the word index in its order,
     // together with the receipts of the amount when the text reads as one
     // ("1500", "1.500", "1.500,00"), newest first from the amounts' index.
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
-    static const QRegularExpression quantia(
-        QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
-    const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
-    std::optional<std::int64_t> centavos;
-    if (quantia.match(texto).hasMatch()) {
-      static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
-      centavos = brtext::CentavosDoTexto(Utf8(texto), brasileira);
-    }
+    const Busca busca = LerBusca(texto);
+    const qlonglong numero = busca.numero;
+    const std::optional<std::int64_t> centavos = busca.centavos;
     // After the receipt of the number itself the words' receipts begin.
     const bool depoisDoNumero = depoisDe != nullptr && depoisDe->numero == numero;
     const bool limitar = depoisDe != nullptr && !depoisDoNumero;
@@ -1104,39 +1122,66 @@ int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::st
 
 TotaisHistorico TLivroRecibos::Totais(const FiltroHistorico& filtro) const {
   TotaisHistorico totais;
+  // Each query gives: the cancelled among its rows, all its rows, the sum
+  // of all and the sum of the cancelled.
+  const QString agregados = QStringLiteral(
+      "coalesce(sum(r.situacao = '%1'), 0), count(*), coalesce(sum(r.valor_centavos), 0),"
+      " coalesce(sum(CASE WHEN r.situacao = '%1' THEN r.valor_centavos END), 0)")
+                                .arg(QLatin1String(kNomeSituacaoCancelado.data(),
+                                                   static_cast<qsizetype>(kNomeSituacaoCancelado.size())));
   auto somar = [&totais](QSqlQuery& consulta) {
     while (consulta.next()) {
-      const std::int64_t quantidade = consulta.value(1).toLongLong();
-      const std::int64_t centavos = consulta.value(2).toLongLong();
-      if (consulta.value(0).toLongLong() != 0) {
-        totais.cancelados += quantidade;
-        totais.totalCanceladosCentavos += centavos;
-      } else {
-        totais.quantidade += quantidade;
-        totais.totalCentavos += centavos;
-      }
+      const std::int64_t cancelados = consulta.value(0).toLongLong();
+      const std::int64_t centavosCancelados = consulta.value(3).toLongLong();
+      totais.cancelados += cancelados;
+      totais.totalCanceladosCentavos += centavosCancelados;
+      totais.quantidade += consulta.value(1).toLongLong() - cancelados;
+      totais.totalCentavos += consulta.value(2).toLongLong() - centavosCancelados;
     }
   };
+  const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
+  const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
+  const QString texto = filtro.texto.left(kTamanhoBusca).trimmed();
+  const Busca busca = LerBusca(texto);
   Conexao bd(caminho_, EsperaLeitura());
-  if (ConsultaDePalavras(filtro.texto.left(kTamanhoBusca).trimmed()).isEmpty()) {
+  if (busca.palavras.isEmpty()) {
     // The whole book or a range of dates: the days' totals.
     QSqlQuery consulta = bd.Preparar(QStringLiteral(
         "SELECT cancelado, sum(quantidade), sum(centavos) FROM totais_dia"
         " WHERE data >= ? AND data <= ? GROUP BY cancelado"), false);
-    consulta.addBindValue(filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000"));
-    consulta.addBindValue(filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99"));
+    consulta.addBindValue(de);
+    consulta.addBindValue(ate);
     bd.Rodar(consulta, false);
-    somar(consulta);
+    while (consulta.next()) {
+      const bool cancelado = consulta.value(0).toLongLong() != 0;
+      (cancelado ? totais.cancelados : totais.quantidade) += consulta.value(1).toLongLong();
+      (cancelado ? totais.totalCanceladosCentavos : totais.totalCentavos) += consulta.value(2).toLongLong();
+    }
     return totais;
   }
-  // A search: the rows the list would show, all of them.
-  const Pagina p = MontarPagina(filtro, nullptr, std::numeric_limits<int>::max(), "r.situacao, r.valor_centavos");
-  QSqlQuery consulta = bd.Preparar(
-      QStringLiteral("SELECT situacao = '%1', count(*), sum(valor_centavos) FROM (%2) GROUP BY 1")
-          .arg(QLatin1String(kNomeSituacaoCancelado.data(), static_cast<qsizetype>(kNomeSituacaoCancelado.size())),
-               p.sql),
-      false);
-  for (const QVariant& v : p.valores) consulta.addBindValue(v);
+  // A search: the rows the list would show, all of them, each once. The
+  // words' receipts through the index that holds what is summed (their
+  // rows left alone, no sorting); then the receipt of the number unless its
+  // words were found, and those of the amount unless they were either.
+  QSqlQuery palavras = bd.Preparar(QStringLiteral(
+      "SELECT %1 FROM recibos_busca b JOIN recibos r INDEXED BY recibos_totais ON r.numero = b.rowid"
+      " WHERE recibos_busca MATCH ? AND r.data >= ? AND r.data <= ?").arg(agregados), false);
+  for (const QVariant& v : {QVariant(busca.palavras), QVariant(de), QVariant(ate)}) palavras.addBindValue(v);
+  bd.Rodar(palavras, false);
+  somar(palavras);
+  QString outros = QStringLiteral(
+      "SELECT r.situacao, r.valor_centavos FROM recibos r WHERE r.numero = ? AND r.data >= ? AND r.data <= ?"
+      " AND NOT EXISTS (SELECT 1 FROM recibos_busca WHERE recibos_busca MATCH ? AND rowid = r.numero)");
+  QVariantList valores{busca.numero, de, ate, busca.palavras};
+  if (busca.centavos) {
+    outros += QStringLiteral(
+        " UNION ALL SELECT r.situacao, r.valor_centavos FROM recibos r WHERE r.valor_centavos = ?"
+        " AND r.data >= ? AND r.data <= ? AND r.numero <> ?"
+        " AND NOT EXISTS (SELECT 1 FROM recibos_busca WHERE recibos_busca MATCH ? AND rowid = r.numero)");
+    valores << static_cast<qlonglong>(*busca.centavos) << de << ate << busca.numero << busca.palavras;
+  }
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT %1 FROM (%2) r").arg(agregados, outros), false);
+  for (const QVariant& v : valores) consulta.addBindValue(v);
   bd.Rodar(consulta, false);
   somar(consulta);
   return totais;

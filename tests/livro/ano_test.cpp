@@ -139,7 +139,8 @@ TEST_F(Ano, LivroAnteriorGanhaItensETotais) {
     ASSERT_TRUE(bd.open());
     QSqlQuery q(bd);
     for (const char* sql : {"DROP TRIGGER totais_inclusao", "DROP TRIGGER totais_alteracao",
-                            "DROP TRIGGER totais_exclusao", "DROP TABLE itens", "DROP TABLE totais_dia",
+                            "DROP TRIGGER totais_exclusao", "DROP INDEX recibos_totais", "DROP TABLE itens",
+                            "DROP TABLE totais_dia",
                             "PRAGMA user_version = 4"}) {
       ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
     }

@@ -18,6 +18,7 @@
 #include "../livro/csv.h"
 #include "brtext/formato.h"
 #include "livro/livro.h"
+#include "ui/linhacomando.h"
 
 namespace {
 
@@ -86,6 +87,25 @@ class LinhaDeComando : public ::testing::Test {
   QTemporaryDir dir_;
   QTemporaryDir fora_;
 };
+
+TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
+  const struct {
+    QStringList argumentos;
+    bool linha;
+  } casos[] = {
+      {{}, false},
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--exportar-csv", "x.csv"}, true},
+      {{"--qualquer"}, true},  // said unknown, not a window
+      {{"-platform", "xcb"}, false},
+      {{"--platform", "offscreen"}, false},
+      {{"--style=fusion"}, false},
+      {{"-display", ":1"}, false},
+      {{"arquivo.txt"}, false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(ui::PedeLinhaDeComando(c.argumentos), c.linha) << c.argumentos.join(' ').toStdString();
+}
 
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   const Resultado r = Rodar({"--help"});

@@ -75,7 +75,21 @@ Pedido Ler(const QStringList& argumentos) {
 }  // namespace
 
 bool PedeLinhaDeComando(const QStringList& argumentos) {
-  return !argumentos.isEmpty() && argumentos.front().startsWith(QLatin1Char('-'));
+  if (argumentos.isEmpty()) return false;
+  const QString& primeiro = argumentos.front();
+  if (primeiro == QLatin1String("-h")) return true;
+  if (!primeiro.startsWith(QLatin1String("--"))) return false;  // "-platform xcb" and the like: the window's
+  // Qt reads its own options with two dashes too; they go to the window.
+  static const QStringList kOpcoesQt = {
+      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+      QStringLiteral("plugin"),     QStringLiteral("display"),            QStringLiteral("style"),
+      QStringLiteral("stylesheet"), QStringLiteral("geometry"),           QStringLiteral("qwindowgeometry"),
+      QStringLiteral("qwindowtitle"), QStringLiteral("qwindowicon"),      QStringLiteral("reverse"),
+      QStringLiteral("session"),    QStringLiteral("widgetcount"),        QStringLiteral("nograb"),
+      QStringLiteral("dograb"),     QStringLiteral("sync"),               QStringLiteral("name"),
+      QStringLiteral("title")};
+  const QString nome = primeiro.mid(2).section(QLatin1Char('='), 0, 0);
+  return !kOpcoesQt.contains(nome);
 }
 
 QString ArquivoLivroDoPrograma() {

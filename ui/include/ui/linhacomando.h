@@ -10,7 +10,8 @@
 namespace ui {
 
 // Whether the program's arguments (the program's name left out) ask for a
-// command-line job rather than the window: the first begins with "-".
+// command-line job rather than the window: the first begins with "--" (and
+// is none of Qt's own options, which go to the window) or is "-h".
 [[nodiscard]] bool PedeLinhaDeComando(const QStringList& argumentos);
 
 // Does the job the arguments ask for on the book at `arquivoLivro`: help and
