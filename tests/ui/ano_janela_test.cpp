@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
@@ -304,6 +310,62 @@ TEST_F(AnoNaJanela, RodapeComQuantidadeETotalDaLista) {
   recibos->findChild<QDateEdit*>("dtpAte")->setDate(QDate(2026, 2, 28));
   ASSERT_TRUE(QTest::qWaitFor([&] { return rodape->text() == QString::fromUtf8("2 recibos · Total 2.300,50"); }, 2000))
       << rodape->text().toStdString();
+}
+
+// "Informe anual" from the history: the year and the payer asked, the PDF
+// saved where the user says, with that payer's receipts of that year.
+TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    for (const auto& [pagador, data] : {std::pair{"ANA SOUZA", "2025-06-01"}, std::pair{"ANA SOUZA", "2025-07-01"},
+                                        std::pair{"BRUNO LIMA", "2025-07-02"}, std::pair{"ANA SOUZA", "2026-01-01"}}) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.data = data;
+      r.valorCentavos = 100000;
+      r.emitente = "MARIA";
+      livro.Registrar(r);
+    }
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  const QString pdf = casa_.filePath("informe ana.pdf");
+  int passo = 0;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (passo == 0 && modal->objectName() == "dlgInformeAnual") {
+      passo = 1;
+      modal->findChild<QSpinBox*>("spnAno")->setValue(2025);
+      auto* pagador = modal->findChild<QLineEdit*>("edtPagadorInforme");
+      pagador->clear();
+      QTest::keyClicks(pagador, "ana souza");
+      static_cast<QDialog*>(modal)->accept();
+    } else if (passo == 1 && qobject_cast<QFileDialog*>(modal) != nullptr) {
+      passo = 2;
+      auto* nome = modal->findChild<QLineEdit*>("fileNameEdit");
+      nome->setText(pdf);
+      QTest::keyClick(nome, Qt::Key_Return);
+    }
+  });
+  relogio.start(20);
+  recibos->findChild<QPushButton*>("btnInformeAnual")->click();
+  relogio.stop();
+  EXPECT_EQ(passo, 2);
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Informe de pagamentos - 2025"));
+  EXPECT_TRUE(texto.contains("Pagador: ANA SOUZA"));
+  EXPECT_TRUE(texto.contains("000001"));
+  EXPECT_TRUE(texto.contains("000002"));
+  EXPECT_FALSE(texto.contains("000003"));  // BRUNO's
+  EXPECT_FALSE(texto.contains("000004"));  // 2026
+  EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total do ano \\(2 recibos\\)\\s+2\\.000,00"))))
+      << texto.toStdString();
 }
 
 TEST(TextoTotais, SingularPluralECancelados) {
