@@ -1,5 +1,8 @@
 // Quarvel Recibo: fills in and prints a payment receipt.
+#include <QGuiApplication>
 #include <QIcon>
+#include <QStringList>
+#include <cstdio>
 #include <QTimer>
 
 #include "i18n/traducoes.h"
@@ -8,6 +11,7 @@
 #include "ui/aplicacao.h"
 #include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
+#include "ui/linhacomando.h"
 
 int main(int argc, char* argv[]) {
   // The catalogs are applied first, before any window or message exists.
@@ -15,6 +19,24 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
+
+  QStringList argumentos;
+  for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+  if (ui::PedeLinhaDeComando(argumentos)) {
+    // A job of the command line: no window, so no display either (the PDF
+    // is drawn with fonts only).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the program's own messages, in Portuguese;
+    // the toolkit's notes in English stay out of it.
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+      if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+    });
+    int argcQt = 1;
+    QGuiApplication aplicacao(argcQt, argv);
+    aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+    ui::CarregarFormatoDoSistema();
+    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr);
+  }
 
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);

@@ -1,10 +1,13 @@
 // The receipt book with 1,000,000 receipts: booking one (durable), the
 // history window's first rows, a search, the payers' and the issuers'
-// completions per keystroke and the CSV export (time, and the peak memory it adds).
+// completions per keystroke, the CSV export (time, and the peak memory it
+// adds), the footer's totals, a payer's statement of a year and the backup.
 //
 // Targets: booking <= 20 ms; first rows <= 200 ms; search <= 100 ms;
-// completions <= 20 ms a keystroke; the export in constant memory and in at
-// most 1.5 times the time the sqlite3 shell takes to write the same columns
+// completions <= 20 ms a keystroke; the footer's count and total of any
+// list <= 100 ms; one payer's statement of a year <= 200 ms; the backup in
+// at most 3 times the sqlite3 shell's ".backup" (in turns, in one run);
+// the export in constant memory and in at most 1.5 times the time the sqlite3 shell takes to write the same columns
 // of the same book (BM_ExportarCsvComparada, both measured in turns).
 //
 // The book is generated once into the build folder (about a minute) and
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +33,8 @@
 #include "ui/configuracao.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
+#include "ui/saida.h"
+#include "impressao/informe.h"
 
 namespace {
 
@@ -277,6 +283,82 @@ void BM_CompletarEmitentePorTecla(benchmark::State& estado) {
   benchmark::DoNotOptimize(ofertas);
 }
 BENCHMARK(BM_CompletarEmitentePorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
+// The history's footer: the count and total of every receipt a list would
+// hold (target <= 100 ms), for the whole book, a range of dates, and searches
+// that find many receipts and few.
+void BM_TotaisRodape(benchmark::State& estado, const char* texto, int anoDe, int anoAte) {
+  livro::TLivroRecibos livro(Arquivo());
+  livro::FiltroHistorico filtro{QString::fromUtf8(texto), {}, {}};
+  if (anoDe > 0) {
+    filtro.de = QDate(anoDe, 1, 1);
+    filtro.ate = QDate(anoAte, 12, 31);
+  }
+  livro::TotaisHistorico totais;
+  for (auto _ : estado) {
+    totais = livro.Totais(filtro);
+    benchmark::DoNotOptimize(totais);
+  }
+  estado.counters["recibos"] = static_cast<double>(totais.quantidade);
+}
+BENCHMARK_CAPTURE(BM_TotaisRodape, livro_inteiro, "", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, um_ano, "", 2019, 2019)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_comum, "silva", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, referente_comum, "aluguel", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_e_periodo, "maria", 2018, 2020)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, nome_completo, "francisca barbosa andrade 7", 0, 0)
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, valor, "1.234,56", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One payer's statement of a year (target <= 200 ms): the book read, the
+// totals made and the PDF drawn.
+void BM_InformePagador(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const std::string pagador = Pagador(123457).toStdString();
+  std::size_t recibos = 0;
+  for (auto _ : estado) {
+    const std::vector<livro::Recibo> doAno = livro.RecibosDoAno(2019, pagador);
+    recibos = doAno.size();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    impressao::GravarInformePdf(pdf, 2019, impressao::ResumirAno(doAno, ui::ReciboCancelado));
+    benchmark::DoNotOptimize(pdf.size());
+  }
+  estado.counters["recibos"] = static_cast<double>(recibos);
+}
+BENCHMARK(BM_InformePagador)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The backup of the whole book (target <= 3 times the sqlite3 shell's
+// ".backup" of the same book), both measured in turns in one run.
+void BM_CopiaDeSegurancaComparada(benchmark::State& estado) {
+  livro::TLivroRecibos livro(Arquivo());
+  const QString nossa = QDir(Pasta()).filePath(QStringLiteral("copia.db"));
+  const QString doShell = QDir(Pasta()).filePath(QStringLiteral("copia-shell.db"));
+  double nosso = 0, shell = 0;
+  for (auto _ : estado) {
+    QFile::remove(nossa);
+    QFile::remove(doShell);
+    QElapsedTimer relogio;
+    relogio.start();
+    livro.CopiaDeSeguranca(nossa);
+    nosso += static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+    relogio.restart();
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {Arquivo(), QStringLiteral(".backup '%1'").arg(doShell)});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+      estado.SkipWithError("the sqlite3 shell (package sqlite3) did not run");
+      break;
+    }
+    shell += static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+  }
+  const auto n = static_cast<double>(estado.iterations());
+  estado.counters["nosso_s"] = nosso / n;
+  estado.counters["shell_s"] = shell / n;
+  estado.counters["razao"] = shell > 0 ? nosso / shell : 0;
+  estado.counters["MB"] = static_cast<double>(QFileInfo(nossa).size()) / 1e6;
+  QFile::remove(nossa);
+  QFile::remove(doShell);
+}
+BENCHMARK(BM_CopiaDeSegurancaComparada)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -63,7 +63,7 @@ const RecursoTexto scolpagador{"mensagens.scolpagador", "Received from"};
 const RecursoTexto scolvalor{"mensagens.scolvalor", "Amount"};
 const RecursoTexto scolreferente{"mensagens.scolreferente", "Refers to"};
 const RecursoTexto scolsituacao{"mensagens.scolsituacao", "Status"};
-const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status;Payment form;Payment reference;Reason for cancelling;Cancelled at;Replaces;Replaced by"};
+const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status;Payment form;Payment reference;Reason for cancelling;Cancelled at;Replaces;Replaced by;Items"};
 const RecursoTexto ssemregistrar{"mensagens.ssemregistrar", "Continue without booking"};
 const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts..."};
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
@@ -88,6 +88,20 @@ const RecursoTexto spixinvalido{
 const RecursoTexto scancelarrecibo{"mensagens.scancelarrecibo", "Why is receipt No. %s cancelled?"};
 const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. %s"};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
+const RecursoTexto scopiaseguranca{"mensagens.scopiaseguranca", "Unable to write the backup copy \"%s\": %s"};
+const RecursoTexto scopiamesmolivro{"mensagens.scopiamesmolivro", "it is the receipt book itself"};
+const RecursoTexto sopcaodesconhecida{"mensagens.sopcaodesconhecida", "Unknown option \"%s\"; see --help"};
+const RecursoTexto sfaltavalor{"mensagens.sfaltavalor", "The option %s needs a value"};
+const RecursoTexto sanoinvalido{"mensagens.sanoinvalido", "Invalid year \"%s\""};
+const RecursoTexto sfaltasaida{"mensagens.sfaltasaida", "--informe-anual needs --saida FILE.pdf"};
+const RecursoTexto ssemlivro{"mensagens.ssemlivro", "There is no receipt book at \"%s\""};
+const RecursoTexto spagadordesconhecido{"mensagens.spagadordesconhecido", "No payer in the receipt book is named \"%s\""};
+const RecursoTexto sgravarinforme{"mensagens.sgravarinforme", "Unable to write the statement \"%s\": %s"};
+const RecursoTexto sitemvalor{"mensagens.sitemvalor", "Line %s: invalid amount"};
+const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the description is missing"};
+const RecursoTexto sitensnegativo{"mensagens.sitensnegativo", "The items' total must be above zero"};
+const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"};
+const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
 
 }  // namespace i18n::mensagens
 

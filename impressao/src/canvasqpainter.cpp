@@ -1,6 +1,8 @@
 #include "impressao/canvasqpainter.h"
 
 #include <QColor>
+#include <QPagedPaintDevice>
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -122,5 +124,10 @@ void CanvasQPainter::LinhaPara(int x, int y) {
 void CanvasQPainter::AplicarFonte() { painter_.setFont(fonte_); }
 
 void CanvasQPainter::AplicarCaneta() { painter_.setPen(caneta_); }
+
+bool CanvasQPainter::NovaPagina() {
+  auto* paginas = dynamic_cast<QPagedPaintDevice*>(painter_.device());
+  return paginas != nullptr && paginas->newPage();
+}
 
 }  // namespace impressao

@@ -106,6 +106,13 @@ void CanvasMilimetrado::DesenharTextoAjustadoEmCaixa(std::string_view texto,
     DesenharTextoEmCaixa(texto, alinhamento, x, y, largura, altura);
     return;
   }
+  AjustarFonte(texto, disponivel, pontos);
+  DesenharTextoEmCaixa(texto, alinhamento, x, y, largura, altura);
+  canvas_.DefinirEsticamentoFonte(100);
+  canvas_.DefinirTamanhoFonte(pontos);
+}
+
+void CanvasMilimetrado::AjustarFonte(std::string_view texto, long long disponivel, int pontos) {
   const auto cabe = [&](int tamanho, int esticamento) {
     canvas_.DefinirTamanhoFonte(tamanho);
     canvas_.DefinirEsticamentoFonte(esticamento);
@@ -129,7 +136,26 @@ void CanvasMilimetrado::DesenharTextoAjustadoEmCaixa(std::string_view texto,
   if (tamanho < std::min(pontos, TamanhoMinimo)) tamanho = std::min(pontos, TamanhoMinimo);
   canvas_.DefinirTamanhoFonte(tamanho);
   canvas_.DefinirEsticamentoFonte(esticamento);
-  DesenharTextoEmCaixa(texto, alinhamento, x, y, largura, altura);
+}
+
+bool CanvasMilimetrado::CabeAjustado(std::string_view texto, double largura, int pontos) {
+  const RetanguloPixels dentro = RetanguloEmPixels(1, 0, largura - 2, 0);
+  const long long disponivel = static_cast<long long>(dentro.direita) - dentro.esquerda;
+  canvas_.DefinirTamanhoFonte(std::min(pontos, TamanhoMinimo));
+  canvas_.DefinirEsticamentoFonte(EsticamentoMinimo);
+  const bool cabe = canvas_.MedirTexto(texto).largura <= disponivel;
+  canvas_.DefinirEsticamentoFonte(100);
+  canvas_.DefinirTamanhoFonte(pontos);
+  return cabe;
+}
+
+void CanvasMilimetrado::DesenharTextoAjustado(std::string_view texto, Alinhamento alinhamento, double x,
+                                              double y, double largura, double altura, int pontos) {
+  const RetanguloPixels r = RetanguloEmPixels(x, y, largura, altura);
+  const long long disponivel = static_cast<long long>(r.direita) - r.esquerda;
+  canvas_.DefinirTamanhoFonte(pontos);
+  if (!texto.empty() && canvas_.MedirTexto(texto).largura > disponivel) AjustarFonte(texto, disponivel, pontos);
+  DesenharTexto(texto, alinhamento, x, y, largura, altura);
   canvas_.DefinirEsticamentoFonte(100);
   canvas_.DefinirTamanhoFonte(pontos);
 }

@@ -73,6 +73,19 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   Fonte(canvas, 10, false);
   mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
 
+  // Itemised: the items as one text, fitted as any value is; where they
+  // cannot print whole even so, the table under the receipt has them.
+  std::string referente = M(dados.referente);
+  bool tabela = false;
+  if (!dados.itens.empty()) {
+    referente = M(TextoItensRecibo(dados.itens));
+    Fonte(canvas, 10, true);  // as the box prints it
+    if (!mm.CabeAjustado(referente, 180, 10)) {
+      referente = kReferenteTabela;
+      tabela = true;
+    }
+  }
+
   // Each value in its box first, then its label 4 mm above the box. The
   // words field holds capitals already; only a..z are raised there.
   struct Caixa {
@@ -85,7 +98,7 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
       {M(dados.pagador), 10, 19, 180, "Recebi(emos) de", 10},
       {M(dados.enderecoPagador), 10, 34, 180, "Endereço", 10},
       {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, "A importancia de", 10},
-      {M(dados.referente), 10, 64, 180, "Referente a", 10},
+      {referente, 10, 64, 180, "Referente a", 10},
       {M(dados.emitente), 10, 79, 125, "Emitente", 10},
       {M(dados.cpfCnpj), 140, 79, 50, "CPF/CNPJ", 140},
       {M(dados.enderecoEmitente), 10, 94, 180, "Endereço", 11},
@@ -108,6 +121,31 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
     mm.DesenharTexto(pagamento, AlinharEsquerda, 10, 116, 95, 4);
     Fonte(canvas, 10, true);
   }
+  if (tabela) DesenharTabelaItens(mm, dados.itens);
+}
+
+std::string TextoItensRecibo(const std::vector<recibo::TItem>& itens) {
+  return recibo::TextoItens(itens, [](std::int64_t c) { return brtext::FormatarCentavos(c, brtext::FormatoPadrao()); });
+}
+
+void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>& itens) {
+  Canvas& canvas = mm.canvas();
+  const int colunas = static_cast<int>(itens.size()) > kLinhasTabelaItens ? 2 : 1;
+  const double largura = (kTabelaItensLargura - kTabelaItensIntervalo * (colunas - 1)) / colunas;
+  const double altura = kTabelaItensAltura / kLinhasTabelaItens;
+  Fonte(canvas, kPontosTabelaItens, false);
+  for (std::size_t i = 0; i < itens.size() && i < static_cast<std::size_t>(2 * kLinhasTabelaItens); ++i) {
+    const int coluna = static_cast<int>(i) / kLinhasTabelaItens;
+    const int linha = static_cast<int>(i) % kLinhasTabelaItens;
+    const double x = kTabelaItensX + coluna * (largura + kTabelaItensIntervalo);
+    const double y = kTabelaItensY + linha * altura;
+    const double larguraValor = kTabelaItensLarguraValor;
+    mm.DesenharTextoAjustado(brtext::MaiusculasUTF8(itens[i].descricao), AlinharEsquerda, x, y,
+                             largura - larguraValor - 1, altura, kPontosTabelaItens);
+    mm.DesenharTextoAjustado(brtext::FormatarCentavos(itens[i].centavos, brtext::FormatoPadrao()),
+                             AlinharDireita, x + largura - larguraValor, y, larguraValor, altura, kPontosTabelaItens);
+  }
+  Fonte(canvas, 10, true);
 }
 
 }  // namespace impressao

@@ -13,9 +13,13 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <cstdio>
+#include <limits>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <cerrno>
@@ -279,6 +283,41 @@ const char* const kPasso5[] = {
     "CREATE INDEX recibos_emitente ON recibos (emitente, numero)",
 };
 
+// The items of itemised receipts, and the count and total of the receipts
+// per day (cancelled ones apart), kept by triggers: the history's footer
+// sums days, not a million rows.
+const char* const kPasso6[] = {
+    "CREATE TABLE itens ("
+    " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+    " ordem INTEGER NOT NULL, descricao TEXT NOT NULL, centavos INTEGER NOT NULL,"
+    " PRIMARY KEY (numero, ordem)) WITHOUT ROWID",
+    "CREATE TABLE totais_dia ("
+    " data TEXT NOT NULL, cancelado INTEGER NOT NULL,"
+    " quantidade INTEGER NOT NULL, centavos INTEGER NOT NULL,"
+    " PRIMARY KEY (data, cancelado)) WITHOUT ROWID",
+    "INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM recibos GROUP BY 1, 2",
+    "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN"
+    " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+    " centavos = centavos + excluded.centavos; END",
+    "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
+    " WHEN old.data IS NOT new.data OR old.valor_centavos IS NOT new.valor_centavos"
+    " OR (old.situacao = 'cancelado') <> (new.situacao = 'cancelado') BEGIN"
+    " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+    " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado');"
+    " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+    " centavos = centavos + excluded.centavos; END",
+    // What a search's totals read of each receipt it finds, without its row.
+    "CREATE INDEX recibos_totais ON recibos (numero, data, situacao, valor_centavos)",
+    "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos BEGIN"
+    " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+    " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado'); END",
+};
+
 struct Passo {
   const char* const* comandos;
   std::size_t quantidade;
@@ -289,6 +328,7 @@ const Passo kPassos[] = {
     {kPasso3, std::size(kPasso3)},
     {kPasso4, std::size(kPasso4)},
     {kPasso5, std::size(kPasso5)},
+    {kPasso6, std::size(kPasso6)},
 };
 static_assert(std::size(kPassos) == TLivroRecibos::kVersaoEsquema);
 
@@ -301,6 +341,7 @@ const QSet<QString> TabelasDaVersao(int versao) {
             << QStringLiteral("recibos_busca_data") << QStringLiteral("recibos_busca_idx")
             << QStringLiteral("recibos_busca_docsize") << QStringLiteral("recibos_busca_config");
   }
+  if (versao >= 6) tabelas << QStringLiteral("itens") << QStringLiteral("totais_dia");
   return tabelas;
 }
 
@@ -428,6 +469,32 @@ void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
   }
 }
 
+// The items as group_concat gives them (description, unit separator,
+// centavos; record separator between items) as one field,
+// "ALUGUEL 1.500,00; IPTU 120,00".
+void AcrescentarItensCsv(QByteArray& linha, std::string_view lista) {
+  if (lista.empty()) return;
+  static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+  std::vector<recibo::TItem> itens;
+  std::size_t inicio = 0;
+  while (inicio <= lista.size()) {
+    const std::size_t fim = std::min(lista.find('\x1e', inicio), lista.size());
+    const std::string_view item = lista.substr(inicio, fim - inicio);
+    const std::size_t separador = item.rfind('\x1f');
+    recibo::TItem t;
+    t.descricao.assign(item.substr(0, std::min(separador, item.size())));
+    if (separador != std::string_view::npos) {
+      const std::string_view numero = item.substr(separador + 1);
+      std::from_chars(numero.data(), numero.data() + numero.size(), t.centavos);
+    }
+    itens.push_back(std::move(t));
+    inicio = fim + 1;
+  }
+  AcrescentarCampoCsv(linha, recibo::TextoItens(itens, [](std::int64_t c) {
+                        return brtext::FormatarCentavos(c, brasileira);
+                      }));
+}
+
 QString HojeUtc() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
 // Where the next page of the history begins, and its order: by number (no
@@ -437,6 +504,28 @@ struct Pagina {
   QString sql;
   QVariantList valores;
 };
+
+// A search text as the history reads it: its words, the number it is
+// (0 for none) and the amount it is.
+struct Busca {
+  QString palavras;
+  qlonglong numero = 0;
+  std::optional<std::int64_t> centavos;
+};
+
+Busca LerBusca(const QString& texto) {
+  static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
+  static const QRegularExpression quantia(
+      QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
+  Busca b;
+  b.palavras = ConsultaDePalavras(texto);
+  b.numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+  if (quantia.match(texto).hasMatch()) {
+    static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+    b.centavos = brtext::CentavosDoTexto(Utf8(texto), brasileira);
+  }
+  return b;
+}
 
 Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisDe, int limite,
                     const char* colunas) {
@@ -463,15 +552,9 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
     // words begin so, newest first, read from the word index in its order,
     // together with the receipts of the amount when the text reads as one
     // ("1500", "1.500", "1.500,00"), newest first from the amounts' index.
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
-    static const QRegularExpression quantia(
-        QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
-    const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
-    std::optional<std::int64_t> centavos;
-    if (quantia.match(texto).hasMatch()) {
-      static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
-      centavos = brtext::CentavosDoTexto(Utf8(texto), brasileira);
-    }
+    const Busca busca = LerBusca(texto);
+    const qlonglong numero = busca.numero;
+    const std::optional<std::int64_t> centavos = busca.centavos;
     // After the receipt of the number itself the words' receipts begin.
     const bool depoisDoNumero = depoisDe != nullptr && depoisDe->numero == numero;
     const bool limitar = depoisDe != nullptr && !depoisDoNumero;
@@ -552,6 +635,34 @@ void DonoDaPasta(int fd, const QString& caminho) {
     if (::fchown(fd, pasta.st_uid, pasta.st_gid) != 0) {
       // The file stays root's; it still works for root.
     }
+  }
+}
+
+// A receipt from a row of kColunasV1 followed by emitido_em.
+Recibo ReciboDaLinha(const QSqlQuery& consulta) {
+  Recibo r;
+  r.numero = consulta.value(0).toLongLong();
+  r.emitidoEm = Utf8(consulta.value(1).toString());
+  r.valorCentavos = consulta.value(2).toLongLong();
+  std::string* textos[] = {&r.local,   &r.data,    &r.pagador,         &r.enderecoPagador, &r.valorExtenso,
+                           &r.referente, &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida};
+  for (int i = 0; i < static_cast<int>(std::size(textos)); ++i) {
+    *textos[i] = Utf8(consulta.value(3 + i).toString());
+  }
+  r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
+  return r;
+}
+
+// The items of a receipt being booked, in their order, in its transaction.
+void GravarItens(Conexao& bd, std::int64_t numero, const std::vector<recibo::TItem>& itens) {
+  for (std::size_t i = 0; i < itens.size(); ++i) {
+    QSqlQuery item = bd.Preparar(
+        QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"), true);
+    item.addBindValue(static_cast<qlonglong>(numero));
+    item.addBindValue(static_cast<qlonglong>(i + 1));
+    item.addBindValue(DeUtf8(itens[i].descricao));
+    item.addBindValue(static_cast<qlonglong>(itens[i].centavos));
+    bd.Rodar(item, true);
   }
 }
 
@@ -787,6 +898,7 @@ std::int64_t TLivroRecibos::Registrar(const Recibo& r,
       // Data of the book, not a message: the same text whatever the catalogs.
       MarcarCancelado(bd, r.substitui, "Substituído pelo Nº " + recibo::NumeroSeisDigitos(numero), numero);
     }
+    GravarItens(bd, numero, r.itens);
     if (saidaDoNumero) {
       QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);
       saida.addBindValue(DeUtf8(saidaDoNumero(numero)));
@@ -855,22 +967,18 @@ std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
   consulta.addBindValue(static_cast<qlonglong>(numero));
   bd.Rodar(consulta, false);
   if (!consulta.next()) return std::nullopt;
-  Recibo r;
-  r.numero = consulta.value(0).toLongLong();
-  r.emitidoEm = Utf8(consulta.value(1).toString());
-  r.valorCentavos = consulta.value(2).toLongLong();
-  std::string* textos[] = {&r.local,   &r.data,    &r.pagador,         &r.enderecoPagador, &r.valorExtenso,
-                           &r.referente, &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida};
-  for (int i = 0; i < static_cast<int>(std::size(textos)); ++i) {
-    *textos[i] = Utf8(consulta.value(3 + i).toString());
-  }
-  r.situacao = SituacaoDoNome(Utf8(consulta.value(13).toString()));
+  Recibo r = ReciboDaLinha(consulta);
   r.formaPagamento = Utf8(consulta.value(15).toString());
   r.referenciaPagamento = Utf8(consulta.value(16).toString());
   r.motivoCancelamento = Utf8(consulta.value(17).toString());
   r.canceladoEm = Utf8(consulta.value(18).toString());
   r.substitui = consulta.value(19).toLongLong();
   r.substituidoPor = consulta.value(20).toLongLong();
+  QSqlQuery itens = bd.Preparar(
+      QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero = ? ORDER BY ordem"), false);
+  itens.addBindValue(static_cast<qlonglong>(numero));
+  bd.Rodar(itens, false);
+  while (itens.next()) r.itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
   return r;
 }
 
@@ -1011,8 +1119,19 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
     AcrescentarCampoCsv(campo, t);
     situacoes[i] = campo;
   }
+  // The items as one text; a book without items skips the look-up per row.
+  bool comItens = false;
+  {
+    Conexao bd(caminho_, EsperaLeitura());
+    comItens = bd.Valor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM itens)")).toBool();
+  }
+  const QByteArray colunasCsv =
+      QByteArray(kColunasCsv) +
+      (comItens ? ", (SELECT group_concat(descricao || char(31) || centavos, char(30)) FROM"
+                  " (SELECT descricao, centavos FROM itens i WHERE i.numero = r.numero ORDER BY i.ordem))"
+                : ", ''");
   for (;;) {
-    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
+    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, colunasCsv.constData());
     int lidas = 0;
     {
       // Straight from SQLite's own statement: a million rows through
@@ -1076,6 +1195,8 @@ std::int64_t TLivroRecibos::ExportarCsv(QIODevice& saida, const FiltroHistorico&
             Acrescentar(bloco, recibo::NumeroSeisDigitos(ligado));
           }
         }
+        bloco += ';';
+        AcrescentarItensCsv(bloco, texto(20));
         bloco += "\r\n";
         if (bloco.size() >= (1 << 16)) {
           escrever(bloco);
@@ -1129,6 +1250,188 @@ int TLivroRecibos::RecuperarInterrompidos(const std::function<bool(const std::st
     const int recibos = acertar(QStringLiteral("recibos"), QStringLiteral("numero"));
     return recibos + acertar(QStringLiteral("reimpressoes"), QStringLiteral("id"));
   });
+}
+
+TotaisHistorico TLivroRecibos::Totais(const FiltroHistorico& filtro) const {
+  TotaisHistorico totais;
+  // Each query gives: the cancelled among its rows, all its rows, the sum
+  // of all and the sum of the cancelled.
+  const QString agregados = QStringLiteral(
+      "coalesce(sum(r.situacao = '%1'), 0), count(*), coalesce(sum(r.valor_centavos), 0),"
+      " coalesce(sum(CASE WHEN r.situacao = '%1' THEN r.valor_centavos END), 0)")
+                                .arg(QLatin1String(kNomeSituacaoCancelado.data(),
+                                                   static_cast<qsizetype>(kNomeSituacaoCancelado.size())));
+  auto somar = [&totais](QSqlQuery& consulta) {
+    while (consulta.next()) {
+      const std::int64_t cancelados = consulta.value(0).toLongLong();
+      const std::int64_t centavosCancelados = consulta.value(3).toLongLong();
+      totais.cancelados += cancelados;
+      totais.totalCanceladosCentavos += centavosCancelados;
+      totais.quantidade += consulta.value(1).toLongLong() - cancelados;
+      totais.totalCentavos += consulta.value(2).toLongLong() - centavosCancelados;
+    }
+  };
+  const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
+  const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
+  const QString texto = filtro.texto.left(kTamanhoBusca).trimmed();
+  const Busca busca = LerBusca(texto);
+  Conexao bd(caminho_, EsperaLeitura());
+  if (busca.palavras.isEmpty()) {
+    // The whole book or a range of dates: the days' totals.
+    QSqlQuery consulta = bd.Preparar(QStringLiteral(
+        "SELECT cancelado, sum(quantidade), sum(centavos) FROM totais_dia"
+        " WHERE data >= ? AND data <= ? GROUP BY cancelado"), false);
+    consulta.addBindValue(de);
+    consulta.addBindValue(ate);
+    bd.Rodar(consulta, false);
+    while (consulta.next()) {
+      const bool cancelado = consulta.value(0).toLongLong() != 0;
+      (cancelado ? totais.cancelados : totais.quantidade) += consulta.value(1).toLongLong();
+      (cancelado ? totais.totalCanceladosCentavos : totais.totalCentavos) += consulta.value(2).toLongLong();
+    }
+    return totais;
+  }
+  // A search: the rows the list would show, all of them, each once. The
+  // words' receipts through the index that holds what is summed (their
+  // rows left alone, no sorting); then the receipt of the number unless its
+  // words were found, and those of the amount unless they were either.
+  QSqlQuery palavras = bd.Preparar(QStringLiteral(
+      "SELECT %1 FROM recibos_busca b JOIN recibos r INDEXED BY recibos_totais ON r.numero = b.rowid"
+      " WHERE recibos_busca MATCH ? AND r.data >= ? AND r.data <= ?").arg(agregados), false);
+  for (const QVariant& v : {QVariant(busca.palavras), QVariant(de), QVariant(ate)}) palavras.addBindValue(v);
+  bd.Rodar(palavras, false);
+  somar(palavras);
+  QString outros = QStringLiteral(
+      "SELECT r.situacao, r.valor_centavos FROM recibos r WHERE r.numero = ? AND r.data >= ? AND r.data <= ?"
+      " AND NOT EXISTS (SELECT 1 FROM recibos_busca WHERE recibos_busca MATCH ? AND rowid = r.numero)");
+  QVariantList valores{busca.numero, de, ate, busca.palavras};
+  if (busca.centavos) {
+    outros += QStringLiteral(
+        " UNION ALL SELECT r.situacao, r.valor_centavos FROM recibos r WHERE r.valor_centavos = ?"
+        " AND r.data >= ? AND r.data <= ? AND r.numero <> ?"
+        " AND NOT EXISTS (SELECT 1 FROM recibos_busca WHERE recibos_busca MATCH ? AND rowid = r.numero)");
+    valores << static_cast<qlonglong>(*busca.centavos) << de << ate << busca.numero << busca.palavras;
+  }
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT %1 FROM (%2) r").arg(agregados, outros), false);
+  for (const QVariant& v : valores) consulta.addBindValue(v);
+  bd.Rodar(consulta, false);
+  somar(consulta);
+  return totais;
+}
+
+std::vector<Recibo> TLivroRecibos::RecibosDoAno(int ano, const std::optional<std::string>& pagador) const {
+  std::vector<Recibo> recibos;
+  const QString de = QStringLiteral("%1-01-01").arg(ano, 4, 10, QLatin1Char('0'));
+  const QString ate = QStringLiteral("%1-12-31").arg(ano, 4, 10, QLatin1Char('0'));
+  const QString onde = QStringLiteral("data >= ? AND data <= ?") +
+                       (pagador ? QStringLiteral(" AND pagador = ?") : QString());
+  auto ligar = [&](QSqlQuery& consulta) {
+    consulta.addBindValue(de);
+    consulta.addBindValue(ate);
+    if (pagador) consulta.addBindValue(DeUtf8(*pagador));
+  };
+  Conexao bd(caminho_, EsperaLeitura());
+  // One read transaction: the receipts and their items of one moment.
+  bd.Executar(QStringLiteral("BEGIN"), false);
+  try {
+    QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT %1 FROM recibos WHERE %2 ORDER BY pagador, data, numero")
+                                         .arg(QLatin1String(kColunasV1), onde),
+                                     false);
+    ligar(consulta);
+    bd.Rodar(consulta, false);
+    std::unordered_map<std::int64_t, std::size_t> posicao;
+    while (consulta.next()) {
+      recibos.push_back(ReciboDaLinha(consulta));
+      posicao.emplace(recibos.back().numero, recibos.size() - 1);
+    }
+    QSqlQuery itens = bd.Preparar(
+        QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero IN"
+                       " (SELECT numero FROM recibos WHERE %1) ORDER BY numero, ordem")
+            .arg(onde),
+        false);
+    ligar(itens);
+    bd.Rodar(itens, false);
+    while (itens.next()) {
+      const auto achado = posicao.find(itens.value(0).toLongLong());
+      if (achado == posicao.end()) continue;
+      recibos[achado->second].itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
+    }
+  } catch (...) {
+    QSqlQuery(bd.Bd()).exec(QStringLiteral("ROLLBACK"));
+    throw;
+  }
+  QSqlQuery(bd.Bd()).exec(QStringLiteral("COMMIT"));
+  return recibos;
+}
+
+void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
+  const std::string d = Utf8(destino);
+  auto falha = [&d](const std::string& causa) {
+    return ErroLivro(Formatar(msg::scopiaseguranca.Texto(), {d, causa}));
+  };
+  const QFileInfo info(destino);
+  if (info.exists() && info.canonicalFilePath() == QFileInfo(caminho_).canonicalFilePath()) {
+    throw falha(std::string(msg::scopiamesmolivro.Texto()));
+  }
+  if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
+  if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
+  // A name of its own beside the copy, made by us alone (O_EXCL), mode 0600.
+  QString temporario;
+  for (int tentativa = 0; temporario.isEmpty(); ++tentativa) {
+    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(info.absoluteFilePath()).arg(::getpid()).arg(tentativa);
+    const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      temporario = nome;
+    } else if (errno != EEXIST || tentativa > 100) {
+      throw falha(i18n::MensagemErroSistema(errno));
+    }
+  }
+  const QByteArray nomeTemporario = QFile::encodeName(temporario);
+  sqlite3* copia = nullptr;
+  auto descartar = [&] {
+    if (copia != nullptr) sqlite3_close_v2(copia);
+    copia = nullptr;
+    ::unlink(nomeTemporario.constData());
+    ::unlink((nomeTemporario + "-wal").constData());
+    ::unlink((nomeTemporario + "-shm").constData());
+    ::unlink((nomeTemporario + "-journal").constData());
+  };
+  try {
+    Conexao bd(caminho_, EsperaLeitura(), true);
+    const QVariant alca = bd.Bd().driver()->handle();
+    if (qstrcmp(alca.typeName(), "sqlite3*") != 0) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, caminho_));
+    sqlite3* livro = *static_cast<sqlite3* const*>(alca.data());
+    if (sqlite3_open_v2(nomeTemporario.constData(), &copia, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      throw falha(std::string(msg::scausaabrir.Texto()));
+    }
+    sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
+    if (copiando == nullptr) throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario));
+    // All pages in one step: one read transaction, one state of the book;
+    // in WAL mode a copy that books meanwhile is not held up by it.
+    int passo = SQLITE_OK;
+    for (int espera = 0; espera < 40; ++espera) {
+      passo = sqlite3_backup_step(copiando, -1);
+      if (passo != SQLITE_BUSY && passo != SQLITE_LOCKED) break;
+      sqlite3_sleep(50);
+    }
+    const int fim = sqlite3_backup_finish(copiando);
+    if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(passo, false, caminho_));
+    if (fim != SQLITE_OK) throw falha(MensagemErroSqlite(fim, true, temporario));
+    if (sqlite3_close(copia) != SQLITE_OK) throw falha(MensagemErroSqlite(sqlite3_errcode(copia), true, temporario));
+    copia = nullptr;
+    const int fd = ::open(nomeTemporario.constData(), O_RDONLY | O_CLOEXEC);
+    const bool gravado = fd >= 0 && ::fsync(fd) == 0;
+    const int erro = errno;
+    if (fd >= 0) ::close(fd);
+    if (!gravado) throw falha(i18n::MensagemErroSistema(erro));
+    if (::rename(nomeTemporario.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+      throw falha(i18n::MensagemErroSistema(errno));
+    }
+  } catch (...) {
+    descartar();
+    throw;
+  }
 }
 
 }  // namespace livro

@@ -301,11 +301,11 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
                        "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação;"
                        "Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-                       "Substitui;Substituído por");
+                       "Substitui;Substituído por;Itens");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
-    ASSERT_EQ(c.size(), 20u) << linhas[i].toStdString();
+    ASSERT_EQ(c.size(), 21u) << linhas[i].toStdString();
     // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro.Ler(numero);
@@ -330,11 +330,13 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
     EXPECT_EQ(c[12].toStdString(), r.saida);
     const Situacao situacao = numero == 1 ? Situacao::Emitido : numero == 2 ? Situacao::Falhou : Situacao::Emitindo;
     EXPECT_EQ(c[13], livro::TextoSituacao(situacao));
+    EXPECT_EQ(c[20], "");  // a receipt without items
   }
   EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
-  // Nothing stated of the payment, not cancelled, not linked: six empty fields.
-  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;"))) << linhas[3].toStdString();
-  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;"))) << linhas[1].toStdString();
+  // Nothing stated of the payment, not cancelled, not linked, no items:
+  // seven empty fields.
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;;"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;;"))) << linhas[1].toStdString();
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.

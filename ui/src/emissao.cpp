@@ -166,7 +166,8 @@ std::int64_t TEmissor::RepeteOUltimo(const recibo::TRecibo& recibo) const {
                      u.data == recibo.data && u.pagador == recibo.pagador &&
                      u.enderecoPagador == recibo.enderecoPagador && u.valorExtenso == recibo.valorExtenso &&
                      u.referente == recibo.referente && u.emitente == recibo.emitente &&
-                     u.cpfCnpj == recibo.cpfCnpj && u.enderecoEmitente == recibo.enderecoEmitente;
+                     u.cpfCnpj == recibo.cpfCnpj && u.enderecoEmitente == recibo.enderecoEmitente &&
+                     u.itens == recibo.itens;
   return mesmo ? u.numero : 0;
 }
 

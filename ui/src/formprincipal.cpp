@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QShortcut>
@@ -47,6 +48,8 @@
 #include "ui/erros.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
+#include "ui/itens.h"
+#include "impressao/recibo.h"
 
 namespace ui {
 
@@ -446,6 +449,7 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   r.enderecoPagador = Utf8(edtEndDestinatario->text());
   r.valorExtenso = Utf8(edtValorExtenso->text());
   r.referente = Utf8(edtReferente->text());
+  r.itens = itens_;
   r.emitente = Utf8(edtEmitente->text());
   r.cpfCnpj = Utf8(edtCPF->text());
   r.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
@@ -550,7 +554,8 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() == Qt::ControlModifier &&
         (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N ||
-         tecla->key() == Qt::Key_P || tecla->key() == Qt::Key_G)) {
+         tecla->key() == Qt::Key_P || tecla->key() == Qt::Key_G ||
+         tecla->key() == Qt::Key_D)) {
       evento->ignore();  // left to the window's shortcuts
       return true;
     }
@@ -606,6 +611,7 @@ void TformPrincipal::CriarControlesLivro() {
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
+  CriarDiscriminar();
   // Receipts left "emitindo" by a copy that ended are settled as the window opens.
   emissor_->RecuperarInterrompidos();
 }
@@ -618,6 +624,8 @@ void TformPrincipal::btnRecibosClick() {
     formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
     connect(formRecibos_, &TformRecibos::CorrecaoPedida, this, &TformPrincipal::CarregarCorrecao);
+    connect(formRecibos_, &TformRecibos::EmitirDeNovo, this,
+            [this](const recibo::TRecibo& r) { Protegido([this, &r] { EmitirDeNovo(r); }); });
   }
   formRecibos_->show();
   formRecibos_->raise();
@@ -648,6 +656,7 @@ void TformPrincipal::edtDestinatarioChange() {
 }
 
 void TformPrincipal::btnNovoReciboClick() {
+  AplicarItens({});
   edtDestinatario->clear();
   edtEndDestinatario->clear();
   edtReferente->clear();
@@ -843,6 +852,7 @@ void TformPrincipal::CompletarEmitente(const QString& nome) {
 }
 
 void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
+  AplicarItens({});
   edtLocal->AtribuirInteiro(DeUtf8(r.local));
   if (const QDate data = QDate::fromString(DeUtf8(r.data), Qt::ISODate); data.isValid()) dtpData->setDate(data);
   edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
@@ -852,6 +862,7 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
   edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
+  if (!r.itens.empty()) AplicarItens(r.itens);
   formaPagamento_ = r.formaPagamento;
   referenciaPagamento_ = r.referenciaPagamento;
   AtualizarAcaoPagamento();
@@ -863,6 +874,75 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   raise();
   activateWindow();
   edtValor->setFocus(Qt::OtherFocusReason);
+}
+
+// Items and next month's receipt -------------------------------------------
+
+void TformPrincipal::CriarDiscriminar() {
+  acaoDiscriminar_ = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                 QStringLiteral("Discriminar"), edtReferente);
+  acaoDiscriminar_->setObjectName(QStringLiteral("acaoDiscriminar"));
+  acaoDiscriminar_->setToolTip(QStringLiteral("Discriminar: aluguel, condomínio, IPTU... (Ctrl+D)"));
+  edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
+  connect(acaoDiscriminar_, &QAction::triggered, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
+  auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  atalho->setObjectName(QStringLiteral("atalhoDiscriminar"));
+  connect(atalho, &QShortcut::activated, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
+}
+
+void TformPrincipal::acaoDiscriminarClick() {
+  TformItens dialogo(itens_, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  AplicarItens(dialogo.Itens());
+}
+
+void TformPrincipal::AplicarItens(std::vector<recibo::TItem> itens) {
+  const bool tinha = !itens_.empty();
+  itens_ = std::move(itens);
+  if (itens_.empty()) {
+    edtValor->setReadOnly(false);
+    edtValor->setToolTip({});
+    edtReferente->setReadOnly(false);
+    // The items' text goes with them; a text typed by the user stays.
+    if (tinha) {
+      edtReferente->clear();
+      edtValor->setText(QStringLiteral("0,00"));
+    }
+    return;
+  }
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(recibo::SomaItens(itens_))));  // the words follow
+  edtValor->setReadOnly(true);
+  edtValor->setToolTip(QStringLiteral("A soma dos itens (Discriminar, Ctrl+D)"));
+  edtReferente->AtribuirInteiro(DeUtf8(impressao::TextoItensRecibo(itens_)));
+  edtReferente->setCursorPosition(0);
+  edtReferente->setReadOnly(true);
+}
+
+void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
+  AplicarItens({});
+  // A new receipt of its own: it replaces nothing.
+  substitui_ = 0;
+  edtDestinatario->AtribuirInteiro(DeUtf8(r.pagador));
+  edtEndDestinatario->AtribuirInteiro(DeUtf8(r.enderecoPagador));
+  edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
+  edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
+  if (!r.local.empty()) edtLocal->AtribuirInteiro(DeUtf8(r.local));
+  dtpData->setDate(QDate::currentDate());
+  pagadorCompletado_.clear();
+  enderecoCompletado_.clear();
+  if (!r.itens.empty()) {
+    std::vector<recibo::TItem> itens = r.itens;
+    for (recibo::TItem& item : itens) item.descricao = brtext::AvancarMes(item.descricao);
+    AplicarItens(std::move(itens));
+  } else {
+    edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
+    edtReferente->AtribuirInteiro(DeUtf8(brtext::AvancarMes(r.referente)));
+  }
+  show();
+  raise();
+  activateWindow();
+  edtReferente->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
+#include <QFormLayout>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <optional>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "brtext/formato.h"
+#include "impressao/informe.h"
 #include "i18n/mensagens.h"
 #include "recibo/recibo.h"
 #include "ui/campos.h"
@@ -210,17 +215,20 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   filtros->addWidget(ate);
   filtros->addWidget(dtpAte);
   CriarControlesCancelamento();
+  CriarControlesAno();
+  // What acts on the selected receipt, then what acts on the list.
   auto* botoes = new QHBoxLayout;
-  botoes->addWidget(btnReimprimir);
-  botoes->addWidget(btnCancelarRecibo);
-  botoes->addWidget(btnCorrigir);
-  botoes->addWidget(btnExportarCsv);
+  for (QPushButton* botao : {btnReimprimir, btnEmitirDeNovo, btnCorrigir, btnCancelarRecibo, btnExportarCsv,
+                             btnInformeAnual}) {
+    botoes->addWidget(botao);
+  }
   botoes->addStretch();
   botoes->addWidget(btnFechar);
   auto* arranjo = new QVBoxLayout(this);
   arranjo->addLayout(filtros);
   arranjo->addWidget(lblAviso);
   arranjo->addWidget(tblRecibos, 1);
+  arranjo->addWidget(lblTotais);
   arranjo->addLayout(botoes);
 
   // A search runs once the typing pauses, not at every key.
@@ -271,6 +279,16 @@ bool TformRecibos::event(QEvent* evento) {
 bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == tblRecibos->viewport() && evento->type() == QEvent::Resize) AjustarColunas();
   if (TeclaCancelamento(objeto, evento)) return true;
+  if (objeto == tblRecibos->viewport() && evento->type() == QEvent::MouseButtonDblClick &&
+      (static_cast<QMouseEvent*>(evento)->modifiers() & Qt::ControlModifier)) {
+    // Ctrl with a double click issues the receipt again instead of reprinting it.
+    const QModelIndex linha = tblRecibos->indexAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+    if (linha.isValid()) {
+      tblRecibos->selectRow(linha.row());
+      Protegido([this] { btnEmitirDeNovoClick(); });
+    }
+    return true;
+  }
   return QWidget::eventFilter(objeto, evento);
 }
 
@@ -323,6 +341,7 @@ void TformRecibos::Consultar() {
   }
   modelo_->Consultar(livro_, Filtro());
   AjustarColunas();
+  AtualizarTotais();
   int linha = 0;
   for (int i = 0; i < modelo_->rowCount(); ++i) {
     if (modelo_->Numero(i) == selecionado) {
@@ -469,6 +488,98 @@ void TformRecibos::btnCorrigirClick() {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
   }
   emit CorrecaoPedida(*lido);
+// The year: totals, next month's receipt, the year's statement ----------------
+
+QString TextoTotais(const livro::TotaisHistorico& totais) {
+  QString texto = QStringLiteral("%1 %2 · Total %3")
+                      .arg(totais.quantidade)
+                      .arg(totais.quantidade == 1 ? QStringLiteral("recibo") : QStringLiteral("recibos"),
+                           Valor(totais.totalCentavos));
+  if (totais.cancelados > 0) {
+    texto += QStringLiteral(" · Cancelados: %1 (%2)").arg(totais.cancelados).arg(Valor(totais.totalCanceladosCentavos));
+  }
+  return texto;
+}
+
+void TformRecibos::CriarControlesAno() {
+  lblTotais = new QLabel(this);
+  lblTotais->setObjectName(QStringLiteral("lblTotais"));
+  lblTotais->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblTotais->setAccessibleName(QStringLiteral("Totais da lista"));
+  lblTotais->setToolTip(QStringLiteral("Quantos recibos a lista tem e o total deles; os cancelados à parte"));
+  btnEmitirDeNovo = new QPushButton(QStringLiteral("Emitir de novo"), this);
+  btnEmitirDeNovo->setObjectName(QStringLiteral("btnEmitirDeNovo"));
+  btnEmitirDeNovo->setToolTip(
+      QStringLiteral("Copia o recibo para a janela principal como o do mês seguinte (Ctrl+duplo clique)"));
+  btnInformeAnual = new QPushButton(QStringLiteral("Informe anual"), this);
+  btnInformeAnual->setObjectName(QStringLiteral("btnInformeAnual"));
+  btnInformeAnual->setToolTip(QStringLiteral("Os recibos de um ano de um pagador, com os totais, em PDF"));
+  connect(btnEmitirDeNovo, &QPushButton::clicked, this, [this] { Protegido([this] { btnEmitirDeNovoClick(); }); });
+  connect(btnInformeAnual, &QPushButton::clicked, this, [this] { Protegido([this] { btnInformeAnualClick(); }); });
+}
+
+void TformRecibos::AtualizarTotais() {
+  if (livro_ == nullptr) {
+    lblTotais->clear();
+    return;
+  }
+  try {
+    lblTotais->setText(TextoTotais(livro_->Totais(Filtro())));
+  } catch (const livro::ErroLivro&) {
+    lblTotais->clear();  // the list says why, when it cannot be read either
+  }
+}
+
+void TformRecibos::btnEmitirDeNovoClick() {
+  const QModelIndex atual = tblRecibos->currentIndex();
+  if (livro_ == nullptr || !atual.isValid()) return;
+  const std::int64_t numero = modelo_->Numero(atual.row());
+  std::optional<recibo::TRecibo> recibo;
+  try {
+    recibo = livro_->Ler(numero);
+  } catch (const livro::ErroLivro& erro) {
+    throw ErroExecucao(erro.what());
+  }
+  if (!recibo) return;
+  emit EmitirDeNovo(*recibo);
+}
+
+void TformRecibos::btnInformeAnualClick() {
+  if (livro_ == nullptr) return;
+  QDialog dialogo(this);
+  dialogo.setObjectName(QStringLiteral("dlgInformeAnual"));
+  dialogo.setWindowTitle(QStringLiteral("Informe anual"));
+  auto* ano = new QSpinBox(&dialogo);
+  ano->setObjectName(QStringLiteral("spnAno"));
+  ano->setRange(1, 9999);
+  ano->setValue(QDate::currentDate().year());
+  ano->setToolTip(QStringLiteral("O ano dos recibos"));
+  auto* pagador = new QLineEdit(&dialogo);
+  pagador->setObjectName(QStringLiteral("edtPagadorInforme"));
+  pagador->setPlaceholderText(QStringLiteral("Todos os pagadores"));
+  pagador->setToolTip(QStringLiteral("O nome do pagador como está no livro; vazio para todos"));
+  const QModelIndex atual = tblRecibos->currentIndex();
+  if (atual.isValid()) pagador->setText(modelo_->data(modelo_->index(atual.row(), livro::ColPagador)).toString());
+  auto* formulario = new QFormLayout;
+  formulario->addRow(QStringLiteral("&Ano"), ano);
+  formulario->addRow(QStringLiteral("&Pagador"), pagador);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+  connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+  connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+  auto* arranjo = new QVBoxLayout(&dialogo);
+  arranjo->addLayout(formulario);
+  arranjo->addWidget(botoes);
+  if (dialogo.exec() != QDialog::Accepted) return;
+
+  const QString nome = pagador->text().trimmed();
+  const QString titulo = QString::fromStdString(impressao::TituloInforme(ano->value()));
+  const QString caminho = PerguntarArquivoParaSalvar(
+      this, QStringLiteral("dlgSalvarInforme"), QStringLiteral("Informe anual"), QStringLiteral("PDF (*.pdf)"),
+      QStringLiteral("pdf"), PastaDocumentos(),
+      nome.isEmpty() ? titulo + QStringLiteral(".pdf") : titulo + QStringLiteral(" - ") + nome + QStringLiteral(".pdf"));
+  if (caminho.isEmpty()) return;
+  GravarInformeConferido(*livro_, ano->value(),
+                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
 }
 
 }  // namespace ui

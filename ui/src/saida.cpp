@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "i18n/mensagens.h"
+#include "brtext/texto.h"
 #include "impressao/comando.h"
+#include "impressao/informe.h"
 #include "livro/arquivos.h"
 #include "ui/erros.h"
 
@@ -106,6 +110,50 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
     throw ErroExecucao(mensagem + "\n" + Causa(0));
   }
   return linhas;
+}
+
+bool ReciboCancelado(const recibo::TRecibo& recibo) {
+  return recibo.situacao == recibo::Situacao::Cancelado;
+}
+
+void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
+                            const QString& caminho) {
+  std::optional<std::string> nome;
+  std::vector<recibo::TRecibo> recibos;
+  try {
+    if (pagador) {
+      nome = brtext::MaiusculasUTF8(*pagador);
+      bool existe = false;
+      for (const livro::Pagador& p : livro.Pagadores(QString::fromStdString(*nome), 1)) existe = p.nome == *nome;
+      if (!existe) throw ErroExecucao(i18n::Formatar(msg::spagadordesconhecido.Texto(), {*pagador}));
+    }
+    recibos = livro.RecibosDoAno(ano, nome);
+  } catch (const livro::ErroLivro& e) {
+    throw ErroExecucao(e.what());
+  }
+  const std::vector<impressao::TResumoPagador> resumo = impressao::ResumirAno(recibos, ReciboCancelado);
+  errno = 0;
+  int erro = 0;
+  bool ok = false;
+  {
+    QSaveFile arquivo(caminho);
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      TGravacaoVigiada vigia(arquivo);
+      try {
+        impressao::GravarInformePdf(vigia, ano, resumo);
+      } catch (const std::exception&) {
+        arquivo.cancelWriting();
+      }
+      errno = 0;
+      ok = arquivo.commit();
+      erro = vigia.Erro() != 0 ? vigia.Erro() : ok ? 0 : errno;
+    } else {
+      erro = errno;
+    }
+  }
+  if (ok && livro::PdfCompleto(caminho)) return;
+  if (ok) QFile::remove(caminho);
+  throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), Causa(erro)}));
 }
 
 }  // namespace ui

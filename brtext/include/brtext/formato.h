@@ -91,4 +91,14 @@ struct ConfiguracaoFormato {
   return FormatarCentavos(centavos, FormatoPadrao());
 }
 
+// Every month and year written in `texto` moved one month on, for next
+// month's receipt: "12/2026" -> "01/2027", "DEZEMBRO/2026" -> "JANEIRO/2027",
+// "dez/26" -> "jan/27", "Março de 2026" -> "Abril de 2026". A month is a
+// number 1 to 12 (its digits kept: "3/2026" -> "4/2026") before a four-digit
+// year, or a Brazilian month name, whole or of three letters, in capitals,
+// small letters or with a capital first, before a year of two or four
+// digits; between them "/", "-", " " or " de ". A day before the month
+// ("16/12/2026") leaves the date as it is, and so does anything else.
+[[nodiscard]] std::string AvancarMes(std::string_view texto);
+
 }  // namespace brtext

@@ -80,6 +80,21 @@ extern const RecursoTexto spixinvalido;          // "The PIX end-to-end identifi
 extern const RecursoTexto scancelarrecibo;       // "Why is receipt No. %s cancelled?"
 extern const RecursoTexto scorrigirrecibo;       // "Correcting No. %s"
 extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s"
+// Backups, the command line, the items of a receipt.
+extern const RecursoTexto scopiaseguranca;  // "Unable to write the backup copy \"%s\": %s"
+extern const RecursoTexto scopiamesmolivro;  // "it is the receipt book itself"
+extern const RecursoTexto sopcaodesconhecida;  // "Unknown option \"%s\"; see --help"
+extern const RecursoTexto sfaltavalor;  // "The option %s needs a value"
+extern const RecursoTexto sanoinvalido;  // "Invalid year \"%s\""
+extern const RecursoTexto sfaltasaida;  // "--informe-anual needs --saida FILE.pdf"
+extern const RecursoTexto ssemlivro;  // "There is no receipt book at \"%s\""
+extern const RecursoTexto spagadordesconhecido;  // "No payer in the receipt book is named \"%s\""
+extern const RecursoTexto sgravarinforme;  // "Unable to write the statement \"%s\": %s"
+extern const RecursoTexto sitemvalor;  // "Line %s: invalid amount"
+extern const RecursoTexto sitemdescricao;  // "Line %s: the description is missing"
+extern const RecursoTexto sitensnegativo;  // "The items' total must be above zero"
+extern const RecursoTexto sumtrabalho;
+extern const RecursoTexto sajuda;
 
 }  // namespace i18n::mensagens
 

@@ -60,6 +60,9 @@ class Canvas {
   virtual void MoverPara(int x, int y) = 0;
   // Line from the pen position to (x, y), both ends drawn; the pen moves there.
   virtual void LinhaPara(int x, int y) = 0;
+  // Ends the page and goes on on a new one, state kept, on a device of
+  // pages (a printer, a PDF). False where the device has one page only.
+  virtual bool NovaPagina() { return false; }
 };
 
 }  // namespace impressao

@@ -37,6 +37,7 @@ class CanvasQPainter final : public Canvas {
   void TextoGirado(int x, int y, int graus, std::string_view texto) override;
   void MoverPara(int x, int y) override;
   void LinhaPara(int x, int y) override;
+  bool NovaPagina() override;
 
  private:
   void AplicarFonte();

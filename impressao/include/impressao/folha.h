@@ -79,6 +79,7 @@ class CanvasDeslocado final : public Canvas {
   }
   void MoverPara(int x, int y) override { base_.MoverPara(x, y + dy_); }
   void LinhaPara(int x, int y) override { base_.LinhaPara(x, y + dy_); }
+  bool NovaPagina() override { return base_.NovaPagina(); }
 
  private:
   Canvas& base_;

@@ -52,6 +52,14 @@ class CanvasMilimetrado {
   // left at `pontos` and its normal stretch.
   void DesenharTextoAjustadoEmCaixa(std::string_view texto, Alinhamento alinhamento, double x,
                                     double y, double largura, double altura, int pontos);
+  // Whether DesenharTextoAjustadoEmCaixa prints `texto` whole in a box of
+  // `largura`: it fits at TamanhoMinimo points and EsticamentoMinimo. The
+  // canvas is left at `pontos` and its normal stretch.
+  [[nodiscard]] bool CabeAjustado(std::string_view texto, double largura, int pontos);
+  // As DesenharTextoAjustadoEmCaixa without the box: the text fitted to the
+  // whole rectangle.
+  void DesenharTextoAjustado(std::string_view texto, Alinhamento alinhamento, double x, double y,
+                             double largura, double altura, int pontos);
   static constexpr int EsticamentoMinimo = 60;
   static constexpr int TamanhoMinimo = 6;
 
@@ -59,6 +67,10 @@ class CanvasMilimetrado {
   void DesenharLinhaHorizontal(double x, double y, double comprimento);
 
  private:
+  // The largest size down to TamanhoMinimo, and at it the widest stretch
+  // down to EsticamentoMinimo, at which `texto` is at most `disponivel`
+  // pixels wide; the canvas is left so (at the smallest when none fits).
+  void AjustarFonte(std::string_view texto, long long disponivel, int pontos);
   Canvas& canvas_;
   const float pixelsPorMmX_;
   const float pixelsPorMmY_;

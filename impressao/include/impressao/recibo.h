@@ -2,12 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "recibo/recibo.h"
 
 namespace impressao {
 
 class Canvas;
+class CanvasMilimetrado;
 
 // The line under the frame: the caption and the maker's host.
 [[nodiscard]] std::string TextoRodape();
@@ -19,6 +21,25 @@ class Canvas;
 // How it was paid, as the paper says it: "Pago em PIX - E2E E0000...",
 // "Pago em Cheque - Nº 123456", "Pago em Dinheiro"; empty when not stated.
 [[nodiscard]] std::string TextoPagamento(const recibo::TRecibo& recibo);
+// The items of a receipt as "Referente a" shows them, "ALUGUEL 1.500,00;
+// IPTU 120,00", amounts under the program's format settings.
+[[nodiscard]] std::string TextoItensRecibo(const std::vector<recibo::TItem>& itens);
+
+// Where the items print when their text cannot fit "Referente a" even
+// condensed and smaller: a table inside the frame, left of the signature
+// line and under "Local, data", in small print; one column of up to
+// kLinhasTabelaItens lines, two columns beyond that. "Referente a" then
+// says kReferenteTabela.
+inline constexpr double kTabelaItensX = 10, kTabelaItensY = 103;
+inline constexpr double kTabelaItensLargura = 95, kTabelaItensAltura = 12;
+inline constexpr double kTabelaItensIntervalo = 3;     // between the two columns
+inline constexpr double kTabelaItensLarguraValor = 13;  // the amounts, right-aligned
+inline constexpr int kLinhasTabelaItens = 5;
+inline constexpr int kPontosTabelaItens = 6;
+inline constexpr const char* kReferenteTabela = "CONFORME DISCRIMINAÇÃO ABAIXO";
+static_assert(2 * kLinhasTabelaItens >= recibo::kMaximoItens);
+// The table of the items at that place, each text fitted to its cell.
+void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>& itens);
 
 // Draws the whole receipt; the canvas is borrowed. The amount is written
 // from its centavos under the program's format settings. It leaves the

@@ -87,6 +87,19 @@ struct LinhaHistorico {
   std::int64_t substitui = 0, substituidoPor = 0;  // the receipts a correction links
 };
 
+// How many receipts a history filter finds and their total; cancelled
+// receipts are counted apart.
+struct TotaisHistorico {
+  std::int64_t quantidade = 0;
+  std::int64_t totalCentavos = 0;
+  std::int64_t cancelados = 0;
+  std::int64_t totalCanceladosCentavos = 0;
+};
+
+// The name of the situation of a cancelled receipt in the book: set apart
+// from the others in totals and statements.
+inline constexpr std::string_view kNomeSituacaoCancelado = "cancelado";
+
 // The columns the history shows, in this order.
 enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao, kColunasHistorico };
 // Their titles ("Número", "Recebido de", ...).
@@ -145,6 +158,14 @@ class TLivro {
                                                                     const LinhaHistorico* depoisDe,
                                                                     int limite) const = 0;
 
+  // The count and total of the receipts a history filter finds; cancelled
+  // ones apart.
+  [[nodiscard]] virtual TotaisHistorico Totais(const FiltroHistorico& filtro) const = 0;
+  // Every receipt dated in `ano` (cancelled ones included, the caller sets
+  // them apart), of the payer named exactly `pagador` (as stored) or of
+  // every payer when nullopt, ordered by payer, date, number; items included.
+  [[nodiscard]] virtual std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const = 0;
+
   // The receipts of the history as CSV for a Brazilian spreadsheet: UTF-8
   // with BOM, ";" between fields, amounts "1.234,56", dates dd/mm/aaaa,
   // fields quoted where needed. Written in slices, with the book left alone
@@ -168,7 +189,7 @@ class TLivro {
 // can drop the locks of a connection that is still open.
 class TLivroRecibos final : public TLivro {
  public:
-  static constexpr int kVersaoEsquema = 5;
+  static constexpr int kVersaoEsquema = 6;
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
   static constexpr const char* kNomeArquivo = "recibos.db";
 
@@ -199,6 +220,14 @@ class TLivroRecibos final : public TLivro {
   std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
                            const std::function<bool(std::int64_t)>& continuar = {}) const override;
   int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) override;
+  [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const override;
+  [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const override;
+
+  // A whole copy of the book at `destino` (mode 0600), through SQLite's
+  // online backup: one consistent state of the book even while another
+  // program books. Written beside `destino` and renamed over it, so that a
+  // failure leaves no partial copy there. Throws ErroLivro.
+  void CopiaDeSeguranca(const QString& destino) const;
 
  private:
   void Abrir();

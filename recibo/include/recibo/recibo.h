@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recibo {
 
@@ -16,6 +17,18 @@ namespace recibo {
 // Cancelado: voided for good after it went out (with a reason); the row
 // stays in the book.
 enum class Situacao { Emitindo, Emitido, Falhou, Interrompido, Cancelado };
+
+// One line of an itemised receipt: what was paid and how much; a negative
+// amount is a discount.
+struct TItem {
+  std::string descricao;
+  std::int64_t centavos = 0;
+  friend bool operator==(const TItem&, const TItem&) = default;
+};
+
+// At most this many items on one receipt: they must still print whole in
+// the table under the receipt when their text is too long for its box.
+inline constexpr int kMaximoItens = 10;
 
 struct TRecibo {
   std::int64_t numero = 0;  // in the book; 0 for a receipt not booked (no number on paper)
@@ -39,11 +52,33 @@ struct TRecibo {
   std::string canceladoEm;          // UTC, "2026-12-16T06:02:29Z"; "" unless cancelled
   std::int64_t substitui = 0;       // this receipt replaces that number (0 = none)
   std::int64_t substituidoPor = 0;  // this receipt was replaced by that number (0 = none)
+  std::vector<TItem> itens;         // none: the amount is typed whole
 };
 
 // The ways a payment can be stated, as they are stored and printed.
 inline constexpr const char* kFormasPagamento[] = {"Dinheiro", "PIX",    "Transferência",
                                                    "Cheque",   "Cartão", "Boleto"};
+
+// The sum of the items' amounts.
+[[nodiscard]] inline std::int64_t SomaItens(const std::vector<TItem>& itens) {
+  std::int64_t soma = 0;
+  for (const TItem& item : itens) soma += item.centavos;
+  return soma;
+}
+
+// The items as one text, "ALUGUEL 1.500,00; CONDOMÍNIO 450,00", each amount
+// written by `valor` (centavos to text, the caller's format).
+template <typename FormatarValor>
+[[nodiscard]] std::string TextoItens(const std::vector<TItem>& itens, FormatarValor&& valor) {
+  std::string texto;
+  for (const TItem& item : itens) {
+    if (!texto.empty()) texto += "; ";
+    texto += item.descricao;
+    if (!item.descricao.empty()) texto += ' ';
+    texto += valor(item.centavos);
+  }
+  return texto;
+}
 
 // A receipt's number as people read it: six digits at least, "000123".
 [[nodiscard]] inline std::string NumeroSeisDigitos(std::int64_t numero) {

@@ -85,6 +85,16 @@ class TformPrincipal : public QWidget {
   // A booked receipt's texts, to be issued with a new number in its place.
   void CarregarCorrecao(const recibo::TRecibo& recibo);
   void edtEmitenteEdit();
+  // "Discriminar" (in "Referente a", Ctrl+D): the items of the receipt in
+  // their dialog. With items, "Valor" shows their sum and cannot be typed
+  // in, and "Referente a" shows them as one text; without, both are typed.
+  void acaoDiscriminarClick();
+  void AplicarItens(std::vector<recibo::TItem> itens);
+  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return itens_; }
+  // "Emitir de novo": a receipt of the book in the window as next month's,
+  // its items included, the months and years of "Referente a" and of the
+  // items one month on, dated today. Nothing is issued.
+  void EmitirDeNovo(const recibo::TRecibo& recibo);
 
 
  protected:
@@ -142,6 +152,9 @@ class TformPrincipal : public QWidget {
   QString pagadorCompletado_;
   QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
+  std::vector<recibo::TItem> itens_;
+  QAction* acaoDiscriminar_ = nullptr;
+  void CriarDiscriminar();
 
   // The controls the window works with; all of them are its children by
   // the names of kControlesJanela.

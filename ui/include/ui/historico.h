@@ -80,6 +80,15 @@ class TformRecibos : public QWidget {
  signals:
   // The user asked to correct this booked receipt.
   void CorrecaoPedida(const recibo::TRecibo& recibo);
+  // "Emitir de novo" (or Ctrl with a double click): the selected receipt
+  // to the main window as next month's (EmitirDeNovo).
+  void btnEmitirDeNovoClick();
+  // "Informe anual": the year's statement of a payer, or of every payer,
+  // saved as a PDF.
+  void btnInformeAnualClick();
+
+  // A booked receipt, read whole from the book, to be issued again.
+  void EmitirDeNovo(const recibo::TRecibo& recibo);
 
  protected:
   bool event(QEvent* evento) override;
@@ -93,6 +102,10 @@ class TformRecibos : public QWidget {
   void AtualizarBotoesCancelamento();
   // Delete pressed in the list: "Cancelar recibo".
   bool TeclaCancelamento(QObject* objeto, QEvent* evento);
+  // The footer: how many receipts the list holds and their total, the
+  // cancelled ones apart, for the present filter.
+  void AtualizarTotais();
+  void CriarControlesAno();
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -110,6 +123,13 @@ class TformRecibos : public QWidget {
   QPushButton* btnCancelarRecibo = nullptr;
   QPushButton* btnCorrigir = nullptr;
   QLabel* lblAviso;
+  QLabel* lblTotais = nullptr;
+  QPushButton* btnEmitirDeNovo = nullptr;
+  QPushButton* btnInformeAnual = nullptr;
 };
+
+// The footer's text: "3 recibos · Total 2.070,00", and
+// " · Cancelados: 1 (450,00)" when there are any.
+[[nodiscard]] QString TextoTotais(const livro::TotaisHistorico& totais);
 
 }  // namespace ui

@@ -30,4 +30,17 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
                                   const livro::FiltroHistorico& filtro,
                                   const std::function<bool(std::int64_t)>& continuar = {});
 
+// Whether the book says a receipt was cancelled: such receipts are left out
+// of totals and listed apart.
+[[nodiscard]] bool ReciboCancelado(const recibo::TRecibo& recibo);
+
+// The year's statement ("Informe de pagamentos - 2026") of the payer named
+// `pagador` (as typed: compared in capitals with the book's names), or of
+// every payer when nullopt, from `livro` as a PDF at `caminho`, checked on
+// disk. Throws ErroExecucao with the user's message for a name that is no
+// payer of the book, a book that cannot be read, and a file that cannot be
+// written whole (then no file is left).
+void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
+                            const QString& caminho);
+
 }  // namespace ui

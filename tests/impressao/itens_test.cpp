@@ -1,0 +1,270 @@
+// An itemised receipt on paper: the items as "Referente a", fitted as any
+// value is, and the table under the receipt where they cannot fit even so;
+// the year's statement grouped per payer with its totals.
+#include <gtest/gtest.h>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "canvasgravador.h"
+#include "dadosexemplo.h"
+#include "formatobrasileiro.h"
+#include "impressao/canvasqpainter.h"
+#include "impressao/informe.h"
+#include "impressao/recibo.h"
+#include "palavraspdf.h"
+
+namespace impressao {
+namespace {
+
+using teste::CanvasGravador;
+using teste::Operacao;
+
+class Itens : public teste::FormatoBrasileiroTeste {
+ protected:
+  static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados) {
+    CanvasGravador canvas(254, 254);  // 10 px/mm
+    ImprimirRecibo(canvas, dados);
+    return canvas.operacoes;
+  }
+  static recibo::TRecibo ComItens(std::vector<recibo::TItem> itens) {
+    recibo::TRecibo d = teste::DadosDaPagina();
+    d.itens = std::move(itens);
+    d.valorCentavos = recibo::SomaItens(d.itens);
+    return d;
+  }
+};
+
+const std::vector<recibo::TItem> kAluguel = {{"Aluguel", 150000}, {"Condomínio", 45000}, {"IPTU", 12000}};
+
+TEST_F(Itens, TextoDosItensComoReferente) {
+  EXPECT_EQ(TextoItensRecibo(kAluguel), "Aluguel 1.500,00; Condomínio 450,00; IPTU 120,00");
+  EXPECT_EQ(recibo::SomaItens(kAluguel), 207000);
+  // A discount is a negative line; it lowers the sum.
+  const std::vector<recibo::TItem> comDesconto = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
+  EXPECT_EQ(TextoItensRecibo(comDesconto), "ALUGUEL 1.500,00; DESCONTO -50,00");
+  EXPECT_EQ(recibo::SomaItens(comDesconto), 145000);
+  EXPECT_EQ(TextoItensRecibo({}), "");
+}
+
+// Items that fit draw exactly what the same text typed in "Referente a"
+// draws: the box, the amount of their sum, nothing more.
+TEST_F(Itens, QueCabemImprimemComoReferenteDigitado) {
+  const recibo::TRecibo itens = ComItens(kAluguel);
+  recibo::TRecibo digitado = itens;
+  digitado.itens.clear();
+  digitado.referente = "ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00";
+  const std::vector<Operacao> ops = Desenhar(itens);
+  EXPECT_EQ(ops, Desenhar(digitado));
+  std::vector<std::string> textos;
+  for (const Operacao& o : ops) {
+    if (o.tipo == Operacao::Tipo::Texto) textos.push_back(o.texto);
+  }
+  EXPECT_NE(std::find(textos.begin(), textos.end(), "2.070,00"), textos.end());
+  EXPECT_NE(std::find(textos.begin(), textos.end(), digitado.referente), textos.end());
+  EXPECT_EQ(std::find(textos.begin(), textos.end(), kReferenteTabela), textos.end());
+}
+
+// Longer than the box at 10 pt, short enough condensed: fitted in the box,
+// no table.
+TEST_F(Itens, CondensadosAntesDaTabela) {
+  std::vector<recibo::TItem> itens;
+  for (int i = 0; i < 4; ++i) itens.push_back({"ALUGUEL DE DEZEMBRO/2026", 150000});
+  const std::string texto = TextoItensRecibo(itens);
+  bool achado = false;
+  for (const Operacao& o : Desenhar(ComItens(itens))) {
+    if (o.tipo != Operacao::Tipo::Texto) continue;
+    EXPECT_NE(o.texto, kReferenteTabela);
+    if (o.texto == texto) {
+      achado = true;
+      EXPECT_LT(o.fonte.esticamento * o.fonte.pontos, 100 * 10) << o;  // condensed or smaller
+      EXPECT_LE(teste::MedidaFixa(o.texto, o.fonte).largura, o.retangulo.direita - o.retangulo.esquerda) << o;
+    }
+  }
+  EXPECT_TRUE(achado);
+}
+
+// Too long for the box even condensed and at 6 pt: "Referente a" says so
+// and every description and amount prints whole in its cell of the table,
+// left of the signature line and under "Local, data".
+TEST_F(Itens, LongosDemaisVaoParaATabelaInteiros) {
+  for (const int quantos : {3, recibo::kMaximoItens}) {
+    std::vector<recibo::TItem> itens;
+    for (int i = 0; i < quantos; ++i) {
+      itens.push_back({std::string(26, 'W') + std::to_string(i), i == 1 ? -99'999'999'999 : 99'999'999'999});
+    }
+    // Three such items are long enough only with longer descriptions.
+    if (quantos == 3) {
+      for (recibo::TItem& item : itens) item.descricao += std::string(60, 'M');
+    }
+    const std::vector<Operacao> ops = Desenhar(ComItens(itens));
+    std::vector<std::string> naTabela;
+    bool conforme = false;
+    for (const Operacao& o : ops) {
+      if (o.tipo != Operacao::Tipo::Texto) continue;
+      if (o.texto == kReferenteTabela) {
+        conforme = true;
+        EXPECT_EQ(o.retangulo.topo, 650) << o;  // in the box of "Referente a"
+      }
+      if (o.y < 1000) continue;
+      if (o.texto == "Assinatura" || o.texto.find("Programa") == 0) continue;
+      if (o.fonte.pontos != kPontosTabelaItens) continue;
+      naTabela.push_back(o.texto);
+      EXPECT_GE(o.retangulo.esquerda, 100) << o;
+      EXPECT_LE(o.retangulo.direita, 1050) << o;
+      EXPECT_GE(o.retangulo.topo, 1030) << o;
+      EXPECT_LE(o.retangulo.base, 1150) << o;
+      // Whole: as wide as the measure at the font it was drawn in allows.
+      EXPECT_LE(teste::MedidaFixa(o.texto, o.fonte).largura, o.retangulo.direita - o.retangulo.esquerda) << o;
+    }
+    EXPECT_TRUE(conforme) << quantos;
+    std::vector<std::string> esperado;
+    for (const recibo::TItem& item : itens) {
+      esperado.push_back(item.descricao);
+      esperado.push_back(brtext::FormatarCentavos(item.centavos));
+    }
+    EXPECT_EQ(naTabela, esperado) << quantos;
+  }
+}
+
+// The same, for real: a PDF read back by pdftotext has every word of the
+// table inside the table's place.
+TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.path() + "/itens.pdf";
+  std::vector<recibo::TItem> itens;
+  for (int i = 0; i < recibo::kMaximoItens; ++i) {
+    itens.push_back({std::string(25, 'W') + static_cast<char>('A' + i), 99'999'999'999});
+  }
+  {
+    QPdfWriter pdf(arquivo);
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    CanvasQPainter canvas(painter);
+    ImprimirRecibo(canvas, ComItens(itens));
+  }
+  std::string erro;
+  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  ASSERT_EQ(erro, "");
+  constexpr double kFolga = 0.3;
+  std::vector<std::string> descricoes;
+  int valores = 0;
+  for (const teste::Palavra& p : palavras) {
+    const double meioY = (p.yMin + p.yMax) / 2;
+    if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
+    EXPECT_GE(p.xMin, kTabelaItensX - kFolga) << p.texto;
+    EXPECT_LE(p.xMax, kTabelaItensX + kTabelaItensLargura + kFolga) << p.texto;
+    if (p.texto == "999.999.999,99") {
+      ++valores;
+    } else {
+      descricoes.push_back(p.texto);
+    }
+  }
+  std::vector<std::string> esperadas;
+  for (const recibo::TItem& item : itens) esperadas.push_back(item.descricao);
+  std::sort(descricoes.begin(), descricoes.end());
+  EXPECT_EQ(descricoes, esperadas);
+  EXPECT_EQ(valores, recibo::kMaximoItens);
+}
+
+// The statement's grouping and totals: per payer, per month, the year;
+// cancelled receipts apart and out of every total.
+TEST(Informe, TotaisPorPagadorMesEAno) {
+  auto r = [](std::int64_t numero, std::string pagador, std::string data, std::int64_t centavos) {
+    recibo::TRecibo x;
+    x.numero = numero;
+    x.pagador = std::move(pagador);
+    x.data = std::move(data);
+    x.valorCentavos = centavos;
+    x.emitente = "MARIA " + std::to_string(numero);
+    return x;
+  };
+  const std::vector<recibo::TRecibo> recibos = {
+      r(1, "ANA", "2026-01-05", 100000), r(4, "ANA", "2026-01-30", 5000), r(7, "ANA", "2026-03-05", 100000),
+      r(9, "ANA", "2026-12-31", 100000), r(2, "BRUNO", "2026-02-01", 7000), r(3, "BRUNO", "2026-02-02", 999),
+  };
+  // Receipt 4 and 3 are cancelled.
+  const std::vector<TResumoPagador> resumo =
+      ResumirAno(recibos, [](const recibo::TRecibo& x) { return x.numero == 4 || x.numero == 3; });
+  ASSERT_EQ(resumo.size(), 2u);
+  EXPECT_EQ(resumo[0].pagador, "ANA");
+  EXPECT_EQ(resumo[0].totalAno, 300000);
+  EXPECT_EQ(resumo[0].totalMes[0], 100000);
+  EXPECT_EQ(resumo[0].totalMes[1], 0);
+  EXPECT_EQ(resumo[0].totalMes[2], 100000);
+  EXPECT_EQ(resumo[0].totalMes[11], 100000);
+  ASSERT_EQ(resumo[0].cancelados.size(), 1u);
+  EXPECT_EQ(resumo[0].cancelados[0].numero, 4);
+  EXPECT_EQ(resumo[0].recibos.size(), 3u);
+  EXPECT_EQ(resumo[0].emitente, "MARIA 9");  // the newest receipt's issuer
+  EXPECT_EQ(resumo[1].pagador, "BRUNO");
+  EXPECT_EQ(resumo[1].totalAno, 7000);
+  EXPECT_EQ(resumo[1].totalMes[1], 7000);
+  ASSERT_EQ(resumo[1].cancelados.size(), 1u);
+  EXPECT_TRUE(ResumirAno({}, {}).empty());
+}
+
+// The statement drawn on pages: a second payer and a long table ask for
+// new pages, and nothing is drawn below the bottom margin.
+TEST(Informe, PaginasNovasSemPassarDaMargem) {
+  class CanvasDePaginas final : public Canvas {
+   public:
+    int PixelsPorPolegadaX() const override { return 254; }
+    int PixelsPorPolegadaY() const override { return 254; }
+    void DefinirNomeFonte(std::string_view) override {}
+    void DefinirTamanhoFonte(int p) override { pontos = p; }
+    void DefinirNegrito(bool) override {}
+    void DefinirEsticamentoFonte(int e) override { esticamento = e; }
+    void DefinirCanetaSolida() override {}
+    void DefinirPincelTransparente() override {}
+    void DefinirLarguraCaneta(std::uint8_t) override {}
+    void Retangulo(const RetanguloPixels&) override {}
+    TamanhoTexto MedirTexto(std::string_view t) override {
+      return {static_cast<int>(t.size()) * pontos * 2 * esticamento / 100, pontos * 4};
+    }
+    void Texto(const RetanguloPixels& r, int, int, std::string_view t) override {
+      baseMaxima = std::max(baseMaxima, r.base);
+      textos.emplace_back(paginas, std::string(t));
+    }
+    void MoverPara(int, int) override {}
+    void LinhaPara(int, int y) override { baseMaxima = std::max(baseMaxima, y); }
+    bool NovaPagina() override {
+      ++paginas;
+      return true;
+    }
+    int pontos = 10, esticamento = 100, paginas = 1, baseMaxima = 0;
+    std::vector<std::pair<int, std::string>> textos;
+  } canvas;
+  std::vector<recibo::TRecibo> recibos;
+  for (int i = 0; i < 80; ++i) {
+    recibo::TRecibo x;
+    x.numero = i + 1;
+    x.pagador = i < 70 ? "ANA" : "BRUNO";
+    x.data = "2026-05-10";
+    x.valorCentavos = 1000;
+    x.referente = "ALUGUEL";
+    recibos.push_back(x);
+  }
+  DesenharInforme(canvas, 2026, ResumirAno(recibos, {}), 297);
+  EXPECT_GE(canvas.paginas, 3);  // ANA's 70 lines take two pages; BRUNO a third
+  EXPECT_LE(canvas.baseMaxima, 2820);  // 297 - 15 mm
+  int titulos = 0;
+  for (const auto& [pagina, texto] : canvas.textos) titulos += texto == "Informe de pagamentos - 2026";
+  EXPECT_EQ(titulos, 2);
+  // BRUNO's section begins on a page of its own.
+  int paginaAna = 0, paginaBruno = 0;
+  for (const auto& [pagina, texto] : canvas.textos) {
+    if (texto == "Pagador: ANA") paginaAna = pagina;
+    if (texto == "Pagador: BRUNO") paginaBruno = pagina;
+  }
+  EXPECT_GT(paginaBruno, paginaAna + 1);
+}
+
+}  // namespace
+}  // namespace impressao

@@ -1,0 +1,378 @@
+// Itemised receipts in the window ("Discriminar", Ctrl+D), next month's
+// receipt from "Recibos emitidos" ("Emitir de novo", Ctrl with a double
+// click) and the history's footer. GIVEN a window on a settings file in a
+// temporary folder (the book beside it), WHEN the user acts with real keys
+// and clicks, THEN ...
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "brtext/formato.h"
+#include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "ui/formprincipal.h"
+#include "ui/historico.h"
+#include "ui/itens.h"
+
+namespace {
+
+// Fills the next "Discriminar" dialog by `preencher`, then presses OK;
+// `depois` sees the dialog after OK (still open when OK was refused) and
+// closes it if it is.
+class NoDialogoDeItens {
+ public:
+  NoDialogoDeItens(std::function<void(ui::TformItens&)> preencher,
+                   std::function<void(ui::TformItens&)> depois = {})
+      : preencher_(std::move(preencher)), depois_(std::move(depois)) {
+    QObject::connect(&relogio_, &QTimer::timeout, [this] {
+      auto* d = qobject_cast<ui::TformItens*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible()) return;
+      relogio_.stop();
+      visto = true;
+      preencher_(*d);
+      d->findChild<QDialogButtonBox*>("botoesItens")->button(QDialogButtonBox::Ok)->click();
+      if (depois_) depois_(*d);
+      if (d->isVisible()) d->reject();
+    });
+    relogio_.start(20);
+  }
+  bool visto = false;
+
+ private:
+  std::function<void(ui::TformItens&)> preencher_, depois_;
+  QTimer relogio_;
+};
+
+// Types line `n` (from 1): the description and the amount, as the user types.
+void Linha(ui::TformItens& d, int n, const QString& descricao, const QString& valor) {
+  auto* combo = d.findChild<QComboBox*>(QStringLiteral("cmbDescricao%1").arg(n));
+  auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edtValorItem%1").arg(n));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(edit, nullptr);
+  combo->lineEdit()->clear();
+  bool ascii = true;
+  for (const QChar c : descricao) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    QTest::keyClicks(combo->lineEdit(), descricao);
+  } else {
+    combo->setCurrentIndex(combo->findText(descricao));  // chosen from the list
+    ASSERT_EQ(combo->currentText(), descricao);
+  }
+  edit->clear();
+  QTest::keyClicks(edit, valor);
+}
+
+class AnoNaJanela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    casaAntiga_ = qgetenv("HOME");
+    qputenv("HOME", casa_.path().toUtf8());
+    formatoAntigo_ = brtext::FormatoPadrao();
+    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
+    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+    janela_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  }
+  void TearDown() override {
+    janela_.reset();
+    brtext::FormatoPadrao() = formatoAntigo_;
+    qputenv("HOME", casaAntiga_);
+  }
+  QLineEdit* Campo(const char* nome) {
+    auto* c = janela_->findChild<QLineEdit*>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+  }
+  QString Livro() const { return dir_.filePath("recibos.db"); }
+  void Discriminar() {
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    Campo("edtReferente")->setFocus();
+    QTest::keyClick(Campo("edtReferente"), Qt::Key_D, Qt::ControlModifier);
+  }
+  ui::TformRecibos* AbrirRecibos() {
+    janela_->btnRecibosClick();
+    auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+    EXPECT_NE(recibos, nullptr);
+    return recibos;
+  }
+
+  QTemporaryDir dir_;
+  QTemporaryDir casa_;
+  QByteArray casaAntiga_;
+  brtext::ConfiguracaoFormato formatoAntigo_;
+  std::unique_ptr<ui::TformPrincipal> janela_;
+};
+
+TEST_F(AnoNaJanela, DiscriminarSomaEscreveEPrendeOValor) {
+  // The trailing action inside "Referente a", with its tooltip and name.
+  QAction* acao = janela_->findChild<QAction*>("acaoDiscriminar");
+  ASSERT_NE(acao, nullptr);
+  EXPECT_TRUE(Campo("edtReferente")->actions().contains(acao));
+  EXPECT_TRUE(acao->toolTip().contains("Ctrl+D"));
+  EXPECT_EQ(acao->text(), "Discriminar");
+
+  NoDialogoDeItens dialogo([](ui::TformItens& d) {
+    // The common descriptions are offered in each line.
+    auto* combo = d.findChild<QComboBox*>("cmbDescricao1");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GE(combo->findText(QString::fromUtf8("Condomínio")), 0);
+    EXPECT_GE(combo->findText(QStringLiteral("Desconto")), 0);
+    Linha(d, 1, "Aluguel", "1.500");
+    Linha(d, 2, QString::fromUtf8("Condomínio"), "450");
+    Linha(d, 3, "IPTU", "120,00");
+  });
+  Discriminar();
+  ASSERT_TRUE(dialogo.visto);
+  EXPECT_EQ(Campo("edtValor")->text(), "2.070,00");
+  EXPECT_TRUE(Campo("edtValor")->isReadOnly());
+  EXPECT_EQ(Campo("edtValorExtenso")->text(), "DOIS MIL E SETENTA REAIS");
+  EXPECT_EQ(Campo("edtReferente")->text(), QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
+  const recibo::TRecibo r = janela_->ReciboDoFormulario();
+  EXPECT_EQ(r.valorCentavos, 207000);
+  ASSERT_EQ(r.itens.size(), 3u);
+  EXPECT_EQ(r.itens[1], (recibo::TItem{"CONDOMÍNIO", 45000}));
+  // Typing in "Valor" changes nothing while there are items.
+  QTest::keyClicks(Campo("edtValor"), "9");
+  EXPECT_EQ(Campo("edtValor")->text(), "2.070,00");
+
+  // A discount line lowers the sum; the words follow.
+  NoDialogoDeItens desconto([](ui::TformItens& d) { Linha(d, 4, "Desconto", "-70"); });
+  Discriminar();
+  ASSERT_TRUE(desconto.visto);
+  EXPECT_EQ(Campo("edtValor")->text(), "2.000,00");
+  EXPECT_EQ(Campo("edtValorExtenso")->text(), "DOIS MIL REAIS");
+  EXPECT_EQ(janela_->Itens().back(), (recibo::TItem{"DESCONTO", -7000}));
+
+  // "Remover itens": the amount is typed again.
+  NoDialogoDeItens remover([](ui::TformItens& d) { d.findChild<QPushButton*>("btnRemoverItens")->click(); });
+  Discriminar();
+  ASSERT_TRUE(remover.visto);
+  EXPECT_TRUE(janela_->Itens().empty());
+  EXPECT_FALSE(Campo("edtValor")->isReadOnly());
+  EXPECT_FALSE(Campo("edtReferente")->isReadOnly());
+  EXPECT_EQ(Campo("edtReferente")->text(), "");
+  EXPECT_TRUE(janela_->ReciboDoFormulario().itens.empty());
+}
+
+// Lines that cannot be read keep the dialog open with the reason; nothing
+// changes in the window.
+TEST_F(AnoNaJanela, LinhasErradasNaoFecham) {
+  namespace msg = i18n::mensagens;
+  struct Caso {
+    QString descricao, valor;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"", "100", i18n::Formatar(msg::sitemdescricao.Texto(), {"2"})},
+      {"Multa", "abc", i18n::Formatar(msg::sitemvalor.Texto(), {"2"})},
+      {"Multa", "-", i18n::Formatar(msg::sitemvalor.Texto(), {"2"})},
+      // Beyond the largest amount of an item.
+      {"Multa", "1.000.000.000", i18n::Formatar(msg::sitemvalor.Texto(), {"2"})},
+      {"Desconto", "-200", std::string(msg::sitensnegativo.Texto())},
+      {"Desconto", "-100", std::string(msg::sitensnegativo.Texto())},  // a total of zero
+  };
+  Campo("edtValor")->setText("12,00");
+  for (const Caso& c : casos) {
+    QString visto;
+    bool aberto = false;
+    NoDialogoDeItens dialogo(
+        [&c](ui::TformItens& d) {
+          Linha(d, 1, "Aluguel", "100");
+          Linha(d, 2, c.descricao, c.valor);
+        },
+        [&](ui::TformItens& d) {
+          aberto = d.isVisible();
+          visto = d.findChild<QLabel*>("lblErroItens")->text();
+        });
+    Discriminar();
+    ASSERT_TRUE(dialogo.visto);
+    EXPECT_TRUE(aberto) << c.valor.toStdString();
+    EXPECT_EQ(visto.toStdString(), c.mensagem);
+    EXPECT_TRUE(janela_->Itens().empty());
+    EXPECT_EQ(Campo("edtValor")->text(), "12,00");
+  }
+}
+
+TEST_F(AnoNaJanela, CentavosDoItemComoOValor) {
+  const struct {
+    const char* texto;
+    std::optional<std::int64_t> centavos;
+  } casos[] = {
+      {"1.500", 150000}, {"1500,5", 150050}, {"-50", -5000}, {" -0,05 ", -5}, {"0", 0},
+      {"999.999.999,99", 99'999'999'999}, {"1.000.000.000", std::nullopt}, {"-1.000.000.000", std::nullopt},
+      {"", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt}, {",", std::nullopt},
+  };
+  for (const auto& c : casos) EXPECT_EQ(ui::CentavosDoItem(QString::fromUtf8(c.texto)), c.centavos) << c.texto;
+}
+
+// "Emitir de novo" fills the window as next month's receipt, items
+// included, dated today; nothing is booked until the user issues it.
+TEST_F(AnoNaJanela, EmitirDeNovoComOMesSeguinte) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "ANA SOUZA";
+    r.enderecoPagador = "RUA A, 1";
+    r.data = "2026-12-05";
+    r.local = "CAMPINAS";
+    r.emitente = "MARIA";
+    r.cpfCnpj = "111.444.777-35";
+    r.itens = {{"ALUGUEL 12/2026", 150000}, {"CONDOMÍNIO DEZ/26", 45000}};
+    r.valorCentavos = 195000;
+    r.referente = "ALUGUEL 12/2026 1.500,00; CONDOMÍNIO DEZ/26 450,00";
+    livro.Registrar(r);
+    r.itens.clear();
+    r.pagador = "BRUNO LIMA";
+    r.valorCentavos = 80000;
+    r.referente = "ALUGUEL DE DEZEMBRO/2026";
+    livro.Registrar(r);
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
+  ASSERT_EQ(recibos->Modelo()->rowCount(), 2);
+  tabela->selectRow(1);  // ANA's, the older
+  recibos->findChild<QPushButton*>("btnEmitirDeNovo")->click();
+  EXPECT_EQ(Campo("edtDestinatario")->text(), "ANA SOUZA");
+  EXPECT_EQ(Campo("edtEndDestinatario")->text(), "RUA A, 1");
+  EXPECT_EQ(Campo("edtReferente")->text(), QString::fromUtf8("ALUGUEL 01/2027 1.500,00; CONDOMÍNIO JAN/27 450,00"));
+  EXPECT_EQ(Campo("edtValor")->text(), "1.950,00");
+  EXPECT_TRUE(Campo("edtValor")->isReadOnly());
+  const recibo::TRecibo r = janela_->ReciboDoFormulario();
+  EXPECT_EQ(r.data, QDate::currentDate().toString(Qt::ISODate).toStdString());
+  ASSERT_EQ(r.itens.size(), 2u);
+  EXPECT_EQ(r.itens[0].descricao, "ALUGUEL 01/2027");
+
+  // Ctrl with a double click on BRUNO's row, a receipt without items.
+  const QRect linha = tabela->visualRect(recibos->Modelo()->index(0, livro::ColPagador));
+  QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, Qt::ControlModifier, linha.center());
+  EXPECT_EQ(Campo("edtDestinatario")->text(), "BRUNO LIMA");
+  EXPECT_EQ(Campo("edtReferente")->text(), "ALUGUEL DE JANEIRO/2027");
+  EXPECT_EQ(Campo("edtValor")->text(), "800,00");
+  EXPECT_FALSE(Campo("edtValor")->isReadOnly());
+  EXPECT_TRUE(janela_->Itens().empty());
+  // Nothing issued.
+  EXPECT_EQ(livro::TLivroRecibos(Livro()).Quantidade(), 2);
+}
+
+// The footer: how many receipts the list holds and their total, for the
+// search and range of dates as they change.
+TEST_F(AnoNaJanela, RodapeComQuantidadeETotalDaLista) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    for (const auto& [pagador, centavos, data] :
+         {std::tuple{"ANA SOUZA", 150000, "2026-01-05"}, std::tuple{"ANA SOUZA", 150000, "2026-02-05"},
+          std::tuple{"BRUNO LIMA", 80050, "2026-02-07"}}) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.valorCentavos = centavos;
+      r.data = data;
+      livro.Registrar(r);
+    }
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  auto* rodape = recibos->findChild<QLabel*>("lblTotais");
+  ASSERT_NE(rodape, nullptr);
+  EXPECT_EQ(rodape->text(), QString::fromUtf8("3 recibos · Total 3.800,50"));
+  auto* busca = recibos->findChild<QLineEdit*>("edtBusca");
+  QTest::keyClicks(busca, "bruno");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rodape->text() == QString::fromUtf8("1 recibo · Total 800,50"); }, 2000))
+      << rodape->text().toStdString();
+  busca->clear();
+  recibos->findChild<QCheckBox*>("chkPeriodo")->setChecked(true);
+  recibos->findChild<QDateEdit*>("dtpDe")->setDate(QDate(2026, 2, 1));
+  recibos->findChild<QDateEdit*>("dtpAte")->setDate(QDate(2026, 2, 28));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rodape->text() == QString::fromUtf8("2 recibos · Total 2.300,50"); }, 2000))
+      << rodape->text().toStdString();
+}
+
+// "Informe anual" from the history: the year and the payer asked, the PDF
+// saved where the user says, with that payer's receipts of that year.
+TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    for (const auto& [pagador, data] : {std::pair{"ANA SOUZA", "2025-06-01"}, std::pair{"ANA SOUZA", "2025-07-01"},
+                                        std::pair{"BRUNO LIMA", "2025-07-02"}, std::pair{"ANA SOUZA", "2026-01-01"}}) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.data = data;
+      r.valorCentavos = 100000;
+      r.emitente = "MARIA";
+      livro.Registrar(r);
+    }
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  const QString pdf = casa_.filePath("informe ana.pdf");
+  int passo = 0;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (passo == 0 && modal->objectName() == "dlgInformeAnual") {
+      passo = 1;
+      modal->findChild<QSpinBox*>("spnAno")->setValue(2025);
+      auto* pagador = modal->findChild<QLineEdit*>("edtPagadorInforme");
+      pagador->clear();
+      QTest::keyClicks(pagador, "ana souza");
+      static_cast<QDialog*>(modal)->accept();
+    } else if (passo == 1 && qobject_cast<QFileDialog*>(modal) != nullptr) {
+      passo = 2;
+      auto* nome = modal->findChild<QLineEdit*>("fileNameEdit");
+      nome->setText(pdf);
+      QTest::keyClick(nome, Qt::Key_Return);
+    }
+  });
+  relogio.start(20);
+  recibos->findChild<QPushButton*>("btnInformeAnual")->click();
+  relogio.stop();
+  EXPECT_EQ(passo, 2);
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Informe de pagamentos - 2025"));
+  EXPECT_TRUE(texto.contains("Pagador: ANA SOUZA"));
+  EXPECT_TRUE(texto.contains("000001"));
+  EXPECT_TRUE(texto.contains("000002"));
+  EXPECT_FALSE(texto.contains("000003"));  // BRUNO's
+  EXPECT_FALSE(texto.contains("000004"));  // 2026
+  EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total do ano \\(2 recibos\\)\\s+2\\.000,00"))))
+      << texto.toStdString();
+}
+
+TEST(TextoTotais, SingularPluralECancelados) {
+  EXPECT_EQ(ui::TextoTotais({}), QString::fromUtf8("0 recibos · Total 0,00"));
+  EXPECT_EQ(ui::TextoTotais({1, 5, 0, 0}), QString::fromUtf8("1 recibo · Total 0,05"));
+  EXPECT_EQ(ui::TextoTotais({12, 1800000, 2, 300000}),
+            QString::fromUtf8("12 recibos · Total 18.000,00 · Cancelados: 2 (3.000,00)"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The items of an itemised receipt ("Discriminar"): a small dialog of
+// lines, each a description (the common ones offered) and an amount typed
+// as in "Valor", a leading "-" for a discount. The receipt's amount is
+// then their sum.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "recibo/recibo.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+
+// The descriptions offered in each line.
+inline constexpr const char* kDescricoesComuns[] = {"Aluguel", "Condomínio", "IPTU",  "Água",
+                                                    "Luz",     "Multa",      "Juros", "Desconto"};
+// An item's description holds at most this many characters, so that it
+// prints whole in the table of items.
+inline constexpr int kMaximoDescricaoItem = 26;
+// And its amount at most this, either way.
+inline constexpr std::int64_t kMaximoCentavosItem = 99'999'999'999;
+
+// The centavos of an item's amount as typed: as "Valor" reads it, negative
+// with a leading "-"; empty for a text without a digit, an amount that
+// cannot be counted or one beyond kMaximoCentavosItem.
+[[nodiscard]] std::optional<std::int64_t> CentavosDoItem(const QString& texto);
+
+class TformItens : public QDialog {
+  Q_OBJECT
+ public:
+  // Shows `itens` in its first lines; the other lines are empty.
+  explicit TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai = nullptr);
+
+  // The lines filled in, in order (descriptions in capitals); an empty line
+  // is left out. Valid once the dialog is accepted.
+  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return itens_; }
+
+  void accept() override;
+
+ private:
+  // Reads the lines; the message of the first line that is wrong.
+  std::optional<QString> LerLinhas(std::vector<recibo::TItem>& itens) const;
+  void AtualizarTotal();
+
+  std::vector<QComboBox*> descricoes_;
+  std::vector<QLineEdit*> valores_;
+  QLabel* lblTotal_;
+  QLabel* lblErro_;
+  std::vector<recibo::TItem> itens_;
+};
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+#include "ui/itens.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+
+#include "brtext/formato.h"
+#include "brtext/texto.h"
+#include "i18n/mensagens.h"
+#include "ui/campos.h"
+
+namespace ui {
+
+namespace msg = i18n::mensagens;
+
+std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
+  QString t = texto.trimmed();
+  const bool negativo = t.startsWith(QLatin1Char('-'));
+  if (negativo) t.remove(0, 1);
+  // A line's amount is written: a text without a digit is no amount.
+  if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
+  const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(t.toStdString());
+  if (!centavos || *centavos > kMaximoCentavosItem) return std::nullopt;
+  return negativo ? -*centavos : *centavos;
+}
+
+TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : QDialog(pai) {
+  setObjectName(QStringLiteral("formItens"));
+  setWindowTitle(QStringLiteral("Discriminar"));
+  auto* grade = new QGridLayout;
+  auto* titulo = new QLabel(QStringLiteral("Descrição"), this);
+  auto* tituloValor = new QLabel(QStringLiteral("Valor"), this);
+  grade->addWidget(titulo, 0, 0);
+  grade->addWidget(tituloValor, 0, 1);
+  QStringList comuns;
+  for (const char* d : kDescricoesComuns) comuns << QString::fromUtf8(d);
+  for (int i = 0; i < recibo::kMaximoItens; ++i) {
+    auto* descricao = new QComboBox(this);
+    descricao->setObjectName(QStringLiteral("cmbDescricao%1").arg(i + 1));
+    descricao->setEditable(true);
+    descricao->setInsertPolicy(QComboBox::NoInsert);
+    descricao->addItems(comuns);
+    descricao->setCurrentIndex(-1);
+    descricao->lineEdit()->setMaxLength(kMaximoDescricaoItem);
+    descricao->setMinimumWidth(260);
+    descricao->setAccessibleName(QStringLiteral("Descrição do item %1").arg(i + 1));
+    descricao->setToolTip(QStringLiteral("O que foi pago: escolha ou digite"));
+    auto* valor = new QLineEdit(this);
+    valor->setObjectName(QStringLiteral("edtValorItem%1").arg(i + 1));
+    valor->setAlignment(Qt::AlignRight);
+    valor->setMaximumWidth(130);
+    valor->setAccessibleName(QStringLiteral("Valor do item %1").arg(i + 1));
+    valor->setToolTip(QStringLiteral("Valor do item; um desconto com \"-\" na frente"));
+    if (i < static_cast<int>(itens.size())) {
+      descricao->setEditText(QString::fromStdString(itens[static_cast<std::size_t>(i)].descricao));
+      valor->setText(QString::fromStdString(brtext::FormatarCentavos(itens[static_cast<std::size_t>(i)].centavos)));
+    }
+    grade->addWidget(descricao, i + 1, 0);
+    grade->addWidget(valor, i + 1, 1);
+    descricoes_.push_back(descricao);
+    valores_.push_back(valor);
+    connect(valor, &QLineEdit::textChanged, this, &TformItens::AtualizarTotal);
+    connect(descricao, &QComboBox::editTextChanged, this, &TformItens::AtualizarTotal);
+    // Leaving an amount writes it as "Valor" does.
+    connect(valor, &QLineEdit::editingFinished, this, [valor] {
+      if (const std::optional<std::int64_t> c = CentavosDoItem(valor->text()); c && !valor->text().trimmed().isEmpty()) {
+        valor->setText(QString::fromStdString(brtext::FormatarCentavos(*c)));
+      }
+    });
+  }
+  lblTotal_ = new QLabel(this);
+  lblTotal_->setObjectName(QStringLiteral("lblTotalItens"));
+  lblTotal_->setAlignment(Qt::AlignRight);
+  lblErro_ = new QLabel(this);
+  lblErro_->setObjectName(QStringLiteral("lblErroItens"));
+  lblErro_->setStyleSheet(QStringLiteral("color: #b00000"));
+  lblErro_->setWordWrap(true);
+
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  botoes->setObjectName(QStringLiteral("botoesItens"));
+  auto* limpar = botoes->addButton(QStringLiteral("Remover itens"), QDialogButtonBox::ResetRole);
+  limpar->setObjectName(QStringLiteral("btnRemoverItens"));
+  limpar->setToolTip(QStringLiteral("Apaga todas as linhas: o valor volta a ser digitado"));
+  connect(limpar, &QPushButton::clicked, this, [this] {
+    for (QComboBox* d : descricoes_) d->setEditText({});
+    for (QLineEdit* v : valores_) v->clear();
+  });
+  connect(botoes, &QDialogButtonBox::accepted, this, &TformItens::accept);
+  connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* arranjo = new QVBoxLayout(this);
+  arranjo->addLayout(grade);
+  arranjo->addWidget(lblTotal_);
+  arranjo->addWidget(lblErro_);
+  arranjo->addWidget(botoes);
+  AtualizarTotal();
+}
+
+std::optional<QString> TformItens::LerLinhas(std::vector<recibo::TItem>& itens) const {
+  itens.clear();
+  for (std::size_t i = 0; i < descricoes_.size(); ++i) {
+    const QString descricao = descricoes_[i]->currentText().trimmed();
+    const QString valor = valores_[i]->text().trimmed();
+    if (descricao.isEmpty() && valor.isEmpty()) continue;
+    const std::string linha = std::to_string(i + 1);
+    if (descricao.isEmpty()) return QString::fromStdString(i18n::Formatar(msg::sitemdescricao.Texto(), {linha}));
+    const std::optional<std::int64_t> centavos = CentavosDoItem(valor);
+    if (!centavos) return QString::fromStdString(i18n::Formatar(msg::sitemvalor.Texto(), {linha}));
+    itens.push_back({brtext::MaiusculasUTF8(descricao.toStdString()), *centavos});
+  }
+  return std::nullopt;
+}
+
+void TformItens::AtualizarTotal() {
+  std::vector<recibo::TItem> itens;
+  LerLinhas(itens);  // the lines read so far; what is wrong is said on confirming
+  lblTotal_->setText(QStringLiteral("Total: %1").arg(
+      QString::fromStdString(brtext::FormatarCentavos(recibo::SomaItens(itens)))));
+}
+
+void TformItens::accept() {
+  std::vector<recibo::TItem> itens;
+  if (const std::optional<QString> erro = LerLinhas(itens)) {
+    lblErro_->setText(*erro);
+    return;
+  }
+  if (!itens.empty() && recibo::SomaItens(itens) <= 0) {
+    lblErro_->setText(QString::fromUtf8(msg::sitensnegativo.Texto().data(),
+                                        static_cast<qsizetype>(msg::sitensnegativo.Texto().size())));
+    return;
+  }
+  itens_ = std::move(itens);
+  QDialog::accept();
+}
+
+}  // namespace ui
