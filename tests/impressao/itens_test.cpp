@@ -224,6 +224,8 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
     void DefinirCanetaSolida() override {}
     void DefinirPincelTransparente() override {}
     void DefinirLarguraCaneta(std::uint8_t) override {}
+    void DefinirCor(std::uint32_t) override {}
+    void TextoGirado(int, int, int, std::string_view) override {}
     void Retangulo(const RetanguloPixels&) override {}
     TamanhoTexto MedirTexto(std::string_view t) override {
       return {static_cast<int>(t.size()) * pontos * 2 * esticamento / 100, pontos * 4};

@@ -488,6 +488,8 @@ void TformRecibos::btnCorrigirClick() {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
   }
   emit CorrecaoPedida(*lido);
+}
+
 // The year: totals, next month's receipt, the year's statement ----------------
 
 QString TextoTotais(const livro::TotaisHistorico& totais) {

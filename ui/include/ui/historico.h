@@ -76,10 +76,6 @@ class TformRecibos : public QWidget {
   void btnCancelarReciboClick();
   // "Corrigir": the receipt's texts go to the receipt window (CorrecaoPedida).
   void btnCorrigirClick();
-
- signals:
-  // The user asked to correct this booked receipt.
-  void CorrecaoPedida(const recibo::TRecibo& recibo);
   // "Emitir de novo" (or Ctrl with a double click): the selected receipt
   // to the main window as next month's (EmitirDeNovo).
   void btnEmitirDeNovoClick();
@@ -87,6 +83,9 @@ class TformRecibos : public QWidget {
   // saved as a PDF.
   void btnInformeAnualClick();
 
+ signals:
+  // The user asked to correct this booked receipt.
+  void CorrecaoPedida(const recibo::TRecibo& recibo);
   // A booked receipt, read whole from the book, to be issued again.
   void EmitirDeNovo(const recibo::TRecibo& recibo);
 
