@@ -78,13 +78,13 @@ TEST_F(Ano, CsvComColunaDeItens) {
   ASSERT_EQ(livro.ExportarCsv(buffer), 2);
   const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 3);
-  EXPECT_TRUE(linhas[0].endsWith(QStringLiteral(";Situação;Itens")));
+  EXPECT_TRUE(linhas[0].endsWith(QString::fromUtf8(";Substituído por;Itens")));
   const std::vector<QString> bruno = CamposCsv(linhas[1]);
   const std::vector<QString> ana = CamposCsv(linhas[2]);
-  ASSERT_EQ(bruno.size(), 15u);
-  ASSERT_EQ(ana.size(), 15u);
-  EXPECT_EQ(bruno[14], "");
-  EXPECT_EQ(ana[14], "ALUGUEL; DEZ/26 1.500,00; DESCONTO -50,00");
+  ASSERT_EQ(bruno.size(), 21u);
+  ASSERT_EQ(ana.size(), 21u);
+  EXPECT_EQ(bruno[20], "");
+  EXPECT_EQ(ana[20], "ALUGUEL; DEZ/26 1.500,00; DESCONTO -50,00");
 }
 
 // The footer's totals are the count and sum of the rows the history's list

@@ -235,12 +235,13 @@ TEST_F(Cancelamento, FormaDePagamentoGuardadaEnoCsvComOCancelamento) {
   ASSERT_EQ(linhas.size(), 5);
   EXPECT_TRUE(linhas[0].endsWith(QString::fromUtf8(
       ";Situação;Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-      "Substitui;Substituído por")));
-  // Newest first: 4, 3, 2, 1. From the situation on, the last seven fields.
+      "Substitui;Substituído por;Itens")));
+  // Newest first: 4, 3, 2, 1. From the situation on, the seven fields before
+  // the items' column.
   auto fim = [&](int linha) {
     const std::vector<QString> c = CamposCsv(linhas[linha]);
-    EXPECT_EQ(c.size(), 20u) << linhas[linha].toStdString();
-    return std::vector<QString>(c.end() - 7, c.end());
+    EXPECT_EQ(c.size(), 21u) << linhas[linha].toStdString();
+    return std::vector<QString>(c.end() - 8, c.end() - 1);
   };
   const QString emitindo = QString::fromUtf8("Em emissão");
   EXPECT_EQ(fim(1), (std::vector<QString>{emitindo, "", "", "", "", "000003", ""}));

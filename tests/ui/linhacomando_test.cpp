@@ -245,9 +245,11 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   EXPECT_EQ(lido.left(fimCabecalho),
             QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;"
                                                        "Valor por extenso;Referente a;Emitente;CPF/CNPJ;"
-                                                       "Endereço do emitente;Local;Saída;Situação;Itens")
+                                                       "Endereço do emitente;Local;Saída;Situação;Forma de pagamento;"
+                                                       "Referência do pagamento;Motivo do cancelamento;Cancelado em;"
+                                                       "Substitui;Substituído por;Itens")
                                           .toUtf8());
-  // The rows alike but for the situation's text (the column before the items).
+  // The rows alike but for the situation's text.
   const QStringList doPrograma = QString::fromUtf8(lido.mid(fimCabecalho)).split("\r\n", Qt::SkipEmptyParts);
   const QStringList doLivro =
       QString::fromUtf8(esperado.data().mid(esperado.data().indexOf("\r\n"))).split("\r\n", Qt::SkipEmptyParts);
@@ -255,13 +257,13 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   ASSERT_EQ(doLivro.size(), 5);
   for (qsizetype i = 0; i < doPrograma.size(); ++i) {
     std::vector<QString> a = CamposCsv(doPrograma[i]), b = CamposCsv(doLivro[i]);
-    ASSERT_EQ(a.size(), 15u);
-    ASSERT_EQ(b.size(), 15u);
+    ASSERT_EQ(a.size(), 21u);
+    ASSERT_EQ(b.size(), 21u);
     EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
     a[13] = b[13];
     EXPECT_EQ(a, b) << doPrograma[i].toStdString();
   }
-  EXPECT_EQ(CamposCsv(doPrograma[0])[14], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
+  EXPECT_EQ(CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
   EXPECT_EQ(QFileInfo(csv).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions{});
 }
 
