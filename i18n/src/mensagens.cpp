@@ -78,6 +78,15 @@ const RecursoTexto srecibovazio{
     "mensagens.srecibovazio",
     "This receipt has no payer or no amount.\n\nIssue it with a number all the same?"};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
+const RecursoTexto scpfdigitos{"mensagens.scpfdigitos", "Invalid CPF/CNPJ: the check digits do not match"};
+const RecursoTexto scpftamanho{"mensagens.scpftamanho", "Invalid CPF/CNPJ: a CPF has 11 digits, a CNPJ 14"};
+const RecursoTexto senderecopagador{"mensagens.senderecopagador", "Payer's address"};
+const RecursoTexto senderecoemitente{"mensagens.senderecoemitente", "Issuer's address"};
+const RecursoTexto svalorextenso{"mensagens.svalorextenso", "Amount in words"};
+const RecursoTexto sbuscarrecibos{"mensagens.sbuscarrecibos", "Search the receipts"};
+const RecursoTexto speriodode{"mensagens.speriodode", "Period from"};
+const RecursoTexto speriodoate{"mensagens.speriodoate", "Period until"};
+const RecursoTexto slistarecibos{"mensagens.slistarecibos", "Receipts issued"};
 
 }  // namespace i18n::mensagens
 

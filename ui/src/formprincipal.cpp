@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <optional>
 #include <stdexcept>
 
@@ -110,6 +112,17 @@ int PerguntarComCancelar(QWidget* pai, QMessageBox::Icon icone, const QString& t
   return -1;
 }
 
+// Why a CPF/CNPJ that fails its check is refused: a count of digits (and
+// capitals of an alphanumeric CNPJ) that is neither a CPF's nor a CNPJ's, or
+// check digits that do not match.
+const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
+  const auto significativos = std::count_if(texto.begin(), texto.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+  });
+  return significativos == 11 || significativos == 14 ? i18n::mensagens::scpfdigitos
+                                                      : i18n::mensagens::scpftamanho;
+}
+
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
@@ -178,6 +191,7 @@ void TformPrincipal::CriarControles() {
   btnImprimir->setDefault(true);
 
   CriarControlesLivro();
+  NomearControles();
 
   for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
     setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
@@ -320,6 +334,7 @@ void TformPrincipal::edtValorChange() {
   if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
+    edtValorExtenso->setAccessibleDescription({});
     return;
   }
   const std::string extenso =
@@ -329,6 +344,7 @@ void TformPrincipal::edtValorChange() {
   // them whole.
   edtValorExtenso->setCursorPosition(0);
   edtValorExtenso->setToolTip(edtValorExtenso->text());
+  edtValorExtenso->setAccessibleDescription(edtValorExtenso->text());
 }
 
 void TformPrincipal::edtValorExit() {
@@ -356,6 +372,9 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
+    // The field keeps saying why (its accessible description) until it is
+    // changed, for a screen reader that comes back to it after the box.
+    edtCPF->setAccessibleDescription(DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto())));
     QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
@@ -541,6 +560,20 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     }
   }
   return QWidget::eventFilter(objeto, evento);
+}
+
+void TformPrincipal::NomearControles() {
+  for (const TRotuloDoCampo& r : kRotulosDosCampos) {
+    Filho<QLabel>(*this, r.rotulo)->setBuddy(Filho<QWidget>(*this, r.campo));
+  }
+  // The two "Endereço" labels read alike: whose address each is.
+  edtEndDestinatario->setAccessibleName(DeUtf8(std::string(i18n::mensagens::senderecopagador.Texto())));
+  edtEnderecoEmitente->setAccessibleName(DeUtf8(std::string(i18n::mensagens::senderecoemitente.Texto())));
+  // The words, read-only and no tab stop, say what they are; their whole
+  // text is the field's text and its description (edtValorChange).
+  edtValorExtenso->setAccessibleName(DeUtf8(std::string(i18n::mensagens::svalorextenso.Texto())));
+  // A reason given for a refused CPF/CNPJ holds until the field changes.
+  connect(edtCPF, &QLineEdit::textChanged, this, [this] { edtCPF->setAccessibleDescription({}); });
 }
 
 // The receipt book ---------------------------------------------------------

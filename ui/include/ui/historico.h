@@ -76,6 +76,9 @@ class TformRecibos : public QWidget {
  private:
   // The columns' widths for the list's width: see historico.cpp.
   void AjustarColunas();
+  // Accessible names, and the keys: Tab through the controls, Enter on a
+  // row reprints it.
+  void PrepararTeclado();
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
