@@ -197,15 +197,15 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       {"edtCPF", "111.444.777-35"},         {"edtEnderecoEmitente", "RUA B, 2"},
   };
   for (const auto& [nome, texto] : campos) EXPECT_EQ(Filho(nome)->text().toStdString(), texto) << nome;
-  EXPECT_EQ(Filho("edtValorExtenso")->text().toStdString(), "MIL E QUINHENTOS REAIS");
+  EXPECT_EQ(Filho("edtValorExtenso")->text().toStdString(), "UM MIL E QUINHENTOS REAIS");
 
-  // WHEN Ctrl+S, and in the save dialog the path typed over the name, Enter.
-  const QString pdf = casa_.filePath("recibo-teclado.pdf");
-  AoAbrir<QDialog> salvar([&pdf](QDialog& d) {
+  // WHEN Ctrl+S, and Enter on the name the save dialog suggests (in the home
+  // folder: this HOME has no documents folder).
+  const QString pdf = casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf");
+  AoAbrir<QDialog> salvar([](QDialog& d) {
     QWidget* nome = Foco(d);  // the name, as the dialog opens
     ASSERT_NE(nome, nullptr);
-    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(nome, pdf);
+    EXPECT_EQ(nome->objectName().toStdString(), "fileNameEdit");
     QTest::keyClick(nome, Qt::Key_Return);
   });
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
@@ -263,10 +263,14 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   impressao::Impressora().setOutputFileName(reimpresso);
   bool achouAba = false;
   bool marcou = false;
+  QString focoInicial;
   AoAbrir<QPrintDialog> imprimir([&](QPrintDialog& d) {
     // The options are behind the dialog's "Opções" button until it is pressed.
     auto* duasVias = d.findChild<QCheckBox*>("chkDuasVias");
     if (duasVias == nullptr) return;
+    // Keys go where the focus is once the dialog has taken it.
+    if (!QTest::qWaitForWindowActive(&d) || !QTest::qWaitFor([&d] { return Foco(d) != nullptr; }, 2000)) return;
+    focoInicial = Foco(d)->metaObject()->className();
     if (!duasVias->isVisible()) {
       // "Options >>", in any language.
       const bool noBotao = TabAte(d, [](QWidget* w) {
@@ -292,7 +296,8 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   });
   QTest::keyClick(tabela, Qt::Key_Return);
   ASSERT_TRUE(imprimir.visto) << "Enter on the row did not open the print dialog";
-  EXPECT_TRUE(achouAba) << "the \"Recibo\" tab is not reached by keys";
+  EXPECT_TRUE(achouAba) << "the \"Recibo\" tab is not reached by keys from a "
+                        << focoInicial.toStdString();
   EXPECT_TRUE(marcou) << "\"Duas vias por folha\" is not reached or checked by keys";
   // THEN the reprint is on paper and in the book, and the choice is kept.
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(reimpresso); }, 3000));
@@ -438,9 +443,10 @@ TEST_F(Teclado, FocoDepoisDasCaixasEMotivoDoCPFRecusado) {
     EXPECT_EQ(descricao, c.motivo != nullptr ? Texto(*c.motivo) : QString());
     if (c.motivo != nullptr) {
       EXPECT_EQ(textoDaCaixa, QStringLiteral("CPF/CNPJ inválido"));
-      // Typing in the field takes the reason back.
+      // Changing the field takes the reason back (Backspace: a full field
+      // takes no more digits).
       QTest::keyClick(Filho("edtCPF"), Qt::Key_End);
-      QTest::keyClick(Filho("edtCPF"), Qt::Key_1);
+      QTest::keyClick(Filho("edtCPF"), Qt::Key_Backspace);
       EXPECT_EQ(Filho("edtCPF")->accessibleDescription(), QString());
     }
   }
