@@ -269,7 +269,9 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
     auto* duasVias = d.findChild<QCheckBox*>("chkDuasVias");
     if (duasVias == nullptr) return;
     // Keys go where the focus is once the dialog has taken it.
-    if (!QTest::qWaitForWindowActive(&d) || !QTest::qWaitFor([&d] { return Foco(d) != nullptr; }, 2000)) return;
+    if (!QTest::qWaitForWindowActive(&d) || !QTest::qWaitFor([&d] { return Foco(d) != nullptr; }, 2000)) {
+      return;
+    }
     focoInicial = Foco(d)->metaObject()->className();
     if (!duasVias->isVisible()) {
       // "Options >>", in any language.
@@ -416,7 +418,12 @@ TEST_F(Teclado, FocoDepoisDasCaixasEMotivoDoCPFRecusado) {
       {"check digits", "123.456.789-00", "ANA", "edtValor", "edtCPF", &i18n::mensagens::scpfdigitos},
       {"a CNPJ's check digits", "11.222.333/0001-00", "ANA", "edtDestinatario", "edtCPF",
        &i18n::mensagens::scpfdigitos},
+      {"an alphanumeric CNPJ's check digits", "12.ABC.345/01DE-00", "ANA", "edtValor", "edtCPF",
+       &i18n::mensagens::scpfdigitos},
+      {"11 digits and a letter", "123.456.789-00 X", "ANA", "edtValor", "edtCPF",
+       &i18n::mensagens::scpfdigitos},
       {"too few digits", "123", "ANA", "edtReferente", "edtCPF", &i18n::mensagens::scpftamanho},
+      {"12 digits", "123456789012", "ANA", "edtReferente", "edtCPF", &i18n::mensagens::scpftamanho},
       {"only blanks", "   ", "ANA", "edtLocal", "edtCPF", &i18n::mensagens::scpftamanho},
       // A valid CPF and no payer: the question, answered with Esc ("Não").
       {"no payer, not issued", "111.444.777-35", "", "edtReferente", "edtReferente", nullptr},

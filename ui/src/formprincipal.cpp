@@ -112,15 +112,14 @@ int PerguntarComCancelar(QWidget* pai, QMessageBox::Icon icone, const QString& t
   return -1;
 }
 
-// Why a CPF/CNPJ that fails its check is refused: a count of digits (and
-// capitals of an alphanumeric CNPJ) that is neither a CPF's nor a CNPJ's, or
-// check digits that do not match.
+// Why a CPF/CNPJ that fails its check is refused: check digits that do not
+// match the 11 digits of a CPF, the 14 of a CNPJ or the 14 digits and
+// capitals of an alphanumeric CNPJ; otherwise a count that is none of these.
 const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
-  const auto significativos = std::count_if(texto.begin(), texto.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-  });
-  return significativos == 11 || significativos == 14 ? i18n::mensagens::scpfdigitos
-                                                      : i18n::mensagens::scpftamanho;
+  const auto digitos = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto maiusculas = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool tamanhoCerto = digitos == 11 || digitos == 14 || (maiusculas > 0 && digitos + maiusculas == 14);
+  return tamanhoCerto ? i18n::mensagens::scpfdigitos : i18n::mensagens::scpftamanho;
 }
 
 }  // namespace
