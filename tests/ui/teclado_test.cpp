@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -264,6 +265,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   bool achouAba = false;
   bool marcou = false;
   QString focoInicial;
+  bool paraArquivo = false;
   AoAbrir<QPrintDialog> imprimir([&](QPrintDialog& d) {
     // The options are behind the dialog's "Opções" button until it is pressed.
     auto* duasVias = d.findChild<QCheckBox*>("chkDuasVias");
@@ -273,6 +275,13 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       return;
     }
     focoInicial = Foco(d)->metaObject()->className();
+    // The printer: the file, the last of the list (a print server may
+    // offer its queues first); End chooses it.
+    if (TabAte(d, [](QWidget* w) { return w->objectName() == QStringLiteral("printers"); })) {
+      auto* impressoras = qobject_cast<QComboBox*>(Foco(d));
+      QTest::keyClick(impressoras, Qt::Key_End);
+      paraArquivo = impressoras != nullptr && impressoras->currentIndex() == impressoras->count() - 1;
+    }
     if (!duasVias->isVisible()) {
       // "Options >>", in any language.
       const bool noBotao = TabAte(d, [](QWidget* w) {
@@ -300,6 +309,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   ASSERT_TRUE(imprimir.visto) << "Enter on the row did not open the print dialog";
   EXPECT_TRUE(achouAba) << "the \"Recibo\" tab is not reached by keys from a "
                         << focoInicial.toStdString();
+  EXPECT_TRUE(paraArquivo) << "the printer list is not reached by keys";
   EXPECT_TRUE(marcou) << "\"Duas vias por folha\" is not reached or checked by keys";
   // THEN the reprint is on paper and in the book, and the choice is kept.
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(reimpresso); }, 3000));
