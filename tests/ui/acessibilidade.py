@@ -253,11 +253,18 @@ def testar(programa):
     # Tab through the window as the user hears it.
     if esperar(lambda: (focado(app) or principal_).name == "Local") is False:
         falhar("the focus does not start in \"Local\"")
+    def nome_focado():
+        acc = focado(app)
+        return acc.name if acc is not None else None
+
+    # Each stop has a name of its own: the next is read once the focus has moved.
     ouvidos = []
+    anterior = "Local"
     for _ in ORDEM_TAB:
         programa.tecla("Tab")
-        acc = focado(app)
-        ouvidos.append(acc.name if acc is not None else None)
+        esperar(lambda: nome_focado() not in (None, anterior), 3)
+        anterior = nome_focado()
+        ouvidos.append(anterior)
     if ouvidos != ORDEM_TAB:
         falhar(f"Tab reads {ouvidos}, expected {ORDEM_TAB}")
 
