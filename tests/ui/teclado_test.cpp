@@ -222,6 +222,22 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
     EXPECT_EQ(r->situacao, livro::Situacao::Emitido);
   }
 
+  // WHEN Ctrl+S again on the same receipt: the question, answered by Esc
+  // (Cancelar). THEN no number is taken and the focus is back in its field.
+  Ativar();
+  const QString focoAntes = NomeDoFoco();
+  QString pergunta;
+  AoAbrir<QMessageBox> repetido([&pergunta](QMessageBox& m) {
+    pergunta = m.text();
+    QTest::keyClick(Foco(m) != nullptr ? Foco(m) : &m, Qt::Key_Escape);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(repetido.visto);
+  EXPECT_TRUE(pergunta.contains(QStringLiteral("000001"))) << pergunta.toStdString();
+  Ativar();
+  EXPECT_EQ(NomeDoFoco(), focoAntes);
+  EXPECT_EQ(livro::TLivroRecibos(dir_.filePath("recibos.db")).Quantidade(), 1);
+
   // WHEN Ctrl+H opens the history: the focus is in its search box.
   Ativar();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
