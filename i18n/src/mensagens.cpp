@@ -102,6 +102,15 @@ const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the desc
 const RecursoTexto sitensnegativo{"mensagens.sitensnegativo", "The items' total must be above zero"};
 const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"};
 const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
+const RecursoTexto scpfdigitos{"mensagens.scpfdigitos", "Invalid CPF/CNPJ: the check digits do not match"};
+const RecursoTexto scpftamanho{"mensagens.scpftamanho", "Invalid CPF/CNPJ: a CPF has 11 digits, a CNPJ 14"};
+const RecursoTexto senderecopagador{"mensagens.senderecopagador", "Payer's address"};
+const RecursoTexto senderecoemitente{"mensagens.senderecoemitente", "Issuer's address"};
+const RecursoTexto svalorextenso{"mensagens.svalorextenso", "Amount in words"};
+const RecursoTexto sbuscarrecibos{"mensagens.sbuscarrecibos", "Search the receipts"};
+const RecursoTexto speriodode{"mensagens.speriodode", "Period from"};
+const RecursoTexto speriodoate{"mensagens.speriodoate", "Period until"};
+const RecursoTexto slistarecibos{"mensagens.slistarecibos", "Receipts issued"};
 
 }  // namespace i18n::mensagens
 

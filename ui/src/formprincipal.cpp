@@ -29,7 +29,9 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <optional>
 #include <stdexcept>
 
@@ -121,6 +123,16 @@ int PerguntarComCancelar(QWidget* pai, QMessageBox::Icon icone, const QString& t
   return -1;
 }
 
+// Why a CPF/CNPJ that fails its check is refused: check digits that do not
+// match the 11 digits of a CPF, the 14 of a CNPJ or the 14 digits and
+// capitals of an alphanumeric CNPJ; otherwise a count that is none of these.
+const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
+  const auto digitos = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto maiusculas = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool tamanhoCerto = digitos == 11 || digitos == 14 || (maiusculas > 0 && digitos + maiusculas == 14);
+  return tamanhoCerto ? i18n::mensagens::scpfdigitos : i18n::mensagens::scpftamanho;
+}
+
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
@@ -191,6 +203,7 @@ void TformPrincipal::CriarControles() {
 
   CriarControlesLivro();
   CriarControlesPagamento();
+  NomearControles();
 
   for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
     setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
@@ -343,6 +356,7 @@ void TformPrincipal::edtValorChange() {
   if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
+    edtValorExtenso->setAccessibleDescription({});
     return;
   }
   const std::string extenso =
@@ -352,6 +366,7 @@ void TformPrincipal::edtValorChange() {
   // them whole.
   edtValorExtenso->setCursorPosition(0);
   edtValorExtenso->setToolTip(edtValorExtenso->text());
+  edtValorExtenso->setAccessibleDescription(edtValorExtenso->text());
 }
 
 void TformPrincipal::edtValorExit() {
@@ -379,6 +394,9 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
+    // The field keeps saying why (its accessible description) until it is
+    // changed, for a screen reader that comes back to it after the box.
+    edtCPF->setAccessibleDescription(DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto())));
     QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME),
                       QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
     caixa.exec();
@@ -570,6 +588,20 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     }
   }
   return QWidget::eventFilter(objeto, evento);
+}
+
+void TformPrincipal::NomearControles() {
+  for (const TRotuloDoCampo& r : kRotulosDosCampos) {
+    Filho<QLabel>(*this, r.rotulo)->setBuddy(Filho<QWidget>(*this, r.campo));
+  }
+  // The two "Endereço" labels read alike: whose address each is.
+  edtEndDestinatario->setAccessibleName(DeUtf8(std::string(i18n::mensagens::senderecopagador.Texto())));
+  edtEnderecoEmitente->setAccessibleName(DeUtf8(std::string(i18n::mensagens::senderecoemitente.Texto())));
+  // The words, read-only and no tab stop, say what they are; their whole
+  // text is the field's text and its description (edtValorChange).
+  edtValorExtenso->setAccessibleName(DeUtf8(std::string(i18n::mensagens::svalorextenso.Texto())));
+  // A reason given for a refused CPF/CNPJ holds until the field changes.
+  connect(edtCPF, &QLineEdit::textChanged, this, [this] { edtCPF->setAccessibleDescription({}); });
 }
 
 // The receipt book ---------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QTableView>
@@ -181,6 +182,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   dtpDe = data("dtpDe", QDate(hoje.year(), hoje.month(), 1));
   dtpAte = data("dtpAte", hoje);
   auto* ate = new QLabel(QStringLiteral("até"), this);
+  ate->setObjectName(QStringLiteral("lblAte"));
 
   modelo_ = new TModeloHistorico(this);
   tblRecibos = new QTableView(this);
@@ -259,7 +261,24 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   // A receipt this copy books or settles shows at once.
   connect(&emissor_, &TEmissor::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
 
+  PrepararTeclado();
   Protegido([this] { Consultar(); });
+}
+
+void TformRecibos::PrepararTeclado() {
+  // What a screen reader says of the controls that have no caption of their own.
+  auto texto = [](const i18n::RecursoTexto& r) { return QString::fromStdString(std::string(r.Texto())); };
+  edtBusca->setAccessibleName(texto(i18n::mensagens::sbuscarrecibos));
+  dtpDe->setAccessibleName(texto(i18n::mensagens::speriodode));
+  findChild<QLabel*>(QStringLiteral("lblAte"))->setBuddy(dtpAte);
+  dtpAte->setAccessibleName(texto(i18n::mensagens::speriodoate));
+  tblRecibos->setAccessibleName(texto(i18n::mensagens::slistarecibos));
+  // Tab leaves the list for the buttons (the arrows go through its rows),
+  // Enter on a row reprints it as a double click does, and Enter on a
+  // focused button presses it.
+  tblRecibos->setTabKeyNavigation(false);
+  tblRecibos->installEventFilter(this);
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
 }
 
 bool TformRecibos::event(QEvent* evento) {
@@ -288,6 +307,14 @@ bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
       Protegido([this] { btnEmitirDeNovoClick(); });
     }
     return true;
+  }
+  if (objeto == tblRecibos && evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+        (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      Protegido([this] { btnReimprimirClick(); });
+      return true;
+    }
   }
   return QWidget::eventFilter(objeto, evento);
 }

@@ -95,6 +95,17 @@ extern const RecursoTexto sitemdescricao;  // "Line %s: the description is missi
 extern const RecursoTexto sitensnegativo;  // "The items' total must be above zero"
 extern const RecursoTexto sumtrabalho;
 extern const RecursoTexto sajuda;
+// What a screen reader says of the fields (their accessible names and
+// descriptions) where the label beside them is not enough.
+extern const RecursoTexto scpfdigitos;           // "Invalid CPF/CNPJ: the check digits do not match"
+extern const RecursoTexto scpftamanho;           // "Invalid CPF/CNPJ: a CPF has 11 digits, a CNPJ 14"
+extern const RecursoTexto senderecopagador;      // "Payer's address"
+extern const RecursoTexto senderecoemitente;     // "Issuer's address"
+extern const RecursoTexto svalorextenso;         // "Amount in words"
+extern const RecursoTexto sbuscarrecibos;        // "Search the receipts"
+extern const RecursoTexto speriodode;            // "Period from"
+extern const RecursoTexto speriodoate;           // "Period until"
+extern const RecursoTexto slistarecibos;         // "Receipts issued"
 
 }  // namespace i18n::mensagens
 

@@ -103,6 +103,26 @@ inline constexpr const char* kOrdemTab[] = {
     "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar", "edtValorExtenso",
 };
 
+// Each label and the field it stands beside: the label names the field for
+// a screen reader (its buddy). The captions stay as they are, with no
+// accelerator key. One row per field.
+struct TRotuloDoCampo {
+  const char* rotulo;
+  const char* campo;
+};
+inline constexpr TRotuloDoCampo kRotulosDosCampos[] = {
+    {"lblLocal", "edtLocal"},
+    {"lblData", "dtpData"},
+    {"lblValor", "edtValor"},
+    {"lblDestinatario", "edtDestinatario"},
+    {"lblDestEndereco", "edtEndDestinatario"},
+    {"lblValorExtenso", "edtValorExtenso"},
+    {"lblReferente", "edtReferente"},
+    {"lblEmitente", "edtEmitente"},
+    {"lblCPF", "edtCPF"},
+    {"lblEmitEndereco", "edtEnderecoEmitente"},
+};
+
 // The row of the control named `nome`; null when the window has none.
 [[nodiscard]] constexpr const TDefinicaoControle* ControleJanela(std::string_view nome) {
   for (const TDefinicaoControle& c : kControlesJanela) {

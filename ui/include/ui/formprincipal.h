@@ -109,6 +109,9 @@ class TformPrincipal : public QWidget {
   QWidget* CriarControle(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
+  // What a screen reader says of each field: its label (kRotulosDosCampos),
+  // and a name of its own where the label alone is not enough.
+  void NomearControles();
 
   // Read once at start (LerConfiguracao), written on closing.
   std::unique_ptr<TConfiguracao> configuracao_;

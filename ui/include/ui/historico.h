@@ -105,6 +105,9 @@ class TformRecibos : public QWidget {
   // cancelled ones apart, for the present filter.
   void AtualizarTotais();
   void CriarControlesAno();
+  // Accessible names, and the keys: Tab through the controls, Enter on a
+  // row reprints it.
+  void PrepararTeclado();
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
