@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -241,6 +242,38 @@ TEST_F(Pagamento, LinhaDoPixNoPdfNasDuasVias) {
     // Level with "Assinatura" (10 pt there, 8 pt here: the same band).
     EXPECT_NEAR(pago[via].yMin, assinatura[via].yMin, 1.0);
   }
+}
+
+// The PDF of a cancelled receipt's reprint: "CANCELADO" once per copy,
+// drawn before (under) that copy's texts; none on a receipt that stands.
+TEST_F(Pagamento, ReimpressaoCanceladaNoPdfUmaMarcaPorVia) {
+  QTemporaryDir dir;
+  auto texto = [&](recibo::Situacao situacao) {
+    const QString arquivo = dir.filePath(QStringLiteral("recibo%1.pdf").arg(static_cast<int>(situacao)));
+    {
+      QFile saida(arquivo);
+      EXPECT_TRUE(saida.open(QIODevice::WriteOnly));
+      recibo::TRecibo r = teste::DadosDaPagina();
+      r.numero = 1;
+      r.reimpressao = true;
+      r.situacao = situacao;
+      GravarPdf(saida, r, true);
+    }
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT), {"-raw", "-enc", "UTF-8", arquivo, "-"});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+  };
+  const QString cancelado = texto(recibo::Situacao::Cancelado);
+  const QString emitido = texto(recibo::Situacao::Emitido);
+  EXPECT_EQ(cancelado.count(QStringLiteral("CANCELADO")), 2) << cancelado.toStdString();
+  EXPECT_EQ(emitido.count(QStringLiteral("CANCELADO")), 0);
+  // Each mark comes before its copy's "RECIBO", and the rest is unchanged.
+  const qsizetype primeira = cancelado.indexOf(QStringLiteral("CANCELADO"));
+  const qsizetype segunda = cancelado.indexOf(QStringLiteral("CANCELADO"), primeira + 1);
+  EXPECT_LT(primeira, cancelado.indexOf(QStringLiteral("RECIBO")));
+  EXPECT_LT(segunda, cancelado.indexOf(QStringLiteral("RECIBO"), cancelado.indexOf(QStringLiteral("RECIBO")) + 1));
+  EXPECT_EQ(QString(cancelado).remove(QStringLiteral("CANCELADO ")), emitido);
 }
 
 }  // namespace

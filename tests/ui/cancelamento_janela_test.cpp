@@ -348,6 +348,31 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
 }
 
+// The same texts with another payment form is another receipt on paper:
+// no question about reprinting the last one.
+TEST_F(CancelamentoNaJanela, OutraFormaDePagamentoNaoEOMesmoRecibo) {
+  Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  Campo("edtValor")->setText("100");
+  SalvarComEnter();
+  Ativar(janela_.get());
+  Responder<QDialog> dinheiro(
+      [](QDialog& d) {
+        auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
+        if (formas != nullptr) formas->setCurrentIndex(formas->findText("Dinheiro"));
+        return true;
+      },
+      QStringLiteral("dlgFormaPagamento"));
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
+  ASSERT_TRUE(dinheiro.visto);
+  Responder<QMessageBox> pergunta([](QMessageBox&) { return false; });
+  SalvarComEnter();
+  EXPECT_FALSE(pergunta.visto);
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 2);
+  EXPECT_EQ(livro.Ler(1)->formaPagamento, "");
+  EXPECT_EQ(livro.Ler(2)->formaPagamento, "Dinheiro");
+}
+
 TEST_F(CancelamentoNaJanela, EmitentesDoLivroCompletamCpfEEndereco) {
   {
     livro::TLivroRecibos livro(Livro());

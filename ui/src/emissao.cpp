@@ -160,14 +160,16 @@ void TEmissor::LembrarEmitido(const recibo::TRecibo& recibo) {
 }
 
 std::int64_t TEmissor::RepeteOUltimo(const recibo::TRecibo& recibo) const {
-  if (!ultimo_) return 0;
+  // A correction is meant to take a new number in place of another.
+  if (!ultimo_ || recibo.substitui != 0) return 0;
   const recibo::TRecibo& u = *ultimo_;
   const bool mesmo = u.valorCentavos == recibo.valorCentavos && u.local == recibo.local &&
                      u.data == recibo.data && u.pagador == recibo.pagador &&
                      u.enderecoPagador == recibo.enderecoPagador && u.valorExtenso == recibo.valorExtenso &&
                      u.referente == recibo.referente && u.emitente == recibo.emitente &&
                      u.cpfCnpj == recibo.cpfCnpj && u.enderecoEmitente == recibo.enderecoEmitente &&
-                     u.itens == recibo.itens;
+                     u.itens == recibo.itens && u.formaPagamento == recibo.formaPagamento &&
+                     u.referenciaPagamento == recibo.referenciaPagamento;
   return mesmo ? u.numero : 0;
 }
 

@@ -90,7 +90,8 @@ class TEmissor : public QObject {
 
   // The number of the last new receipt this copy booked and sent out whole
   // (printed, or saved as a PDF) when `recibo` says the same as it on paper
-  // (all but the number and where it went); 0 otherwise.
+  // (all but the number and where it went); 0 otherwise, and always 0 for
+  // a correction.
   [[nodiscard]] std::int64_t RepeteOUltimo(const recibo::TRecibo& recibo) const;
 
  signals:
