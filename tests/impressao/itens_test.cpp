@@ -160,10 +160,17 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
     if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
     EXPECT_GE(p.xMin, kTabelaItensX - kFolga) << p.texto;
     EXPECT_LE(p.xMax, kTabelaItensX + kTabelaItensLargura + kFolga) << p.texto;
+    // Each text inside its own cell: a clipped text would run past it.
+    const double largura = (kTabelaItensLargura - kTabelaItensIntervalo) / 2;
+    const double coluna = p.xMin < kTabelaItensX + largura ? kTabelaItensX
+                                                           : kTabelaItensX + largura + kTabelaItensIntervalo;
     if (p.texto == "999.999.999,99") {
       ++valores;
+      EXPECT_GE(p.xMin, coluna + largura - kTabelaItensLarguraValor - kFolga) << p.texto;
+      EXPECT_LE(p.xMax, coluna + largura + kFolga) << p.texto;
     } else {
       descricoes.push_back(p.texto);
+      EXPECT_LE(p.xMax, coluna + largura - kTabelaItensLarguraValor - 1 + kFolga) << p.texto;
     }
   }
   std::vector<std::string> esperadas;
