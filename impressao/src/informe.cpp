@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <stdexcept>
 
 #include "brtext/formato.h"
@@ -84,21 +85,56 @@ void CabecalhoTabela(Pagina& p) {
   p.Avancar(kLinha + 1);
 }
 
+// What a receipt refers to in lines that each fit the column at 9 pt,
+// broken between words; a word too long for a line is fitted on its own.
+std::vector<std::string> LinhasDoReferente(Pagina& p, const std::string& texto, double largura) {
+  const RetanguloPixels r = p.mm().RetanguloEmPixels(0, 0, largura, 0);
+  const long long disponivel = static_cast<long long>(r.direita) - r.esquerda;
+  std::vector<std::string> linhas;
+  std::string atual;
+  std::size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    const std::size_t fim = std::min(texto.find(' ', inicio), texto.size());
+    const std::string palavra = texto.substr(inicio, fim - inicio);
+    const std::string junto = atual.empty() ? palavra : atual + ' ' + palavra;
+    if (atual.empty() || p.canvas().MedirTexto(junto).largura <= disponivel) {
+      atual = junto;
+    } else {
+      linhas.push_back(atual);
+      atual = palavra;
+    }
+    inicio = fim + 1;
+  }
+  linhas.push_back(atual);
+  return linhas;
+}
+
 void TabelaRecibos(Pagina& p, const std::vector<recibo::TRecibo>& recibos) {
   p.Reservar(3 * kLinha);
   CabecalhoTabela(p);
+  const Coluna& referente = kColunas[2];
   for (const recibo::TRecibo& r : recibos) {
+    p.Fonte(9, false);
+    const std::vector<std::string> linhas = LinhasDoReferente(p, Referente(r), referente.largura);
+    const double altura = kLinha * static_cast<double>(linhas.size());
     const double antes = p.y();
-    p.Reservar(kLinha);
+    p.Reservar(altura);
     if (p.y() < antes) CabecalhoTabela(p);  // on a new page
     p.Fonte(9, false);
-    const std::string textos[] = {recibo::NumeroSeisDigitos(r.numero), recibo::DataDiaMesAno(r.data), Referente(r),
+    const std::string textos[] = {recibo::NumeroSeisDigitos(r.numero), recibo::DataDiaMesAno(r.data), std::string(),
                                   Valor(r.valorCentavos)};
     for (std::size_t i = 0; i < std::size(kColunas); ++i) {
       const Coluna& c = kColunas[i];
-      p.mm().DesenharTextoAjustado(textos[i], c.alinhamento, c.x, p.y(), c.largura, kLinha, 9);
+      if (i == 2) {
+        for (std::size_t l = 0; l < linhas.size(); ++l) {
+          p.mm().DesenharTextoAjustado(linhas[l], c.alinhamento, c.x, p.y() + kLinha * static_cast<double>(l),
+                                       c.largura, kLinha, 9);
+        }
+      } else {
+        p.mm().DesenharTextoAjustado(textos[i], c.alinhamento, c.x, p.y(), c.largura, kLinha, 9);
+      }
     }
-    p.Avancar(kLinha);
+    p.Avancar(altura);
   }
 }
 

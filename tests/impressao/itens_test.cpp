@@ -160,10 +160,17 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
     if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
     EXPECT_GE(p.xMin, kTabelaItensX - kFolga) << p.texto;
     EXPECT_LE(p.xMax, kTabelaItensX + kTabelaItensLargura + kFolga) << p.texto;
+    // Each text inside its own cell: a clipped text would run past it.
+    const double largura = (kTabelaItensLargura - kTabelaItensIntervalo) / 2;
+    const double coluna = p.xMin < kTabelaItensX + largura ? kTabelaItensX
+                                                           : kTabelaItensX + largura + kTabelaItensIntervalo;
     if (p.texto == "999.999.999,99") {
       ++valores;
+      EXPECT_GE(p.xMin, coluna + largura - kTabelaItensLarguraValor - kFolga) << p.texto;
+      EXPECT_LE(p.xMax, coluna + largura + kFolga) << p.texto;
     } else {
       descricoes.push_back(p.texto);
+      EXPECT_LE(p.xMax, coluna + largura - kTabelaItensLarguraValor - 1 + kFolga) << p.texto;
     }
   }
   std::vector<std::string> esperadas;
@@ -232,6 +239,7 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
     }
     void Texto(const RetanguloPixels& r, int, int, std::string_view t) override {
       baseMaxima = std::max(baseMaxima, r.base);
+      if (MedirTexto(t).largura > r.direita - r.esquerda) cortados.emplace_back(t);
       textos.emplace_back(paginas, std::string(t));
     }
     void MoverPara(int, int) override {}
@@ -241,6 +249,7 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
       return true;
     }
     int pontos = 10, esticamento = 100, paginas = 1, baseMaxima = 0;
+    std::vector<std::string> cortados;
     std::vector<std::pair<int, std::string>> textos;
   } canvas;
   std::vector<recibo::TRecibo> recibos;
@@ -253,7 +262,22 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
     x.referente = "ALUGUEL";
     recibos.push_back(x);
   }
+  // A long text of what one receipt refers to goes on as many lines as it
+  // needs, each within its column (15 + 44 .. 15 + 150 mm), none cut.
+  recibos[3].referente = std::string(300, 'A');
+  for (int i = 0; i < 30; ++i) recibos[4].referente += "PALAVRA" + std::to_string(i) + " ";
+  recibos[4].referente.pop_back();
   DesenharInforme(canvas, 2026, ResumirAno(recibos, {}), 297);
+  std::vector<std::string> linhas;
+  for (const auto& [pagina, texto] : canvas.textos) {
+    if (texto.find("PALAVRA") != std::string::npos) linhas.push_back(texto);
+  }
+  EXPECT_GE(linhas.size(), 4u);
+  std::string lido;
+  for (const std::string& l : linhas) lido += (lido.empty() ? "" : " ") + l;
+  EXPECT_EQ(lido, recibos[4].referente);
+  // Nothing cut but the one word longer than its column, fitted alone.
+  EXPECT_EQ(canvas.cortados, std::vector<std::string>{std::string(300, 'A')});
   EXPECT_GE(canvas.paginas, 3);  // ANA's 70 lines take two pages; BRUNO a third
   EXPECT_LE(canvas.baseMaxima, 2820);  // 297 - 15 mm
   int titulos = 0;
