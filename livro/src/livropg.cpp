@@ -427,7 +427,8 @@ std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, 
   auto contem = [&texto](const char* trecho) { return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive); };
   const QString classe = sqlstate.left(2);
   if (sqlstate == QLatin1String("28P01") || classe == QLatin1String("28") ||
-      (sqlstate.isEmpty() && (contem("password") || contem("authentication") || contem("pg_hba")))) {
+      (sqlstate.isEmpty() && (contem("password") || contem("authentication") || contem("pg_hba") ||
+                                contem("role \"")))) {
     return comCausa(Texto(msg::scausasenha));
   }
   if (sqlstate == QLatin1String("3D000") || (sqlstate.isEmpty() && contem("database") && contem("does not exist"))) {
