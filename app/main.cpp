@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "copialivro.h"
 #include "i18n/traducoes.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
+  if (const auto codigo = CopiarLivroDaLinhaDeComando(argc, argv)) return *codigo;
 
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);

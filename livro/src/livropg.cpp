@@ -420,6 +420,17 @@ std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquiv
   return std::make_unique<TLivroRecibos>(arquivo, esperaMs);
 }
 
+std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao) {
+  if (!LivroNoServidor(conexao)) throw ErroLivro(Texto(msg::scopiarsemservidor));
+  if (!QFileInfo::exists(arquivo)) {
+    throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {Utf8(arquivo), Texto(msg::senoent)}));
+  }
+  TLivroPostgres servidor(conexao);
+  const std::int64_t copiados = servidor.CopiarDe(arquivo);
+  return Formatar(msg::scopiado.Texto(), {std::to_string(copiados), Utf8(servidor.Servidor()),
+                                          recibo::NumeroSeisDigitos(servidor.ProximoNumero())});
+}
+
 std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, bool escrita,
                                  const QString& servidor) {
   const std::string s = Utf8(servidor);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +19,8 @@
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "recibo_nome.h"
 #include "recibo/recibo.h"
 #include "ui/campos.h"
 #include "ui/emissao.h"
@@ -181,6 +184,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   auto* botoes = new QHBoxLayout;
   botoes->addWidget(btnReimprimir);
   botoes->addWidget(btnExportarCsv);
+  CriarCopiaLivro(botoes);
   botoes->addStretch();
   botoes->addWidget(btnFechar);
   auto* arranjo = new QVBoxLayout(this);
@@ -333,6 +337,29 @@ void TformRecibos::btnExportarCsvClick() {
     QCoreApplication::processEvents();
     return !progresso.wasCanceled();
   });
+}
+
+// "Copiar livro para o servidor" ------------------------------------------
+
+void TformRecibos::CriarCopiaLivro(QHBoxLayout* botoes) {
+  btnCopiarLivro = new QPushButton(QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto().data()), this);
+  btnCopiarLivro->setObjectName(QStringLiteral("btnCopiarLivro"));
+  btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
+  btnCopiarLivro->setToolTip(QStringLiteral("Copia o livro deste computador (%1) para o livro vazio do servidor")
+                                 .arg(emissor_.ArquivoLivro()));
+  // Only where the setting Livro= names a server to copy to.
+  btnCopiarLivro->setVisible(livro::LivroNoServidor(emissor_.ConexaoLivro()));
+  botoes->addWidget(btnCopiarLivro);
+  connect(btnCopiarLivro, &QPushButton::clicked, this, [this] { Protegido([this] { btnCopiarLivroClick(); }); });
+}
+
+void TformRecibos::btnCopiarLivroClick() {
+  const std::string mensagem = emissor_.CopiarLivroParaServidor();
+  QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), QString::fromStdString(mensagem),
+                    QMessageBox::Ok, this);
+  caixa.setObjectName(QStringLiteral("msgLivroCopiado"));
+  caixa.exec();
+  Consultar();
 }
 
 }  // namespace ui

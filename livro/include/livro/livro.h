@@ -248,6 +248,10 @@ class TLivroPostgres final : public TLivro {
 // `arquivo` when the setting is empty.
 [[nodiscard]] std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquivo,
                                                  int esperaMs = 3000);
+// "Copiar livro para o servidor": the SQLite book at `arquivo` copied into
+// the empty book on the server `conexao` (TLivroPostgres::CopiarDe); returns
+// the message for the user, throws ErroLivro with the reason.
+[[nodiscard]] std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao);
 // The words of a history search as the book keeps them: accents and case
 // aside, split where a letter or digit ends, at most kPalavrasBusca of the
 // first kTamanhoBusca characters of `texto` (all of them with `todas`).

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +69,8 @@ class TformRecibos : public QWidget {
   void Consultar();
   void btnReimprimirClick();
   void btnExportarCsvClick();
+  // The SQLite book beside the settings copied to the server's empty book.
+  void btnCopiarLivroClick();
 
  protected:
   bool event(QEvent* evento) override;
@@ -76,6 +79,7 @@ class TformRecibos : public QWidget {
  private:
   // The columns' widths for the list's width: see historico.cpp.
   void AjustarColunas();
+  void CriarCopiaLivro(QHBoxLayout* botoes);
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -91,6 +95,7 @@ class TformRecibos : public QWidget {
   QPushButton* btnExportarCsv;
   QPushButton* btnFechar;
   QLabel* lblAviso;
+  QPushButton* btnCopiarLivro = nullptr;
 };
 
 }  // namespace ui
