@@ -12,8 +12,9 @@ namespace ui {
 namespace {
 
 constexpr char kSecao[] = "Config";
-// The keys the program reads: the window's four and the issuing options.
-constexpr const char* kChaves[] = {"Local", "Emitente", "CPF/CNPJ", "Endereço", "DuasVias", "PastaPDF"};
+// The keys the program reads: the window's four, the issuing options and
+// where the book is (Livro=, a PostgreSQL server; empty: the file beside).
+constexpr const char* kChaves[] = {"Local", "Emitente", "CPF/CNPJ", "Endereço", "DuasVias", "PastaPDF", "Livro"};
 
 using Valores = std::vector<std::pair<std::string, std::string>>;
 
