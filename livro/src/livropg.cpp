@@ -846,17 +846,35 @@ std::int64_t TLivroPostgres::CopiarDe(const QString& arquivo) {
       if (!recibos.exec(QStringLiteral("SELECT %1, processo FROM recibos ORDER BY numero").arg(QLatin1String(kColunas)))) {
         throw lerFalhou(recibos);
       }
-      QSqlQuery inserir = bd.Preparar(
-          QStringLiteral("INSERT INTO recibos (%1, processo, busca) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %2)")
-              .arg(QLatin1String(kColunas), QLatin1String(kBuscaDoTexto)),
-          true);
-      while (recibos.next()) {
-        for (int i = 0; i < 15; ++i) inserir.bindValue(i, recibos.value(i));
-        inserir.bindValue(15, PalavrasDoRecibo(Utf8(recibos.value(5).toString()), Utf8(recibos.value(8).toString())));
+      // A few hundred rows a statement: a book of years goes in minutes,
+      // not hours, over a network.
+      constexpr int kLote = 500, kColunasLote = 16;
+      const QString tupla = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)").arg(QLatin1String(kBuscaDoTexto));
+      auto sqlLote = [&](int linhas) {
+        QStringList tuplas;
+        for (int i = 0; i < linhas; ++i) tuplas << tupla;
+        return QStringLiteral("INSERT INTO recibos (%1, processo, busca) VALUES ").arg(QLatin1String(kColunas)) +
+               tuplas.join(QStringLiteral(", "));
+      };
+      std::optional<QSqlQuery> loteCheio;
+      QVariantList valores;
+      auto gravar = [&](int linhas) {
+        if (linhas == 0) return;
+        if (linhas == kLote && !loteCheio) loteCheio = bd.Preparar(sqlLote(kLote), true);
+        QSqlQuery avulso = linhas == kLote ? QSqlQuery() : bd.Preparar(sqlLote(linhas), true);
+        QSqlQuery& inserir = linhas == kLote ? *loteCheio : avulso;
+        for (int i = 0; i < valores.size(); ++i) inserir.bindValue(i, valores[i]);
         bd.Rodar(inserir, true);
+        valores.clear();
+      };
+      while (recibos.next()) {
+        for (int i = 0; i < 15; ++i) valores << recibos.value(i);
+        valores << PalavrasDoRecibo(Utf8(recibos.value(5).toString()), Utf8(recibos.value(8).toString()));
         maior = std::max<std::int64_t>(maior, recibos.value(0).toLongLong());
         ++copiados;
+        if (valores.size() == kLote * kColunasLote) gravar(kLote);
       }
+      gravar(static_cast<int>(valores.size() / kColunasLote));
       if (recibos.lastError().isValid()) throw lerFalhou(recibos);
 
       QSqlQuery reimpressoes(sqlite);

@@ -644,4 +644,29 @@ TEST_F(Servidor, LivroCopiadoParaServidorVazioGuardaNumerosECsvIgual) {
   EXPECT_EQ(servidor.Quantidade(), 4);
 }
 
+// A book of more rows than one statement of the copy takes (two full ones
+// and one more row): every row there, the same bytes in the CSV.
+TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(arquivo); }
+  ASSERT_TRUE(Cru(false, arquivo).Exec(QStringLiteral(
+      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1001)"
+      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-16', 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
+      " '', '', '', 'PDF', 'emitido' FROM n")));
+  livro::TLivroRecibos sqlite(arquivo);
+  livro::TLivroPostgres servidor(UriServidor());
+  EXPECT_EQ(servidor.CopiarDe(arquivo), 1001);
+  EXPECT_EQ(servidor.ProximoNumero(), 1002);
+  EXPECT_EQ(Numeros(servidor, {QStringLiteral("pagador 1000"), {}, {}}), std::vector<std::int64_t>{1000});
+  QBuffer a, b;
+  a.open(QIODevice::WriteOnly);
+  b.open(QIODevice::WriteOnly);
+  EXPECT_EQ(sqlite.ExportarCsv(a), 1001);
+  EXPECT_EQ(servidor.ExportarCsv(b), 1001);
+  EXPECT_EQ(a.data(), b.data());
+}
+
 }  // namespace
