@@ -904,6 +904,8 @@ std::int64_t TLivroPostgres::CopiarDe(const QString& arquivo) {
       QSqlQuery contador = bd.Preparar(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = ? WHERE id = 1"), true);
       contador.addBindValue(static_cast<qlonglong>(maior));
       bd.Rodar(contador, true);
+      // The planner's figures for the rows just come, before the first search.
+      bd.Executar(QStringLiteral("ANALYZE recibos"), true);
       return copiados;
     });
   });
