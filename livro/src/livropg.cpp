@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <atomic>
+#include <limits>
 #include <libpq-fe.h>
 #include <set>
 
@@ -213,8 +214,27 @@ struct Pagina {
   QVariantList valores;
 };
 
+// A search of words runs in two steps (RodarPagina): the newest kJanela
+// receipts first, read in order and tested one by one, which finds a common
+// word's page at once; then, when that page is not full, the older ones
+// through the words' index, which finds a rare word's few receipts at once.
+// The server's planner, left alone, reads the whole book in order for a
+// word that is nowhere.
+constexpr int kJanela = 10000;
+struct Faixa {
+  std::optional<qlonglong> piso;  // only receipts from this number up, read in order
+  std::optional<qlonglong> teto;  // only receipts below this number, through the index
+  bool comNumero = true;          // the receipt of the typed number first
+};
+
+// The number a text typed alone names ("000123"), or 0.
+qlonglong NumeroDigitado(const QString& texto) {
+  static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
+  return soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+}
+
 Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisDe, int limite,
-                    const char* colunas) {
+                    const char* colunas, const Faixa& faixa = {}) {
   const QString de = filtro.de ? filtro.de->toString(Qt::ISODate) : QStringLiteral("0000");
   const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
   const bool comDatas = filtro.de.has_value() || filtro.ate.has_value();
@@ -233,10 +253,9 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
     p.valores << de << ate;
     if (depoisDe) p.valores << DeUtf8(depoisDe->data) << static_cast<qlonglong>(depoisDe->numero);
   } else {
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,18}$"));
     static const QRegularExpression quantia(
         QStringLiteral("^(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,15})(?:,[0-9]{1,2})?$"));
-    const qlonglong numero = soDigitos.match(texto).hasMatch() ? texto.toLongLong() : 0;
+    const qlonglong numero = NumeroDigitado(texto);
     std::optional<std::int64_t> centavos;
     if (quantia.match(texto).hasMatch()) {
       static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
@@ -246,23 +265,46 @@ Pagina MontarPagina(const FiltroHistorico& filtro, const LinhaHistorico* depoisD
     for (const QString& palavra : palavras) termos << QLatin1Char('\'') + palavra.left(kTamanhoPalavra) + QStringLiteral("':*");
     const bool depoisDoNumero = depoisDe != nullptr && depoisDe->numero == numero;
     const bool limitar = depoisDe != nullptr && !depoisDoNumero;
-    const QString menor = limitar ? QStringLiteral(" AND numero < ?") : QString();
-    QString achados = QStringLiteral(
-                          "SELECT numero FROM recibos WHERE busca @@ CAST(? AS tsquery)"
-                          " AND data >= ? AND data <= ? AND numero <> ?%1")
-                          .arg(menor);
-    p.valores << termos.join(QStringLiteral(" & ")) << de << ate << numero;
-    if (limitar) p.valores << static_cast<qlonglong>(depoisDe->numero);
+    // The range of numbers of this step, for the words and the amounts alike.
+    QString faixaSql;
+    QVariantList faixaValores;
+    if (limitar) {
+      faixaSql += QStringLiteral(" AND numero < ?");
+      faixaValores << static_cast<qlonglong>(depoisDe->numero);
+    }
+    if (faixa.teto) {
+      faixaSql += QStringLiteral(" AND numero < ?");
+      faixaValores << *faixa.teto;
+    }
+    if (faixa.piso) {
+      faixaSql += QStringLiteral(" AND numero >= ?");
+      faixaValores << *faixa.piso;
+    }
+    const QString consulta = termos.join(QStringLiteral(" & "));
+    QString achados;
+    if (faixa.piso) {
+      // OFFSET 0 keeps the range apart: read in order, each row tested.
+      achados = QStringLiteral("SELECT numero FROM (SELECT numero, busca, data FROM recibos WHERE true%1 OFFSET 0) j"
+                               " WHERE busca @@ CAST(? AS tsquery) AND data >= ? AND data <= ? AND numero <> ?")
+                    .arg(faixaSql);
+      p.valores << faixaValores << consulta << de << ate << numero;
+    } else {
+      achados = QStringLiteral("SELECT numero FROM recibos WHERE busca @@ CAST(? AS tsquery)"
+                               " AND data >= ? AND data <= ? AND numero <> ?%1")
+                    .arg(faixaSql);
+      p.valores << consulta << de << ate << numero << faixaValores;
+    }
     if (centavos) {
       achados += QStringLiteral(" UNION SELECT numero FROM recibos WHERE valor_centavos = ?"
                                 " AND data >= ? AND data <= ? AND numero <> ?%1")
-                     .arg(menor);
-      p.valores << static_cast<qlonglong>(*centavos) << de << ate << numero;
-      if (limitar) p.valores << static_cast<qlonglong>(depoisDe->numero);
+                     .arg(faixaSql);
+      p.valores << static_cast<qlonglong>(*centavos) << de << ate << numero << faixaValores;
     }
-    QString ids = QStringLiteral("SELECT 1 AS ordem, numero FROM (%1 ORDER BY numero DESC LIMIT ?) a").arg(achados);
+    // Through the index: "+ 0" keeps the planner from reading in order.
+    QString ids = QStringLiteral("SELECT 1 AS ordem, numero FROM (SELECT numero FROM (%1) u ORDER BY numero%2 DESC LIMIT ?) a")
+                      .arg(achados, faixa.teto ? QStringLiteral(" + 0") : QString());
     p.valores << limite;
-    if (depoisDe == nullptr) {
+    if (depoisDe == nullptr && faixa.comNumero) {
       ids = QStringLiteral("SELECT 0 AS ordem, numero FROM recibos WHERE numero = ? AND data >= ? AND data <= ?"
                            " UNION ALL ") + ids;
       QVariantList antes{numero, de, ate};
@@ -400,6 +442,43 @@ class TLivroPostgres::Conexao {
   int enviados_ = 0;
   QSqlDatabase bd_;
 };
+
+namespace {
+
+// Reads the page of `filtro` after `depoisDe`, calling `ler` on each row in
+// the history's order; returns the rows read. A search of words goes in the
+// two steps told at kJanela.
+template <typename Ler>
+int RodarPagina(TLivroPostgres::Conexao& bd, const FiltroHistorico& filtro, const LinhaHistorico* depoisDe,
+                int limite, const char* colunas, Ler&& ler) {
+  auto rodar = [&](const Pagina& p) {
+    QSqlQuery consulta = bd.Preparar(p.sql, false);
+    for (const QVariant& v : p.valores) consulta.addBindValue(v);
+    bd.Rodar(consulta, false);
+    int n = 0;
+    while (consulta.next()) {
+      ler(consulta);
+      ++n;
+    }
+    return n;
+  };
+  const QString texto = filtro.texto.left(kTamanhoBusca).trimmed();
+  if (PalavrasDeBusca(texto).isEmpty()) return rodar(MontarPagina(filtro, depoisDe, limite, colunas));
+  // Where the newest kJanela receipts below the page's start end.
+  const bool limitar = depoisDe != nullptr && depoisDe->numero != NumeroDigitado(texto);
+  QSqlQuery janela = bd.Preparar(
+      QStringLiteral("SELECT numero FROM recibos WHERE numero < ? ORDER BY numero DESC OFFSET ? LIMIT 1"), false);
+  janela.addBindValue(limitar ? static_cast<qlonglong>(depoisDe->numero) : std::numeric_limits<qlonglong>::max());
+  janela.addBindValue(kJanela - 1);
+  bd.Rodar(janela, false);
+  if (!janela.next()) return rodar(MontarPagina(filtro, depoisDe, limite, colunas));  // a small book: one step
+  const qlonglong piso = janela.value(0).toLongLong();
+  const int novos = rodar(MontarPagina(filtro, depoisDe, limite, colunas, Faixa{piso, std::nullopt, true}));
+  if (novos >= limite) return novos;
+  return novos + rodar(MontarPagina(filtro, depoisDe, limite - novos, colunas, Faixa{std::nullopt, piso, false}));
+}
+
+}  // namespace
 
 QStringList PalavrasDeBusca(const QString& texto, bool todas) {
   // Accents go with the marks the decomposed text gives them ("Ã" is "A"
@@ -695,19 +774,15 @@ std::vector<Pagador> TLivroPostgres::Pagadores(const QString& prefixo, int limit
 std::vector<LinhaHistorico> TLivroPostgres::PaginaHistorico(const FiltroHistorico& filtro,
                                                             const LinhaHistorico* depoisDe, int limite) const {
   if (limite <= 0) return {};
-  const Pagina p = MontarPagina(filtro, depoisDe, limite, kColunasPagina);
   Conexao& bd = *bd_;
   return bd.Operacao([&] {
-    QSqlQuery consulta = bd.Preparar(p.sql, false);
-    for (const QVariant& v : p.valores) consulta.addBindValue(v);
-    bd.Rodar(consulta, false);
     std::vector<LinhaHistorico> linhas;
     linhas.reserve(static_cast<std::size_t>(limite));
-    while (consulta.next()) {
+    RodarPagina(bd, filtro, depoisDe, limite, kColunasPagina, [&linhas](QSqlQuery& consulta) {
       linhas.push_back({consulta.value(0).toLongLong(), Utf8(consulta.value(1).toString()),
                         Utf8(consulta.value(2).toString()), consulta.value(3).toLongLong(),
                         Utf8(consulta.value(4).toString()), SituacaoDoNome(Utf8(consulta.value(5).toString()))});
-    }
+    });
     return linhas;
   });
 }
@@ -726,14 +801,10 @@ std::int64_t TLivroPostgres::ExportarCsv(QIODevice& saida, const FiltroHistorico
   interno::EscritorCsv escritor;
   Conexao& bd = *bd_;
   for (;;) {
-    const Pagina p = MontarPagina(filtro, primeira ? nullptr : &ultima, kFatia, kColunasCsv);
+    const LinhaHistorico depoisDe = ultima;
     const int lidas = bd.Operacao([&] {
-      QSqlQuery consulta = bd.Preparar(p.sql, false);
-      for (const QVariant& v : p.valores) consulta.addBindValue(v);
-      bd.Rodar(consulta, false);
-      int n = 0;
       std::string textos[14];
-      while (consulta.next()) {
+      return RodarPagina(bd, filtro, primeira ? nullptr : &depoisDe, kFatia, kColunasCsv, [&](QSqlQuery& consulta) {
         for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13}) textos[i] = Utf8(consulta.value(i).toString());
         interno::CamposCsv c;
         c.numero = consulta.value(0).toLongLong();
@@ -757,9 +828,7 @@ std::int64_t TLivroPostgres::ExportarCsv(QIODevice& saida, const FiltroHistorico
         }
         ultima.numero = c.numero;
         ultima.data = textos[1];
-        ++n;
-      }
-      return n;
+      });
     });
     primeira = false;
     linhas += lidas;

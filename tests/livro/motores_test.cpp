@@ -669,4 +669,55 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   EXPECT_EQ(a.data(), b.data());
 }
 
+// A book larger than the newest receipts a search reads in order before it
+// turns to the words' index: both books, the same rows, page by page, for
+// words common and rare, old and new, a number and an amount.
+TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(arquivo); }
+  // Every receipt "LOTE <n>"; a few old and one new "RARO"; some of the
+  // amount 1.500,00; dates over a year.
+  ASSERT_TRUE(Cru(false, arquivo).Exec(QStringLiteral(
+      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12050)"
+      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+      " SELECT x, '2026-12-16T12:00:00Z', CASE WHEN x % 997 = 0 THEN 150000 ELSE x END, 'X',"
+      " date('2026-01-01', '+' || (x % 365) || ' days'),"
+      " CASE WHEN x IN (5, 17, 12040) THEN 'JOSÉ RARO ' || x ELSE 'LOTE ' || x END, '', '',"
+      " 'ALUGUEL', '', '', '', 'PDF', 'emitido' FROM n")));
+  livro::TLivroRecibos sqlite(arquivo);
+  livro::TLivroPostgres servidor(UriServidor());
+  ASSERT_EQ(servidor.CopiarDe(arquivo), 12050);
+
+  using F = livro::FiltroHistorico;
+  const F filtros[] = {
+      F{QStringLiteral("raro"), {}, {}},
+      F{QStringLiteral("jose"), {}, {}},
+      F{QStringLiteral("lote"), {}, {}},
+      F{QStringLiteral("lote 100"), {}, {}},
+      F{QStringLiteral("17"), {}, {}},
+      F{QStringLiteral("1.500,00"), {}, {}},
+      F{QStringLiteral("nenhum"), {}, {}},
+      F{QStringLiteral("raro"), QDate(2026, 1, 1), QDate(2026, 1, 31)},
+      F{QStringLiteral("aluguel lote 5"), QDate(2026, 3, 1), QDate(2026, 3, 31)},
+  };
+  for (const F& f : filtros) {
+    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
+    for (int pagina : {1000, 7}) {
+      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
+    }
+  }
+  EXPECT_EQ(Numeros(servidor, {QStringLiteral("raro"), {}, {}}, 1), (std::vector<std::int64_t>{12040, 17, 5}));
+  EXPECT_EQ(Numeros(servidor, {QStringLiteral("nenhum"), {}, {}}), std::vector<std::int64_t>{});
+  EXPECT_EQ(Numeros(servidor, {QStringLiteral("lote"), {}, {}}).size(), 12047u);
+  // The CSV of a search: the same bytes.
+  QBuffer a, b;
+  a.open(QIODevice::WriteOnly);
+  b.open(QIODevice::WriteOnly);
+  EXPECT_EQ(sqlite.ExportarCsv(a, {QStringLiteral("raro"), {}, {}}), 3);
+  EXPECT_EQ(servidor.ExportarCsv(b, {QStringLiteral("raro"), {}, {}}), 3);
+  EXPECT_EQ(a.data(), b.data());
+}
+
 }  // namespace
