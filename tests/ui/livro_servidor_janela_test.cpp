@@ -181,4 +181,56 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
   qputenv("HOME", casaAntiga);
 }
 
+// "Copiar livro para o servidor" in the history window of a desk whose
+// settings name the server: the SQLite book beside them goes to the empty
+// server book with its numbers, the window says so and lists them; a second
+// copy is refused with the reason and copies nothing.
+TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  QTemporaryDir mesa;
+  {
+    livro::TLivroRecibos sqlite(mesa.filePath("recibos.db"));
+    for (const char* nome : {"ANA", "BIA", "CAIO"}) {
+      livro::Recibo r;
+      r.pagador = nome;
+      r.valorCentavos = 1000;
+      r.data = "2026-12-16";
+      sqlite.Registrar(r);
+    }
+  }
+  {
+    QFile ini(mesa.filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
+  }
+  ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+  QTest::keyClick(janela.findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    recibos = janela.findChild<ui::TformRecibos*>("formRecibos");
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 0);  // the server's book, still empty
+  auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
+  ASSERT_NE(copiar, nullptr);
+  EXPECT_EQ(copiar->text().toStdString(), msg::scopiarlivro.Texto());
+  const QUrl url(UriServidor());
+  const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
+                            url.path()).toStdString();
+  QStringList textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
+  EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
+  textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
+}
+
 }  // namespace

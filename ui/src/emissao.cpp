@@ -69,14 +69,16 @@ livro::TLivro* TEmissor::Livro(bool criar) {
 }
 
 std::vector<livro::Pagador> TEmissor::Pagadores(const QString& prefixo) {
+  // A server out of reach offers nothing now and is tried again a while
+  // later, not at every key (a connection may take seconds to fail).
+  const bool servidor = livro::LivroNoServidor(ConexaoLivro());
+  if (servidor && semServidorAte_.isValid() && QDateTime::currentDateTimeUtc() < semServidorAte_) return {};
   try {
     // Never waits: a book held by another program offers nothing for this
     // keystroke, and typing goes on.
     if (livro_) return livro_->Pagadores(prefixo);
-    if (livro::LivroNoServidor(ConexaoLivro())) {
-      // The server's book is kept open; a server out of reach offers
-      // nothing now and is tried again a while later, not at every key.
-      if (semServidorAte_.isValid() && QDateTime::currentDateTimeUtc() < semServidorAte_) return {};
+    if (servidor) {
+      // The server's book is kept open.
       livro::TLivro* livro = Livro(false);
       if (livro == nullptr) {
         semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
@@ -87,6 +89,7 @@ std::vector<livro::Pagador> TEmissor::Pagadores(const QString& prefixo) {
     if (!QFileInfo::exists(ArquivoLivro())) return {};
     return livro::TLivroRecibos(ArquivoLivro(), 0).Pagadores(prefixo);
   } catch (const livro::ErroLivro&) {
+    if (servidor) semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
     return {};  // no completions while the book cannot be read
   }
 }

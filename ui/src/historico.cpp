@@ -342,7 +342,8 @@ void TformRecibos::btnExportarCsvClick() {
 // "Copiar livro para o servidor" ------------------------------------------
 
 void TformRecibos::CriarCopiaLivro(QHBoxLayout* botoes) {
-  btnCopiarLivro = new QPushButton(QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto().data()), this);
+  const std::string_view texto = i18n::mensagens::scopiarlivro.Texto();
+  btnCopiarLivro = new QPushButton(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())), this);
   btnCopiarLivro->setObjectName(QStringLiteral("btnCopiarLivro"));
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
   btnCopiarLivro->setToolTip(QStringLiteral("Copia o livro deste computador (%1) para o livro vazio do servidor")
