@@ -720,4 +720,25 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   EXPECT_EQ(a.data(), b.data());
 }
 
+// Another desk holding the counter (a booking not committed yet) longer
+// than this one waits: said so, no number spent; reading goes on meanwhile.
+TEST_F(Servidor, OutraMesaSegurandoOContadorDaMensagemENaoGastaNumero) {
+  livro::TLivroPostgres livro(UriServidor(), 300);
+  EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
+  Cru outra(true, UriServidor());
+  ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN")));
+  ASSERT_TRUE(outra.Exec(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")));
+  try {
+    livro.Registrar(Exemplo("BIA"));
+    ADD_FAILURE() << "booked while another desk held the counter";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()),
+              i18n::Formatar(msg::slivroservidorocupado.Texto(), {livro.Servidor().toStdString()}));
+  }
+  EXPECT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Pagadores(QStringLiteral("A")).size(), 1u);
+  ASSERT_TRUE(outra.Exec(QStringLiteral("ROLLBACK")));
+  EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+}
+
 }  // namespace
