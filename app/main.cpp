@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <QTimer>
 
+#include "copialivro.h"
 #include "i18n/traducoes.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
+  if (const auto codigo = CopiarLivroDaLinhaDeComando(argc, argv)) return *codigo;
 
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);

@@ -69,6 +69,36 @@ const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts.
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
 const RecursoTexto sgravarcsv{"mensagens.sgravarcsv", "Unable to write the CSV file \"%s\""};
 const RecursoTexto sarquivoincompleto{"mensagens.sarquivoincompleto", "the file written is incomplete"};
+const RecursoTexto slivroservidor{"mensagens.slivroservidor",
+    "Unable to reach the receipt book on the server \"%s\": %s"};
+const RecursoTexto scausaservidorfora{"mensagens.scausaservidorfora",
+    "the server is not running or cannot be reached"};
+const RecursoTexto scausasenha{"mensagens.scausasenha",
+    "the server refused the user or the password (kept in ~/.pgpass or in a service file)"};
+const RecursoTexto scausarecusada{"mensagens.scausarecusada",
+    "the server refused the connection"};
+const RecursoTexto scausasembanco{"mensagens.scausasembanco",
+    "the database does not exist on the server"};
+const RecursoTexto scausasemdireito{"mensagens.scausasemdireito",
+    "the user may not use the book's tables"};
+const RecursoTexto scausaconexaocaiu{"mensagens.scausaconexaocaiu",
+    "the connection to the server was lost; the receipt was not booked"};
+const RecursoTexto scausaservidorerro{"mensagens.scausaservidorerro",
+    "server error %s"};
+const RecursoTexto slivrosenha{"mensagens.slivrosenha",
+    "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
+const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",
+    "The setting Livro= \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
+const RecursoTexto slivroservidorocupado{"mensagens.slivroservidorocupado",
+    "The receipt book on the server \"%s\" is held by another desk; try again in a moment"};
+const RecursoTexto scopiarlivro{"mensagens.scopiarlivro",
+    "Copy the book to the server"};
+const RecursoTexto scopiardestinocheio{"mensagens.scopiardestinocheio",
+    "The receipt book on the server \"%s\" already holds receipts; a book is copied only into an empty one"};
+const RecursoTexto scopiarsemservidor{"mensagens.scopiarsemservidor",
+    "The setting Livro= names no server; write there the server's connection (postgresql://user@server/database or service=name) and try again"};
+const RecursoTexto scopiado{"mensagens.scopiado",
+    "%s receipts copied to the server \"%s\"; the numbering goes on from No. %s"};
 const RecursoTexto sreciborepetido{
     "mensagens.sreciborepetido",
     "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};

@@ -33,6 +33,7 @@
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
+#include "interno.h"
 #include "recibo/recibo.h"
 
 namespace livro {
@@ -667,6 +668,75 @@ void GravarItens(Conexao& bd, std::int64_t numero, const std::vector<recibo::TIt
 }
 
 }  // namespace
+
+namespace interno {
+
+struct EscritorCsv::Estado {
+  MomentoCsv momento;
+  std::array<QByteArray, std::size(kNomesSituacao)> situacoes;
+};
+
+EscritorCsv::EscritorCsv() : estado_(std::make_unique<Estado>()) {
+  for (std::size_t i = 0; i < estado_->situacoes.size(); ++i) {
+    AcrescentarCampoCsv(estado_->situacoes[i], Utf8(TextoSituacao(static_cast<Situacao>(i))));
+  }
+}
+
+EscritorCsv::~EscritorCsv() = default;
+
+void EscritorCsv::Linha(QByteArray& bloco, const CamposCsv& c) {
+  Acrescentar(bloco, recibo::NumeroSeisDigitos(c.numero));
+  bloco += ';';
+  AcrescentarDataCsv(bloco, c.data);
+  bloco += ';';
+  estado_->momento.Acrescentar(bloco, c.emitidoEm.data(), static_cast<int>(c.emitidoEm.size()));
+  bloco += ';';
+  AcrescentarCampoCsv(bloco, c.pagador);
+  bloco += ';';
+  AcrescentarCampoCsv(bloco, c.enderecoPagador);
+  bloco += ';';
+  AcrescentarValorCsv(bloco, c.valorCentavos);
+  for (std::string_view texto :
+       {c.valorExtenso, c.referente, c.emitente, c.cpfCnpj, c.enderecoEmitente, c.local, c.saida}) {
+    bloco += ';';
+    AcrescentarCampoCsv(bloco, texto);
+  }
+  bloco += ';';
+  bloco += estado_->situacoes[static_cast<std::size_t>(SituacaoDoNome(c.situacao))];
+  for (std::string_view texto : {c.formaPagamento, c.referenciaPagamento, c.motivoCancelamento}) {
+    bloco += ';';
+    AcrescentarCampoCsv(bloco, texto);
+  }
+  bloco += ';';
+  estado_->momento.Acrescentar(bloco, c.canceladoEm.data(), static_cast<int>(c.canceladoEm.size()));
+  for (const std::int64_t ligado : {c.substitui, c.substituidoPor}) {
+    bloco += ';';
+    if (ligado != 0) Acrescentar(bloco, recibo::NumeroSeisDigitos(ligado));
+  }
+  bloco += ';';
+  AcrescentarItensCsv(bloco, c.itens);
+  bloco += "\r\n";
+}
+
+QByteArray InicioCsv() {
+  return QByteArrayLiteral("\xEF\xBB\xBF") +
+         QByteArray(msg::scabecalhocsv.Texto().data(), static_cast<qsizetype>(msg::scabecalhocsv.Texto().size())) +
+         "\r\n";
+}
+
+void GravarCsv(QIODevice& saida, const QByteArray& bytes) {
+  errno = 0;
+  if (saida.write(bytes) != bytes.size()) {
+    const int erro = errno;
+    const auto* arquivo = qobject_cast<const QFileDevice*>(&saida);
+    throw ErroLivro(Formatar(msg::sgravarcsv.Texto(), {arquivo ? Utf8(arquivo->fileName()) : std::string()}) + "\n" +
+                    (erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto())));
+  }
+}
+
+QString AgoraUtc() { return HojeUtc(); }
+
+}  // namespace interno
 
 const char* NomeSituacao(Situacao s) { return kNomesSituacao[static_cast<int>(s)]; }
 

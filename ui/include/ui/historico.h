@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,6 +89,8 @@ class TformRecibos : public QWidget {
   void CorrecaoPedida(const recibo::TRecibo& recibo);
   // A booked receipt, read whole from the book, to be issued again.
   void EmitirDeNovo(const recibo::TRecibo& recibo);
+  // The SQLite book beside the settings copied to the server's empty book.
+  void btnCopiarLivroClick();
 
  protected:
   bool event(QEvent* evento) override;
@@ -105,6 +108,7 @@ class TformRecibos : public QWidget {
   // cancelled ones apart, for the present filter.
   void AtualizarTotais();
   void CriarControlesAno();
+  void CriarCopiaLivro(QHBoxLayout* botoes);
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -125,6 +129,7 @@ class TformRecibos : public QWidget {
   QLabel* lblTotais = nullptr;
   QPushButton* btnEmitirDeNovo = nullptr;
   QPushButton* btnInformeAnual = nullptr;
+  QPushButton* btnCopiarLivro = nullptr;
 };
 
 // The footer's text: "3 recibos · Total 2.070,00", and
