@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +19,10 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "csv.h"
@@ -106,7 +110,7 @@ class Cru {
 void EsvaziarServidor() {
   Cru c(true, UriServidor());
   ASSERT_TRUE(c.Aberta()) << "cannot reach the test server";
-  c.Exec(QStringLiteral("DROP TABLE IF EXISTS reimpressoes, recibos, livro_recibos CASCADE"));
+  c.Exec(QStringLiteral("DROP TABLE IF EXISTS itens, reimpressoes, recibos, livro_recibos CASCADE"));
 }
 
 enum class Motor { Sqlite, Postgres };
@@ -321,11 +325,13 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 4);
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
-                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação");
+                       "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação;"
+                       "Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
+                       "Substitui;Substituído por;Itens");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
-    ASSERT_EQ(c.size(), 14u) << linhas[i].toStdString();
+    ASSERT_EQ(c.size(), 21u) << linhas[i].toStdString();
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro->Ler(numero);
     EXPECT_EQ(numero, 4 - i);
@@ -357,6 +363,291 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   QBuffer parado;
   parado.open(QIODevice::WriteOnly);
   EXPECT_EQ(livro->ExportarCsv(parado, {}, [](std::int64_t) { return false; }), -1);
+}
+
+// The ErroLivro message of `operacao`, or "" when it did not throw.
+template <typename F>
+std::string Erro(F&& operacao) {
+  try {
+    operacao();
+  } catch (const livro::ErroLivro& erro) {
+    return erro.what();
+  }
+  return {};
+}
+
+// A cancellation needs a reason and happens once; it keeps the reason, the
+// time and the row, and a late end of its printing does not undo it.
+TEST_P(Motores, CancelarExigeMotivoEAconteceUmaVezSo) {
+  auto livro = Abrir();
+  livro->Registrar(Exemplo("ANA", 1000));
+  livro->Registrar(Exemplo("BIA", 2000));
+  livro->Concluir(1, Situacao::Emitido);
+  struct Caso {
+    std::int64_t numero;
+    std::string motivo;
+    std::string erro;
+  };
+  const Caso recusados[] = {
+      {1, "", std::string(msg::smotivocancelamento.Texto())},
+      {1, " \t\n ", std::string(msg::smotivocancelamento.Texto())},
+      {99, "ENGANO", i18n::Formatar(msg::slivrosemrecibo.Texto(), {"000099"})},
+  };
+  for (const Caso& c : recusados) {
+    EXPECT_EQ(Erro([&] { livro->Cancelar(c.numero, c.motivo); }), c.erro) << c.numero << " '" << c.motivo << "'";
+  }
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitido);
+
+  livro->Cancelar(1, "  VALOR   ERRADO ");
+  const Recibo cancelado = *livro->Ler(1);
+  EXPECT_EQ(cancelado.situacao, Situacao::Cancelado);
+  EXPECT_EQ(cancelado.motivoCancelamento, "VALOR ERRADO");
+  const QDateTime quando = QDateTime::fromString(QString::fromStdString(cancelado.canceladoEm), Qt::ISODate);
+  ASSERT_TRUE(quando.isValid()) << cancelado.canceladoEm;
+  EXPECT_EQ(quando.timeSpec(), Qt::UTC);
+  EXPECT_LE(std::llabs(quando.secsTo(QDateTime::currentDateTimeUtc())), 60);
+  EXPECT_EQ(Erro([&] { livro->Cancelar(1, "OUTRO"); }),
+            i18n::Formatar(msg::sjacancelado.Texto(), {"000001"}));
+  EXPECT_EQ(livro->Ler(1)->motivoCancelamento, "VALOR ERRADO");
+  livro->Concluir(1, Situacao::Emitido);
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+  // Still in the book and in the history, set apart in the totals.
+  EXPECT_EQ(livro->Quantidade(), 2);
+  EXPECT_EQ(Numeros(*livro, {}), (std::vector<std::int64_t>{2, 1}));
+  const livro::TotaisHistorico totais = livro->Totais({});
+  EXPECT_EQ(totais.quantidade, 1);
+  EXPECT_EQ(totais.totalCentavos, 2000);
+  EXPECT_EQ(totais.cancelados, 1);
+  EXPECT_EQ(totais.totalCanceladosCentavos, 1000);
+}
+
+// A correction books the new receipt and cancels the one it replaces, both
+// linked, in the one booking; refused (nothing written, no number spent)
+// when the old one is cancelled or unknown, or when any part of it fails.
+TEST_P(Motores, SubstituicaoCancelaOAntigoNoMesmoRegistro) {
+  auto livro = Abrir();
+  livro->Registrar(Exemplo("ANA"));
+  livro->Registrar(Exemplo("BIA"));
+  livro->Cancelar(2, "ENGANO");
+  Recibo correcao = Exemplo("ANA CORRIGIDA");
+  struct Caso {
+    std::int64_t substitui;
+    std::string erro;
+  };
+  const Caso recusados[] = {
+      {2, i18n::Formatar(msg::sjacancelado.Texto(), {"000002"})},
+      {77, i18n::Formatar(msg::slivrosemrecibo.Texto(), {"000077"})},
+  };
+  for (const Caso& c : recusados) {
+    correcao.substitui = c.substitui;
+    EXPECT_EQ(Erro([&] { livro->Registrar(correcao); }), c.erro) << c.substitui;
+  }
+  EXPECT_EQ(livro->Quantidade(), 2);
+  EXPECT_EQ(livro->ProximoNumero(), 3);
+
+  // An item that the book refuses, written after the old receipt was
+  // cancelled: the whole booking is undone.
+  {
+    Cru c = Raw();
+    ASSERT_TRUE(c.Exec(Servidor() ? QStringLiteral("ALTER TABLE itens ADD CONSTRAINT falha CHECK (descricao <> 'FALHA')")
+                                  : QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON itens WHEN new.descricao ="
+                                                   " 'FALHA' BEGIN SELECT RAISE(ABORT, 'falha'); END")));
+  }
+  correcao.substitui = 1;
+  correcao.itens = {{"ALUGUEL", 10000}, {"FALHA", 0}};
+  EXPECT_NE(Erro([&] { livro->Registrar(correcao); }), "");
+  EXPECT_EQ(livro->Quantidade(), 2);
+  EXPECT_EQ(livro->ProximoNumero(), 3);
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitindo);
+  EXPECT_EQ(livro->Ler(1)->substituidoPor, 0);
+
+  correcao.itens = {{"ALUGUEL", 10000}};
+  EXPECT_EQ(livro->Registrar(correcao), 3);
+  const Recibo antigo = *livro->Ler(1), novo = *livro->Ler(3);
+  EXPECT_EQ(antigo.situacao, Situacao::Cancelado);
+  EXPECT_EQ(antigo.motivoCancelamento, "Substituído pelo Nº 000003");
+  EXPECT_EQ(antigo.substituidoPor, 3);
+  EXPECT_EQ(antigo.substitui, 0);
+  EXPECT_EQ(novo.substitui, 1);
+  EXPECT_EQ(novo.substituidoPor, 0);
+  EXPECT_EQ(novo.situacao, Situacao::Emitindo);
+  EXPECT_EQ(novo.itens, correcao.itens);
+  // The history shows each the other's number.
+  const std::vector<livro::LinhaHistorico> linhas = livro->PaginaHistorico({}, nullptr, 10);
+  ASSERT_EQ(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0].numero, 3);
+  EXPECT_EQ(linhas[0].substitui, 1);
+  EXPECT_EQ(linhas[2].numero, 1);
+  EXPECT_EQ(linhas[2].substituidoPor, 3);
+  EXPECT_EQ(linhas[2].situacao, Situacao::Cancelado);
+  // The replaced receipt cannot be replaced twice.
+  correcao.itens.clear();
+  EXPECT_EQ(Erro([&] { livro->Registrar(correcao); }), i18n::Formatar(msg::sjacancelado.Texto(), {"000001"}));
+}
+
+// Items (a discount among them) come back in their order, with the payment,
+// and the CSV writes them, the payment and a cancellation in the new
+// columns, the same on both books.
+TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
+  auto livro = Abrir();
+  Recibo r = Exemplo("ANA", 145000);
+  r.itens = {{"ALUGUEL; DEZ/26", 150000}, {"DESCONTO \"PONTUAL\"", -5000}, {"TAXA ÚNICA", 0}};
+  r.formaPagamento = "PIX";
+  r.referenciaPagamento = "E0000000020261216120012345678901";
+  EXPECT_EQ(livro->Registrar(r), 1);
+  Recibo semItens = Exemplo("BIA", 100);
+  semItens.formaPagamento = "Cheque";
+  semItens.referenciaPagamento = "=000123";
+  EXPECT_EQ(livro->Registrar(semItens), 2);
+  livro->Cancelar(2, "CHEQUE; DEVOLVIDO");
+  const Recibo lido = *livro->Ler(1);
+  EXPECT_EQ(lido.itens, r.itens);
+  EXPECT_EQ(lido.formaPagamento, "PIX");
+  EXPECT_EQ(lido.referenciaPagamento, r.referenciaPagamento);
+  EXPECT_TRUE(livro->Ler(2)->itens.empty());
+
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro->ExportarCsv(buffer), 2);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 3);
+  const std::vector<QString> bia = CamposCsv(linhas[1]), ana = CamposCsv(linhas[2]);
+  ASSERT_EQ(bia.size(), 21u);
+  ASSERT_EQ(ana.size(), 21u);
+  const std::vector<QString> esperadoAna = {"PIX", "E0000000020261216120012345678901", "", "", "", "",
+                                            "ALUGUEL; DEZ/26 1.500,00; DESCONTO \"PONTUAL\" -50,00; TAXA ÚNICA 0,00"};
+  EXPECT_EQ(std::vector<QString>(ana.begin() + 14, ana.end()), esperadoAna);
+  EXPECT_EQ(bia[13], livro::TextoSituacao(Situacao::Cancelado));
+  EXPECT_EQ(bia[14], "Cheque");
+  EXPECT_EQ(bia[15], "'=000123");
+  EXPECT_EQ(bia[16], "CHEQUE; DEVOLVIDO");
+  const QDateTime cancelado = QDateTime::fromString(bia[17], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  EXPECT_EQ(cancelado.toUTC().toString(Qt::ISODate).toStdString(), livro->Ler(2)->canceladoEm);
+  EXPECT_EQ(bia[20], "");
+}
+
+// The footer's count and total are those of the rows the list holds, for
+// every kind of filter; cancelled receipts apart.
+TEST_P(Motores, TotaisSaoOsDaLista) {
+  auto livro = Abrir();
+  const char* referentes[] = {"ALUGUEL 11/2026", "CONDOMÍNIO", "ALUGUEL 12/2026", "LUZ"};
+  std::map<std::int64_t, Recibo> todos;
+  for (int i = 0; i < 30; ++i) {
+    Recibo r = Exemplo(i % 3 == 0 ? "ANA SOUZA" : "BRUNO LIMA", i == 7 ? 150000 : 10000 + i * 137,
+                       QDate(2026, 1, 1).addDays(i * 11).toString(Qt::ISODate).toStdString());
+    r.referente = referentes[i % 4];
+    r.numero = livro->Registrar(r);
+    todos[r.numero] = r;
+  }
+  livro->Registrar(Exemplo("ANA SOUZA", 150000, "2026-02-01"));  // one more of the amount of number 8
+  for (std::int64_t n : {1, 4, 8, 20}) livro->Cancelar(n, "TESTE");
+  using F = livro::FiltroHistorico;
+  const F filtros[] = {
+      F{},
+      F{{}, QDate(2026, 3, 1), QDate(2026, 6, 30)},
+      F{QStringLiteral("ana"), {}, {}},
+      F{QStringLiteral("aluguel 12"), QDate(2026, 2, 1), {}},
+      F{QStringLiteral("8"), {}, {}},
+      F{QStringLiteral("1.500"), {}, {}},
+      F{QStringLiteral("condominio"), {}, QDate(2026, 5, 1)},
+      F{QStringLiteral("nada disso"), {}, {}},
+  };
+  for (const F& filtro : filtros) {
+    livro::TotaisHistorico esperado;
+    for (std::int64_t n : Numeros(*livro, filtro)) {
+      const Recibo r = *livro->Ler(n);
+      const bool cancelado = r.situacao == Situacao::Cancelado;
+      (cancelado ? esperado.cancelados : esperado.quantidade) += 1;
+      (cancelado ? esperado.totalCanceladosCentavos : esperado.totalCentavos) += r.valorCentavos;
+    }
+    const livro::TotaisHistorico t = livro->Totais(filtro);
+    const std::string qual = filtro.texto.toStdString();
+    EXPECT_EQ(t.quantidade, esperado.quantidade) << qual;
+    EXPECT_EQ(t.totalCentavos, esperado.totalCentavos) << qual;
+    EXPECT_EQ(t.cancelados, esperado.cancelados) << qual;
+    EXPECT_EQ(t.totalCanceladosCentavos, esperado.totalCanceladosCentavos) << qual;
+  }
+  // Not everything is zero: the filters above do find receipts.
+  EXPECT_EQ(livro->Totais({}).quantidade + livro->Totais({}).cancelados, 31);
+  EXPECT_EQ(livro->Totais(F{QStringLiteral("8"), {}, {}}).cancelados, 1);
+}
+
+// The year's receipts of a payer (or of all): that year only, the payer as
+// stored, cancelled ones included, ordered by payer, date and number, with
+// their items.
+TEST_P(Motores, RecibosDoAnoDeUmPagadorOuDeTodos) {
+  auto livro = Abrir();
+  Recibo comItens = Exemplo("ANA", 400, "2026-03-15");
+  comItens.itens = {{"ALUGUEL", 500}, {"DESCONTO", -100}};
+  const std::int64_t a1 = livro->Registrar(comItens);
+  const std::int64_t a0 = livro->Registrar(Exemplo("ANA", 100, "2026-01-10"));
+  const std::int64_t b = livro->Registrar(Exemplo("BRUNO", 200, "2026-02-01"));
+  livro->Registrar(Exemplo("ANA", 300, "2025-12-31"));
+  livro->Registrar(Exemplo("ANA", 300, "2027-01-01"));
+  livro->Registrar(Exemplo("ana", 300, "2026-05-05"));
+  const std::int64_t a2 = livro->Registrar(Exemplo("ANA", 700, "2026-03-15"));
+  livro->Cancelar(a2, "ENGANO");
+
+  const std::vector<Recibo> ana = livro->RecibosDoAno(2026, std::string("ANA"));
+  std::vector<std::int64_t> numeros;
+  for (const Recibo& r : ana) numeros.push_back(r.numero);
+  EXPECT_EQ(numeros, (std::vector<std::int64_t>{a0, a1, a2}));
+  ASSERT_EQ(ana.size(), 3u);
+  EXPECT_EQ(ana[1].itens, comItens.itens);
+  EXPECT_TRUE(ana[0].itens.empty());
+  EXPECT_EQ(ana[2].situacao, Situacao::Cancelado);
+  EXPECT_EQ(ana[2].motivoCancelamento, "ENGANO");
+
+  std::vector<std::string> ordem;
+  for (const Recibo& r : livro->RecibosDoAno(2026, std::nullopt)) ordem.push_back(r.pagador + " " + r.data);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"ANA 2026-01-10", "ANA 2026-03-15", "ANA 2026-03-15",
+                                             "BRUNO 2026-02-01", "ana 2026-05-05"}));
+  EXPECT_EQ(livro->RecibosDoAno(2026, std::string("BRUNO")).at(0).numero, b);
+  EXPECT_TRUE(livro->RecibosDoAno(2024, std::nullopt).empty());
+  EXPECT_TRUE(livro->RecibosDoAno(2026, std::string("NINGUÉM")).empty());
+}
+
+// The issuers already in the book: by prefix, alphabetical, each with the
+// CPF/CNPJ and address of its newest receipt, at most `limite`.
+TEST_P(Motores, EmitentesPorPrefixoComDadosDoMaisRecente) {
+  auto livro = Abrir();
+  auto emitido = [&](const char* emitente, const char* cpf, const char* endereco) {
+    Recibo r = Exemplo("ANA");
+    r.emitente = emitente;
+    r.cpfCnpj = cpf;
+    r.enderecoEmitente = endereco;
+    livro->Registrar(r);
+  };
+  emitido("MARIA & FILHOS", "111.444.777-35", "AV. BRASIL, 500");
+  emitido("MARCOS ÁVILA", "529.982.247-25", "RUA A, 1");
+  emitido("MARIA & FILHOS", "11.222.333/0001-81", "AV. BRASIL, 600");
+  emitido("ÁLVARO", "", "");
+  emitido("MARIANA", "", "RUA B, 2");
+  emitido("JOSÉ", "", "");
+  struct Caso {
+    QString prefixo;
+    int limite;
+    std::vector<std::string> nomes;
+  };
+  const Caso casos[] = {
+      {QStringLiteral("MAR"), 12, {"MARCOS ÁVILA", "MARIA & FILHOS", "MARIANA"}},
+      {QStringLiteral("MAR"), 2, {"MARCOS ÁVILA", "MARIA & FILHOS"}},
+      {QStringLiteral("MARIA "), 12, {"MARIA & FILHOS"}},
+      {QStringLiteral("Á"), 12, {"ÁLVARO"}},
+      {QStringLiteral("mar"), 12, {}},
+      {QStringLiteral("Z"), 12, {}},
+      {QString(), 12, {}},
+      {QStringLiteral("MAR"), 0, {}},
+  };
+  for (const Caso& c : casos) {
+    std::vector<std::string> nomes;
+    for (const livro::Emitente& e : livro->Emitentes(c.prefixo, c.limite)) nomes.push_back(e.nome);
+    EXPECT_EQ(nomes, c.nomes) << c.prefixo.toStdString() << " " << c.limite;
+  }
+  const std::vector<livro::Emitente> maria = livro->Emitentes(QStringLiteral("MARIA &"));
+  ASSERT_EQ(maria.size(), 1u);
+  EXPECT_EQ(maria[0].cpfCnpj, "11.222.333/0001-81");
+  EXPECT_EQ(maria[0].endereco, "AV. BRASIL, 600");
 }
 
 TEST_P(Motores, EsquemaMaisNovoRecusadoEIntocado) {
@@ -642,6 +933,55 @@ TEST_F(Servidor, LivroCopiadoParaServidorVazioGuardaNumerosECsvIgual) {
               i18n::Formatar(msg::scopiardestinocheio.Texto(), {servidor.Servidor().toStdString()}));
   }
   EXPECT_EQ(servidor.Quantidade(), 4);
+}
+
+// The copy carries what cancelling, replacing, paying and itemising wrote:
+// every field read back alike, the items in order, the same CSV bytes.
+TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  livro::TLivroRecibos sqlite(arquivo);
+  Recibo comItens = Exemplo("ANA", 145000);
+  comItens.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
+  comItens.formaPagamento = "PIX";
+  comItens.referenciaPagamento = "E0000000020261216120012345678901";
+  sqlite.Registrar(comItens);
+  sqlite.Registrar(Exemplo("BIA"));
+  sqlite.Cancelar(2, "ENGANO; DE VALOR");
+  Recibo correcao = Exemplo("ANA SOUZA", 145000);
+  correcao.substitui = 1;
+  correcao.itens = {{"ALUGUEL CORRIGIDO", 145000}};
+  EXPECT_EQ(sqlite.Registrar(correcao), 3);
+
+  livro::TLivroPostgres servidor(UriServidor());
+  EXPECT_EQ(servidor.CopiarDe(arquivo), 3);
+  for (std::int64_t n = 1; n <= 3; ++n) {
+    const Recibo a = *sqlite.Ler(n), b = *servidor.Ler(n);
+    EXPECT_EQ(b.situacao, a.situacao) << n;
+    EXPECT_EQ(b.formaPagamento, a.formaPagamento) << n;
+    EXPECT_EQ(b.referenciaPagamento, a.referenciaPagamento) << n;
+    EXPECT_EQ(b.motivoCancelamento, a.motivoCancelamento) << n;
+    EXPECT_EQ(b.canceladoEm, a.canceladoEm) << n;
+    EXPECT_EQ(b.substitui, a.substitui) << n;
+    EXPECT_EQ(b.substituidoPor, a.substituidoPor) << n;
+    EXPECT_EQ(b.itens, a.itens) << n;
+  }
+  EXPECT_EQ(servidor.Ler(1)->motivoCancelamento, "Substituído pelo Nº 000003");
+  EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
+  EXPECT_EQ(servidor.Totais({}).cancelados, 2);
+  EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
+  QBuffer a, b;
+  a.open(QIODevice::WriteOnly);
+  b.open(QIODevice::WriteOnly);
+  EXPECT_EQ(sqlite.ExportarCsv(a), 3);
+  EXPECT_EQ(servidor.ExportarCsv(b), 3);
+  EXPECT_EQ(a.data(), b.data());
+  EXPECT_TRUE(a.data().contains("ALUGUEL 1.500,00; DESCONTO -50,00"));
+  // A copied cancelled receipt stays cancelled; one standing is cancelled
+  // on the server as usual.
+  EXPECT_EQ(Erro([&] { servidor.Cancelar(2, "DE NOVO"); }), i18n::Formatar(msg::sjacancelado.Texto(), {"000002"}));
+  servidor.Cancelar(3, "TESTE");
+  EXPECT_EQ(servidor.Ler(3)->situacao, Situacao::Cancelado);
 }
 
 // A book of more rows than one statement of the copy takes (two full ones
