@@ -83,14 +83,14 @@ class TformRecibos : public QWidget {
   // "Informe anual": the year's statement of a payer, or of every payer,
   // saved as a PDF.
   void btnInformeAnualClick();
+  // The SQLite book beside the settings copied to the server's empty book.
+  void btnCopiarLivroClick();
 
  signals:
   // The user asked to correct this booked receipt.
   void CorrecaoPedida(const recibo::TRecibo& recibo);
   // A booked receipt, read whole from the book, to be issued again.
   void EmitirDeNovo(const recibo::TRecibo& recibo);
-  // The SQLite book beside the settings copied to the server's empty book.
-  void btnCopiarLivroClick();
 
  protected:
   bool event(QEvent* evento) override;
