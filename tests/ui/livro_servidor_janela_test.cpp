@@ -46,7 +46,7 @@ void EsvaziarServidor() {
     ASSERT_TRUE(bd.open());
     QSqlQuery q(bd);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS reimpressoes, recibos, livro_recibos CASCADE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS itens, reimpressoes, recibos, livro_recibos CASCADE")));
     bd.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("esvaziar"));
