@@ -882,6 +882,51 @@ TEST_F(Servidor, ServidorReiniciadoOuParadoEntreDoisRegistros) {
   EXPECT_EQ(livro.Quantidade(), 3);
 }
 
+// A server's book of version 4 (before cancelling and items) is brought to
+// the present version on opening, its receipts kept and then cancellable,
+// itemisable and found among the issuers.
+TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
+  {
+    livro::TLivroPostgres servidor(UriServidor());
+    servidor.Registrar(Exemplo("ANA"));
+    servidor.Registrar(Exemplo("BIA", 2500));
+  }
+  {
+    // Version 4's tables, as that version made them.
+    Cru c(true, UriServidor());
+    for (const char* sql :
+         {"DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
+          "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
+          "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
+          " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
+          "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
+          "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
+          " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",
+          "UPDATE livro_recibos SET versao = 4"}) {
+      ASSERT_TRUE(c.Exec(QString::fromUtf8(sql)));
+    }
+  }
+  livro::TLivroPostgres servidor(UriServidor());
+  Cru c(true, UriServidor());
+  EXPECT_EQ(c.Valor(QStringLiteral("SELECT versao FROM livro_recibos")).toInt(), livro::TLivroPostgres::kVersaoEsquema);
+  EXPECT_EQ(servidor.Quantidade(), 2);
+  const Recibo bia = *servidor.Ler(2);
+  EXPECT_EQ(bia.pagador, "BIA");
+  EXPECT_EQ(bia.formaPagamento, "");
+  EXPECT_EQ(bia.substitui, 0);
+  EXPECT_TRUE(bia.itens.empty());
+  Recibo correcao = Exemplo("ANA");
+  correcao.substitui = 1;
+  correcao.itens = {{"ALUGUEL", 10000}};
+  EXPECT_EQ(servidor.Registrar(correcao), 3);
+  EXPECT_EQ(servidor.Ler(1)->situacao, Situacao::Cancelado);
+  EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
+  const livro::TotaisHistorico totais = servidor.Totais({});
+  EXPECT_EQ(totais.quantidade, 2);
+  EXPECT_EQ(totais.totalCentavos, 12500);
+  EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
+}
+
 // A SQLite book copied to an empty server keeps its numbers, reprints and
 // the highest number ever given; the two CSV files are the same bytes; a
 // second copy is refused and writes nothing.
