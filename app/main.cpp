@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 #include <QTimer>
 
 #include "copialivro.h"
@@ -37,7 +38,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication aplicacao(argcQt, argv);
     aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
     ui::CarregarFormatoDoSistema();
-    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr);
+    QString conexao;
+    try {
+      conexao = ui::ConexaoLivroDoPrograma();
+    } catch (const std::exception& erro) {
+      std::fprintf(stderr, "%s\n", erro.what());
+      return 1;
+    }
+    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr, conexao);
   }
 
   ui::TAplicacao aplicacao(argc, argv);

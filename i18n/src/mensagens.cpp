@@ -99,6 +99,8 @@ const RecursoTexto scopiarsemservidor{"mensagens.scopiarsemservidor",
     "The setting Livro= names no server; write there the server's connection (postgresql://user@server/database or service=name) and try again"};
 const RecursoTexto scopiado{"mensagens.scopiado",
     "%s receipts copied to the server \"%s\"; the numbering goes on from No. %s"};
+const RecursoTexto scopiaservidor{"mensagens.scopiaservidor",
+    "The receipt book is on the server \"%s\"; back it up there, with pg_dump"};
 const RecursoTexto sreciborepetido{
     "mensagens.sreciborepetido",
     "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -231,6 +232,98 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   ASSERT_EQ(textos.size(), 1);
   EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
   EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The jobs of the command line on the book the setting Livro= names: the
+// real program, copied beside a recibo.ini that names the test server.
+// GIVEN receipts on the server, WHEN the CSV and the year's statement are
+// asked for, THEN they come from the server's book (the CSV the same bytes
+// as the server's own export) and no recibos.db is made; a backup copy is
+// refused, naming the server, and writes nothing.
+TEST(LivroNoServidorNaLinhaDeComando, CsvEInformeDoServidorCopiaRecusada) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  livro::TLivroPostgres servidor(UriServidor());
+  livro::Recibo r;
+  r.pagador = "ANA";
+  r.valorCentavos = 145000;
+  r.data = "2026-03-10";
+  r.referente = "ALUGUEL";
+  r.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
+  r.formaPagamento = "PIX";
+  servidor.Registrar(r);
+  r.itens.clear();
+  r.pagador = "BIA";
+  servidor.Registrar(r);
+  servidor.Cancelar(2, "ENGANO");
+  servidor.Concluir(1, livro::Situacao::Emitido);
+
+  QTemporaryDir mesa;
+  const QString programa = mesa.filePath("quarvel-recibo");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RECIBO_PROGRAMA), programa));
+  {
+    QFile ini(mesa.filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
+  }
+  struct Resultado {
+    int codigo = -1;
+    QString erros;
+  };
+  auto rodar = [&](const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.insert(QStringLiteral("HOME"), mesa.filePath("casa"));
+    p.setProcessEnvironment(ambiente);
+    p.start(programa, argumentos);
+    Resultado resultado;
+    if (!p.waitForFinished(60000)) return resultado;
+    resultado.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    resultado.erros = QString::fromUtf8(p.readAllStandardError());
+    return resultado;
+  };
+
+  const Resultado csv = rodar({"--exportar-csv", mesa.filePath("recibos.csv")});
+  EXPECT_EQ(csv.codigo, 0) << csv.erros.toStdString();
+  QFile lido(mesa.filePath("recibos.csv"));
+  ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+  QBuffer esperado;
+  esperado.open(QIODevice::WriteOnly);
+  EXPECT_EQ(servidor.ExportarCsv(esperado), 2);
+  // The program speaks Portuguese, this test the texts' own language: the
+  // header apart, the rows byte for byte once the situations are the same.
+  const QByteArray arquivo = lido.readAll();
+  EXPECT_TRUE(arquivo.startsWith("\xEF\xBB\xBF" "N\xC3\xBAmero;Data;"));
+  QByteArray linhas = esperado.data().mid(esperado.data().indexOf("\r\n"));
+  linhas.replace(";" + livro::TextoSituacao(livro::Situacao::Emitido).toUtf8() + ";", ";Emitido;");
+  linhas.replace(";" + livro::TextoSituacao(livro::Situacao::Cancelado).toUtf8() + ";", ";Cancelado;");
+  EXPECT_EQ(arquivo.mid(arquivo.indexOf("\r\n")), linhas);
+  EXPECT_EQ(arquivo.count("\r\n"), 3);
+  EXPECT_TRUE(esperado.data().contains("ALUGUEL 1.500,00; DESCONTO -50,00"));
+
+  const Resultado informe = rodar({"--informe-anual", "2026", "--pagador", "ANA", "--saida", mesa.filePath("informe.pdf")});
+  EXPECT_EQ(informe.codigo, 0) << informe.erros.toStdString();
+  QFile pdf(mesa.filePath("informe.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  const Resultado ninguem = rodar({"--informe-anual", "2026", "--pagador", "CAIO", "--saida", mesa.filePath("caio.pdf")});
+  EXPECT_EQ(ninguem.codigo, 1);
+  EXPECT_FALSE(QFile::exists(mesa.filePath("caio.pdf")));
+
+  const Resultado copia = rodar({"--copia-de-seguranca", mesa.filePath("copia.db")});
+  EXPECT_EQ(copia.codigo, 1);
+  EXPECT_EQ(copia.erros.trimmed(), QStringLiteral("O livro de recibos está no servidor \"%1\"; faça a cópia de segurança"
+                                                  " dele lá, com pg_dump").arg(servidor.Servidor()));
+  EXPECT_FALSE(QFile::exists(mesa.filePath("copia.db")));
+  EXPECT_FALSE(QFile::exists(mesa.filePath("recibos.db")));
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ extern const RecursoTexto scopiarlivro;  // "Copy the book to the server"
 extern const RecursoTexto scopiardestinocheio;  // "The receipt book on the server \"%s\" alread..."
 extern const RecursoTexto scopiarsemservidor;  // "The setting Livro= names no server; write ..."
 extern const RecursoTexto scopiado;  // "%s receipts copied to the server \"%s\"; the..."
+extern const RecursoTexto scopiaservidor;  // "The receipt book is on the server \"%s\"; ..."
 // Before a number is taken by mistake, and the number last issued.
 extern const RecursoTexto sreciborepetido;       // "This receipt is the same as No. %s, ..."
 extern const RecursoTexto sreimprimirnumero;     // "Reprint No. %s"
