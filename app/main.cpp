@@ -3,8 +3,10 @@
 #include <QIcon>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 #include <QTimer>
 
+#include "copialivro.h"
 #include "i18n/traducoes.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
@@ -19,6 +21,7 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
+  if (const auto codigo = CopiarLivroDaLinhaDeComando(argc, argv)) return *codigo;
 
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
@@ -35,7 +38,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication aplicacao(argcQt, argv);
     aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
     ui::CarregarFormatoDoSistema();
-    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr);
+    QString conexao;
+    try {
+      conexao = ui::ConexaoLivroDoPrograma();
+    } catch (const std::exception& erro) {
+      std::fprintf(stderr, "%s\n", erro.what());
+      return 1;
+    }
+    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr, conexao);
   }
 
   ui::TAplicacao aplicacao(argc, argv);

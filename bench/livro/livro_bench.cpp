@@ -12,6 +12,13 @@
 //
 // The book is generated once into the build folder (about a minute) and
 // reused by later runs; RECIBO_BENCH_LIVRO names another file.
+//
+// Each benchmark runs on both books, side by side ("/sqlite", "/postgres"):
+// the PostgreSQL one on the database RECIBO_BENCH_PG_URI names (a libpq URI;
+// a database for the benchmark alone), which the first run fills with a
+// copy of the SQLite book ("Copiar livro para o servidor") and later runs
+// reuse. Without it the server's benchmarks stop with that reason. The
+// targets are the SQLite book's, the server being on a local socket.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -118,6 +125,49 @@ void Gerar() {
   QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
 }
 
+enum class Motor { Sqlite, Postgres };
+constexpr Motor kSqlite = Motor::Sqlite;
+constexpr Motor kPostgres = Motor::Postgres;
+
+QString UriServidor() { return qEnvironmentVariable("RECIBO_BENCH_PG_URI"); }
+
+// The book of `motor`, or null with the benchmark stopped and the reason.
+std::unique_ptr<livro::TLivro> Abrir(Motor motor, benchmark::State& estado) {
+  if (motor == Motor::Sqlite) return std::make_unique<livro::TLivroRecibos>(Arquivo());
+  if (UriServidor().isEmpty()) {
+    estado.SkipWithError("RECIBO_BENCH_PG_URI is unset: no PostgreSQL server to measure");
+    return nullptr;
+  }
+  try {
+    auto livro = std::make_unique<livro::TLivroPostgres>(UriServidor());
+    if (livro->Quantidade() < kRecibos) {
+      estado.SkipWithError("the server's book is not the benchmark's (see RECIBO_BENCH_PG_URI)");
+      return nullptr;
+    }
+    return livro;
+  } catch (const livro::ErroLivro& erro) {
+    estado.SkipWithError(erro.what());
+    return nullptr;
+  }
+}
+
+// The server's book filled with the SQLite book's receipts, once.
+void PrepararServidor() {
+  if (UriServidor().isEmpty()) return;
+  try {
+    livro::TLivroPostgres livro(UriServidor());
+    if (livro.Quantidade() > 0) return;
+    std::fprintf(stderr, "Copying the book of %d receipts to the server %s ...\n", kRecibos,
+                 qPrintable(livro.Servidor()));
+    QElapsedTimer relogio;
+    relogio.start();
+    livro.CopiarDe(Arquivo());
+    std::fprintf(stderr, "  copied in %.1f s\n", static_cast<double>(relogio.elapsed()) / 1000.0);
+  } catch (const livro::ErroLivro& erro) {
+    std::fprintf(stderr, "%s\n", erro.what());
+  }
+}
+
 long PicoKb() {
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
@@ -125,8 +175,10 @@ long PicoKb() {
 }
 
 // First, while the process is small: the peak it adds is the export's own.
-void BM_ExportarCsv(benchmark::State& estado) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_ExportarCsv(benchmark::State& estado, Motor motor) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   const QString csv = QDir(Pasta()).filePath(QStringLiteral("recibos.csv"));
   const long antes = PicoKb();
   std::int64_t linhas = 0;
@@ -139,7 +191,8 @@ void BM_ExportarCsv(benchmark::State& estado) {
   estado.counters["pico_acrescido_kB"] = static_cast<double>(PicoKb() - antes);
   QFile::remove(csv);
 }
-BENCHMARK(BM_ExportarCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ExportarCsv, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ExportarCsv, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same columns of the same book, newest first, by the sqlite3 shell.
 double SegundosShell(const QString& csv) {
@@ -188,8 +241,10 @@ void BM_ExportarCsvComparada(benchmark::State& estado) {
 }
 BENCHMARK(BM_ExportarCsvComparada)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RegistrarDuravel(benchmark::State& estado) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_RegistrarDuravel(benchmark::State& estado, Motor motor) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   livro::Recibo r;
   r.pagador = "MARIA SILVA SANTOS";
   r.valorCentavos = 12345;
@@ -197,12 +252,15 @@ void BM_RegistrarDuravel(benchmark::State& estado) {
   r.referente = "ALUGUEL 12/2026";
   for (auto _ : estado) benchmark::DoNotOptimize(livro.Registrar(r));
 }
-BENCHMARK(BM_RegistrarDuravel)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_RegistrarDuravel, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(BM_RegistrarDuravel, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The window of the receipts issued, from its creation to its first rows shown.
-void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
+void BM_HistoricoPrimeirasLinhas(benchmark::State& estado, Motor motor) {
+  if (!Abrir(motor, estado)) return;
   ui::TConfiguracao configuracao(
       ui::LocalConfiguracaoNoArquivo(QDir(Pasta()).filePath(QStringLiteral("recibo.ini"))));
+  if (motor == Motor::Postgres) configuracao.Definir("Livro", UriServidor().toStdString());
   ui::TEmissor emissor(configuracao);
   for (auto _ : estado) {
     auto recibos = std::make_unique<ui::TformRecibos>(emissor);
@@ -214,11 +272,14 @@ void BM_HistoricoPrimeirasLinhas(benchmark::State& estado) {
     estado.ResumeTiming();
   }
 }
-BENCHMARK(BM_HistoricoPrimeirasLinhas)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_HistoricoPrimeirasLinhas, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_HistoricoPrimeirasLinhas, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A search as the history runs it: the query and the model's first page.
-void BM_Busca(benchmark::State& estado, const char* texto) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_Busca(benchmark::State& estado, Motor motor, const char* texto) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   std::size_t linhas = 0;
   for (auto _ : estado) {
     linhas = livro.PaginaHistorico({QString::fromUtf8(texto), {}, {}}, nullptr, ui::TModeloHistorico::kPagina).size();
@@ -226,36 +287,50 @@ void BM_Busca(benchmark::State& estado, const char* texto) {
   }
   estado.counters["linhas"] = static_cast<double>(linhas);
 }
-BENCHMARK_CAPTURE(BM_Busca, palavra_comum, "silva")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Busca, duas_palavras, "maria rocha")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Busca, nome_completo, "francisca barbosa andrade 7")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Busca, referente, "pintura 3/2019")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Busca, numero, "654321")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_Busca, nada, "xyzw")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, palavra_comum_sqlite, kSqlite, "silva")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, palavra_comum_postgres, kPostgres, "silva")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, duas_palavras_sqlite, kSqlite, "maria rocha")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, duas_palavras_postgres, kPostgres, "maria rocha")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nome_completo_sqlite, kSqlite, "francisca barbosa andrade 7")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nome_completo_postgres, kPostgres, "francisca barbosa andrade 7")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, referente_sqlite, kSqlite, "pintura 3/2019")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, referente_postgres, kPostgres, "pintura 3/2019")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, numero_sqlite, kSqlite, "654321")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, numero_postgres, kPostgres, "654321")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nada_sqlite, kSqlite, "xyzw")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Busca, nada_postgres, kPostgres, "xyzw")->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // 100 kB of words pasted into the search box: only its beginning counts.
-void BM_BuscaColada(benchmark::State& estado) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_BuscaColada(benchmark::State& estado, Motor motor) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   QString texto;
   for (int i = 0; texto.size() < 100000; ++i) texto += Pagador(i) + QLatin1Char(' ');
   for (auto _ : estado) {
     benchmark::DoNotOptimize(livro.PaginaHistorico({texto, {}, {}}, nullptr, ui::TModeloHistorico::kPagina));
   }
 }
-BENCHMARK(BM_BuscaColada)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuscaColada, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuscaColada, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Periodo(benchmark::State& estado) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_Periodo(benchmark::State& estado, Motor motor) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   for (auto _ : estado) {
     benchmark::DoNotOptimize(livro.PaginaHistorico({QString(), QDate(2018, 3, 1), QDate(2018, 3, 31)},
                                                    nullptr, ui::TModeloHistorico::kPagina));
   }
 }
-BENCHMARK(BM_Periodo)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Periodo, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Periodo, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One keystroke after another: "M", "MA", ... "MARIA SIL".
-void BM_CompletarPorTecla(benchmark::State& estado) {
-  livro::TLivroRecibos livro(Arquivo());
+void BM_CompletarPorTecla(benchmark::State& estado, Motor motor) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   const QString nome = QStringLiteral("MARIA SIL");
   std::size_t ofertas = 0;
   for (auto _ : estado) {
@@ -266,7 +341,8 @@ void BM_CompletarPorTecla(benchmark::State& estado) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(ofertas);
 }
-BENCHMARK(BM_CompletarPorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_CompletarPorTecla, sqlite, kSqlite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_CompletarPorTecla, postgres, kPostgres)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The issuers' completions, one keystroke after another: "M" ... "MARIA & F"
 // (the issuer of every receipt of the book; its newest receipt each time).
@@ -376,6 +452,7 @@ int main(int argc, char** argv) {
   if (!Pronto()) {
     QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--gerar")});
   }
+  PrepararServidor();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -69,6 +69,38 @@ const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts.
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};
 const RecursoTexto sgravarcsv{"mensagens.sgravarcsv", "Unable to write the CSV file \"%s\""};
 const RecursoTexto sarquivoincompleto{"mensagens.sarquivoincompleto", "the file written is incomplete"};
+const RecursoTexto slivroservidor{"mensagens.slivroservidor",
+    "Unable to reach the receipt book on the server \"%s\": %s"};
+const RecursoTexto scausaservidorfora{"mensagens.scausaservidorfora",
+    "the server is not running or cannot be reached"};
+const RecursoTexto scausasenha{"mensagens.scausasenha",
+    "the server refused the user or the password (kept in ~/.pgpass or in a service file)"};
+const RecursoTexto scausarecusada{"mensagens.scausarecusada",
+    "the server refused the connection"};
+const RecursoTexto scausasembanco{"mensagens.scausasembanco",
+    "the database does not exist on the server"};
+const RecursoTexto scausasemdireito{"mensagens.scausasemdireito",
+    "the user may not use the book's tables"};
+const RecursoTexto scausaconexaocaiu{"mensagens.scausaconexaocaiu",
+    "the connection to the server was lost; the receipt was not booked"};
+const RecursoTexto scausaservidorerro{"mensagens.scausaservidorerro",
+    "server error %s"};
+const RecursoTexto slivrosenha{"mensagens.slivrosenha",
+    "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
+const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",
+    "The setting Livro= \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
+const RecursoTexto slivroservidorocupado{"mensagens.slivroservidorocupado",
+    "The receipt book on the server \"%s\" is held by another desk; try again in a moment"};
+const RecursoTexto scopiarlivro{"mensagens.scopiarlivro",
+    "Copy the book to the server"};
+const RecursoTexto scopiardestinocheio{"mensagens.scopiardestinocheio",
+    "The receipt book on the server \"%s\" already holds receipts; a book is copied only into an empty one"};
+const RecursoTexto scopiarsemservidor{"mensagens.scopiarsemservidor",
+    "The setting Livro= names no server; write there the server's connection (postgresql://user@server/database or service=name) and try again"};
+const RecursoTexto scopiado{"mensagens.scopiado",
+    "%s receipts copied to the server \"%s\"; the numbering goes on from No. %s"};
+const RecursoTexto scopiaservidor{"mensagens.scopiaservidor",
+    "The receipt book is on the server \"%s\"; back it up there, with pg_dump"};
 const RecursoTexto sreciborepetido{
     "mensagens.sreciborepetido",
     "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};
@@ -101,7 +133,7 @@ const RecursoTexto sitemvalor{"mensagens.sitemvalor", "Line %s: invalid amount"}
 const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the description is missing"};
 const RecursoTexto sitensnegativo{"mensagens.sitensnegativo", "The items' total must be above zero"};
 const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"};
-const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
+const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --copiar-livro-para URI\n        the receipt book copied into the empty book on that PostgreSQL server, numbers kept\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
 const RecursoTexto scpfdigitos{"mensagens.scpfdigitos", "Invalid CPF/CNPJ: the check digits do not match"};
 const RecursoTexto scpftamanho{"mensagens.scpftamanho", "Invalid CPF/CNPJ: a CPF has 11 digits, a CNPJ 14"};
 const RecursoTexto senderecopagador{"mensagens.senderecopagador", "Payer's address"};

@@ -33,6 +33,7 @@
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
+#include "interno.h"
 #include "recibo/recibo.h"
 
 namespace livro {
@@ -653,6 +654,18 @@ Recibo ReciboDaLinha(const QSqlQuery& consulta) {
   return r;
 }
 
+// The columns a receipt gained after kColunasV1, as LerColunasNovas reads them.
+constexpr const char* kColunasNovas =
+    "forma_pagamento, referencia_pagamento, motivo_cancelamento, cancelado_em, substitui, substituido_por";
+void LerColunasNovas(const QSqlQuery& consulta, int primeira, Recibo& r) {
+  r.formaPagamento = Utf8(consulta.value(primeira).toString());
+  r.referenciaPagamento = Utf8(consulta.value(primeira + 1).toString());
+  r.motivoCancelamento = Utf8(consulta.value(primeira + 2).toString());
+  r.canceladoEm = Utf8(consulta.value(primeira + 3).toString());
+  r.substitui = consulta.value(primeira + 4).toLongLong();
+  r.substituidoPor = consulta.value(primeira + 5).toLongLong();
+}
+
 // The items of a receipt being booked, in their order, in its transaction.
 void GravarItens(Conexao& bd, std::int64_t numero, const std::vector<recibo::TItem>& itens) {
   for (std::size_t i = 0; i < itens.size(); ++i) {
@@ -667,6 +680,75 @@ void GravarItens(Conexao& bd, std::int64_t numero, const std::vector<recibo::TIt
 }
 
 }  // namespace
+
+namespace interno {
+
+struct EscritorCsv::Estado {
+  MomentoCsv momento;
+  std::array<QByteArray, std::size(kNomesSituacao)> situacoes;
+};
+
+EscritorCsv::EscritorCsv() : estado_(std::make_unique<Estado>()) {
+  for (std::size_t i = 0; i < estado_->situacoes.size(); ++i) {
+    AcrescentarCampoCsv(estado_->situacoes[i], Utf8(TextoSituacao(static_cast<Situacao>(i))));
+  }
+}
+
+EscritorCsv::~EscritorCsv() = default;
+
+void EscritorCsv::Linha(QByteArray& bloco, const CamposCsv& c) {
+  Acrescentar(bloco, recibo::NumeroSeisDigitos(c.numero));
+  bloco += ';';
+  AcrescentarDataCsv(bloco, c.data);
+  bloco += ';';
+  estado_->momento.Acrescentar(bloco, c.emitidoEm.data(), static_cast<int>(c.emitidoEm.size()));
+  bloco += ';';
+  AcrescentarCampoCsv(bloco, c.pagador);
+  bloco += ';';
+  AcrescentarCampoCsv(bloco, c.enderecoPagador);
+  bloco += ';';
+  AcrescentarValorCsv(bloco, c.valorCentavos);
+  for (std::string_view texto :
+       {c.valorExtenso, c.referente, c.emitente, c.cpfCnpj, c.enderecoEmitente, c.local, c.saida}) {
+    bloco += ';';
+    AcrescentarCampoCsv(bloco, texto);
+  }
+  bloco += ';';
+  bloco += estado_->situacoes[static_cast<std::size_t>(SituacaoDoNome(c.situacao))];
+  for (std::string_view texto : {c.formaPagamento, c.referenciaPagamento, c.motivoCancelamento}) {
+    bloco += ';';
+    AcrescentarCampoCsv(bloco, texto);
+  }
+  bloco += ';';
+  estado_->momento.Acrescentar(bloco, c.canceladoEm.data(), static_cast<int>(c.canceladoEm.size()));
+  for (const std::int64_t ligado : {c.substitui, c.substituidoPor}) {
+    bloco += ';';
+    if (ligado != 0) Acrescentar(bloco, recibo::NumeroSeisDigitos(ligado));
+  }
+  bloco += ';';
+  AcrescentarItensCsv(bloco, c.itens);
+  bloco += "\r\n";
+}
+
+QByteArray InicioCsv() {
+  return QByteArrayLiteral("\xEF\xBB\xBF") +
+         QByteArray(msg::scabecalhocsv.Texto().data(), static_cast<qsizetype>(msg::scabecalhocsv.Texto().size())) +
+         "\r\n";
+}
+
+void GravarCsv(QIODevice& saida, const QByteArray& bytes) {
+  errno = 0;
+  if (saida.write(bytes) != bytes.size()) {
+    const int erro = errno;
+    const auto* arquivo = qobject_cast<const QFileDevice*>(&saida);
+    throw ErroLivro(Formatar(msg::sgravarcsv.Texto(), {arquivo ? Utf8(arquivo->fileName()) : std::string()}) + "\n" +
+                    (erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto())));
+  }
+}
+
+QString AgoraUtc() { return HojeUtc(); }
+
+}  // namespace interno
 
 const char* NomeSituacao(Situacao s) { return kNomesSituacao[static_cast<int>(s)]; }
 
@@ -960,20 +1042,14 @@ void TLivroRecibos::Cancelar(std::int64_t numero, const std::string& motivo) {
 std::optional<Recibo> TLivroRecibos::Ler(std::int64_t numero) const {
   Conexao bd(caminho_, EsperaLeitura());
   QSqlQuery consulta = bd.Preparar(
-      QStringLiteral("SELECT %1, emitido_em, forma_pagamento, referencia_pagamento, motivo_cancelamento,"
-                     " cancelado_em, substitui, substituido_por FROM recibos WHERE numero = ?")
-          .arg(QLatin1String(kColunasV1)),
+      QStringLiteral("SELECT %1, %2 FROM recibos WHERE numero = ?")
+          .arg(QLatin1String(kColunasV1), QLatin1String(kColunasNovas)),
       false);
   consulta.addBindValue(static_cast<qlonglong>(numero));
   bd.Rodar(consulta, false);
   if (!consulta.next()) return std::nullopt;
   Recibo r = ReciboDaLinha(consulta);
-  r.formaPagamento = Utf8(consulta.value(15).toString());
-  r.referenciaPagamento = Utf8(consulta.value(16).toString());
-  r.motivoCancelamento = Utf8(consulta.value(17).toString());
-  r.canceladoEm = Utf8(consulta.value(18).toString());
-  r.substitui = consulta.value(19).toLongLong();
-  r.substituidoPor = consulta.value(20).toLongLong();
+  LerColunasNovas(consulta, 14, r);
   QSqlQuery itens = bd.Preparar(
       QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero = ? ORDER BY ordem"), false);
   itens.addBindValue(static_cast<qlonglong>(numero));
@@ -1334,14 +1410,16 @@ std::vector<Recibo> TLivroRecibos::RecibosDoAno(int ano, const std::optional<std
   // One read transaction: the receipts and their items of one moment.
   bd.Executar(QStringLiteral("BEGIN"), false);
   try {
-    QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT %1 FROM recibos WHERE %2 ORDER BY pagador, data, numero")
-                                         .arg(QLatin1String(kColunasV1), onde),
-                                     false);
+    QSqlQuery consulta =
+        bd.Preparar(QStringLiteral("SELECT %1, %2 FROM recibos WHERE %3 ORDER BY pagador, data, numero")
+                        .arg(QLatin1String(kColunasV1), QLatin1String(kColunasNovas), onde),
+                    false);
     ligar(consulta);
     bd.Rodar(consulta, false);
     std::unordered_map<std::int64_t, std::size_t> posicao;
     while (consulta.next()) {
       recibos.push_back(ReciboDaLinha(consulta));
+      LerColunasNovas(consulta, 14, recibos.back());
       posicao.emplace(recibos.back().numero, recibos.size() - 1);
     }
     QSqlQuery itens = bd.Preparar(

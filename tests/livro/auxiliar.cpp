@@ -1,5 +1,6 @@
 // A second copy of the program as far as the book goes: books `quantos`
-// receipts in the book at `caminho` and prints their numbers, one a line;
+// receipts in the book at `caminho` (or on the server of a connection
+// "postgresql://..." / "service=...") and prints their numbers, one a line;
 // on a failure prints the message after "ERRO: " and exits with 2. With a
 // third argument, receipt i goes out to "<argument>i.pdf" and stays
 // "emitindo": the program ends before its job does.
@@ -14,7 +15,11 @@ int main(int argc, char** argv) {
   QCoreApplication aplicacao(argc, argv);
   if (argc < 3) return 1;
   try {
-    livro::TLivroRecibos livro(QString::fromLocal8Bit(argv[1]), 20000);
+    const QString onde = QString::fromLocal8Bit(argv[1]);
+    const bool servidor = onde.startsWith(QStringLiteral("postgresql:")) || onde.startsWith(QStringLiteral("service="));
+    const std::unique_ptr<livro::TLivro> aberto =
+        livro::AbrirLivro(servidor ? onde : QString(), servidor ? QString() : onde, 20000);
+    livro::TLivro& livro = *aberto;
     const int quantos = std::atoi(argv[2]);
     for (int i = 0; i < quantos; ++i) {
       livro::Recibo r;

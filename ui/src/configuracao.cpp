@@ -13,9 +13,10 @@ namespace {
 
 constexpr char kSecao[] = "Config";
 // The keys the program reads: the window's four, the issuing options and
-// the last payment form used.
-constexpr const char* kChaves[] = {"Local",    "Emitente", "CPF/CNPJ",      "Endereço",
-                                   "DuasVias", "PastaPDF", "FormaPagamento"};
+// the last payment form used, and where the book is (Livro=, a PostgreSQL
+// server; empty: the file beside).
+constexpr const char* kChaves[] = {"Local",    "Emitente", "CPF/CNPJ",       "Endereço",
+                                   "DuasVias", "PastaPDF", "FormaPagamento", "Livro"};
 
 using Valores = std::vector<std::pair<std::string, std::string>>;
 

@@ -1,5 +1,6 @@
 #include "ui/emissao.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr char kChaveDuasVias[] = "DuasVias";
 constexpr char kChavePastaPdf[] = "PastaPDF";
+// A PostgreSQL connection (URI or "service=..."); empty: the SQLite file.
+constexpr char kChaveLivro[] = "Livro";
 
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
@@ -49,11 +52,15 @@ QString TEmissor::ArquivoLivro() const {
       .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
 }
 
+QString TEmissor::ConexaoLivro() const { return DeUtf8(configuracao_.Texto(kChaveLivro)).trimmed(); }
+
 livro::TLivro* TEmissor::Livro(bool criar) {
   if (livro_) return livro_.get();
-  if (!criar && !QFileInfo::exists(ArquivoLivro())) return nullptr;
+  const QString conexao = ConexaoLivro();
+  const bool servidor = livro::LivroNoServidor(conexao);
+  if (!criar && !servidor && !QFileInfo::exists(ArquivoLivro())) return nullptr;
   try {
-    livro_ = std::make_unique<livro::TLivroRecibos>(ArquivoLivro());
+    livro_ = livro::AbrirLivro(conexao, ArquivoLivro());
   } catch (const livro::ErroLivro&) {
     if (criar) throw;
     return nullptr;
@@ -62,13 +69,27 @@ livro::TLivro* TEmissor::Livro(bool criar) {
 }
 
 std::vector<livro::Pagador> TEmissor::Pagadores(const QString& prefixo) {
+  // A server out of reach offers nothing now and is tried again a while
+  // later, not at every key (a connection may take seconds to fail).
+  const bool servidor = livro::LivroNoServidor(ConexaoLivro());
+  if (servidor && semServidorAte_.isValid() && QDateTime::currentDateTimeUtc() < semServidorAte_) return {};
   try {
     // Never waits: a book held by another program offers nothing for this
     // keystroke, and typing goes on.
     if (livro_) return livro_->Pagadores(prefixo);
+    if (servidor) {
+      // The server's book is kept open.
+      livro::TLivro* livro = Livro(false);
+      if (livro == nullptr) {
+        semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
+        return {};
+      }
+      return livro->Pagadores(prefixo);
+    }
     if (!QFileInfo::exists(ArquivoLivro())) return {};
     return livro::TLivroRecibos(ArquivoLivro(), 0).Pagadores(prefixo);
   } catch (const livro::ErroLivro&) {
+    if (servidor) semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
     return {};  // no completions while the book cannot be read
   }
 }
@@ -98,16 +119,30 @@ TEmissor::TEscolhaPrevia TEmissor::Visualizar(QWidget* pai, const recibo::TRecib
 }
 
 void TEmissor::RecuperarInterrompidos() {
-  if (!QFileInfo::exists(ArquivoLivro())) return;
+  const auto completa = [](const std::string& saida) {
+    const QString caminho = DeUtf8(saida);
+    return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && livro::PdfCompleto(caminho);
+  };
   try {
+    if (livro::LivroNoServidor(ConexaoLivro())) {
+      // Only this machine's receipts can be told ended; the server's book
+      // stays open for the window.
+      if (livro::TLivro* livro = Livro(false)) livro->RecuperarInterrompidos(completa);
+      return;
+    }
+    if (!QFileInfo::exists(ArquivoLivro())) return;
     // No wait: a book held by another copy is settled at another start.
-    livro::TLivroRecibos(ArquivoLivro(), 0).RecuperarInterrompidos([](const std::string& saida) {
-      const QString caminho = DeUtf8(saida);
-      return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && livro::PdfCompleto(caminho);
-    });
+    livro::TLivroRecibos(ArquivoLivro(), 0).RecuperarInterrompidos(completa);
   } catch (const livro::ErroLivro&) {
     // Said when the book is used.
   }
+}
+
+std::string TEmissor::CopiarLivroParaServidor() {
+  // The server's book this copy may hold open reads the copied rows at once.
+  std::string mensagem = livro::CopiarLivroParaServidor(ArquivoLivro(), ConexaoLivro());
+  emit LivroAlterado();
+  return mensagem;
 }
 
 bool TEmissor::DuasVias() const { return configuracao_.Texto(kChaveDuasVias, "0") == "1"; }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,6 +31,8 @@
 #include "brtext/formato.h"
 #include "impressao/informe.h"
 #include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "recibo_nome.h"
 #include "recibo/recibo.h"
 #include "ui/campos.h"
 #include "ui/emissao.h"
@@ -224,6 +227,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
                              btnInformeAnual}) {
     botoes->addWidget(botao);
   }
+  CriarCopiaLivro(botoes);
   botoes->addStretch();
   botoes->addWidget(btnFechar);
   auto* arranjo = new QVBoxLayout(this);
@@ -609,6 +613,30 @@ void TformRecibos::btnInformeAnualClick() {
   if (caminho.isEmpty()) return;
   GravarInformeConferido(*livro_, ano->value(),
                          nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
+}
+
+// "Copiar livro para o servidor" ------------------------------------------
+
+void TformRecibos::CriarCopiaLivro(QHBoxLayout* botoes) {
+  const std::string_view texto = i18n::mensagens::scopiarlivro.Texto();
+  btnCopiarLivro = new QPushButton(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())), this);
+  btnCopiarLivro->setObjectName(QStringLiteral("btnCopiarLivro"));
+  btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
+  btnCopiarLivro->setToolTip(QStringLiteral("Copia o livro deste computador (%1) para o livro vazio do servidor")
+                                 .arg(emissor_.ArquivoLivro()));
+  // Only where the setting Livro= names a server to copy to.
+  btnCopiarLivro->setVisible(livro::LivroNoServidor(emissor_.ConexaoLivro()));
+  botoes->addWidget(btnCopiarLivro);
+  connect(btnCopiarLivro, &QPushButton::clicked, this, [this] { Protegido([this] { btnCopiarLivroClick(); }); });
+}
+
+void TformRecibos::btnCopiarLivroClick() {
+  const std::string mensagem = emissor_.CopiarLivroParaServidor();
+  QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), QString::fromStdString(mensagem),
+                    QMessageBox::Ok, this);
+  caixa.setObjectName(QStringLiteral("msgLivroCopiado"));
+  caixa.exec();
+  Consultar();
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
+#include "ui/configuracao.h"
 #include "ui/erros.h"
 #include "ui/localconfiguracao.h"
 #include "ui/saida.h"
@@ -96,12 +97,29 @@ QString ArquivoLivroDoPrograma() {
   return QDir(LocalConfiguracaoDoPrograma().pasta).filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
 }
 
+QString ConexaoLivroDoPrograma() {
+  TConfiguracao configuracao(LocalConfiguracaoDoPrograma());
+  configuracao.Ler();
+  return QString::fromStdString(configuracao.Texto("Livro")).trimmed();
+}
+
 int ExecutarLinhaDeComando(const QStringList& argumentos, const QString& arquivoLivro, std::FILE* saida,
-                           std::FILE* erros) {
+                           std::FILE* erros, const QString& conexao) {
   try {
     const Pedido p = Ler(argumentos);
     if (p.ajuda) {
       Escrever(saida, std::string(msg::sajuda.Texto()));
+      return 0;
+    }
+    if (livro::LivroNoServidor(conexao)) {
+      livro::TLivroPostgres servidor(conexao);
+      if (p.ano) {
+        GravarInformeConferido(servidor, *p.ano, p.pagador, *p.saidaInforme);
+      } else if (p.csv) {
+        ExportarCsvConferido(servidor, *p.csv, {});
+      } else if (p.copia) {
+        throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+      }
       return 0;
     }
     // The book is never made here: a job on no book is a mistake.

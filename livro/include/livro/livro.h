@@ -7,13 +7,16 @@
 // the CSV file).
 //
 // TLivro is what the window and the issuing of a receipt see; TLivroRecibos
-// keeps the book in an SQLite file ("recibos.db", beside the settings file).
+// keeps the book in an SQLite file ("recibos.db", beside the settings file),
+// TLivroPostgres on a PostgreSQL server shared by every desk of an office.
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -236,9 +239,90 @@ class TLivroRecibos final : public TLivro {
   int esperaMs_;
 };
 
+// The book on a PostgreSQL server, through Qt SQL's QPSQL driver: the same
+// tables and schema versions as the SQLite book, for several computers at
+// once. `conexao` is a libpq connection URI ("postgresql://recibos@servidor/
+// recibos?sslmode=require") or keyword string ("service=recibos"); it may
+// not hold a password (that belongs in ~/.pgpass or a service file). Opening
+// connects, makes the tables of an empty database, migrates an older book of
+// ours and refuses a newer one. The connection is kept and made again when
+// the server dropped it; a booking is one transaction in which the number is
+// taken from the one counter row, locked until the commit, so that desks
+// booking at once never share a number nor leave one out.
+class TLivroPostgres final : public TLivro {
+ public:
+  static constexpr int kVersaoEsquema = TLivroRecibos::kVersaoEsquema;
+  static constexpr std::int32_t kIdAplicacao = TLivroRecibos::kIdAplicacao;
+
+  // `esperaMs`: how long a booking waits for another desk's booking (the
+  // counter row) and for the server to answer the connection.
+  explicit TLivroPostgres(const QString& conexao, int esperaMs = 3000);
+  ~TLivroPostgres() override;
+  TLivroPostgres(const TLivroPostgres&) = delete;
+  TLivroPostgres& operator=(const TLivroPostgres&) = delete;
+
+  // The server as messages name it ("recibos em servidor:5432"): no password.
+  [[nodiscard]] const QString& Servidor() const { return servidor_; }
+
+  std::int64_t Registrar(const Recibo& recibo,
+                         const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) override;
+  void Concluir(std::int64_t numero, Situacao situacao) override;
+  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) override;
+  void ConcluirReimpressao(std::int64_t id, Situacao situacao) override;
+  void Cancelar(std::int64_t numero, const std::string& motivo) override;
+  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const override;
+  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const override;
+  [[nodiscard]] std::int64_t ProximoNumero() const override;
+  [[nodiscard]] std::int64_t Quantidade() const override;
+  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const override;
+  [[nodiscard]] std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const override;
+  [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
+                                                            const LinhaHistorico* depoisDe,
+                                                            int limite) const override;
+  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
+                           const std::function<bool(std::int64_t)>& continuar = {}) const override;
+  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) override;
+  [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const override;
+  [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const override;
+
+  // Copies the SQLite book at `arquivo` into this book, which must hold no
+  // receipt: every receipt (with its items) and reprint with its number and id, and the
+  // highest number ever given, in one transaction. Returns the receipts
+  // copied. Throws ErroLivro, writing nothing, for a book here that is not
+  // empty or a file that cannot be read.
+  std::int64_t CopiarDe(const QString& arquivo);
+
+  class Conexao;
+
+ private:
+  QString servidor_;
+  std::unique_ptr<Conexao> bd_;
+};
+
+// Whether the setting Livro= names a PostgreSQL book (a URI or a keyword
+// string) rather than nothing (the SQLite book beside the settings).
+[[nodiscard]] bool LivroNoServidor(const QString& conexao);
+// The book the setting Livro= names: on the server, or the SQLite book at
+// `arquivo` when the setting is empty.
+[[nodiscard]] std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquivo,
+                                                 int esperaMs = 3000);
+// "Copiar livro para o servidor": the SQLite book at `arquivo` copied into
+// the empty book on the server `conexao` (TLivroPostgres::CopiarDe); returns
+// the message for the user, throws ErroLivro with the reason.
+[[nodiscard]] std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao);
+// The words of a history search as the book keeps them: accents and case
+// aside, split where a letter or digit ends, at most kPalavrasBusca of the
+// first kTamanhoBusca characters of `texto` (all of them with `todas`).
+[[nodiscard]] QStringList PalavrasDeBusca(const QString& texto, bool todas = false);
+
 // The user's message for an SQLite result code (primary or extended) met
 // while reading (`escrita` false) or writing the book at `caminho`.
 [[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho);
+// The user's message for a PostgreSQL error (its SQLSTATE, "" when the
+// connection itself failed, and the driver's text, read only to tell the
+// causes apart) on the server `servidor`.
+[[nodiscard]] std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, bool escrita,
+                                               const QString& servidor);
 
 // Who is issuing: this process, as told apart from any other process of any
 // boot of any machine ("host boot-id pid start-time"); and whether the

@@ -5,6 +5,7 @@
 // connection for them.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -35,7 +36,8 @@ class TConfiguracao;
 class TEmissor : public QObject {
   Q_OBJECT
  public:
-  // The book is "recibos.db" in the folder of the settings file; the
+  // The book is on the server of the setting Livro= when it names one,
+  // else "recibos.db" in the folder of the settings file; the
   // options "Duas vias por folha" (DuasVias) and the last PDF folder
   // (PastaPDF) are kept in the settings.
   explicit TEmissor(TConfiguracao& configuracao);
@@ -45,6 +47,9 @@ class TEmissor : public QObject {
 
   // "recibos.db" in the folder of the settings file.
   [[nodiscard]] QString ArquivoLivro() const;
+  // The setting Livro=: the PostgreSQL server holding the book, as a libpq
+  // URI or "service=..."; empty for the SQLite book beside the settings.
+  [[nodiscard]] QString ConexaoLivro() const;
   // The book, opened on first use; with `criar` false a book that does not
   // exist yet (or cannot be opened) gives null.
   livro::TLivro* Livro(bool criar);
@@ -58,6 +63,10 @@ class TEmissor : public QObject {
   // Receipts left "emitindo" by a copy of the program that ended: issued
   // when their PDF is whole on disk, interrupted otherwise.
   void RecuperarInterrompidos();
+  // "Copiar livro para o servidor": the SQLite book beside the settings into
+  // the empty book on the server of the setting Livro=. Returns what to tell
+  // the user; throws livro::ErroLivro with the reason (nothing copied).
+  std::string CopiarLivroParaServidor();
 
   // A new receipt to the printer chosen in the print dialog over `pai`:
   // booked once the dialog is accepted (its number goes on paper), then
@@ -122,6 +131,7 @@ class TEmissor : public QObject {
   TConfiguracao& configuracao_;
   std::unique_ptr<livro::TLivro> livro_;
   std::optional<recibo::TRecibo> ultimo_;  // the last new receipt sent out whole
+  QDateTime semServidorAte_;  // completions leave the server alone until then
 };
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,8 @@ class TformRecibos : public QWidget {
   // "Informe anual": the year's statement of a payer, or of every payer,
   // saved as a PDF.
   void btnInformeAnualClick();
+  // The SQLite book beside the settings copied to the server's empty book.
+  void btnCopiarLivroClick();
 
  signals:
   // The user asked to correct this booked receipt.
@@ -108,6 +111,7 @@ class TformRecibos : public QWidget {
   // Accessible names, and the keys: Tab through the controls, Enter on a
   // row reprints it.
   void PrepararTeclado();
+  void CriarCopiaLivro(QHBoxLayout* botoes);
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -128,6 +132,7 @@ class TformRecibos : public QWidget {
   QLabel* lblTotais = nullptr;
   QPushButton* btnEmitirDeNovo = nullptr;
   QPushButton* btnInformeAnual = nullptr;
+  QPushButton* btnCopiarLivro = nullptr;
 };
 
 // The footer's text: "3 recibos · Total 2.070,00", and

@@ -1,0 +1,11 @@
+// The command-line form of "Copiar livro para o servidor":
+//   quarvel-recibo --copiar-livro-para URI
+// copies the SQLite book beside the settings into the empty book on that
+// PostgreSQL server, says how it went and leaves, without a window.
+#pragma once
+
+#include <optional>
+
+// The exit code when the command line asks for the copy (0 copied, 1 not,
+// 2 the URI missing); nothing otherwise, and the program goes on as usual.
+[[nodiscard]] std::optional<int> CopiarLivroDaLinhaDeComando(int argc, char* argv[]);

@@ -1,0 +1,329 @@
+// An office's desks on one book: two windows of the program, each with its
+// own settings file whose Livro= names the same PostgreSQL server (the test
+// server of scripts/test, RECIBO_TESTE_PG_URI; skipped with the reason
+// without it). GIVEN the two windows, WHEN each saves PDFs in turn with
+// Ctrl+S, THEN one numbering runs across both, each PDF's number is its own
+// row, and each window's history shows the other's receipts; WHEN the server
+// is stopped, THEN saving asks as with a locked book, naming the server, and
+// a PDF saved without booking takes no number.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <memory>
+
+#include "auxiliar.h"
+#include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "ui/formprincipal.h"
+#include "ui/historico.h"
+
+namespace {
+
+namespace msg = i18n::mensagens;
+
+QString UriServidor() { return qEnvironmentVariable("RECIBO_TESTE_PG_URI"); }
+
+void EsvaziarServidor() {
+  const QUrl url(UriServidor());
+  {
+    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("esvaziar"));
+    bd.setUserName(url.userName());
+    bd.setDatabaseName(url.path().mid(1));
+    bd.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
+    ASSERT_TRUE(bd.open());
+    QSqlQuery q(bd);
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS itens, reimpressoes, recibos, livro_recibos CASCADE")));
+    bd.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("esvaziar"));
+}
+
+bool Comando(const char* variavel) {
+  const QString comando = qEnvironmentVariable(variavel);
+  return !comando.isEmpty() && QProcess::execute(QStringLiteral("sh"), {"-c", comando}) == 0;
+}
+
+// Ctrl+S in the payer's field of `janela`, the file dialog answered with
+// `caminho` typed and Enter, each message box with the buttons `botoes` in
+// turn; returns the boxes' texts.
+QStringList SalvarPdf(ui::TformPrincipal& janela, const QString& caminho, const QStringList& botoes = {}) {
+  janela.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+  bool dialogo = false;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
+    if (nome == nullptr) return;
+    dialogo = true;
+    nome->setText(caminho);
+    QTest::keyClick(nome, Qt::Key_Return);
+  });
+  relogio.start(20);
+  auto* pagador = janela.findChild<QLineEdit*>("edtDestinatario");
+  const QStringList textos = teste::ResponderCaixas(
+      [&] {
+        pagador->setFocus();
+        QTest::keyClick(pagador, Qt::Key_S, Qt::ControlModifier);
+      },
+      botoes);
+  EXPECT_TRUE(dialogo) << "no file dialog";
+  return textos;
+}
+
+TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivroPreso) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  QTemporaryDir mesaA, mesaB, casa;
+  const QByteArray casaAntiga = qgetenv("HOME");
+  qputenv("HOME", casa.path().toUtf8());
+  std::vector<std::unique_ptr<ui::TformPrincipal>> janelas;
+  for (QTemporaryDir* mesa : {&mesaA, &mesaB}) {
+    QFile ini(mesa->filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
+    ini.close();
+    janelas.push_back(std::make_unique<ui::TformPrincipal>(mesa->filePath("recibo.ini")));
+    janelas.back()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janelas.back().get()));
+  }
+  // In turns: A, B, A, B; each a different payer so that none asks to reprint.
+  const char* mesas[] = {"A", "B", "A", "B"};
+  for (int i = 0; i < 4; ++i) {
+    ui::TformPrincipal& janela = *janelas[mesas[i][0] == 'A' ? 0 : 1];
+    janela.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("PAGADOR %1").arg(i + 1));
+    janela.findChild<QLineEdit*>("edtValor")->setText(QStringLiteral("%1,00").arg(100 * (i + 1)));
+    EXPECT_EQ(SalvarPdf(janela, casa.filePath(QStringLiteral("mesa%1-%2.pdf").arg(mesas[i]).arg(i + 1))),
+              QStringList());
+  }
+  // The books' files stay where they were: nothing beside the settings.
+  EXPECT_FALSE(QFile::exists(mesaA.filePath("recibos.db")));
+  EXPECT_FALSE(QFile::exists(mesaB.filePath("recibos.db")));
+  {
+    livro::TLivroPostgres livro(UriServidor());
+    ASSERT_EQ(livro.Quantidade(), 4);
+    for (int n = 1; n <= 4; ++n) {
+      const auto r = livro.Ler(n);
+      ASSERT_TRUE(r.has_value()) << n;
+      EXPECT_EQ(r->pagador, "PAGADOR " + std::to_string(n));
+      EXPECT_EQ(r->valorCentavos, 10000 * n);
+      EXPECT_EQ(r->situacao, livro::Situacao::Emitido);
+      EXPECT_EQ(r->saida, casa.filePath(QStringLiteral("mesa%1-%2.pdf").arg(mesas[n - 1]).arg(n)).toStdString());
+      EXPECT_TRUE(QFile::exists(QString::fromStdString(r->saida)));
+    }
+  }
+  // Each window's history holds the other's receipts too.
+  for (auto& janela : janelas) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QTest::keyClick(janela->findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
+    ui::TformRecibos* recibos = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      recibos = janela->findChild<ui::TformRecibos*>("formRecibos");
+      return recibos != nullptr && recibos->isVisible();
+    }, 2000));
+    ASSERT_EQ(recibos->Modelo()->rowCount(), 4);
+    EXPECT_EQ(recibos->Modelo()->Numero(0), 4);
+    EXPECT_EQ(recibos->Modelo()->Numero(3), 1);
+    // The copy to the server is offered where Livro= names one.
+    auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
+    ASSERT_NE(copiar, nullptr);
+    EXPECT_TRUE(copiar->isVisible());
+    recibos->close();
+  }
+
+  if (qEnvironmentVariable("RECIBO_TESTE_PG_PARAR").isEmpty()) {
+    qputenv("HOME", casaAntiga);
+    return;
+  }
+  ASSERT_TRUE(Comando("RECIBO_TESTE_PG_PARAR"));
+  ui::TformPrincipal& a = *janelas[0];
+  a.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("SEM SERVIDOR"));
+  const QString semLivro = casa.filePath("sem-servidor.pdf");
+  const QStringList textos = SalvarPdf(a, semLivro, {"btnSemRegistro"});
+  ASSERT_TRUE(Comando("RECIBO_TESTE_PG_INICIAR"));
+  ASSERT_EQ(textos.size(), 1);
+  const QUrl url(UriServidor());
+  const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
+                            url.path()).toStdString();
+  const std::string motivo =
+      i18n::Formatar(msg::slivroservidor.Texto(), {nome, std::string(msg::scausaservidorfora.Texto())});
+  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::spdfsemlivro.Texto(), {motivo}));
+  EXPECT_TRUE(QFile::exists(semLivro));
+  // Back on the server: the next receipt takes the next number; the one
+  // saved without booking took none.
+  a.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("DE VOLTA"));
+  EXPECT_EQ(SalvarPdf(a, casa.filePath("de-volta.pdf")), QStringList());
+  {
+    livro::TLivroPostgres livro(UriServidor());
+    EXPECT_EQ(livro.Quantidade(), 5);
+    ASSERT_TRUE(livro.Ler(5).has_value());
+    EXPECT_EQ(livro.Ler(5)->pagador, "DE VOLTA");
+  }
+  janelas.clear();
+  qputenv("HOME", casaAntiga);
+}
+
+// "Copiar livro para o servidor" in the history window of a desk whose
+// settings name the server: the SQLite book beside them goes to the empty
+// server book with its numbers, the window says so and lists them; a second
+// copy is refused with the reason and copies nothing.
+TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  QTemporaryDir mesa;
+  {
+    livro::TLivroRecibos sqlite(mesa.filePath("recibos.db"));
+    for (const char* nome : {"ANA", "BIA", "CAIO"}) {
+      livro::Recibo r;
+      r.pagador = nome;
+      r.valorCentavos = 1000;
+      r.data = "2026-12-16";
+      sqlite.Registrar(r);
+    }
+  }
+  {
+    QFile ini(mesa.filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
+  }
+  ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+  QTest::keyClick(janela.findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    recibos = janela.findChild<ui::TformRecibos*>("formRecibos");
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 0);  // the server's book, still empty
+  auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
+  ASSERT_NE(copiar, nullptr);
+  EXPECT_EQ(copiar->text().toStdString(), msg::scopiarlivro.Texto());
+  const QUrl url(UriServidor());
+  const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
+                            url.path()).toStdString();
+  QStringList textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
+  EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
+  textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The jobs of the command line on the book the setting Livro= names: the
+// real program, copied beside a recibo.ini that names the test server.
+// GIVEN receipts on the server, WHEN the CSV and the year's statement are
+// asked for, THEN they come from the server's book (the CSV the same bytes
+// as the server's own export) and no recibos.db is made; a backup copy is
+// refused, naming the server, and writes nothing.
+TEST(LivroNoServidorNaLinhaDeComando, CsvEInformeDoServidorCopiaRecusada) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  livro::TLivroPostgres servidor(UriServidor());
+  livro::Recibo r;
+  r.pagador = "ANA";
+  r.valorCentavos = 145000;
+  r.data = "2026-03-10";
+  r.referente = "ALUGUEL";
+  r.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
+  r.formaPagamento = "PIX";
+  servidor.Registrar(r);
+  r.itens.clear();
+  r.pagador = "BIA";
+  servidor.Registrar(r);
+  servidor.Cancelar(2, "ENGANO");
+  servidor.Concluir(1, livro::Situacao::Emitido);
+
+  QTemporaryDir mesa;
+  const QString programa = mesa.filePath("quarvel-recibo");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RECIBO_PROGRAMA), programa));
+  {
+    QFile ini(mesa.filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
+  }
+  struct Resultado {
+    int codigo = -1;
+    QString erros;
+  };
+  auto rodar = [&](const QStringList& argumentos) {
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.insert(QStringLiteral("HOME"), mesa.filePath("casa"));
+    p.setProcessEnvironment(ambiente);
+    p.start(programa, argumentos);
+    Resultado resultado;
+    if (!p.waitForFinished(60000)) return resultado;
+    resultado.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    resultado.erros = QString::fromUtf8(p.readAllStandardError());
+    return resultado;
+  };
+
+  const Resultado csv = rodar({"--exportar-csv", mesa.filePath("recibos.csv")});
+  EXPECT_EQ(csv.codigo, 0) << csv.erros.toStdString();
+  QFile lido(mesa.filePath("recibos.csv"));
+  ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+  QBuffer esperado;
+  esperado.open(QIODevice::WriteOnly);
+  EXPECT_EQ(servidor.ExportarCsv(esperado), 2);
+  // The program speaks Portuguese, this test the texts' own language: the
+  // header apart, the rows byte for byte once the situations are the same.
+  const QByteArray arquivo = lido.readAll();
+  EXPECT_TRUE(arquivo.startsWith("\xEF\xBB\xBF" "N\xC3\xBAmero;Data;"));
+  QByteArray linhas = esperado.data().mid(esperado.data().indexOf("\r\n"));
+  linhas.replace(";" + livro::TextoSituacao(livro::Situacao::Emitido).toUtf8() + ";", ";Emitido;");
+  linhas.replace(";" + livro::TextoSituacao(livro::Situacao::Cancelado).toUtf8() + ";", ";Cancelado;");
+  EXPECT_EQ(arquivo.mid(arquivo.indexOf("\r\n")), linhas);
+  EXPECT_EQ(arquivo.count("\r\n"), 3);
+  EXPECT_TRUE(esperado.data().contains("ALUGUEL 1.500,00; DESCONTO -50,00"));
+
+  const Resultado informe = rodar({"--informe-anual", "2026", "--pagador", "ANA", "--saida", mesa.filePath("informe.pdf")});
+  EXPECT_EQ(informe.codigo, 0) << informe.erros.toStdString();
+  QFile pdf(mesa.filePath("informe.pdf"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  const Resultado ninguem = rodar({"--informe-anual", "2026", "--pagador", "CAIO", "--saida", mesa.filePath("caio.pdf")});
+  EXPECT_EQ(ninguem.codigo, 1);
+  EXPECT_FALSE(QFile::exists(mesa.filePath("caio.pdf")));
+
+  const Resultado copia = rodar({"--copia-de-seguranca", mesa.filePath("copia.db")});
+  EXPECT_EQ(copia.codigo, 1);
+  EXPECT_EQ(copia.erros.trimmed(), QStringLiteral("O livro de recibos está no servidor \"%1\"; faça a cópia de segurança"
+                                                  " dele lá, com pg_dump").arg(servidor.Servidor()));
+  EXPECT_FALSE(QFile::exists(mesa.filePath("copia.db")));
+  EXPECT_FALSE(QFile::exists(mesa.filePath("recibos.db")));
+}
+
+}  // namespace
