@@ -187,7 +187,7 @@ const char* const kPasso5[] = {
     "CREATE INDEX recibos_emitente ON recibos (emitente, numero)",
 };
 // The items of itemised receipts, and the count and total of the receipts
-// per day (cancelled ones apart), kept by a trigger: the history's footer
+// per day (cancelled ones apart), kept by triggers: the history's footer
 // sums days, not a million rows. Two desks booking on one day meet on the
 // day's row (ON CONFLICT waits for the other's insert or update), so that
 // no count is lost. A search's footer sums its rows through an index that
@@ -204,13 +204,23 @@ const char* const kPasso6[] = {
     " PRIMARY KEY (data, cancelado))",
     "INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
     " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM recibos GROUP BY 1, 2",
+    // A statement's new rows in one go (the copy of a book inserts hundreds
+    // a statement), in the order of the days' rows.
+    "CREATE OR REPLACE FUNCTION recibos_totais_inclusao() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN"
+    " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
+    " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM novos GROUP BY 1, 2 ORDER BY 1, 2"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + excluded.quantidade,"
+    " centavos = t.centavos + excluded.centavos;"
+    " RETURN NULL;"
+    " END $$",
+    "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos REFERENCING NEW TABLE AS novos"
+    " FOR EACH STATEMENT EXECUTE FUNCTION recibos_totais_inclusao()",
     "CREATE OR REPLACE FUNCTION recibos_totais_dia() RETURNS trigger LANGUAGE plpgsql AS $$"
     " BEGIN"
-    " IF TG_OP IN ('UPDATE', 'DELETE') THEN"
     " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - OLD.valor_centavos"
     " WHERE data = OLD.data AND cancelado = (OLD.situacao = 'cancelado');"
-    " END IF;"
-    " IF TG_OP IN ('INSERT', 'UPDATE') THEN"
+    " IF TG_OP = 'UPDATE' THEN"
     " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
     " VALUES (NEW.data, NEW.situacao = 'cancelado', 1, NEW.valor_centavos)"
     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + 1,"
@@ -218,7 +228,7 @@ const char* const kPasso6[] = {
     " END IF;"
     " RETURN NULL;"
     " END $$",
-    "CREATE TRIGGER totais_inclusao_exclusao AFTER INSERT OR DELETE ON recibos"
+    "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos"
     " FOR EACH ROW EXECUTE FUNCTION recibos_totais_dia()",
     "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
     " FOR EACH ROW WHEN (OLD.data IS DISTINCT FROM NEW.data"

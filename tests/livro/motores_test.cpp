@@ -111,7 +111,7 @@ void EsvaziarServidor() {
   Cru c(true, UriServidor());
   ASSERT_TRUE(c.Aberta()) << "cannot reach the test server";
   c.Exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE"));
-  c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia()"));
+  c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()"));
 }
 
 enum class Motor { Sqlite, Postgres };
@@ -912,7 +912,7 @@ TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
     Cru c(true, UriServidor());
     for (const char* sql :
          {"DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
-          "DROP FUNCTION recibos_totais_dia() CASCADE", "DROP TABLE totais_dia",
+          "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
           "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
           "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
           " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
@@ -1071,8 +1071,8 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
       "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1001)"
       " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
       " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-16', 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
-      " '', '', '', 'PDF', 'emitido' FROM n")));
+      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
+      " '', '', '', 'PDF', CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END FROM n")));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   EXPECT_EQ(servidor.CopiarDe(arquivo), 1001);
@@ -1084,6 +1084,24 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   EXPECT_EQ(sqlite.ExportarCsv(a), 1001);
   EXPECT_EQ(servidor.ExportarCsv(b), 1001);
   EXPECT_EQ(a.data(), b.data());
+  // The footer's totals of statements of many rows over three days, the
+  // receipts numbered by 7 cancelled: 1 + ... + 1001 = 501501, of which
+  // 7 + 14 + ... + 1001 = 72072.
+  const livro::TotaisHistorico tudo = servidor.Totais({});
+  EXPECT_EQ(tudo.quantidade, 858);
+  EXPECT_EQ(tudo.totalCentavos, 501501 - 72072);
+  EXPECT_EQ(tudo.cancelados, 143);
+  EXPECT_EQ(tudo.totalCanceladosCentavos, 72072);
+  const livro::FiltroHistorico dias[] = {{{}, QDate(2026, 12, 10), QDate(2026, 12, 10)},
+                                        {{}, QDate(2026, 12, 11), QDate(2026, 12, 12)}};
+  for (const livro::FiltroHistorico& dia : dias) {
+    const livro::TotaisHistorico s = sqlite.Totais(dia), p = servidor.Totais(dia);
+    EXPECT_EQ(p.quantidade, s.quantidade);
+    EXPECT_EQ(p.totalCentavos, s.totalCentavos);
+    EXPECT_EQ(p.cancelados, s.cancelados);
+    EXPECT_EQ(p.totalCanceladosCentavos, s.totalCanceladosCentavos);
+    EXPECT_GT(p.quantidade, 200);
+  }
 }
 
 // A book larger than the newest receipts a search reads in order before it
