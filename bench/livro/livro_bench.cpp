@@ -361,9 +361,12 @@ void BM_CompletarEmitentePorTecla(benchmark::State& estado) {
 BENCHMARK(BM_CompletarEmitentePorTecla)->Unit(benchmark::kMillisecond)->Iterations(20);
 // The history's footer: the count and total of every receipt a list would
 // hold (target <= 100 ms), for the whole book, a range of dates, and searches
-// that find many receipts and few.
-void BM_TotaisRodape(benchmark::State& estado, const char* texto, int anoDe, int anoAte) {
-  livro::TLivroRecibos livro(Arquivo());
+// that find many receipts and few; on the server, the whole book, a range
+// of dates and a search.
+void BM_TotaisRodape(benchmark::State& estado, Motor motor, const char* texto, int anoDe, int anoAte) {
+  const auto aberto = Abrir(motor, estado);
+  if (!aberto) return;
+  livro::TLivro& livro = *aberto;
   livro::FiltroHistorico filtro{QString::fromUtf8(texto), {}, {}};
   if (anoDe > 0) {
     filtro.de = QDate(anoDe, 1, 1);
@@ -376,14 +379,17 @@ void BM_TotaisRodape(benchmark::State& estado, const char* texto, int anoDe, int
   }
   estado.counters["recibos"] = static_cast<double>(totais.quantidade);
 }
-BENCHMARK_CAPTURE(BM_TotaisRodape, livro_inteiro, "", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_TotaisRodape, um_ano, "", 2019, 2019)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_comum, "silva", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TotaisRodape, referente_comum, "aluguel", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_e_periodo, "maria", 2018, 2020)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TotaisRodape, nome_completo, "francisca barbosa andrade 7", 0, 0)
+BENCHMARK_CAPTURE(BM_TotaisRodape, livro_inteiro, kSqlite, "", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, livro_inteiro_postgres, kPostgres, "", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, um_ano, kSqlite, "", 2019, 2019)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, um_ano_postgres, kPostgres, "", 2019, 2019)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_comum, kSqlite, "silva", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_comum_postgres, kPostgres, "silva", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, referente_comum, kSqlite, "aluguel", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, palavra_e_periodo, kSqlite, "maria", 2018, 2020)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TotaisRodape, nome_completo, kSqlite, "francisca barbosa andrade 7", 0, 0)
     ->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_TotaisRodape, valor, "1.234,56", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_TotaisRodape, valor, kSqlite, "1.234,56", 0, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One payer's statement of a year (target <= 200 ms): the book read, the
 // totals made and the PDF drawn.

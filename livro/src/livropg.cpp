@@ -186,15 +186,55 @@ const char* const kPasso5[] = {
     "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"C\"",
     "CREATE INDEX recibos_emitente ON recibos (emitente, numero)",
 };
-// The items of itemised receipts. The history's footer sums the rows the
-// filter finds with a plain aggregate, through an index that holds what is
-// summed (no per-day table: nothing to keep in step).
+// The items of itemised receipts, and the count and total of the receipts
+// per day (cancelled ones apart), kept by triggers: the history's footer
+// sums days, not a million rows. Two desks booking on one day meet on the
+// day's row (ON CONFLICT waits for the other's insert or update), so that
+// no count is lost. A search's footer sums its rows through an index that
+// holds what is summed.
 const char* const kPasso6[] = {
     "CREATE TABLE itens ("
     " numero bigint NOT NULL REFERENCES recibos (numero),"
     " ordem integer NOT NULL, descricao text NOT NULL, centavos bigint NOT NULL,"
     " PRIMARY KEY (numero, ordem))",
     "CREATE INDEX recibos_totais ON recibos (data) INCLUDE (situacao, valor_centavos)",
+    "CREATE TABLE totais_dia ("
+    " data text COLLATE \"C\" NOT NULL, cancelado boolean NOT NULL,"
+    " quantidade bigint NOT NULL, centavos bigint NOT NULL,"
+    " PRIMARY KEY (data, cancelado))",
+    "INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+    " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM recibos GROUP BY 1, 2",
+    // A statement's new rows in one go (the copy of a book inserts hundreds
+    // a statement), in the order of the days' rows.
+    "CREATE OR REPLACE FUNCTION recibos_totais_inclusao() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN"
+    " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
+    " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM novos GROUP BY 1, 2 ORDER BY 1, 2"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + excluded.quantidade,"
+    " centavos = t.centavos + excluded.centavos;"
+    " RETURN NULL;"
+    " END $$",
+    "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos REFERENCING NEW TABLE AS novos"
+    " FOR EACH STATEMENT EXECUTE FUNCTION recibos_totais_inclusao()",
+    "CREATE OR REPLACE FUNCTION recibos_totais_dia() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN"
+    " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - OLD.valor_centavos"
+    " WHERE data = OLD.data AND cancelado = (OLD.situacao = 'cancelado');"
+    " IF TG_OP = 'UPDATE' THEN"
+    " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
+    " VALUES (NEW.data, NEW.situacao = 'cancelado', 1, NEW.valor_centavos)"
+    " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + 1,"
+    " centavos = t.centavos + excluded.centavos;"
+    " END IF;"
+    " RETURN NULL;"
+    " END $$",
+    "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos"
+    " FOR EACH ROW EXECUTE FUNCTION recibos_totais_dia()",
+    "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
+    " FOR EACH ROW WHEN (OLD.data IS DISTINCT FROM NEW.data"
+    " OR OLD.valor_centavos IS DISTINCT FROM NEW.valor_centavos"
+    " OR (OLD.situacao = 'cancelado') IS DISTINCT FROM (NEW.situacao = 'cancelado'))"
+    " EXECUTE FUNCTION recibos_totais_dia()",
 };
 
 struct Passo {
@@ -1052,10 +1092,13 @@ TotaisHistorico TLivroPostgres::Totais(const FiltroHistorico& filtro) const {
   const QString ate = filtro.ate ? filtro.ate->toString(Qt::ISODate) : QStringLiteral("9999-99-99");
   const QString texto = filtro.texto.left(kTamanhoBusca).trimmed();
   const QStringList palavras = PalavrasDeBusca(texto);
-  // The rows the list would show, all of them, each once: of the dates, and
-  // for a search the receipt of the typed number, those of the words and
-  // those of the amount the text reads as. A plain aggregate over them.
-  QString sql = QStringLiteral(
+  // The whole book or a range of dates: the days' totals. For a search, the
+  // rows the list would show, all of them, each once: of the dates, the
+  // receipt of the typed number, those of the words and those of the amount
+  // the text reads as; a plain aggregate over them.
+  QString sql = palavras.isEmpty() ? QStringLiteral(
+      "SELECT cancelado, CAST(sum(quantidade) AS bigint), CAST(sum(centavos) AS bigint) FROM totais_dia"
+      " WHERE data >= ? AND data <= ? GROUP BY 1") : QStringLiteral(
       "SELECT situacao = 'cancelado', count(*), coalesce(sum(valor_centavos), 0) FROM recibos"
       " WHERE data >= ? AND data <= ?");
   QVariantList valores{de, ate};
@@ -1070,9 +1113,8 @@ TotaisHistorico TLivroPostgres::Totais(const FiltroHistorico& filtro) const {
       sql += QStringLiteral(" OR valor_centavos = ?");
       valores << static_cast<qlonglong>(*centavos);
     }
-    sql += QLatin1Char(')');
+    sql += QStringLiteral(") GROUP BY 1");
   }
-  sql += QStringLiteral(" GROUP BY 1");
   Conexao& bd = *bd_;
   return bd.Operacao([&] {
     QSqlQuery consulta = bd.Preparar(sql, false);

@@ -110,7 +110,8 @@ class Cru {
 void EsvaziarServidor() {
   Cru c(true, UriServidor());
   ASSERT_TRUE(c.Aberta()) << "cannot reach the test server";
-  c.Exec(QStringLiteral("DROP TABLE IF EXISTS itens, reimpressoes, recibos, livro_recibos CASCADE"));
+  c.Exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE"));
+  c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()"));
 }
 
 enum class Motor { Sqlite, Postgres };
@@ -545,6 +546,8 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
   const F filtros[] = {
       F{},
       F{{}, QDate(2026, 3, 1), QDate(2026, 6, 30)},
+      F{{}, QDate(2026, 2, 3), QDate(2026, 2, 3)},  // one day, with a cancelled receipt
+      F{{}, QDate(2027, 1, 1), {}},                  // after the last day
       F{QStringLiteral("ana"), {}, {}},
       F{QStringLiteral("aluguel 12"), QDate(2026, 2, 1), {}},
       F{QStringLiteral("8"), {}, {}},
@@ -720,7 +723,20 @@ TEST_P(Motores, VariosProcessosAoMesmoTempoNumerosSemFalhaNemRepeticao) {
   ASSERT_EQ(vistos.size(), static_cast<std::size_t>(kProcessos * kCada));
   EXPECT_EQ(*vistos.begin(), 1);
   EXPECT_EQ(*vistos.rbegin(), kProcessos * kCada);
-  EXPECT_EQ(Abrir()->Quantidade(), kProcessos * kCada);
+  auto livro = Abrir();
+  EXPECT_EQ(livro->Quantidade(), kProcessos * kCada);
+  // The footer's totals count every booking of the desks on the same day.
+  livro::TotaisHistorico esperado;
+  for (long long n : vistos) {
+    const Recibo r = *livro->Ler(n);
+    const bool cancelado = r.situacao == Situacao::Cancelado;
+    (cancelado ? esperado.cancelados : esperado.quantidade) += 1;
+    (cancelado ? esperado.totalCanceladosCentavos : esperado.totalCentavos) += r.valorCentavos;
+  }
+  const livro::TotaisHistorico totais = livro->Totais({});
+  EXPECT_EQ(totais.quantidade, esperado.quantidade);
+  EXPECT_EQ(totais.totalCentavos, esperado.totalCentavos);
+  EXPECT_EQ(totais.cancelados + totais.quantidade, kProcessos * kCada);
 }
 
 // ---- What only the server's book has ----
@@ -896,6 +912,7 @@ TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
     Cru c(true, UriServidor());
     for (const char* sql :
          {"DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
+          "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
           "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
           "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
           " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
@@ -921,9 +938,13 @@ TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
   EXPECT_EQ(servidor.Registrar(correcao), 3);
   EXPECT_EQ(servidor.Ler(1)->situacao, Situacao::Cancelado);
   EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
+  // The days' totals: the rows of before counted by the migration, the
+  // cancel and the new one by the triggers.
   const livro::TotaisHistorico totais = servidor.Totais({});
   EXPECT_EQ(totais.quantidade, 2);
   EXPECT_EQ(totais.totalCentavos, 12500);
+  EXPECT_EQ(totais.cancelados, 1);
+  EXPECT_EQ(totais.totalCanceladosCentavos, Exemplo("ANA").valorCentavos);
   EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
 }
 
@@ -1013,7 +1034,13 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   }
   EXPECT_EQ(servidor.Ler(1)->motivoCancelamento, "Substituído pelo Nº 000003");
   EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
-  EXPECT_EQ(servidor.Totais({}).cancelados, 2);
+  auto iguais = [](const livro::TotaisHistorico& a, const livro::TotaisHistorico& b) {
+    return a.quantidade == b.quantidade && a.totalCentavos == b.totalCentavos && a.cancelados == b.cancelados &&
+           a.totalCanceladosCentavos == b.totalCanceladosCentavos;
+  };
+  const livro::TotaisHistorico copiados = servidor.Totais({});
+  EXPECT_EQ(copiados.cancelados, 2);
+  EXPECT_TRUE(iguais(copiados, sqlite.Totais({})));
   EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
   QBuffer a, b;
   a.open(QIODevice::WriteOnly);
@@ -1027,6 +1054,11 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   EXPECT_EQ(Erro([&] { servidor.Cancelar(2, "DE NOVO"); }), i18n::Formatar(msg::sjacancelado.Texto(), {"000002"}));
   servidor.Cancelar(3, "TESTE");
   EXPECT_EQ(servidor.Ler(3)->situacao, Situacao::Cancelado);
+  sqlite.Cancelar(3, "TESTE");
+  const livro::TotaisHistorico depois = servidor.Totais({});
+  EXPECT_EQ(depois.cancelados, 3);
+  EXPECT_EQ(depois.quantidade, 0);
+  EXPECT_TRUE(iguais(depois, sqlite.Totais({})));
 }
 
 // A book of more rows than one statement of the copy takes (two full ones
@@ -1039,8 +1071,8 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
       "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1001)"
       " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
       " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-16', 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
-      " '', '', '', 'PDF', 'emitido' FROM n")));
+      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
+      " '', '', '', 'PDF', CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END FROM n")));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   EXPECT_EQ(servidor.CopiarDe(arquivo), 1001);
@@ -1052,6 +1084,24 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   EXPECT_EQ(sqlite.ExportarCsv(a), 1001);
   EXPECT_EQ(servidor.ExportarCsv(b), 1001);
   EXPECT_EQ(a.data(), b.data());
+  // The footer's totals of statements of many rows over three days, the
+  // receipts numbered by 7 cancelled: 1 + ... + 1001 = 501501, of which
+  // 7 + 14 + ... + 1001 = 72072.
+  const livro::TotaisHistorico tudo = servidor.Totais({});
+  EXPECT_EQ(tudo.quantidade, 858);
+  EXPECT_EQ(tudo.totalCentavos, 501501 - 72072);
+  EXPECT_EQ(tudo.cancelados, 143);
+  EXPECT_EQ(tudo.totalCanceladosCentavos, 72072);
+  const livro::FiltroHistorico dias[] = {{{}, QDate(2026, 12, 10), QDate(2026, 12, 10)},
+                                        {{}, QDate(2026, 12, 11), QDate(2026, 12, 12)}};
+  for (const livro::FiltroHistorico& dia : dias) {
+    const livro::TotaisHistorico s = sqlite.Totais(dia), p = servidor.Totais(dia);
+    EXPECT_EQ(p.quantidade, s.quantidade);
+    EXPECT_EQ(p.totalCentavos, s.totalCentavos);
+    EXPECT_EQ(p.cancelados, s.cancelados);
+    EXPECT_EQ(p.totalCanceladosCentavos, s.totalCanceladosCentavos);
+    EXPECT_GT(p.quantidade, 200);
+  }
 }
 
 // A book larger than the newest receipts a search reads in order before it

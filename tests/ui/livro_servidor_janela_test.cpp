@@ -47,7 +47,8 @@ void EsvaziarServidor() {
     ASSERT_TRUE(bd.open());
     QSqlQuery q(bd);
     q.exec(QStringLiteral("SET client_min_messages = warning"));
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS itens, reimpressoes, recibos, livro_recibos CASCADE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()")));
     bd.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("esvaziar"));
