@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "recibo/recibo.h"
 
 class QIODevice;
+class QSqlQuery;
 
 namespace livro::interno {
 
@@ -45,6 +50,11 @@ class EscritorCsv {
 [[nodiscard]] QByteArray InicioCsv();
 // Writes `bytes` whole or throws ErroLivro naming the file.
 void GravarCsv(QIODevice& saida, const QByteArray& bytes);
+// Puts the rows of `itens` (numero, descricao, centavos; ordered by number,
+// then order), already run, into the items of the receipts they name;
+// `posicao` maps a number to its receipt in `recibos`.
+void AnexarItens(QSqlQuery& itens, std::vector<recibo::TRecibo>& recibos,
+                 const std::unordered_map<std::int64_t, std::size_t>& posicao);
 // Now, UTC, "2026-12-16T06:02:29Z".
 [[nodiscard]] QString AgoraUtc();
 

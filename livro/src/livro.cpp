@@ -748,6 +748,15 @@ void GravarCsv(QIODevice& saida, const QByteArray& bytes) {
 
 QString AgoraUtc() { return HojeUtc(); }
 
+void AnexarItens(QSqlQuery& itens, std::vector<recibo::TRecibo>& recibos,
+                 const std::unordered_map<std::int64_t, std::size_t>& posicao) {
+  while (itens.next()) {
+    const auto achado = posicao.find(itens.value(0).toLongLong());
+    if (achado == posicao.end()) continue;
+    recibos[achado->second].itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
+  }
+}
+
 }  // namespace interno
 
 const char* NomeSituacao(Situacao s) { return kNomesSituacao[static_cast<int>(s)]; }
@@ -1429,11 +1438,7 @@ std::vector<Recibo> TLivroRecibos::RecibosDoAno(int ano, const std::optional<std
         false);
     ligar(itens);
     bd.Rodar(itens, false);
-    while (itens.next()) {
-      const auto achado = posicao.find(itens.value(0).toLongLong());
-      if (achado == posicao.end()) continue;
-      recibos[achado->second].itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
-    }
+    interno::AnexarItens(itens, recibos, posicao);
   } catch (...) {
     QSqlQuery(bd.Bd()).exec(QStringLiteral("ROLLBACK"));
     throw;

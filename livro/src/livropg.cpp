@@ -1163,11 +1163,7 @@ std::vector<Recibo> TLivroPostgres::RecibosDoAno(int ano, const std::optional<st
           false);
       ligar(itens);
       bd.Rodar(itens, false);
-      while (itens.next()) {
-        const auto achado = posicao.find(itens.value(0).toLongLong());
-        if (achado == posicao.end()) continue;
-        recibos[achado->second].itens.push_back({Utf8(itens.value(1).toString()), itens.value(2).toLongLong()});
-      }
+      interno::AnexarItens(itens, recibos, posicao);
       return recibos;
     });
   });

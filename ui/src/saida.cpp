@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -52,11 +54,11 @@ std::string Causa(int erro) {
   return erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto());
 }
 
-}  // namespace
-
-std::optional<std::string> GravarPdfConferido(const QString& caminho, const recibo::TRecibo& recibo,
-                                              bool duasVias) {
-  const std::string mensagem = i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()});
+// Writes a PDF drawn by `desenhar` to `caminho` through a temporary file that
+// is synced and renamed, then checks it whole on disk. Returns nothing when
+// it is there whole, else why not; a file taken by the file system yet not
+// whole on disk is not left there.
+std::optional<std::string> GravarPdfInteiro(const QString& caminho, const std::function<void(QIODevice&)>& desenhar) {
   errno = 0;
   int erro = 0;
   bool ok = false;
@@ -65,7 +67,7 @@ std::optional<std::string> GravarPdfConferido(const QString& caminho, const reci
     if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       TGravacaoVigiada vigia(arquivo);
       try {
-        impressao::GravarPdf(vigia, recibo, duasVias);
+        desenhar(vigia);
       } catch (const std::exception&) {
         arquivo.cancelWriting();
       }
@@ -78,9 +80,18 @@ std::optional<std::string> GravarPdfConferido(const QString& caminho, const reci
     }
   }
   if (ok && livro::PdfCompleto(caminho)) return std::nullopt;
-  // Taken whole by the file system, yet not whole on disk: not left there.
   if (ok) QFile::remove(caminho);
-  return mensagem + "\n" + Causa(erro);
+  return Causa(erro);
+}
+
+}  // namespace
+
+std::optional<std::string> GravarPdfConferido(const QString& caminho, const recibo::TRecibo& recibo,
+                                              bool duasVias) {
+  const std::optional<std::string> causa =
+      GravarPdfInteiro(caminho, [&](QIODevice& saida) { impressao::GravarPdf(saida, recibo, duasVias); });
+  if (!causa) return std::nullopt;
+  return i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()}) + "\n" + *causa;
 }
 
 std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
@@ -132,28 +143,9 @@ void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::opti
     throw ErroExecucao(e.what());
   }
   const std::vector<impressao::TResumoPagador> resumo = impressao::ResumirAno(recibos, ReciboCancelado);
-  errno = 0;
-  int erro = 0;
-  bool ok = false;
-  {
-    QSaveFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      TGravacaoVigiada vigia(arquivo);
-      try {
-        impressao::GravarInformePdf(vigia, ano, resumo);
-      } catch (const std::exception&) {
-        arquivo.cancelWriting();
-      }
-      errno = 0;
-      ok = arquivo.commit();
-      erro = vigia.Erro() != 0 ? vigia.Erro() : ok ? 0 : errno;
-    } else {
-      erro = errno;
-    }
-  }
-  if (ok && livro::PdfCompleto(caminho)) return;
-  if (ok) QFile::remove(caminho);
-  throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), Causa(erro)}));
+  const std::optional<std::string> causa =
+      GravarPdfInteiro(caminho, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo); });
+  if (causa) throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), *causa}));
 }
 
 }  // namespace ui
