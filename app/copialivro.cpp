@@ -4,26 +4,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 
 #include "livro/livro.h"
+#include "plataforma/plataforma.h"
 #include "recibo_nome.h"
 #include "ui/localconfiguracao.h"
 
-std::optional<int> CopiarLivroDaLinhaDeComando(int argc, char* argv[]) {
-  int posicao = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--copiar-livro-para") == 0) posicao = i;
+std::optional<int> CopiarLivroDaLinhaDeComando(const std::vector<std::string>& argumentos, int argc,
+                                               char* argv[]) {
+  std::size_t posicao = 0;
+  for (std::size_t i = 1; i < argumentos.size(); ++i) {
+    if (argumentos[i] == "--copiar-livro-para") posicao = i;
   }
   if (posicao == 0) return std::nullopt;
-  if (posicao + 1 >= argc) {
-    std::fprintf(stderr, "Uso: %s --copiar-livro-para postgresql://usuario@servidor/banco\n", argv[0]);
+  plataforma::LigarConsoleDoPai();
+  if (posicao + 1 >= argumentos.size()) {
+    std::fprintf(stderr, "Uso: %s --copiar-livro-para postgresql://usuario@servidor/banco\n",
+                 argumentos.front().c_str());
     return 2;
   }
   // No window: a console's application, for the database drivers.
   QCoreApplication aplicacao(argc, argv);
   aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));  // where the settings are
-  const QString conexao = QString::fromLocal8Bit(argv[posicao + 1]);
+  const QString conexao = QString::fromStdString(argumentos[posicao + 1]);
   const QString arquivo = QDir(QFileInfo(ui::LocalConfiguracaoDoPrograma().arquivo).absolutePath())
                               .filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
   try {

@@ -5,7 +5,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
-// The exit code when the command line asks for the copy (0 copied, 1 not,
-// 2 the URI missing); nothing otherwise, and the program goes on as usual.
-[[nodiscard]] std::optional<int> CopiarLivroDaLinhaDeComando(int argc, char* argv[]);
+// The exit code when the command line `argumentos` (UTF-8, the program's
+// name first) asks for the copy (0 copied, 1 not, 2 the URI missing);
+// nothing otherwise, and the program goes on as usual. `argc` and `argv`
+// are the toolkit's.
+[[nodiscard]] std::optional<int> CopiarLivroDaLinhaDeComando(const std::vector<std::string>& argumentos, int argc,
+                                                             char* argv[]);

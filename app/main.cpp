@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 #include <QTimer>
 
 #include "copialivro.h"
 #include "i18n/traducoes.h"
+#include "plataforma/plataforma.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/aplicacao.h"
@@ -21,11 +24,14 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
-  if (const auto codigo = CopiarLivroDaLinhaDeComando(argc, argv)) return *codigo;
+  // The arguments in Unicode (Windows hands argv over in its ANSI code page).
+  const std::vector<std::string> utf8 = plataforma::ArgumentosUTF8(argc, argv);
+  if (const auto codigo = CopiarLivroDaLinhaDeComando(utf8, argc, argv)) return *codigo;
 
   QStringList argumentos;
-  for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+  for (std::size_t i = 1; i < utf8.size(); ++i) argumentos << QString::fromStdString(utf8[i]);
   if (ui::PedeLinhaDeComando(argumentos)) {
+    plataforma::LigarConsoleDoPai();
     // A job of the command line: no window, so no display either (the PDF
     // is drawn with fonts only).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

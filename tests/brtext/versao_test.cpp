@@ -369,7 +369,7 @@ TEST(LerVersao, NotasRepetidasLidasUmaVez) {
     const TVersaoArquivo v = Ler(arquivo.Gravar(e.b));
     EXPECT_EQ(v.ParteAlta, e.alta) << (secoes ? "sections" : "segments");
     EXPECT_EQ(v.ParteBaixa, e.baixa) << (secoes ? "sections" : "segments");
-    EXPECT_LE(interno::BytesDeNotasExaminados(), 2 * e.b.size())
+    EXPECT_LE(plataforma::interno::BytesDeNotasExaminados(), 2 * e.b.size())
         << (secoes ? "sections" : "segments");
   }
 }

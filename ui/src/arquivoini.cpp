@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "brtext/texto.h"
 #include "numalinha.h"
+#include "plataforma/plataforma.h"
 
 namespace ui {
 namespace {
@@ -70,128 +67,82 @@ std::string ValorNoArquivo(std::string_view valor) {
   throw TErroArquivo(i18n::mensagens::sfcreateerror, caminho, std::move(causa));
 }
 
-std::string CausaNaoComum(const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? i18n::MensagemErroSistema(EISDIR)
-                             : std::string(i18n::mensagens::snotregular.Texto());
+std::string CausaNaoComum(const plataforma::TInfoArquivo& info) {
+  return info.tipo == plataforma::TipoArquivo::Pasta ? i18n::MensagemErroSistema(EISDIR)
+                                                     : std::string(i18n::mensagens::snotregular.Texto());
 }
 
 std::string CausaGrande() {
   return i18n::Formatar(i18n::mensagens::stoolarge.Texto(), {"1 MB"});
 }
 
-// Closes the descriptor on every way out.
-class Descritor {
- public:
-  explicit Descritor(int fd) : fd_(fd) {}
-  ~Descritor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descritor(const Descritor&) = delete;
-  Descritor& operator=(const Descritor&) = delete;
-  [[nodiscard]] int fd() const { return fd_; }
-  // Closes now, reporting the error a close can bring (NFS, quotas).
-  int Fechar() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
-
-// Writes all of `dados` at `posicao`; errno is set when it returns false.
-bool EscreverTudo(int fd, std::string_view dados, off_t posicao) {
-  while (!dados.empty()) {
-    const ssize_t n = ::pwrite(fd, dados.data(), dados.size(), posicao);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    dados.remove_prefix(static_cast<std::size_t>(n));
-    posicao += n;
-  }
-  return true;
-}
-
 // Reads at most `limite` + 1 bytes, so that a file past the limit shows.
-bool LerTudo(int fd, std::string& dados, std::size_t limite) {
+bool LerTudo(const plataforma::TArquivo& arquivo, std::string& dados, std::size_t limite) {
   dados.clear();
   char bloco[16384];
   while (dados.size() <= limite) {
-    const ssize_t n = ::read(fd, bloco, sizeof bloco);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const std::int64_t n = arquivo.LerEm(dados.size(), bloco, sizeof bloco);
+    if (n < 0) return false;
     if (n == 0) break;
     dados.append(bloco, static_cast<std::size_t>(n));
   }
   return true;
 }
 
-// The file a path names after following its links, as an editor writes
-// through a link: the target, even when it does not exist yet.
-std::string SeguirLinks(std::string caminho) {
-  for (int saltos = 0; saltos < 40; ++saltos) {
-    char alvo[PATH_MAX];
-    const ssize_t n = ::readlink(caminho.c_str(), alvo, sizeof alvo - 1);
-    if (n < 0) return caminho;
-    std::string proximo(alvo, static_cast<std::size_t>(n));
-    if (proximo.empty() || proximo.front() != '/') {
-      const auto barra = caminho.rfind('/');
-      proximo = (barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1)) + proximo;
-    }
-    caminho = std::move(proximo);
-  }
-  return caminho;  // a loop: the write reports it
-}
-
 // A new file beside `destino`, created with the modes a new file gets.
-int CriarTemporario(const std::string& destino, std::string& nome) {
+plataforma::TArquivo CriarTemporario(const std::string& destino, std::string& nome) {
   const auto barra = destino.rfind('/');
   const std::string pasta = barra == std::string::npos ? std::string() : destino.substr(0, barra + 1);
   const std::string base = barra == std::string::npos ? destino : destino.substr(barra + 1);
   for (int tentativa = 0; tentativa < 100; ++tentativa) {
     nome = pasta + "." + base + "." +
            std::to_string(QRandomGenerator::global()->bounded(100000000u));
-    const int fd = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    plataforma::TArquivo arquivo =
+        plataforma::Abrir(nome, {.acesso = plataforma::Acesso::Escrita, .criar = true, .exclusivo = true});
+    if (arquivo.Aberto() || errno != EEXIST) return arquivo;
   }
-  return -1;
+  return {};
 }
 
 // Rewrites an existing file in place, for a folder where no file can be
 // created. The old bytes are put back when the new ones cannot all go in.
 void GravarNoLugar(const std::string& caminho, const std::string& destino, std::string_view dados) {
-  Descritor arquivo(::open(destino.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-  if (arquivo.fd() < 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
-  struct stat st {};
-  if (::fstat(arquivo.fd(), &st) != 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
-  if (!S_ISREG(st.st_mode)) ErroCriar(caminho, CausaNaoComum(st));
+  plataforma::TArquivo arquivo =
+      plataforma::Abrir(destino, {.acesso = plataforma::Acesso::LeituraEscrita, .semBloquear = true});
+  if (!arquivo.Aberto()) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+  const auto info = arquivo.Info();
+  if (!info) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+  if (info->tipo != plataforma::TipoArquivo::Regular) ErroCriar(caminho, CausaNaoComum(*info));
   std::string antigo;
-  if (!LerTudo(arquivo.fd(), antigo, TArquivoIni::kTamanhoMaximo))
+  if (!LerTudo(arquivo, antigo, TArquivoIni::kTamanhoMaximo))
     ErroCriar(caminho, i18n::MensagemErroSistema(errno));
   if (antigo.size() > TArquivoIni::kTamanhoMaximo) ErroCriar(caminho, CausaGrande());
 
-  const bool ok = EscreverTudo(arquivo.fd(), dados, 0) &&
-                  ::ftruncate(arquivo.fd(), static_cast<off_t>(dados.size())) == 0 &&
-                  ::fsync(arquivo.fd()) == 0;
+  const bool ok = arquivo.EscreverEm(0, dados) && arquivo.Truncar(dados.size()) && arquivo.Sincronizar();
   if (ok) {
-    if (arquivo.Fechar() != 0) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
+    if (!arquivo.Fechar()) ErroCriar(caminho, i18n::MensagemErroSistema(errno));
     return;
   }
   const int erro = errno;
   // The old bytes fit where they stood: their blocks are still the file's.
-  if (EscreverTudo(arquivo.fd(), antigo, 0) &&
-      ::ftruncate(arquivo.fd(), static_cast<off_t>(antigo.size())) == 0) {
-    ::fsync(arquivo.fd());
-  }
+  if (arquivo.EscreverEm(0, antigo) && arquivo.Truncar(antigo.size())) (void)arquivo.Sincronizar();
   ErroCriar(caminho, i18n::MensagemErroSistema(erro));
+}
+
+// The folder of a file's path, "." for a bare name.
+std::string PastaDe(const std::string& caminho) { return caminho.substr(0, caminho.rfind('/') + 1) + "."; }
+
+// The new file keeps the old one's permissions, and its owner and group (or
+// takes the folder's when new): root saving in a user's folder leaves the
+// user a file they can still open.
+void ComoOAntigo(plataforma::TArquivo& novo, const std::optional<plataforma::TInfoArquivo>& antigo,
+                 const std::string& pasta) {
+  if (antigo) (void)novo.DefinirPermissoes(antigo->permissoes);
+  if (!plataforma::Superusuario()) return;
+  const auto dono = antigo ? antigo : plataforma::InfoArquivo(pasta);
+  if (dono && !novo.DefinirDono(dono->dono, dono->grupo)) {
+    // Root's file still works for root; the user is told on their next save.
+  }
 }
 
 }  // namespace
@@ -203,18 +154,18 @@ TErroArquivo::TErroArquivo(const i18n::RecursoTexto& modelo, std::string caminho
 
 TArquivoIni::TArquivoIni(std::string caminho) : caminho_(std::move(caminho)) {
   // Without blocking: a FIFO or a device must not hold the program up.
-  Descritor arquivo(::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (arquivo.fd() < 0) {
+  const plataforma::TArquivo arquivo = plataforma::Abrir(caminho_, {.semBloquear = true});
+  if (!arquivo.Aberto()) {
     // No file, a path through a missing folder or a link to nothing: no settings yet.
     if (errno == ENOENT || errno == ENOTDIR) return;
     ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
   }
   existia_ = true;
-  struct stat st {};
-  if (::fstat(arquivo.fd(), &st) != 0) ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
-  if (!S_ISREG(st.st_mode)) ErroAbrir(caminho_, CausaNaoComum(st));
-  if (static_cast<std::uintmax_t>(st.st_size) > kTamanhoMaximo) ErroAbrir(caminho_, CausaGrande());
-  if (!LerTudo(arquivo.fd(), dados_, kTamanhoMaximo))
+  const auto info = arquivo.Info();
+  if (!info) ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
+  if (info->tipo != plataforma::TipoArquivo::Regular) ErroAbrir(caminho_, CausaNaoComum(*info));
+  if (info->tamanho > kTamanhoMaximo) ErroAbrir(caminho_, CausaGrande());
+  if (!LerTudo(arquivo, dados_, kTamanhoMaximo))
     ErroAbrir(caminho_, i18n::MensagemErroSistema(errno));
   if (dados_.size() > kTamanhoMaximo) ErroAbrir(caminho_, CausaGrande());  // it grew meanwhile
 
@@ -311,46 +262,29 @@ void TArquivoIni::Gravar() const {
     dados += '\n';
   }
 
-  const std::string destino = SeguirLinks(caminho_);
-  struct stat antigo {};
-  const bool existe = ::stat(destino.c_str(), &antigo) == 0;
+  const std::string destino = plataforma::SeguirLinks(caminho_);
+  const auto antigo = plataforma::InfoArquivo(destino);
   std::string temporario;
-  Descritor arquivo(CriarTemporario(destino, temporario));
-  if (arquivo.fd() < 0) {
+  plataforma::TArquivo arquivo = CriarTemporario(destino, temporario);
+  if (!arquivo.Aberto()) {
     const int erro = errno;
     // A file the user may write in a folder where they may not create one.
-    if ((erro == EACCES || erro == EPERM) && existe) {
+    if ((erro == EACCES || erro == EPERM) && antigo) {
       GravarNoLugar(caminho_, destino, dados);
       return;
     }
     ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
   }
-  // The new file keeps the old one's permissions, and its owner and group
-  // (or takes the folder's when new): root saving in a user's folder leaves
-  // the user a file they can still open.
-  if (existe) ::fchmod(arquivo.fd(), antigo.st_mode & 07777);
-  if (::geteuid() == 0) {
-    struct stat dono = antigo;
-    if (existe || ::stat((destino.substr(0, destino.rfind('/') + 1) + ".").c_str(), &dono) == 0) {
-      if (::fchown(arquivo.fd(), dono.st_uid, dono.st_gid) != 0) {
-        // Root's file still works for root; the user is told on their next save.
-      }
-    }
-  }
-  const bool ok = EscreverTudo(arquivo.fd(), dados, 0) && ::fsync(arquivo.fd()) == 0 &&
-                  arquivo.Fechar() == 0 && ::rename(temporario.c_str(), destino.c_str()) == 0;
+  ComoOAntigo(arquivo, antigo, PastaDe(destino));
+  const bool ok = arquivo.EscreverEm(0, dados) && arquivo.Sincronizar() && arquivo.Fechar() &&
+                  plataforma::Substituir(temporario, destino);
   if (!ok) {
     const int erro = errno;
-    ::unlink(temporario.c_str());
+    (void)plataforma::Remover(temporario);
     ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
   }
   // The rename itself reaches the disk with the folder.
-  const int pasta = ::open((destino.substr(0, destino.rfind('/') + 1) + ".").c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (pasta >= 0) {
-    ::fsync(pasta);
-    ::close(pasta);
-  }
+  (void)plataforma::SincronizarPasta(PastaDe(destino));
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "plataforma/plataforma.h"
+
 namespace ui {
 namespace {
 
@@ -38,7 +40,7 @@ TLocalConfiguracao LocalConfiguracao(const QString& pastaExecutavel, const QStri
   // A file beside the program is the user's, whatever it is: a read-only
   // one is read, a link to nothing is written through.
   const QFileInfo arquivo(aoLado);
-  if (arquivo.exists() || arquivo.isSymLink() || QFileInfo(pastaExecutavel).isWritable())
+  if (arquivo.exists() || arquivo.isSymLink() || plataforma::PastaGravavel(pastaExecutavel.toStdString()))
     return Em(pastaExecutavel);
   return Em(pastaUsuario);
 }

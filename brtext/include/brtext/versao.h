@@ -1,8 +1,9 @@
 // File version of an executable, and its dotted text.
 //
-// Linux has no version resources: the build writes the project version into
-// an ELF note of the executable (see versao.cpp for its layout), and
-// LerVersaoArquivo reads that note from whatever file it is given.
+// The build writes the project version into the executable: on Linux, which
+// has no version resources, as an ELF note (cmake/NotaVersao.cmake gives its
+// layout); on Windows as the VERSIONINFO resource. LerVersaoArquivo reads it
+// from whatever file it is given.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-namespace brtext::interno {
+namespace plataforma::interno {
 
-// Bytes of note sections and segments that the last LerVersaoArquivo of the
+// Bytes of note sections and segments that the last LerVersaoRecurso of the
 // calling thread read and examined.
 [[nodiscard]] std::uint64_t BytesDeNotasExaminados();
 
-}  // namespace brtext::interno
+}  // namespace plataforma::interno
