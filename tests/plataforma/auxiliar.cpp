@@ -1,0 +1,2 @@
+// An executable to read the version of: built once with a version, once without.
+int main() { return 0; }
