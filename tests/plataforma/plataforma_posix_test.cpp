@@ -72,6 +72,25 @@ TEST_F(ArquivosPosix, LinksSeguidosOuNao) {
   EXPECT_EQ(SeguirLinks(alvo), alvo);
 }
 
+TEST_F(ArquivosPosix, LeitorDoArquivoSubstituidoContinuaComOAntigo) {
+  const std::string destino = Em("recibo São João.ini");
+  const std::string novo = Em(".recibo São João.ini.1");
+  for (const auto& [nome, dados] : {std::pair{destino, "velho"}, std::pair{novo, "novo"}}) {
+    TArquivo a = Abrir(nome, {.acesso = Acesso::Escrita, .criar = true});
+    ASSERT_TRUE(a.EscreverEm(0, dados));
+  }
+  const TArquivo leitor = Abrir(destino, {});
+  ASSERT_TRUE(leitor.Aberto());
+  ASSERT_TRUE(Substituir(novo, destino)) << "errno " << errno;
+  char velho[5] = {};
+  EXPECT_TRUE(leitor.LerTudoEm(0, velho, 5));
+  EXPECT_EQ(std::string(velho, 5), "velho");
+  const TArquivo depois = Abrir(destino, {});
+  char lido[4] = {};
+  EXPECT_TRUE(depois.LerTudoEm(0, lido, 4));
+  EXPECT_EQ(std::string(lido, 4), "novo");
+}
+
 TEST_F(ArquivosPosix, FifoNaoSeguraAAbertura) {
   const std::string fifo = Em("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

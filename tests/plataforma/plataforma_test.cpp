@@ -132,16 +132,9 @@ TEST_F(Arquivos, SubstituirTrocaOArquivoInteiro) {
   const std::string novo = Em(".recibo São João.ini.123");
   Gravar(destino, "velho");
   Gravar(novo, "novo e mais longo");
-  // A reader that had the old file open keeps reading the old bytes.
-  const TArquivo leitor = Abrir(destino, {});
-  ASSERT_TRUE(leitor.Aberto());
-
   ASSERT_TRUE(Substituir(novo, destino)) << "errno " << errno;
   EXPECT_EQ(LerTudo(destino), "novo e mais longo");
   EXPECT_FALSE(InfoArquivo(novo)) << "the new file's old name is gone";
-  char velho[5] = {};
-  EXPECT_TRUE(leitor.LerTudoEm(0, velho, 5));
-  EXPECT_EQ(std::string(velho, 5), "velho");
 
   // Into a name that is free, too.
   Gravar(novo, "outro");
