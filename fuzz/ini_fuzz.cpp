@@ -7,7 +7,6 @@
 // values are checked wherever the file can hold them as they are: UTF-8
 // without line breaks or NULs (blanks at the ends and quotes are written
 // quoted, so they come back).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>

@@ -1,13 +1,17 @@
 # recibo_adicionar_nota_versao(<target> [<versao>])
 #
-# Writes a file version into <target> as an ELF note, which
-# brtext::LerVersaoArquivo reads back (Linux has no version resources).
-# <versao> is "major.minor.release.build", each part 0..65535; without it the
-# PROJECT_VERSION of the calling project is used, missing parts being 0.
+# Writes a file version into <target>, which brtext::LerVersaoArquivo reads
+# back. <versao> is "major.minor.release.build", each part 0..65535; without
+# it the PROJECT_VERSION of the calling project is used, missing parts being 0.
 #
-# The note: section ".note.quarvel.versao" (SHT_NOTE, 4-byte aligned), name
-# "Quarvel", type 1, descriptor the two 32-bit words
-# ParteAlta = major << 16 | minor and ParteBaixa = release << 16 | build.
+# On Linux, which has no version resources, an ELF note: section
+# ".note.quarvel.versao" (SHT_NOTE, 4-byte aligned), name "Quarvel", type 1,
+# descriptor the two 32-bit words ParteAlta = major << 16 | minor and
+# ParteBaixa = release << 16 | build.
+#
+# On Windows the VERSIONINFO resource: FILEVERSION and PRODUCTVERSION of the
+# four numbers, and the texts Explorer shows, in Brazilian Portuguese
+# (language 0x0416, code page 1200).
 
 function(recibo_adicionar_nota_versao alvo)
   if(NOT TARGET ${alvo})
@@ -43,6 +47,10 @@ function(recibo_adicionar_nota_versao alvo)
   list(GET numeros 1 minor)
   list(GET numeros 2 release)
   list(GET numeros 3 build)
+  if(WIN32)
+    _recibo_recurso_versao(${alvo} ${major} ${minor} ${release} ${build})
+    return()
+  endif()
   math(EXPR parte_alta "(${major} << 16) | ${minor}" OUTPUT_FORMAT HEXADECIMAL)
   math(EXPR parte_baixa "(${release} << 16) | ${build}" OUTPUT_FORMAT HEXADECIMAL)
 
@@ -66,6 +74,67 @@ struct NotaVersao {
 const NotaVersao notaVersao = {8, 8, 1, "Quarvel", {@parte_alta@u, @parte_baixa@u}};
 
 }  // namespace
+]=])
+  target_sources(${alvo} PRIVATE "${fonte}")
+endfunction()
+
+# The VERSIONINFO resource of <alvo>, compiled by the resource compiler of
+# the RC language (windres with MinGW), which the project enables on Windows.
+function(_recibo_recurso_versao alvo major minor release build)
+  get_target_property(tipo ${alvo} TYPE)
+  get_target_property(nome_saida ${alvo} OUTPUT_NAME)
+  if(NOT nome_saida)
+    set(nome_saida ${alvo})
+  endif()
+  if(tipo STREQUAL "EXECUTABLE")
+    set(tipo_arquivo "VFT_APP")
+    set(sufixo "${CMAKE_EXECUTABLE_SUFFIX}")
+  else()
+    set(tipo_arquivo "VFT_DLL")
+    set(sufixo "${CMAKE_SHARED_LIBRARY_SUFFIX}")
+  endif()
+  set(versao_texto "${major}.${minor}.${release}.${build}")
+  if(DEFINED RECIBO_NOME)
+    set(produto "${RECIBO_NOME}")
+  else()
+    set(produto "${PROJECT_NAME}")
+  endif()
+  set(fonte "${CMAKE_CURRENT_BINARY_DIR}/${alvo}_versao.rc")
+  # The strings are UTF-16 in the resource (code page 1200); the .rc itself
+  # is read as UTF-8.
+  file(CONFIGURE OUTPUT "${fonte}" @ONLY CONTENT [=[
+// Written by recibo_adicionar_nota_versao: file version @versao_texto@.
+#pragma code_page(65001)
+#include <winver.h>
+
+VS_VERSION_INFO VERSIONINFO
+FILEVERSION @major@,@minor@,@release@,@build@
+PRODUCTVERSION @major@,@minor@,@release@,@build@
+FILEFLAGSMASK VS_FFI_FILEFLAGSMASK
+FILEFLAGS 0
+FILEOS VOS_NT_WINDOWS32
+FILETYPE @tipo_arquivo@
+FILESUBTYPE VFT2_UNKNOWN
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "041604B0"
+    BEGIN
+      VALUE "CompanyName", "Quarvel"
+      VALUE "FileDescription", "@produto@: recibos de pagamento"
+      VALUE "FileVersion", "@versao_texto@"
+      VALUE "InternalName", "@nome_saida@"
+      VALUE "LegalCopyright", "Quarvel"
+      VALUE "OriginalFilename", "@nome_saida@@sufixo@"
+      VALUE "ProductName", "@produto@"
+      VALUE "ProductVersion", "@versao_texto@"
+    END
+  END
+  BLOCK "VarFileInfo"
+  BEGIN
+    VALUE "Translation", 0x0416, 1200
+  END
+END
 ]=])
   target_sources(${alvo} PRIVATE "${fonte}")
 endfunction()

@@ -59,16 +59,6 @@ TArquivo::~TArquivo() {
   if (Aberto()) ::close(Descritor(alca_));
 }
 
-TArquivo::TArquivo(TArquivo&& outro) noexcept : alca_(std::exchange(outro.alca_, kFechado)) {}
-
-TArquivo& TArquivo::operator=(TArquivo&& outro) noexcept {
-  if (this != &outro) {
-    if (Aberto()) ::close(Descritor(alca_));
-    alca_ = std::exchange(outro.alca_, kFechado);
-  }
-  return *this;
-}
-
 bool TArquivo::Fechar() {
   if (!Aberto()) return true;
   // Not retried on EINTR: Linux has closed the descriptor already.
@@ -84,22 +74,6 @@ std::int64_t TArquivo::LerEm(std::uint64_t posicao, void* destino, std::size_t n
     const ssize_t lidos = ::pread(Descritor(alca_), destino, n, static_cast<off_t>(posicao));
     if (lidos >= 0 || errno != EINTR) return lidos;
   }
-}
-
-bool TArquivo::LerTudoEm(std::uint64_t posicao, void* destino, std::size_t n) const {
-  auto* p = static_cast<unsigned char*>(destino);
-  while (n > 0) {
-    const std::int64_t lidos = LerEm(posicao, p, n);
-    if (lidos < 0) return false;
-    if (lidos == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += lidos;
-    posicao += static_cast<std::uint64_t>(lidos);
-    n -= static_cast<std::size_t>(lidos);
-  }
-  return true;
 }
 
 bool TArquivo::EscreverEm(std::uint64_t posicao, std::string_view dados) {

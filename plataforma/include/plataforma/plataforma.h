@@ -88,7 +88,7 @@ class TArquivo {
   // Type, size, mode and owner of the open file (fstat).
   [[nodiscard]] std::optional<TInfoArquivo> Info() const;
 
-  // Its mode bits (fchmod).
+  // Its mode bits (fchmod). On Windows the file must be open for writing.
   [[nodiscard]] bool DefinirPermissoes(std::uint32_t permissoes);
 
   // Its owner and group (fchown; only root may give a file away).
@@ -120,15 +120,21 @@ class TArquivo {
 
 // `origem` takes the name `destino` in one step, replacing a file of that
 // name: a reader sees the old file or the new one, never none (rename;
-// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). A
+// read-only `destino` is replaced too, as POSIX does. On Windows a `destino`
+// that some handle holds open is not replaced (EACCES); on POSIX its readers
+// go on reading the old file.
 [[nodiscard]] bool Substituir(const std::string& origem, const std::string& destino);
 
-// The file's name removed (unlink; DeleteFileW).
+// The file's name removed, read-only or not (unlink; DeleteFileW). On
+// Windows the name of a file still open elsewhere goes when its last handle
+// closes.
 [[nodiscard]] bool Remover(const std::string& caminho);
 
 // The file a path names after following its links, as an editor writes
 // through a link: the last target, even when it does not exist yet. A path
 // that is no link comes back as it is; a loop of links ends after 40 steps.
+// Windows: the path as it is (its links are an administrator's tool).
 [[nodiscard]] std::string SeguirLinks(std::string caminho);
 
 // Whether the caller may create files in the folder `pasta`. Root may

@@ -1,0 +1,253 @@
+// The contracts of the platform unit that hold on every system, on real
+// files in a scratch folder whose name and files carry accented letters.
+#include "plataforma/plataforma.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "pasta.h"
+
+using namespace plataforma;
+
+namespace {
+
+constexpr TAbertura kCriarNovo{.acesso = Acesso::LeituraEscrita, .criar = true, .exclusivo = true};
+
+std::string LerTudo(const std::string& caminho) {
+  const TArquivo arquivo = Abrir(caminho, {});
+  EXPECT_TRUE(arquivo.Aberto()) << caminho << ": errno " << errno;
+  std::string dados;
+  char bloco[7];  // small, so that a read that does not move on shows
+  for (std::int64_t n; (n = arquivo.LerEm(dados.size(), bloco, sizeof bloco)) > 0;) {
+    dados.append(bloco, static_cast<std::size_t>(n));
+  }
+  return dados;
+}
+
+void Gravar(const std::string& caminho, std::string_view dados) {
+  TArquivo arquivo = Abrir(caminho, {.acesso = Acesso::Escrita, .criar = true});
+  ASSERT_TRUE(arquivo.Aberto()) << caminho << ": errno " << errno;
+  ASSERT_TRUE(arquivo.Truncar(0));
+  ASSERT_TRUE(arquivo.EscreverEm(0, dados));
+  ASSERT_TRUE(arquivo.Fechar());
+}
+
+using Arquivos = PastaTemporaria;
+
+TEST_F(Arquivos, LeituraEEscritaEmPosicoesComNomesAcentuados) {
+  for (const char* nome : {"recibo.ini", "Configuração São João.ini", "ç ã é ü 中文 Ω.txt"}) {
+    SCOPED_TRACE(nome);
+    const std::string caminho = Em(nome);
+    TArquivo arquivo = Abrir(caminho, kCriarNovo);
+    ASSERT_TRUE(arquivo.Aberto()) << "errno " << errno;
+    ASSERT_TRUE(arquivo.EscreverEm(0, "0123456789"));
+    ASSERT_TRUE(arquivo.EscreverEm(3, "abc"));
+    ASSERT_TRUE(arquivo.EscreverEm(12, "fim"));  // past the end: a hole of zeros
+    const auto info = arquivo.Info();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->tipo, TipoArquivo::Regular);
+    EXPECT_EQ(info->tamanho, 15u);
+
+    char lido[5] = {};
+    EXPECT_TRUE(arquivo.LerTudoEm(2, lido, 5));
+    EXPECT_EQ(std::string(lido, 5), "2abc6");
+    EXPECT_EQ(arquivo.LerEm(15, lido, sizeof lido), 0) << "at the end";
+    errno = 0;
+    EXPECT_FALSE(arquivo.LerTudoEm(13, lido, 5)) << "the file ends first";
+    EXPECT_EQ(errno, EIO);
+    ASSERT_TRUE(arquivo.Sincronizar());
+    ASSERT_TRUE(arquivo.Fechar());
+    EXPECT_FALSE(arquivo.Aberto());
+    EXPECT_TRUE(arquivo.Fechar()) << "closing a closed file is no error";
+
+    EXPECT_EQ(LerTudo(caminho), std::string("012abc6789\0\0fim", 15));
+    const auto porNome = InfoArquivo(caminho);
+    ASSERT_TRUE(porNome);
+    EXPECT_EQ(porNome->tamanho, 15u);
+  }
+}
+
+TEST_F(Arquivos, CriacaoExclusivaRecusaONomeQueJaExiste) {
+  const std::string caminho = Em("livro ação.db");
+  Gravar(caminho, "de antes");
+  errno = 0;
+  const TArquivo segundo = Abrir(caminho, kCriarNovo);
+  EXPECT_FALSE(segundo.Aberto());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(LerTudo(caminho), "de antes") << "the refused create leaves the file alone";
+
+  // Without `exclusivo` the same name opens.
+  TArquivo mesmo = Abrir(caminho, {.acesso = Acesso::LeituraEscrita, .criar = true});
+  EXPECT_TRUE(mesmo.Aberto());
+}
+
+TEST_F(Arquivos, TruncarCortaEAlonga) {
+  const std::string caminho = Em("truncado");
+  Gravar(caminho, "0123456789");
+  TArquivo arquivo = Abrir(caminho, {.acesso = Acesso::LeituraEscrita});
+  ASSERT_TRUE(arquivo.Truncar(4));
+  EXPECT_EQ(arquivo.Info()->tamanho, 4u);
+  ASSERT_TRUE(arquivo.Truncar(6));
+  ASSERT_TRUE(arquivo.Fechar());
+  EXPECT_EQ(LerTudo(caminho), std::string("0123\0\0", 6));
+}
+
+TEST_F(Arquivos, ArquivoQueNaoExisteDizPorQue) {
+  const std::string caminho = Em("não existe");
+  errno = 0;
+  EXPECT_FALSE(Abrir(caminho, {}).Aberto());
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(InfoArquivo(caminho));
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(Abrir(Em("não existe/recibo.ini"), {.acesso = Acesso::Escrita, .criar = true}).Aberto());
+  EXPECT_EQ(errno, ENOENT) << "through a missing folder";
+  errno = 0;
+  EXPECT_FALSE(SincronizarArquivo(caminho));
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(Remover(caminho));
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(Substituir(caminho, Em("destino")));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Arquivos, CaminhoComNULERecusado) {
+  const std::string caminho = Em(std::string("a\0b", 3));
+  errno = 0;
+  EXPECT_FALSE(Abrir(caminho, kCriarNovo).Aberto());
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_FALSE(InfoArquivo(Em("a"))) << "nothing was created under the cut name";
+  errno = 0;
+  EXPECT_FALSE(InfoArquivo(caminho));
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST_F(Arquivos, SubstituirTrocaOArquivoInteiro) {
+  const std::string destino = Em("recibo São João.ini");
+  const std::string novo = Em(".recibo São João.ini.123");
+  Gravar(destino, "velho");
+  Gravar(novo, "novo e mais longo");
+  ASSERT_TRUE(Substituir(novo, destino)) << "errno " << errno;
+  EXPECT_EQ(LerTudo(destino), "novo e mais longo");
+  EXPECT_FALSE(InfoArquivo(novo)) << "the new file's old name is gone";
+
+  // Into a name that is free, too.
+  Gravar(novo, "outro");
+  ASSERT_TRUE(Substituir(novo, Em("livre")));
+  EXPECT_EQ(LerTudo(Em("livre")), "outro");
+}
+
+TEST_F(Arquivos, SincronizarArquivoEPasta) {
+  const std::string caminho = Em("sincronizado");
+  Gravar(caminho, "x");
+  EXPECT_TRUE(SincronizarArquivo(caminho)) << "errno " << errno;
+  EXPECT_TRUE(SincronizarPasta(pasta_)) << "errno " << errno;
+}
+
+TEST_F(Arquivos, RemoverApagaONome) {
+  const std::string caminho = Em("apagar ç");
+  Gravar(caminho, "x");
+  ASSERT_TRUE(Remover(caminho)) << "errno " << errno;
+  EXPECT_FALSE(InfoArquivo(caminho));
+}
+
+TEST_F(Arquivos, PastaEGravavel) {
+  const auto info = InfoArquivo(pasta_);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->tipo, TipoArquivo::Pasta);
+  EXPECT_TRUE(PastaGravavel(pasta_));
+  EXPECT_FALSE(PastaGravavel(Em("não existe")));
+}
+
+TEST_F(Arquivos, SomenteLeituraVoltaComoPermissao) {
+  const std::string caminho = Em("só leitura");
+  Gravar(caminho, "x");
+  ASSERT_TRUE(DefinirPermissoes(caminho, 0444)) << "errno " << errno;
+  EXPECT_EQ(InfoArquivo(caminho)->permissoes & 0222, 0u);
+  ASSERT_TRUE(DefinirPermissoes(caminho, 0644));
+  EXPECT_NE(InfoArquivo(caminho)->permissoes & 0200, 0u);
+
+  TArquivo arquivo = Abrir(caminho, {.acesso = Acesso::LeituraEscrita});
+  ASSERT_TRUE(arquivo.DefinirPermissoes(0444));
+  EXPECT_EQ(arquivo.Info()->permissoes & 0222, 0u);
+  ASSERT_TRUE(arquivo.DefinirPermissoes(0600));
+  EXPECT_NE(InfoArquivo(caminho)->permissoes & 0200, 0u);
+}
+
+TEST_F(Arquivos, DonoDoArquivoNovoEOUsuarioAtual) {
+  const std::string caminho = Em("meu");
+  TArquivo arquivo = Abrir(caminho, kCriarNovo);
+  ASSERT_TRUE(arquivo.Aberto());
+  const auto info = arquivo.Info();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->dono, UsuarioAtual());
+  // Giving it to its owner again is always allowed.
+  EXPECT_TRUE(arquivo.DefinirDono(info->dono, info->grupo)) << "errno " << errno;
+}
+
+TEST(Processo, ONossoEstaVivoEUmInicioDiferenteNao) {
+  const std::uint64_t eu = IdProcesso();
+  ASSERT_NE(eu, 0u);
+  const auto inicio = InicioProcesso(eu);
+  ASSERT_TRUE(inicio);
+  EXPECT_EQ(InicioProcesso(eu), inicio) << "the mark does not move";
+  EXPECT_TRUE(ProcessoVivo(eu, *inicio));
+  // The same id with another start: a later process that took the id.
+  EXPECT_FALSE(ProcessoVivo(eu, *inicio + 1));
+  EXPECT_FALSE(InicioProcesso(0));
+}
+
+TEST(Programa, CaminhoENome) {
+  const std::string caminho = CaminhoPrograma();
+  ASSERT_FALSE(caminho.empty());
+  const auto info = InfoArquivo(caminho);
+  ASSERT_TRUE(info) << caminho;
+  EXPECT_EQ(info->tipo, TipoArquivo::Regular);
+  EXPECT_NE(caminho.find("plataforma_testes"), std::string::npos) << caminho;
+  EXPECT_FALSE(NomeComputador().empty());
+}
+
+// The numbers of "a.b.c.d" as the resource holds them.
+TVersaoRecurso Versao(unsigned a, unsigned b, unsigned c, unsigned d) {
+  return {a << 16 | b, c << 16 | d};
+}
+
+void EsperarVersao(const TVersaoRecurso& lida, const TVersaoRecurso& esperada) {
+  EXPECT_EQ(lida.ParteAlta, esperada.ParteAlta);
+  EXPECT_EQ(lida.ParteBaixa, esperada.ParteBaixa);
+}
+
+TEST(Versao, ExecutavelComEsemVersao) {
+  EsperarVersao(LerVersaoRecurso(RECIBO_COM_VERSAO), Versao(7, 8, 9, 65535));
+  EsperarVersao(LerVersaoRecurso(RECIBO_SEM_VERSAO), {});
+  // The test program carries the project's version.
+  EsperarVersao(LerVersaoRecursoPrograma(),
+                Versao(RECIBO_VERSAO_A, RECIBO_VERSAO_B, RECIBO_VERSAO_C, RECIBO_VERSAO_D));
+  EsperarVersao(LerVersaoRecurso(CaminhoPrograma()), LerVersaoRecursoPrograma());
+}
+
+using VersaoEmArquivos = PastaTemporaria;
+
+TEST_F(VersaoEmArquivos, OQueNaoEExecutavelDaZeros) {
+  Gravar(Em("recibo.ini"), "[Config]\nLocal=São Paulo\n");
+  Gravar(Em("vazio"), "");
+  Gravar(Em("MZ curto"), "MZ");
+  for (const std::string& nome : {std::string(), Em("recibo.ini"), Em("vazio"), Em("MZ curto"), Em("não existe"),
+                                  pasta_, std::string(RECIBO_COM_VERSAO "\0x", sizeof RECIBO_COM_VERSAO + 1)}) {
+    SCOPED_TRACE(nome);
+    EsperarVersao(LerVersaoRecurso(nome), {});
+  }
+}
+
+TEST_F(VersaoEmArquivos, ExecutavelCopiadoParaPastaAcentuadaGuardaAVersao) {
+  const std::string copia = Em("Programa São João.exe");
+  std::filesystem::copy_file(RECIBO_COM_VERSAO, std::filesystem::path(std::u8string(copia.begin(), copia.end())));
+  EsperarVersao(LerVersaoRecurso(copia), Versao(7, 8, 9, 65535));
+}
+
+}  // namespace
