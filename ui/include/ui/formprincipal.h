@@ -1,6 +1,7 @@
 // The receipt window.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -34,12 +35,23 @@ class TEmissor;
 class TEstiloBotao;
 class TLabelClicavel;
 class TformRecibos;
+struct TComando;
 struct TDefinicaoControle;
 
 // The window module's own resource strings.
 extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=recibo"
 extern const i18n::RecursoTexto smoedasingular;  // "Real"
 extern const i18n::RecursoTexto smoedaplural;    // "Reais"
+
+// What the window holds of its receipt beyond what its fields show: the
+// payment form and its reference, the items, and the number a correction
+// replaces. With the fields it makes the receipt of ReciboDoFormulario.
+struct TRascunho {
+  std::string formaPagamento;
+  std::string referenciaPagamento;
+  std::vector<recibo::TItem> itens;
+  std::int64_t substitui = 0;  // 0: a receipt of its own
+};
 
 class TformPrincipal : public QWidget {
   Q_OBJECT
@@ -52,9 +64,10 @@ class TformPrincipal : public QWidget {
 
   void LerConfiguracao();
   void GravarConfiguracao();
-  // The receipt of the window's present fields, not booked: the amount in
-  // centavos read once from edtValor, the words as edtValorExtenso shows
-  // them, place and date from the program's main window.
+  // The receipt of the window's present fields and of its TRascunho, not
+  // booked: the amount in centavos read once from edtValor, the words as
+  // edtValorExtenso shows them, place and date from the program's main
+  // window. Every command that issues or shows the receipt takes it from here.
   [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
 
   // Handlers.
@@ -90,11 +103,15 @@ class TformPrincipal : public QWidget {
   // in, and "Referente a" shows them as one text; without, both are typed.
   void acaoDiscriminarClick();
   void AplicarItens(std::vector<recibo::TItem> itens);
-  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return itens_; }
+  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return rascunho_.itens; }
   // "Emitir de novo": a receipt of the book in the window as next month's,
   // its items included, the months and years of "Referente a" and of the
   // items one month on, dated today. Nothing is issued.
   void EmitirDeNovo(const recibo::TRecibo& recibo);
+  // "Configurações" (the Preferences key, or from the history window): the
+  // program's options in their dialog over `sobre` (this window when null),
+  // kept at once. "Duas vias por folha" is the print dialog's option too.
+  void acaoConfiguracoesClick(QWidget* sobre = nullptr);
 
 
  protected:
@@ -107,6 +124,13 @@ class TformPrincipal : public QWidget {
   // wiring of them.
   void CriarControles();
   QWidget* CriarControle(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
+  QWidget* CriarRotulo(const TDefinicaoControle& definicao);
+  QWidget* CriarBotao(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
+  void BuscarControles();
+  // Every command of the window as an action (text, keys, tooltip,
+  // handler), in this one place; its button shows it.
+  void CriarAcoes();
+  QAction* Acao(QWidget& dono, const TComando& comando, void (TformPrincipal::*manipulador)());
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
   // What a screen reader says of each field: its label (kRotulosDosCampos),
@@ -140,9 +164,13 @@ class TformPrincipal : public QWidget {
   void CriarControlesPagamento();
   void AtualizarAcaoPagamento();
   void CompletarEmitente(const QString& nome);
-  std::string formaPagamento_;
-  std::string referenciaPagamento_;
-  std::int64_t substitui_ = 0;
+  // The fields a booked receipt shares with the next one: payer, issuer,
+  // their addresses and the CPF/CNPJ.
+  void MostrarPartes(const recibo::TRecibo& recibo);
+  TRascunho rascunho_;
+  // The window's commands; their keys come first in the fields (eventFilter).
+  QList<QAction*> comandos_;
+  QAction* acaoImprimir_ = nullptr;
   QAction* acaoPagamento_ = nullptr;
   QStringListModel* emitentes_ = nullptr;
   QCompleter* completarEmitente_ = nullptr;
@@ -155,9 +183,7 @@ class TformPrincipal : public QWidget {
   QString pagadorCompletado_;
   QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
-  std::vector<recibo::TItem> itens_;
   QAction* acaoDiscriminar_ = nullptr;
-  void CriarDiscriminar();
 
   // The controls the window works with; all of them are its children by
   // the names of kControlesJanela.
