@@ -1,19 +1,15 @@
 // Quarvel Recibo: fills in and prints a payment receipt.
-#include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
-#include <cstdio>
-#include <exception>
 #include <QTimer>
 
-#include "copialivro.h"
 #include "i18n/traducoes.h"
+#include "nucleo/formatosistema.h"
+#include "nucleo/linhacomando.h"
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/aplicacao.h"
-#include "ui/formatosistema.h"
 #include "ui/formprincipal.h"
-#include "ui/linhacomando.h"
 
 int main(int argc, char* argv[]) {
   // The catalogs are applied first, before any window or message exists.
@@ -21,39 +17,18 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
-  if (const auto codigo = CopiarLivroDaLinhaDeComando(argc, argv)) return *codigo;
 
   QStringList argumentos;
   for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
-  if (ui::PedeLinhaDeComando(argumentos)) {
-    // A job of the command line: no window, so no display either (the PDF
-    // is drawn with fonts only).
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the program's own messages, in Portuguese;
-    // the toolkit's notes in English stay out of it.
-    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
-      if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
-    });
-    int argcQt = 1;
-    QGuiApplication aplicacao(argcQt, argv);
-    aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
-    ui::CarregarFormatoDoSistema();
-    QString conexao;
-    try {
-      conexao = ui::ConexaoLivroDoPrograma();
-    } catch (const std::exception& erro) {
-      std::fprintf(stderr, "%s\n", erro.what());
-      return 1;
-    }
-    return ui::ExecutarLinhaDeComando(argumentos, ui::ArquivoLivroDoPrograma(), stdout, stderr, conexao);
-  }
+  // A job of the command line runs in the core, without a window.
+  if (nucleo::PedeLinhaDeComando(argumentos)) return nucleo::RodarLinhaDeComando(argc, argv);
 
   ui::TAplicacao aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
   aplicacao.setWindowIcon(recursos::IconeAplicacao());
   aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
   aplicacao.setDesktopFileName(QStringLiteral(RECIBO_APP_ID));
-  ui::CarregarFormatoDoSistema();
+  nucleo::CarregarFormatoDoSistema();
 
   ui::TformPrincipal janela;
   janela.show();

@@ -45,7 +45,7 @@
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/campos.h"
-#include "ui/configuracao.h"
+#include "nucleo/configuracao.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
@@ -136,13 +136,13 @@ const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
-    : TformPrincipal(arquivoConfiguracao.isEmpty() ? LocalConfiguracaoDoPrograma()
-                                                   : LocalConfiguracaoNoArquivo(arquivoConfiguracao),
+    : TformPrincipal(arquivoConfiguracao.isEmpty() ? nucleo::LocalConfiguracaoDoPrograma()
+                                                   : nucleo::LocalConfiguracaoNoArquivo(arquivoConfiguracao),
                      pai) {}
 
-TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
+TformPrincipal::TformPrincipal(nucleo::TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
-      configuracao_(std::make_unique<TConfiguracao>(std::move(local))),
+      configuracao_(std::make_unique<nucleo::TConfiguracao>(std::move(local))),
       emissor_(std::make_unique<TEmissor>(*configuracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
@@ -324,13 +324,13 @@ void TformPrincipal::FormCreate() {
 void TformPrincipal::LerConfiguracao() {
   configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.
-  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Emitente")));
-  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
-  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
+  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Emitente()));
+  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->CpfCnpj()));
+  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Local()));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->EnderecoEmitente()));
   // The last payment form used, when it is one of ours.
   formaPagamento_.clear();
-  const std::string forma = configuracao_->Texto("FormaPagamento");
+  const std::string forma = configuracao_->FormaPagamento();
   for (const char* f : recibo::kFormasPagamento) {
     if (forma == f) formaPagamento_ = forma;
   }
@@ -338,13 +338,13 @@ void TformPrincipal::LerConfiguracao() {
 }
 
 void TformPrincipal::GravarConfiguracao() {
-  configuracao_->Definir("Local", Utf8(edtLocal->text()));
-  configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
-  configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
-  configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->DefinirLocal(Utf8(edtLocal->text()));
+  configuracao_->DefinirEmitente(Utf8(edtEmitente->text()));
+  configuracao_->DefinirCpfCnpj(Utf8(edtCPF->text()));
+  configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
   // Kept once a form was chosen, as the other options are: the file of a
   // user who never chose one stays as it was.
-  if (formaPagamento_ != configuracao_->Texto("FormaPagamento")) configuracao_->Definir("FormaPagamento", formaPagamento_);
+  if (formaPagamento_ != configuracao_->FormaPagamento()) configuracao_->DefinirFormaPagamento(formaPagamento_);
   configuracao_->Gravar();
 }
 

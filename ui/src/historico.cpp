@@ -37,7 +37,7 @@
 #include "ui/campos.h"
 #include "ui/emissao.h"
 #include "ui/erros.h"
-#include "ui/saida.h"
+#include "nucleo/saida.h"
 
 namespace ui {
 
@@ -410,7 +410,7 @@ void TformRecibos::btnExportarCsvClick() {
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
-  ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+  nucleo::ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(QStringLiteral("%1 %2").arg(
         QString::fromUtf8(i18n::mensagens::sexportando.Texto().data(),
@@ -611,7 +611,7 @@ void TformRecibos::btnInformeAnualClick() {
       QStringLiteral("pdf"), PastaDocumentos(),
       nome.isEmpty() ? titulo + QStringLiteral(".pdf") : titulo + QStringLiteral(" - ") + nome + QStringLiteral(".pdf"));
   if (caminho.isEmpty()) return;
-  GravarInformeConferido(*livro_, ano->value(),
+  nucleo::GravarInformeConferido(*livro_, ano->value(),
                          nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
 }
 

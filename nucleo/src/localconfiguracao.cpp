@@ -1,11 +1,13 @@
-#include "ui/localconfiguracao.h"
+#include "nucleo/localconfiguracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace ui {
+#include "livro/livro.h"
+
+namespace nucleo {
 namespace {
 
 constexpr char kArquivo[] = "recibo.ini";
@@ -26,6 +28,10 @@ TLocalConfiguracao Em(const QString& pasta) {
 }
 
 }  // namespace
+
+QString TLocalConfiguracao::ArquivoLivro() const {
+  return QDir(QFileInfo(arquivo).absolutePath()).filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
+}
 
 TLocalConfiguracao LocalConfiguracao(const QString& pastaExecutavel, const QString& pastaUsuario) {
   const QString aoLado = QDir(pastaExecutavel).filePath(QString::fromLatin1(kArquivo));
@@ -52,4 +58,4 @@ TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo) {
   return {QFileInfo(arquivo).absolutePath(), arquivo, {}};
 }
 
-}  // namespace ui
+}  // namespace nucleo

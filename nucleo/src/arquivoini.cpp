@@ -1,4 +1,4 @@
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
 #include <QRandomGenerator>
 
@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "brtext/texto.h"
-#include "numalinha.h"
+#include "nucleo/numalinha.h"
 
-namespace ui {
+namespace nucleo {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -353,4 +353,4 @@ void TArquivoIni::Gravar() const {
   }
 }
 
-}  // namespace ui
+}  // namespace nucleo

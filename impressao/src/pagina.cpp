@@ -1,0 +1,61 @@
+#include "impressao/pagina.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <stdexcept>
+#include <string>
+
+#include "impressao/canvasqpainter.h"
+#include "recibo_nome.h"
+
+namespace impressao {
+
+QPageLayout PaginaA4() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+void ImprimirPagina(QPagedPaintDevice& dispositivo, const QString& nome,
+                    const std::function<void(Canvas&, double alturaMm)>& desenhar) {
+  QPainter painter;
+  if (!painter.begin(&dispositivo)) {
+    throw std::runtime_error("Não foi possível iniciar a impressão em \"" + nome.toStdString() + "\"");
+  }
+  try {
+    CanvasQPainter canvas(painter);
+    desenhar(canvas, dispositivo.pageLayout().paintRect(QPageLayout::Millimeter).height());
+  } catch (...) {
+    painter.end();  // the page drawn so far still goes to the printer
+    throw;
+  }
+  if (!painter.end()) {
+    throw std::runtime_error("Não foi possível concluir a impressão em \"" + nome.toStdString() + "\"");
+  }
+}
+
+void ImprimirFolhaEm(QPagedPaintDevice& dispositivo, const QString& nome, const recibo::TRecibo& recibo,
+                     bool duasVias) {
+  ImprimirPagina(dispositivo, nome, [&](Canvas& canvas, double alturaMm) {
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+  });
+}
+
+void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina) {
+  QPdfWriter pdf(&destino);
+  pdf.setTitle(QStringLiteral(RECIBO_NOME));
+  pdf.setCreator(QStringLiteral(RECIBO_NOME));
+  pdf.setPageLayout(pagina);
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
+  CanvasQPainter canvas(painter);
+  try {
+    ImprimirFolha(canvas, recibo, duasVias, pagina.paintRect(QPageLayout::Millimeter).height());
+  } catch (...) {
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) throw std::runtime_error("PDF");
+}
+
+}  // namespace impressao
