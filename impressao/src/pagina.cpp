@@ -41,21 +41,28 @@ void ImprimirFolhaEm(QPagedPaintDevice& dispositivo, const QString& nome, const 
   });
 }
 
-void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina) {
+void GravarPaginaPdf(QIODevice& destino, const QString& titulo, const QPageLayout& pagina,
+                     const std::function<void(Canvas&, double alturaMm)>& desenhar) {
   QPdfWriter pdf(&destino);
-  pdf.setTitle(QStringLiteral(RECIBO_NOME));
+  pdf.setTitle(titulo);
   pdf.setCreator(QStringLiteral(RECIBO_NOME));
   pdf.setPageLayout(pagina);
   QPainter painter;
   if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
   CanvasQPainter canvas(painter);
   try {
-    ImprimirFolha(canvas, recibo, duasVias, pagina.paintRect(QPageLayout::Millimeter).height());
+    desenhar(canvas, pagina.paintRect(QPageLayout::Millimeter).height());
   } catch (...) {
     painter.end();
     throw;
   }
   if (!painter.end()) throw std::runtime_error("PDF");
+}
+
+void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina) {
+  GravarPaginaPdf(destino, QStringLiteral(RECIBO_NOME), pagina, [&](Canvas& canvas, double alturaMm) {
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+  });
 }
 
 }  // namespace impressao

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -117,16 +118,23 @@ Pedido Ler(const QStringList& argumentos) {
   return p;
 }
 
-// The job on the server's book.
-void NoServidor(const Pedido& p, const QString& conexao) {
-  livro::TLivroPostgres servidor(conexao);
+// The job on an open book; the backup copy as `copiar` makes it.
+void NoLivro(const Pedido& p, const livro::TLivro& livro, const std::function<void(const QString&)>& copiar) {
   if (p.ano) {
-    GravarInformeConferido(servidor, *p.ano, p.pagador, *p.saidaInforme);
+    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme);
   } else if (p.csv) {
-    ExportarCsvConferido(servidor, *p.csv, {});
+    ExportarCsvConferido(livro, *p.csv, {});
   } else if (p.copia) {
-    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+    copiar(*p.copia);
   }
+}
+
+// The job on the server's book, which is backed up on the server.
+void NoServidor(const Pedido& p, const QString& conexao) {
+  const livro::TLivroPostgres servidor(conexao);
+  NoLivro(p, servidor, [&servidor](const QString&) {
+    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+  });
 }
 
 // The job on the book beside the settings.
@@ -137,13 +145,7 @@ void NoArquivo(const Pedido& p, const QString& arquivoLivro) {
   }
   // A book held by another copy for a moment is waited for, as a booking waits.
   livro::TLivroRecibos livro(arquivoLivro);
-  if (p.ano) {
-    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme);
-  } else if (p.csv) {
-    ExportarCsvConferido(livro, *p.csv, {});
-  } else if (p.copia) {
-    livro.CopiaDeSeguranca(*p.copia);
-  }
+  NoLivro(p, livro, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
 }
 
 // "--copiar-livro-para URI": the book beside the settings into the empty

@@ -31,6 +31,11 @@ void ImprimirPagina(QPagedPaintDevice& dispositivo, const QString& nome,
 void ImprimirFolhaEm(QPagedPaintDevice& dispositivo, const QString& nome, const recibo::TRecibo& recibo,
                      bool duasVias);
 
+// Writes a one-page PDF on `pagina` titled `titulo`, drawn by `desenhar` as
+// ImprimirPagina draws. Throws std::runtime_error when it cannot be drawn.
+void GravarPaginaPdf(QIODevice& destino, const QString& titulo, const QPageLayout& pagina,
+                     const std::function<void(Canvas&, double alturaMm)>& desenhar);
+
 // Writes the sheet of ImprimirFolha as a one-page PDF on `pagina`. Throws
 // std::runtime_error when the PDF cannot be drawn.
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina);
