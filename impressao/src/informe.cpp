@@ -1,18 +1,13 @@
 #include "impressao/informe.h"
 
-#include <QMarginsF>
 #include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
-#include <stdexcept>
 
 #include "brtext/formato.h"
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
-#include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
+#include "impressao/pagina.h"
 #include "impressao/recibo.h"
 #include "recibo_nome.h"
 
@@ -245,21 +240,8 @@ void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>&
 }
 
 void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo) {
-  QPdfWriter pdf(&destino);
-  pdf.setTitle(QString::fromStdString(TituloInforme(ano)));
-  pdf.setCreator(QStringLiteral(RECIBO_NOME));
-  const QPageLayout pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-  pdf.setPageLayout(pagina);
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
-  CanvasQPainter canvas(painter);
-  try {
-    DesenharInforme(canvas, ano, resumo, pagina.paintRect(QPageLayout::Millimeter).height());
-  } catch (...) {
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) throw std::runtime_error("PDF");
+  GravarPaginaPdf(destino, QString::fromStdString(TituloInforme(ano)), PaginaA4(),
+                  [&](Canvas& canvas, double alturaMm) { DesenharInforme(canvas, ano, resumo, alturaMm); });
 }
 
 }  // namespace impressao

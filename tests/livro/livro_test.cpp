@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "csv.h"
-#include "livro/arquivos.h"
+#include "nucleo/arquivos.h"
 #include "livro/livro.h"
 
 namespace {
@@ -736,7 +736,7 @@ TEST_F(Livro, EmEmissaoDeCopiaQueAcabouViraEmitidoOuInterrompido) {
   TLivroRecibos livro(Caminho());
   const auto meu = livro.Registrar(Exemplo("ESTA CÓPIA"));  // still issuing, alive
   const auto minha = livro.RegistrarReimpressao(meu, "PDF");
-  const auto completo = [](const std::string& saida) { return livro::PdfCompleto(QString::fromStdString(saida)); };
+  const auto completo = [](const std::string& saida) { return nucleo::PdfCompleto(QString::fromStdString(saida)); };
   EXPECT_EQ(livro.RecuperarInterrompidos(completo), 4);
   ASSERT_EQ(livro.Reimpressoes(1).size(), 1u);
   EXPECT_EQ(livro.Reimpressoes(1)[0].situacao, Situacao::Interrompido);
@@ -762,39 +762,6 @@ TEST(ProcessoTerminou, EsteVivoOutroBootNaoEOutraMaquinaNaoSeSabe) {
   EXPECT_TRUE(livro::ProcessoTerminou((p[0] + ' ' + p[1] + ' ' + p[2] + " 1").toStdString()));  // pid reused
   EXPECT_FALSE(livro::ProcessoTerminou(("outra-maquina " + p[1] + " 1 1").toStdString()));
   EXPECT_TRUE(livro::ProcessoTerminou(""));  // a row from before the program said who issues
-}
-
-TEST(NomesDeArquivo, SegurosParaODialogoEParaOSistema) {
-  struct Caso {
-    const char* pagador;
-    const char* sugerido;
-  };
-  const Caso casos[] = {
-      {"JOSÉ \"ZEZINHO\" DA SILVA", "Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"},
-      {"A/B\\C", "Recibo - A-B-C.pdf"},
-      {"LINHA\nQUEBRADA\tE\x01", "Recibo - LINHA-QUEBRADA-E-.pdf"},
-      {"..OCULTO", "Recibo - OCULTO.pdf"},
-      {"   ", "Recibo.pdf"},
-      {"", "Recibo.pdf"},
-  };
-  for (const Caso& c : casos) {
-    EXPECT_EQ(livro::NomeSugeridoPdf(QString::fromUtf8(c.pagador)), QString::fromUtf8(c.sugerido)) << c.pagador;
-  }
-  EXPECT_EQ(livro::NomeSugeridoPdf(QString(300, QLatin1Char('A'))).size(), 100 + 13);
-}
-
-TEST(NomesDeArquivo, ONumeroNoNomeEODoPapel) {
-  QTemporaryDir dir;
-  const QString sugerido = QStringLiteral("Recibo - BIA.pdf");
-  const QString escolhido = dir.filePath(sugerido);
-  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 4), dir.filePath("Recibo 000004 - BIA.pdf"));
-  EXPECT_EQ(livro::CaminhoComNumero(dir.filePath("Recibo.pdf"), "Recibo.pdf", 7), dir.filePath("Recibo 000007.pdf"));
-  // Not booked: no number; a name of the user's own: kept.
-  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 0), escolhido);
-  EXPECT_EQ(livro::CaminhoComNumero(dir.filePath("meu.pdf"), sugerido, 4), dir.filePath("meu.pdf"));
-  // A file of that name from another book is not overwritten.
-  { QFile(dir.filePath("Recibo 000004 - BIA.pdf")).open(QIODevice::WriteOnly); }
-  EXPECT_EQ(livro::CaminhoComNumero(escolhido, sugerido, 4), dir.filePath("Recibo 000004 - BIA (2).pdf"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/campos.h"
-#include "ui/configuracao.h"
+#include "nucleo/configuracao.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
@@ -158,13 +158,13 @@ QIcon Glifo(bool lupa) {
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
-    : TformPrincipal(arquivoConfiguracao.isEmpty() ? LocalConfiguracaoDoPrograma()
-                                                   : LocalConfiguracaoNoArquivo(arquivoConfiguracao),
+    : TformPrincipal(arquivoConfiguracao.isEmpty() ? nucleo::LocalConfiguracaoDoPrograma()
+                                                   : nucleo::LocalConfiguracaoNoArquivo(arquivoConfiguracao),
                      pai) {}
 
-TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
+TformPrincipal::TformPrincipal(nucleo::TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
-      configuracao_(std::make_unique<TConfiguracao>(std::move(local))),
+      configuracao_(std::make_unique<nucleo::TConfiguracao>(std::move(local))),
       emissor_(std::make_unique<TEmissor>(*configuracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
@@ -356,13 +356,13 @@ void TformPrincipal::FormCreate() {
 void TformPrincipal::LerConfiguracao() {
   configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.
-  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Emitente")));
-  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
-  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
+  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Emitente()));
+  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->CpfCnpj()));
+  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Local()));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->EnderecoEmitente()));
   // The last payment form used, when it is one of ours.
   rascunho_.formaPagamento.clear();
-  const std::string forma = configuracao_->Texto("FormaPagamento");
+  const std::string forma = configuracao_->FormaPagamento();
   for (const char* f : recibo::kFormasPagamento) {
     if (forma == f) rascunho_.formaPagamento = forma;
   }
@@ -370,13 +370,15 @@ void TformPrincipal::LerConfiguracao() {
 }
 
 void TformPrincipal::GravarConfiguracao() {
-  configuracao_->Definir("Local", Utf8(edtLocal->text()));
-  configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
-  configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
-  configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->DefinirLocal(Utf8(edtLocal->text()));
+  configuracao_->DefinirEmitente(Utf8(edtEmitente->text()));
+  configuracao_->DefinirCpfCnpj(Utf8(edtCPF->text()));
+  configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
   // Kept once a form was chosen, as the other options are: the file of a
   // user who never chose one stays as it was.
-  if (rascunho_.formaPagamento != configuracao_->Texto("FormaPagamento")) configuracao_->Definir("FormaPagamento", rascunho_.formaPagamento);
+  if (rascunho_.formaPagamento != configuracao_->FormaPagamento()) {
+    configuracao_->DefinirFormaPagamento(rascunho_.formaPagamento);
+  }
   configuracao_->Gravar();
 }
 
@@ -682,10 +684,10 @@ void TformPrincipal::CriarAcoes() {
 void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // The same setting, read and kept the same way, as the print dialog's tab
   // (TEmissor): each dialog shows what the other chose last.
-  const TOpcoes antes{configuracao_->Texto("DuasVias", "0") == "1"};
+  const TOpcoes antes{configuracao_->DuasVias()};
   TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this);
   if (dialogo.exec() != QDialog::Accepted || dialogo.Opcoes() == antes) return;
-  configuracao_->Definir("DuasVias", dialogo.Opcoes().duasVias ? "1" : "0");
+  configuracao_->DefinirDuasVias(dialogo.Opcoes().duasVias);
   configuracao_->GravarSePossivel();
 }
 

@@ -34,7 +34,7 @@
 #include "ui/campos.h"
 #include "ui/emissao.h"
 #include "ui/erros.h"
-#include "ui/saida.h"
+#include "nucleo/saida.h"
 #include "ui/acoes.h"
 #include "ui/informeanual.h"
 #include "ui/motivocancelamento.h"
@@ -462,7 +462,7 @@ void TformRecibos::btnExportarCsvClick() {
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
-  ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+  nucleo::ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));
     QCoreApplication::processEvents();
@@ -558,7 +558,7 @@ void TformRecibos::btnInformeAnualClick() {
       nome.isEmpty() ? textos::Texto(textos::sarquivoinforme, {titulo})
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
-  GravarInformeConferido(*livro_, dialogo.Ano(),
+  nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
                          nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
 }
 

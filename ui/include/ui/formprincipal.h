@@ -17,7 +17,7 @@
 
 #include "i18n/tabelarecursos.h"
 #include "recibo/recibo.h"
-#include "ui/localconfiguracao.h"
+#include "nucleo/localconfiguracao.h"
 
 class QAction;
 class QCompleter;
@@ -26,9 +26,12 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
+namespace nucleo {
+class TConfiguracao;
+}
+
 namespace ui {
 
-class TConfiguracao;
 class TDataEdit;
 class TEditMaiusculas;
 class TEmissor;
@@ -59,7 +62,7 @@ class TformPrincipal : public QWidget {
   // `arquivoConfiguracao` is the settings file; empty means where the
   // running program keeps it (LocalConfiguracaoDoPrograma).
   explicit TformPrincipal(QString arquivoConfiguracao = {}, QWidget* pai = nullptr);
-  explicit TformPrincipal(TLocalConfiguracao local, QWidget* pai = nullptr);
+  explicit TformPrincipal(nucleo::TLocalConfiguracao local, QWidget* pai = nullptr);
   ~TformPrincipal() override;
 
   void LerConfiguracao();
@@ -138,7 +141,7 @@ class TformPrincipal : public QWidget {
   void NomearControles();
 
   // Read once at start (LerConfiguracao), written on closing.
-  std::unique_ptr<TConfiguracao> configuracao_;
+  std::unique_ptr<nucleo::TConfiguracao> configuracao_;
   void CriarControlesLivro();
   bool CPFAceito();
   // A command taken while the amount field has the focus applies the field's

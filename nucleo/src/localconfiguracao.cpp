@@ -1,13 +1,14 @@
-#include "ui/localconfiguracao.h"
+#include "nucleo/localconfiguracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "livro/livro.h"
 #include "plataforma/plataforma.h"
 
-namespace ui {
+namespace nucleo {
 namespace {
 
 constexpr char kArquivo[] = "recibo.ini";
@@ -28,6 +29,10 @@ TLocalConfiguracao Em(const QString& pasta) {
 }
 
 }  // namespace
+
+QString TLocalConfiguracao::ArquivoLivro() const {
+  return QDir(QFileInfo(arquivo).absolutePath()).filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
+}
 
 TLocalConfiguracao LocalConfiguracao(const QString& pastaExecutavel, const QString& pastaUsuario) {
   const QString aoLado = QDir(pastaExecutavel).filePath(QString::fromLatin1(kArquivo));
@@ -54,4 +59,4 @@ TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo) {
   return {QFileInfo(arquivo).absolutePath(), arquivo, {}};
 }
 
-}  // namespace ui
+}  // namespace nucleo

@@ -1,4 +1,4 @@
-#include "livro/arquivos.h"
+#include "nucleo/arquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include "livro/livro.h"
 #include "recibo/recibo.h"
 
-namespace livro {
+namespace nucleo {
 
 bool PdfCompleto(const QString& caminho) {
   QFile arquivo(caminho);
@@ -70,4 +70,4 @@ QString CaminhoComNumero(const QString& escolhido, const QString& sugerido, std:
   return caminho;
 }
 
-}  // namespace livro
+}  // namespace nucleo

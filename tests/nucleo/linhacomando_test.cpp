@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@
 #include "../livro/csv.h"
 #include "brtext/formato.h"
 #include "livro/livro.h"
-#include "ui/linhacomando.h"
+#include "nucleo/linhacomando.h"
+#include "nucleo/localconfiguracao.h"
 
 namespace {
 
@@ -103,8 +105,65 @@ TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
       {{"--style=fusion"}, false},
       {{"-display", ":1"}, false},
       {{"arquivo.txt"}, false},
+      // The copy onto a server is asked for wherever it stands.
+      {{"-platform", "xcb", "--copiar-livro-para", "postgresql://a@b/c"}, true},
+      {{"arquivo.txt", "--copiar-livro-para"}, true},
   };
-  for (const auto& c : casos) EXPECT_EQ(ui::PedeLinhaDeComando(c.argumentos), c.linha) << c.argumentos.join(' ').toStdString();
+  for (const auto& c : casos) EXPECT_EQ(nucleo::PedeLinhaDeComando(c.argumentos), c.linha) << c.argumentos.join(' ').toStdString();
+}
+
+// The one parser in the process: what each reading of the arguments
+// answers, with the exit status and the first line on standard error (the
+// resource texts' defaults: no catalog is loaded here). No book is opened
+// for any of these, nor made.
+TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
+  QTemporaryDir dir;
+  const nucleo::TLocalConfiguracao local = nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini"));
+  const struct {
+    QStringList argumentos;
+    int codigo;
+    std::string erro;
+  } casos[] = {
+      // The copy: its usage names the program, exit 2 without the URI.
+      {{"--copiar-livro-para"}, 2,
+       "Usage: programa --copiar-livro-para postgresql://user@server/database"},
+      {{"--exportar-csv", "x.csv", "--copiar-livro-para"}, 2,
+       "Usage: programa --copiar-livro-para postgresql://user@server/database"},
+      // Options as typed in the message.
+      {{"--desconhecida"}, 1, "Unknown option \"--desconhecida\"; see --help"},
+      {{"--help=x"}, 1, "Unknown option \"--help=x\"; see --help"},
+      {{"--exportar-csv", "x.csv", "extra"}, 1, "Unknown option \"extra\"; see --help"},
+      // A value missing at the end, or empty.
+      {{"--informe-anual", "2026", "--saida"}, 1, "The option --saida needs a value"},
+      {{"--exportar-csv", ""}, 1, "The option --exportar-csv needs a value"},
+      {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
+      {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
+      {{"--saida", "x.pdf"}, 1,
+       "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"},
+      {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
+      {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
+  };
+  for (const auto& c : casos) {
+    std::FILE* saida = std::tmpfile();
+    std::FILE* erros = std::tmpfile();
+    ASSERT_NE(saida, nullptr);
+    ASSERT_NE(erros, nullptr);
+    const int codigo = nucleo::ExecutarLinhaDeComando(QStringLiteral("programa"), c.argumentos, local, saida, erros);
+    const auto ler = [](std::FILE* f) {
+      std::string texto(4096, '\0');
+      std::rewind(f);
+      texto.resize(std::fread(texto.data(), 1, texto.size(), f));
+      std::fclose(f);
+      return texto;
+    };
+    const std::string naSaida = ler(saida);
+    const std::string nosErros = ler(erros);
+    const std::string caso = c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(codigo, c.codigo) << caso;
+    EXPECT_EQ(nosErros, c.erro + "\n") << caso;
+    EXPECT_EQ(naSaida, "") << caso;
+  }
+  EXPECT_FALSE(QFile::exists(local.ArquivoLivro()));
 }
 
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
@@ -116,6 +175,19 @@ TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   }
   EXPECT_EQ(r.erros, "");
   EXPECT_FALSE(QFile::exists(Livro()));  // no book made
+}
+
+// The copy onto a server without its URI: exit 2 and its usage, in
+// Portuguese, naming the program as it was started; no window, no book.
+TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
+  for (const QStringList& argumentos : {QStringList{"--copiar-livro-para"},
+                                        QStringList{"-platform", "xcb", "--copiar-livro-para"}}) {
+    const Resultado r = Rodar(argumentos);
+    EXPECT_EQ(r.codigo, 2) << argumentos.join(' ').toStdString();
+    EXPECT_EQ(r.erros, QStringLiteral("Uso: %1 --copiar-livro-para postgresql://usuario@servidor/banco\n").arg(Programa()));
+    EXPECT_EQ(r.saida, "");
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));
 }
 
 // Failures: exit 1, one message in Portuguese on standard error, nothing

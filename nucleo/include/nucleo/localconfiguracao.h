@@ -12,12 +12,15 @@
 
 #include <QString>
 
-namespace ui {
+namespace nucleo {
 
 struct TLocalConfiguracao {
   QString pasta;    // the folder of the settings
   QString arquivo;  // the settings file in it, read at start and written at every close
   QString padroes;  // read instead while `arquivo` does not exist; empty when there are none
+
+  // The receipt book's file: "recibos.db" in the folder of the settings file.
+  [[nodiscard]] QString ArquivoLivro() const;
 };
 
 // The decision for an executable in `pastaExecutavel`, with `pastaUsuario`
@@ -35,4 +38,4 @@ struct TLocalConfiguracao {
 // window on one: its folder, no defaults.
 [[nodiscard]] TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo);
 
-}  // namespace ui
+}  // namespace nucleo

@@ -8,7 +8,7 @@ namespace brtext {
 struct ConfiguracaoFormato;
 }
 
-namespace ui {
+namespace nucleo {
 
 // The locale the program formats numbers and dates under: the system's when
 // it is Portuguese, Brazilian Portuguese otherwise (C, English, German...: a
@@ -31,4 +31,4 @@ struct TOrdemData {
 // locale Qt's default (once, at start, before the window exists).
 void CarregarFormatoDoSistema(const QLocale& sistema = QLocale::system());
 
-}  // namespace ui
+}  // namespace nucleo

@@ -2,7 +2,7 @@
 // and for the settings file (UTF-8 bytes) alike.
 #pragma once
 
-namespace ui {
+namespace nucleo {
 
 // `texto` with each line break, CR LF, CR or LF, made one blank; with
 // `nulEmBranco` each NUL too.
@@ -20,4 +20,4 @@ template <typename Saida, typename Entrada>
   return r;
 }
 
-}  // namespace ui
+}  // namespace nucleo

@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "i18n/mensagens.h"
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
 namespace {
 
-std::string Fixture(const char* nome) { return std::string(RECIBO_DADOS_UI) + "/" + nome; }
+std::string Fixture(const char* nome) { return std::string(RECIBO_DADOS_NUCLEO) + "/" + nome; }
 
 std::string Conteudo(const QString& caminho) {
   QFile f(caminho);
@@ -58,7 +58,7 @@ TEST(ArquivoIni, LeituraSegueAsRegrasDeArquivosEditadosAMao) {
       {"nao_existe.ini", "Emitente", "<padrão>"},
   };
   for (const auto& c : casos) {
-    const ui::TArquivoIni ini(Fixture(c.arquivo));
+    const nucleo::TArquivoIni ini(Fixture(c.arquivo));
     EXPECT_EQ(ini.LerTexto("Config", c.chave, "<padrão>"), c.esperado)
         << c.arquivo << " / " << c.chave;
   }
@@ -68,7 +68,7 @@ TEST(ArquivoIni, AspasDesiguaisOuSozinhasFicam) {
   QTemporaryDir dir;
   const QString caminho = dir.filePath("recibo.ini");
   Escrever(caminho, "[Config]\nA=\"X'\nB=\"\nC=\"\"\nD=x\"y\"\n");
-  const ui::TArquivoIni ini(caminho.toStdString());
+  const nucleo::TArquivoIni ini(caminho.toStdString());
   EXPECT_EQ(ini.LerTexto("Config", "A", "?"), "\"X'");
   EXPECT_EQ(ini.LerTexto("Config", "B", "?"), "\"");
   EXPECT_EQ(ini.LerTexto("Config", "C", "?"), "");
@@ -78,7 +78,7 @@ TEST(ArquivoIni, AspasDesiguaisOuSozinhasFicam) {
 TEST(ArquivoIni, ArquivoNovoTemASecaoEAsChavesNaOrdemDeEscrita) {
   QTemporaryDir dir;
   const QString caminho = dir.filePath("recibo.ini");
-  ui::TArquivoIni ini(caminho.toStdString());
+  nucleo::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("Config", "Local", "CIDADE");
   ini.EscreverTexto("Config", "Emitente", "");
   ini.EscreverTexto("Config", "CPF/CNPJ", "246.813.579-28");
@@ -92,7 +92,7 @@ TEST(ArquivoIni, ReescritaGuardaOQueNaoEDoPrograma) {
   QTemporaryDir dir;
   const QString caminho = CopiaDe(dir, "outras_secoes.ini");
   {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "SÃO PAULO");  // in place
     ini.EscreverTexto("Config", "Emitente", "E");       // at the end of its section
     ini.Gravar();
@@ -105,7 +105,7 @@ TEST(ArquivoIni, ReescritaGuardaOQueNaoEDoPrograma) {
 TEST(ArquivoIni, ChaveEmOutraCodificacaoFicaEAChaveUTF8EntraAoLado) {
   QTemporaryDir dir;
   const QString caminho = CopiaDe(dir, "endereco_latin1.ini");
-  ui::TArquivoIni ini(caminho.toStdString());
+  nucleo::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("Config", "Endereço", "RUA NOVA");
   ini.Gravar();
   EXPECT_EQ(Conteudo(caminho),
@@ -115,7 +115,7 @@ TEST(ArquivoIni, ChaveEmOutraCodificacaoFicaEAChaveUTF8EntraAoLado) {
 TEST(ArquivoIni, BOMVoltaNaReescritaEChaveGuardaSuaGrafia) {
   QTemporaryDir dir;
   const QString caminho = CopiaDe(dir, "bom_aspas.ini");
-  ui::TArquivoIni ini(caminho.toStdString());
+  nucleo::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("config", "EMITENTE", "OUTRA");
   ini.Gravar();
   EXPECT_EQ(Conteudo(caminho),
@@ -127,9 +127,9 @@ TEST(ArquivoIni, ArquivoQueNaoAbreDaErroComOCaminho) {
   const QString caminho = dir.filePath("recibo.ini");
   ASSERT_TRUE(QDir().mkdir(caminho));  // a folder where the file should be: fails even as root
   try {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     FAIL() << "no error";
-  } catch (const ui::ErroExecucao& e) {
+  } catch (const nucleo::ErroExecucao& e) {
     EXPECT_NE(std::string(e.what()).find(caminho.toStdString()), std::string::npos) << e.what();
   }
 }
@@ -139,7 +139,7 @@ TEST(ArquivoIni, GravacaoQueFalhaDeixaOArquivoComoEstava) {
   const QString caminho = dir.filePath("recibo.ini");
   const std::string antigo = "[Config]\nLocal=ANTIGO\n";
   Escrever(caminho, antigo);
-  ui::TArquivoIni ini(caminho.toStdString());
+  nucleo::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("Config", "Local", std::string(4096, 'N'));
   // A disk that fills up half-way through the write, even for root: a file
   // size limit below the new content.
@@ -149,7 +149,7 @@ TEST(ArquivoIni, GravacaoQueFalhaDeixaOArquivoComoEstava) {
   rlimit limite = antes;
   limite.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  EXPECT_THROW(ini.Gravar(), ui::ErroExecucao);
+  EXPECT_THROW(ini.Gravar(), nucleo::ErroExecucao);
   setrlimit(RLIMIT_FSIZE, &antes);
   EXPECT_EQ(Conteudo(caminho), antigo);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"recibo.ini"});  // no leftovers
@@ -182,18 +182,18 @@ TEST(ArquivoIni, ValoresVoltamComoForamEscritosENuncaQuebramOArquivo) {
     QTemporaryDir dir;
     const QString caminho = dir.filePath("recibo.ini");
     {
-      ui::TArquivoIni ini(caminho.toStdString());
+      nucleo::TArquivoIni ini(caminho.toStdString());
       ini.EscreverTexto("Config", "Emitente", c.valor);
       ini.Gravar();
     }
     EXPECT_EQ(Conteudo(caminho), "[Config]\n" + std::string(c.linha) + "\n") << c.linha;
-    const ui::TArquivoIni lido(caminho.toStdString());
+    const nucleo::TArquivoIni lido(caminho.toStdString());
     EXPECT_EQ(lido.LerTexto("Config", "Emitente", "?"), c.lido) << c.linha;
   }
   // Section and key names cannot break it either.
   QTemporaryDir dir;
   const QString caminho = dir.filePath("recibo.ini");
-  ui::TArquivoIni ini(caminho.toStdString());
+  nucleo::TArquivoIni ini(caminho.toStdString());
   ini.EscreverTexto("Con\nfig", "Chave\r\n[X]", "v");
   ini.Gravar();
   EXPECT_EQ(Conteudo(caminho), "[Con fig]\nChave [X]=v\n");
@@ -203,10 +203,10 @@ TEST(ArquivoIni, AteUmMegabyteELidoAlemDissoNao) {
   QTemporaryDir dir;
   const QString caminho = dir.filePath("recibo.ini");
   const std::string cabeca = "[Config]\nLocal=X\n";
-  std::string dados = cabeca + std::string(ui::TArquivoIni::kTamanhoMaximo - cabeca.size(), '\n');
+  std::string dados = cabeca + std::string(nucleo::TArquivoIni::kTamanhoMaximo - cabeca.size(), '\n');
   Escrever(caminho, dados);
   {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     EXPECT_EQ(ini.LerTexto("Config", "Local", "?"), "X");
     ini.EscreverTexto("Config", "Local", "Y");
     ini.Gravar();
@@ -215,9 +215,9 @@ TEST(ArquivoIni, AteUmMegabyteELidoAlemDissoNao) {
   EXPECT_EQ(Conteudo(caminho), dados);  // every blank line kept
   Escrever(caminho, dados + "\n");
   try {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     FAIL() << "no error";
-  } catch (const ui::TErroArquivo& e) {
+  } catch (const nucleo::TErroArquivo& e) {
     EXPECT_EQ(std::string(e.what()),
               "Unable to open file \"" + caminho.toStdString() + "\"\nLarger than 1 MB");
   }
@@ -244,7 +244,7 @@ TEST(ArquivoIni, RootGravandoNaPastaDeOutroDeixaOArquivoDoDono) {
   ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);  // nobody:nogroup
   const QString caminho = dir.filePath("recibo.ini");
   {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "CIDADE");
     ini.Gravar();
   }
@@ -254,7 +254,7 @@ TEST(ArquivoIni, RootGravandoNaPastaDeOutroDeixaOArquivoDoDono) {
   ASSERT_EQ(::chown(QFile::encodeName(caminho).constData(), 1, 1), 0);
   ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   {
-    ui::TArquivoIni ini(caminho.toStdString());
+    nucleo::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "OUTRA");
     ini.Gravar();
   }

@@ -1,4 +1,4 @@
-#include "ui/saida.h"
+#include "nucleo/saida.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -10,12 +10,12 @@
 
 #include "i18n/mensagens.h"
 #include "brtext/texto.h"
-#include "impressao/comando.h"
+#include "impressao/pagina.h"
 #include "impressao/informe.h"
-#include "livro/arquivos.h"
-#include "ui/erros.h"
+#include "nucleo/arquivos.h"
+#include "nucleo/nucleo.h"
 
-namespace ui {
+namespace nucleo {
 
 namespace {
 
@@ -79,7 +79,7 @@ std::optional<std::string> GravarPdfInteiro(const QString& caminho, const std::f
       erro = errno;
     }
   }
-  if (ok && livro::PdfCompleto(caminho)) return std::nullopt;
+  if (ok && PdfCompleto(caminho)) return std::nullopt;
   if (ok) QFile::remove(caminho);
   return Causa(erro);
 }
@@ -87,9 +87,9 @@ std::optional<std::string> GravarPdfInteiro(const QString& caminho, const std::f
 }  // namespace
 
 std::optional<std::string> GravarPdfConferido(const QString& caminho, const recibo::TRecibo& recibo,
-                                              bool duasVias) {
-  const std::optional<std::string> causa =
-      GravarPdfInteiro(caminho, [&](QIODevice& saida) { impressao::GravarPdf(saida, recibo, duasVias); });
+                                              bool duasVias, const QPageLayout& pagina) {
+  const std::optional<std::string> causa = GravarPdfInteiro(
+      caminho, [&](QIODevice& saida) { impressao::GravarPdf(saida, recibo, duasVias, pagina); });
   if (!causa) return std::nullopt;
   return i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()}) + "\n" + *causa;
 }
@@ -116,7 +116,7 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
   const qint64 tamanho = arquivo.pos();
   errno = 0;
   if (!arquivo.commit()) throw ErroExecucao(mensagem + "\n" + Causa(errno));
-  if (!livro::CsvCompleto(caminho, tamanho)) {
+  if (!CsvCompleto(caminho, tamanho)) {
     QFile::remove(caminho);
     throw ErroExecucao(mensagem + "\n" + Causa(0));
   }
@@ -148,4 +148,4 @@ void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::opti
   if (causa) throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), *causa}));
 }
 
-}  // namespace ui
+}  // namespace nucleo

@@ -1,8 +1,8 @@
-#include "ui/formatosistema.h"
+#include "nucleo/formatosistema.h"
 
 #include "brtext/formato.h"
 
-namespace ui {
+namespace nucleo {
 namespace {
 
 // Qt's date pattern into ours: months are "m", other letters literal.
@@ -87,4 +87,4 @@ void CarregarFormatoDoSistema(const QLocale& sistema) {
   QLocale::setDefault(local);
 }
 
-}  // namespace ui
+}  // namespace nucleo

@@ -1,22 +1,17 @@
-#include "ui/configuracao.h"
+#include "nucleo/configuracao.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
 
 #include "i18n/mensagens.h"
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
-namespace ui {
+namespace nucleo {
 
 namespace {
 
 constexpr char kSecao[] = "Config";
-// The keys the program reads: the window's four, the issuing options and
-// the last payment form used, and where the book is (Livro=, a PostgreSQL
-// server; empty: the file beside).
-constexpr const char* kChaves[] = {"Local",    "Emitente", "CPF/CNPJ",       "Endereço",
-                                   "DuasVias", "PastaPDF", "FormaPagamento", "Livro"};
 
 using Valores = std::vector<std::pair<std::string, std::string>>;
 
@@ -40,7 +35,7 @@ void TConfiguracao::Ler() {
     ini.emplace(local_.padroes.toStdString());
   }
   // A missing key reads as empty, as the askers take it.
-  for (const char* chave : kChaves) lidos_.emplace_back(chave, ini->LerTexto(kSecao, chave, ""));
+  for (const std::string_view chave : kChaves) lidos_.emplace_back(chave, ini->LerTexto(kSecao, chave, ""));
 }
 
 std::string TConfiguracao::Texto(std::string_view chave, std::string_view padrao) const {
@@ -80,4 +75,4 @@ void TConfiguracao::GravarSePossivel() {
   }
 }
 
-}  // namespace ui
+}  // namespace nucleo

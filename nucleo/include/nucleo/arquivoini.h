@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "i18n/mensagens.h"
-#include "ui/erros.h"
+#include "nucleo/nucleo.h"
 
-namespace ui {
+namespace nucleo {
 
 // A file that could not be read or written: the message names the path, and
 // the line under it says why.
@@ -83,4 +83,4 @@ class TArquivoIni {
   bool existia_ = false;
 };
 
-}  // namespace ui
+}  // namespace nucleo

@@ -1,4 +1,4 @@
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
 #include <QRandomGenerator>
 
@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "brtext/texto.h"
-#include "numalinha.h"
+#include "nucleo/numalinha.h"
 #include "plataforma/plataforma.h"
 
-namespace ui {
+namespace nucleo {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -287,4 +287,4 @@ void TArquivoIni::Gravar() const {
   (void)plataforma::SincronizarPasta(PastaDe(destino));
 }
 
-}  // namespace ui
+}  // namespace nucleo

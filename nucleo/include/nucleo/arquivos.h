@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace livro {
+namespace nucleo {
 
 // A PDF file is complete when it begins "%PDF-" and its last kilobyte holds
 // the trailer "%%EOF" (only white space after it).
@@ -32,4 +32,4 @@ namespace livro {
 // " (2)", " (3)", ... is added). `numero` 0 (not booked) keeps the name.
 [[nodiscard]] QString CaminhoComNumero(const QString& escolhido, const QString& sugerido, std::int64_t numero);
 
-}  // namespace livro
+}  // namespace nucleo

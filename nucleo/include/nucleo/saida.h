@@ -3,23 +3,26 @@
 // be written whole is removed; the caller hears why, in the user's words.
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "impressao/pagina.h"
 #include "livro/livro.h"
 #include "recibo/recibo.h"
 
-namespace ui {
+namespace nucleo {
 
-// Writes the receipt as a PDF at `caminho` (through a temporary file beside
-// it) and checks the file on disk. Nothing on success; otherwise the
+// Writes the receipt as a PDF on `pagina` at `caminho` (through a temporary
+// file beside it) and checks the file on disk. Nothing on success; otherwise the
 // message for the user, and no file is left at `caminho`.
 [[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho,
                                                             const recibo::TRecibo& recibo,
-                                                            bool duasVias);
+                                                            bool duasVias,
+                                                            const QPageLayout& pagina = impressao::PaginaA4());
 
 // Exports the history of `filtro` as CSV at `caminho`, mode 0600 (it holds
 // every CPF of the book), and checks the file on disk. `continuar` as in
@@ -43,4 +46,4 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
 void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
                             const QString& caminho);
 
-}  // namespace ui
+}  // namespace nucleo
