@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brtext {
@@ -141,79 +142,120 @@ void Arredondar(double valor, int casas, std::string& inteiro, std::string& frac
   inteiro.insert(inteiro.begin(), '1');
 }
 
-std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
-                     const ConfiguracaoFormato& cfg) {
+// The digits of |valor| as the section shows them: rounded to its decimal
+// places, the fraction's trailing zeros dropped down to the minimum, the
+// integer's leading zeros dropped, then padded with zeros to the minimum.
+struct Digitos {
   std::string inteiro;
   std::string fracao;
-  Arredondar(valor, l.decimais, inteiro, fracao);
-  while (static_cast<int>(fracao.size()) > l.minDecimais && fracao.back() == '0') fracao.pop_back();
-  const std::size_t primeiro = inteiro.find_first_not_of('0');
-  inteiro.erase(0, primeiro == std::string::npos ? inteiro.size() : primeiro);
-  const bool zero = inteiro.empty() && fracao.find_first_not_of('0') == std::string::npos;
+  bool zero = false;  // all digits shown are zeros: no sign
+};
 
-  // The integer digits, padded to the minimum with zeros.
-  if (static_cast<int>(inteiro.size()) < l.minInteiros) {
-    inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - inteiro.size(), '0');
+Digitos DigitosDoValor(const Layout& l, double valor) {
+  Digitos d;
+  Arredondar(valor, l.decimais, d.inteiro, d.fracao);
+  while (static_cast<int>(d.fracao.size()) > l.minDecimais && d.fracao.back() == '0') d.fracao.pop_back();
+  const std::size_t primeiro = d.inteiro.find_first_not_of('0');
+  d.inteiro.erase(0, primeiro == std::string::npos ? d.inteiro.size() : primeiro);
+  d.zero = d.inteiro.empty() && d.fracao.find_first_not_of('0') == std::string::npos;
+  if (static_cast<int>(d.inteiro.size()) < l.minInteiros) {
+    d.inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - d.inteiro.size(), '0');
   }
-  const int n = static_cast<int>(inteiro.size());
-  const bool agrupar = l.agrupar && !cfg.SeparadorMilhar.empty();
+  return d;
+}
 
-  std::string saida;
-  saida.reserve(secao.size() + inteiro.size() + inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
-                fracao.size() + cfg.SeparadorDecimal.size() + 4);
-  bool sinalPosto = !comSinal || zero;
-  auto sinal = [&] {
-    if (!sinalPosto) saida.push_back('-');
-    sinalPosto = true;
-  };
-  // Digit at place q counted from the right (0 = units), with its separator.
-  auto digito = [&](int q) {
-    saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
-    if (agrupar && q > 0 && q % 3 == 0) saida.append(cfg.SeparadorMilhar);
-  };
+// Writes one section of a mask over those digits, a character at a time.
+class EscritorMascara {
+ public:
+  EscritorMascara(std::string_view secao, const Layout& l, const Digitos& d, bool comSinal,
+                  const ConfiguracaoFormato& cfg)
+      : l_(l), d_(d), cfg_(cfg), n_(static_cast<int>(d.inteiro.size())),
+        agrupar_(l.agrupar && !cfg.SeparadorMilhar.empty()), sinalPosto_(!comSinal || d.zero) {
+    saida_.reserve(secao.size() + d.inteiro.size() + d.inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
+                   d.fracao.size() + cfg.SeparadorDecimal.size() + 4);
+  }
 
-  int k = 0;  // integer placeholders seen
-  int d = 0;  // decimal placeholders seen
-  bool depoisDoPonto = false;
-  char aspa = '\0';
-  for (const char c : secao) {
-    if (aspa != '\0') {
-      if (c == aspa) {
-        aspa = '\0';
+  std::string Escrever(std::string_view secao) {
+    char aspa = '\0';
+    for (const char c : secao) {
+      if (aspa != '\0') {
+        if (c == aspa) {
+          aspa = '\0';
+        } else {
+          saida_.push_back(c);
+        }
+      } else if (c == '"' || c == '\'') {
+        aspa = c;
       } else {
-        saida.push_back(c);
+        Caractere(c);
       }
-      continue;
     }
-    if (c == '"' || c == '\'') {
-      aspa = c;
-    } else if ((c == '0' || c == '#') && !depoisDoPonto) {
-      sinal();
-      const int p = l.inteiros - 1 - k;  // place of this placeholder
-      if (k == 0) {
-        for (int q = n - 1; q >= p; --q) digito(q);  // the excess goes to the first one
-      } else if (p < n) {
-        digito(p);
-      }
-      ++k;
+    return std::move(saida_);
+  }
+
+ private:
+  // A character of the mask outside quotes.
+  void Caractere(char c) {
+    if ((c == '0' || c == '#') && !depoisDoPonto_) {
+      MarcadorInteiro();
     } else if (c == '0' || c == '#') {
-      if (d < static_cast<int>(fracao.size())) saida.push_back(fracao[static_cast<std::size_t>(d)]);
-      ++d;
+      if (dec_ < static_cast<int>(d_.fracao.size())) saida_.push_back(d_.fracao[static_cast<std::size_t>(dec_)]);
+      ++dec_;
     } else if (c == '.') {
-      if (depoisDoPonto) continue;
-      depoisDoPonto = true;
-      sinal();
-      if (l.inteiros == 0) {
-        for (int q = n - 1; q >= 0; --q) digito(q);
-      }
-      if (!fracao.empty()) saida.append(cfg.SeparadorDecimal);
-    } else if (c == ',') {
-      // grouping is a property of the whole integer part
-    } else {
-      saida.push_back(c);
+      Ponto();
+    } else if (c != ',') {  // grouping is a property of the whole integer part
+      saida_.push_back(c);
     }
   }
-  return saida;
+
+  void MarcadorInteiro() {
+    Sinal();
+    const int p = l_.inteiros - 1 - k_;  // place of this placeholder
+    if (k_ == 0) {
+      for (int q = n_ - 1; q >= p; --q) Digito(q);  // the excess goes to the first one
+    } else if (p < n_) {
+      Digito(p);
+    }
+    ++k_;
+  }
+
+  void Ponto() {
+    if (depoisDoPonto_) return;
+    depoisDoPonto_ = true;
+    Sinal();
+    if (l_.inteiros == 0) {
+      for (int q = n_ - 1; q >= 0; --q) Digito(q);
+    }
+    if (!d_.fracao.empty()) saida_.append(cfg_.SeparadorDecimal);
+  }
+
+  void Sinal() {
+    if (!sinalPosto_) saida_.push_back('-');
+    sinalPosto_ = true;
+  }
+
+  // Digit at place q counted from the right (0 = units), with its separator.
+  void Digito(int q) {
+    saida_.push_back(d_.inteiro[static_cast<std::size_t>(n_ - 1 - q)]);
+    if (agrupar_ && q > 0 && q % 3 == 0) saida_.append(cfg_.SeparadorMilhar);
+  }
+
+  const Layout& l_;
+  const Digitos& d_;
+  const ConfiguracaoFormato& cfg_;
+  const int n_;
+  const bool agrupar_;
+  bool sinalPosto_;
+  bool depoisDoPonto_ = false;
+  int k_ = 0;    // integer placeholders seen
+  int dec_ = 0;  // decimal placeholders seen
+  std::string saida_;
+};
+
+std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
+                     const ConfiguracaoFormato& cfg) {
+  const Digitos d = DigitosDoValor(l, valor);
+  return EscritorMascara(secao, l, d, comSinal, cfg).Escrever(secao);
 }
 
 // ---- dates ----
