@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "canvasgravador.h"
-#include "dadosexemplo.h"
-#include "formatobrasileiro.h"
+#include "suporte/recibos.h"
+#include "suporte/formato.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/informe.h"
 #include "impressao/recibo.h"
-#include "palavraspdf.h"
+#include "suporte/palavraspdf.h"
 
 namespace impressao {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 using teste::CanvasGravador;
 using teste::Operacao;
 
-class Itens : public teste::FormatoBrasileiroTeste {
+class Itens : public suporte::FormatoBrasileiroTeste {
  protected:
   static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados) {
     CanvasGravador canvas(254, 254);  // 10 px/mm
@@ -33,7 +33,7 @@ class Itens : public teste::FormatoBrasileiroTeste {
     return canvas.operacoes;
   }
   static recibo::TRecibo ComItens(std::vector<recibo::TItem> itens) {
-    recibo::TRecibo d = teste::DadosDaPagina();
+    recibo::TRecibo d = suporte::DadosDaPagina();
     d.itens = std::move(itens);
     d.valorCentavos = recibo::SomaItens(d.itens);
     return d;
@@ -150,12 +150,12 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
     ImprimirRecibo(canvas, ComItens(itens));
   }
   std::string erro;
-  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   constexpr double kFolga = 0.3;
   std::vector<std::string> descricoes;
   int valores = 0;
-  for (const teste::Palavra& p : palavras) {
+  for (const suporte::Palavra& p : palavras) {
     const double meioY = (p.yMin + p.yMax) / 2;
     if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
     EXPECT_GE(p.xMin, kTabelaItensX - kFolga) << p.texto;
