@@ -4,6 +4,7 @@
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
 #include "impressao/milimetros.h"
+#include "impressao/textos.h"
 #include "recibo_nome.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ void Fonte(Canvas& canvas, int pontos, bool negrito) {
 
 std::string TextoRodape() {
   // The bare host reads better on paper than the campaign address.
-  return std::string("Programa GRÁTIS para automação comercial - ") + RECIBO_HOST;
+  return i18n::Formatar(textos::srodape, {RECIBO_HOST});
 }
 
 std::string TextoLocalData(const recibo::TRecibo& dados) {
@@ -38,18 +39,14 @@ std::string TextoLocalData(const recibo::TRecibo& dados) {
 
 std::string TextoPagamento(const recibo::TRecibo& dados) {
   if (dados.formaPagamento.empty()) return {};
-  std::string texto = "Pago em " + dados.formaPagamento;
-  if (!dados.referenciaPagamento.empty()) {
-    if (dados.formaPagamento == "PIX") {
-      texto += " - E2E ";
-    } else if (dados.formaPagamento == "Cheque") {
-      texto += " - Nº ";
-    } else {
-      texto += " - ";
-    }
-    texto += dados.referenciaPagamento;
-  }
-  return texto;
+  const std::string& forma = dados.formaPagamento;
+  const std::string& referencia = dados.referenciaPagamento;
+  if (referencia.empty()) return i18n::Formatar(textos::spagoem, {forma});
+  // The forms are the book's own values, not texts of the paper.
+  const i18n::RecursoTexto& modelo = forma == "PIX"      ? textos::spagoeme2e
+                                     : forma == "Cheque" ? textos::spagoemcheque
+                                                         : textos::spagoemreferencia;
+  return i18n::Formatar(modelo, {forma, referencia});
 }
 
 namespace {
@@ -61,7 +58,7 @@ void DesenharMoldura(Canvas& canvas, CanvasMilimetrado& mm) {
   mm.DesenharCaixa(1, 8, 3, 185, 120);
   mm.DesenharTexto(TextoRodape(), AlinharDireita, 8, 123, 185, 0);
   Fonte(canvas, 20, true);
-  mm.DesenharTexto("RECIBO", AlinharCentro, 8, 5, 185, 0);
+  mm.DesenharTexto(textos::srecibo, AlinharCentro, 8, 5, 185, 0);
 }
 
 // A framed value too long for its box is condensed, then made smaller,
@@ -71,7 +68,7 @@ void DesenharValor(Canvas& canvas, CanvasMilimetrado& mm, std::int64_t centavos)
   mm.DesenharTextoAjustadoEmCaixa(brtext::FormatarCentavos(centavos, brtext::FormatoPadrao()),
                                   AlinharDireita, 165, 5, 25, 6, 10);
   Fonte(canvas, 10, false);
-  mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
+  mm.DesenharTexto(textos::svalor, AlinharEsquerda, 155, 6, 0, 0);
 }
 
 // What "Referente a" says. Itemised: the items as one text, fitted as any
@@ -84,7 +81,7 @@ std::string Referente(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TReci
   Fonte(canvas, 10, true);  // as the box prints it
   if (mm.CabeAjustado(referente, 180, 10)) return referente;
   tabela = true;
-  return kReferenteTabela;
+  return std::string(textos::sreferentetabela);
 }
 
 // Each value in its box first, then its label 4 mm above the box. The
@@ -94,17 +91,17 @@ void DesenharCaixas(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo
   struct Caixa {
     std::string valor;
     double x, y, largura;
-    const char* rotulo;
+    const i18n::RecursoTexto& rotulo;
     double xRotulo;
   };
   const Caixa caixas[] = {
-      {Maiusculas(dados.pagador), 10, 19, 180, "Recebi(emos) de", 10},
-      {Maiusculas(dados.enderecoPagador), 10, 34, 180, "Endereço", 10},
-      {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, "A importancia de", 10},
-      {referente, 10, 64, 180, "Referente a", 10},
-      {Maiusculas(dados.emitente), 10, 79, 125, "Emitente", 10},
-      {Maiusculas(dados.cpfCnpj), 140, 79, 50, "CPF/CNPJ", 140},
-      {Maiusculas(dados.enderecoEmitente), 10, 94, 180, "Endereço", 11},
+      {Maiusculas(dados.pagador), 10, 19, 180, textos::srecebide, 10},
+      {Maiusculas(dados.enderecoPagador), 10, 34, 180, textos::sendereco, 10},
+      {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, textos::simportancia, 10},
+      {referente, 10, 64, 180, textos::sreferente, 10},
+      {Maiusculas(dados.emitente), 10, 79, 125, textos::semitente, 10},
+      {Maiusculas(dados.cpfCnpj), 140, 79, 50, textos::scpfcnpj, 140},
+      {Maiusculas(dados.enderecoEmitente), 10, 94, 180, textos::sendereco, 11},
   };
   for (const Caixa& c : caixas) {
     Fonte(canvas, 10, true);
@@ -121,7 +118,7 @@ void DesenharAssinatura(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRe
   mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
   // The pen is still the one of width 1 left by the last box.
   mm.DesenharLinhaHorizontal(110, 115, 80);
-  mm.DesenharTexto("Assinatura", AlinharCentro, 110, 116, 80, 0);
+  mm.DesenharTexto(textos::sassinatura, AlinharCentro, 110, 116, 80, 0);
   if (const std::string pagamento = TextoPagamento(dados); !pagamento.empty()) {
     // Inside the frame, level with "Assinatura".
     Fonte(canvas, 8, false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvasgravador.h"
+#include "impressao/textos.h"
 #include "suporte/recibos.h"
 #include "suporte/formato.h"
 #include "impressao/canvasqpainter.h"
@@ -67,7 +68,7 @@ TEST_F(Itens, QueCabemImprimemComoReferenteDigitado) {
   }
   EXPECT_NE(std::find(textos.begin(), textos.end(), "2.070,00"), textos.end());
   EXPECT_NE(std::find(textos.begin(), textos.end(), digitado.referente), textos.end());
-  EXPECT_EQ(std::find(textos.begin(), textos.end(), kReferenteTabela), textos.end());
+  EXPECT_EQ(std::find(textos.begin(), textos.end(), textos::sreferentetabela.Texto()), textos.end());
 }
 
 // Longer than the box at 10 pt, short enough condensed: fitted in the box,
@@ -79,7 +80,7 @@ TEST_F(Itens, CondensadosAntesDaTabela) {
   bool achado = false;
   for (const Operacao& o : Desenhar(ComItens(itens))) {
     if (o.tipo != Operacao::Tipo::Texto) continue;
-    EXPECT_NE(o.texto, kReferenteTabela);
+    EXPECT_NE(o.texto, textos::sreferentetabela.Texto());
     if (o.texto == texto) {
       achado = true;
       EXPECT_LT(o.fonte.esticamento * o.fonte.pontos, 100 * 10) << o;  // condensed or smaller
@@ -107,7 +108,7 @@ TEST_F(Itens, LongosDemaisVaoParaATabelaInteiros) {
     bool conforme = false;
     for (const Operacao& o : ops) {
       if (o.tipo != Operacao::Tipo::Texto) continue;
-      if (o.texto == kReferenteTabela) {
+      if (o.texto == textos::sreferentetabela.Texto()) {
         conforme = true;
         EXPECT_EQ(o.retangulo.topo, 650) << o;  // in the box of "Referente a"
       }
