@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace brtext {
@@ -164,98 +163,70 @@ Digitos DigitosDoValor(const Layout& l, double valor) {
   return d;
 }
 
-// Writes one section of a mask over those digits, a character at a time.
-class EscritorMascara {
- public:
-  EscritorMascara(std::string_view secao, const Layout& l, const Digitos& d, bool comSinal,
-                  const ConfiguracaoFormato& cfg)
-      : l_(l), d_(d), cfg_(cfg), n_(static_cast<int>(d.inteiro.size())),
-        agrupar_(l.agrupar && !cfg.SeparadorMilhar.empty()), sinalPosto_(!comSinal || d.zero) {
-    saida_.reserve(secao.size() + d.inteiro.size() + d.inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
-                   d.fracao.size() + cfg.SeparadorDecimal.size() + 4);
+// The integer digits of the places `de` down to `ate` (counted from the
+// right, 0 = units), each followed by the thousands separator where a group
+// of three ends; `milhar` null: no grouping.
+void EscreverInteiros(std::string& saida, const std::string& inteiro, int de, int ate, const std::string* milhar) {
+  const int n = static_cast<int>(inteiro.size());
+  for (int q = de; q >= ate; --q) {
+    saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
+    if (milhar != nullptr && q > 0 && q % 3 == 0) saida.append(*milhar);
   }
+}
 
-  std::string Escrever(std::string_view secao) {
-    char aspa = '\0';
-    for (const char c : secao) {
-      if (aspa != '\0') {
-        if (c == aspa) {
-          aspa = '\0';
-        } else {
-          saida_.push_back(c);
-        }
-      } else if (c == '"' || c == '\'') {
-        aspa = c;
-      } else {
-        Caractere(c);
-      }
-    }
-    return std::move(saida_);
-  }
-
- private:
-  // A character of the mask outside quotes.
-  void Caractere(char c) {
-    if ((c == '0' || c == '#') && !depoisDoPonto_) {
-      MarcadorInteiro();
-    } else if (c == '0' || c == '#') {
-      if (dec_ < static_cast<int>(d_.fracao.size())) saida_.push_back(d_.fracao[static_cast<std::size_t>(dec_)]);
-      ++dec_;
-    } else if (c == '.') {
-      Ponto();
-    } else if (c != ',') {  // grouping is a property of the whole integer part
-      saida_.push_back(c);
-    }
-  }
-
-  void MarcadorInteiro() {
-    Sinal();
-    const int p = l_.inteiros - 1 - k_;  // place of this placeholder
-    if (k_ == 0) {
-      for (int q = n_ - 1; q >= p; --q) Digito(q);  // the excess goes to the first one
-    } else if (p < n_) {
-      Digito(p);
-    }
-    ++k_;
-  }
-
-  void Ponto() {
-    if (depoisDoPonto_) return;
-    depoisDoPonto_ = true;
-    Sinal();
-    if (l_.inteiros == 0) {
-      for (int q = n_ - 1; q >= 0; --q) Digito(q);
-    }
-    if (!d_.fracao.empty()) saida_.append(cfg_.SeparadorDecimal);
-  }
-
-  void Sinal() {
-    if (!sinalPosto_) saida_.push_back('-');
-    sinalPosto_ = true;
-  }
-
-  // Digit at place q counted from the right (0 = units), with its separator.
-  void Digito(int q) {
-    saida_.push_back(d_.inteiro[static_cast<std::size_t>(n_ - 1 - q)]);
-    if (agrupar_ && q > 0 && q % 3 == 0) saida_.append(cfg_.SeparadorMilhar);
-  }
-
-  const Layout& l_;
-  const Digitos& d_;
-  const ConfiguracaoFormato& cfg_;
-  const int n_;
-  const bool agrupar_;
-  bool sinalPosto_;
-  bool depoisDoPonto_ = false;
-  int k_ = 0;    // integer placeholders seen
-  int dec_ = 0;  // decimal placeholders seen
-  std::string saida_;
-};
-
+// One section of a mask written over the digits of the value, a character
+// at a time. The state of the walk stays in locals: members written beside
+// the output's characters would be read again after every one of them.
 std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
                      const ConfiguracaoFormato& cfg) {
   const Digitos d = DigitosDoValor(l, valor);
-  return EscritorMascara(secao, l, d, comSinal, cfg).Escrever(secao);
+  const int n = static_cast<int>(d.inteiro.size());
+  const std::string* milhar = l.agrupar && !cfg.SeparadorMilhar.empty() ? &cfg.SeparadorMilhar : nullptr;
+  std::string saida;
+  saida.reserve(secao.size() + d.inteiro.size() + d.inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
+                d.fracao.size() + cfg.SeparadorDecimal.size() + 4);
+  bool sinalPosto = !comSinal || d.zero;
+  const auto sinal = [&] {
+    if (!sinalPosto) saida.push_back('-');
+    sinalPosto = true;
+  };
+  int k = 0;    // integer placeholders seen
+  int dec = 0;  // decimal placeholders seen
+  bool depoisDoPonto = false;
+  char aspa = '\0';
+  for (const char c : secao) {
+    if (aspa != '\0') {
+      if (c == aspa) {
+        aspa = '\0';
+      } else {
+        saida.push_back(c);
+      }
+    } else if (c == '"' || c == '\'') {
+      aspa = c;
+    } else if ((c == '0' || c == '#') && !depoisDoPonto) {
+      sinal();
+      const int p = l.inteiros - 1 - k;  // place of this placeholder
+      if (k == 0) {
+        EscreverInteiros(saida, d.inteiro, n - 1, p, milhar);  // the excess goes to the first one
+      } else if (p < n) {
+        EscreverInteiros(saida, d.inteiro, p, p, milhar);
+      }
+      ++k;
+    } else if (c == '0' || c == '#') {
+      if (dec < static_cast<int>(d.fracao.size())) saida.push_back(d.fracao[static_cast<std::size_t>(dec)]);
+      ++dec;
+    } else if (c == '.' && !depoisDoPonto) {
+      depoisDoPonto = true;
+      sinal();
+      if (l.inteiros == 0) EscreverInteiros(saida, d.inteiro, n - 1, 0, milhar);
+      if (!d.fracao.empty()) saida.append(cfg.SeparadorDecimal);
+    } else if (c != '.' && c != ',') {
+      // A second point is dropped; grouping is a property of the whole
+      // integer part, not of where the commas stand.
+      saida.push_back(c);
+    }
+  }
+  return saida;
 }
 
 // ---- dates ----
