@@ -1,35 +1,17 @@
-// The words of a PDF page with their boxes, as pdftotext -bbox gives them,
-// and where the receipt's words should stand.
-#pragma once
+#include "suporte/palavraspdf.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QString>
-
-#include "recibo_nome.h"
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <cmath>
-#include <limits>
-#include <string>
-#include <vector>
 
-#include "dadosexemplo.h"
-#include "impressao/recibo.h"
+#include "recibo_nome.h"
 
-namespace impressao::teste {
+namespace suporte {
 
-constexpr double kMmPorPonto = 25.4 / 72.0;
-
-// A word's box in millimetres from the page's top-left corner.
-struct Palavra {
-  std::string texto;
-  double xMin, yMin, xMax, yMax;
-};
-
-// Runs pdftotext on the first page; an error message in `erro` when it fails.
-inline std::vector<Palavra> PalavrasDoPdf(const QString& arquivo, std::string& erro) {
+std::vector<Palavra> PalavrasDoPdf(const QString& arquivo, std::string& erro) {
   std::vector<Palavra> palavras;
   QTemporaryDir dir;
   const QString saida = dir.path() + "/palavras.html";
@@ -58,8 +40,7 @@ inline std::vector<Palavra> PalavrasDoPdf(const QString& arquivo, std::string& e
   return palavras;
 }
 
-// The number of pages of a PDF as pdfinfo reads it; -1 when it cannot.
-inline int PaginasDoPdf(const QString& arquivo) {
+int PaginasDoPdf(const QString& arquivo) {
   QProcess pdfinfo;
   pdfinfo.start(QStringLiteral(RECIBO_PDFINFO), {arquivo});
   if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0) return -1;
@@ -68,21 +49,7 @@ inline int PaginasDoPdf(const QString& arquivo) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// Where a word stands: its left end, right end or middle at x; its top or its
-// middle (a value centred in its box) at y; millimetres from the receipt's
-// origin.
-struct Ancora {
-  std::string palavra;
-  enum class H { Esquerda, Direita, Centro } h;
-  double x;
-  enum class V { Topo, Meio } v;
-  double y;
-};
-
-// The layout's positions of the first word of each left-aligned text, the
-// last of each right-aligned one and each centred word. Values in boxes are
-// centred in the band 1 to 5 mm below the box's top.
-inline std::vector<Ancora> AncorasDaPagina() {
+std::vector<Ancora> AncorasDaPagina() {
   using H = Ancora::H;
   using V = Ancora::V;
   return {
@@ -109,14 +76,7 @@ inline std::vector<Ancora> AncorasDaPagina() {
   };
 }
 
-// The distances (mm) of the nearest word of that text from where the anchor
-// says; infinite when there is no such word.
-struct Desvio {
-  double dx = std::numeric_limits<double>::infinity();
-  double dy = std::numeric_limits<double>::infinity();
-};
-
-inline Desvio DesvioDaAncora(const std::vector<Palavra>& palavras, const Ancora& a,
+Desvio DesvioDaAncora(const std::vector<Palavra>& palavras, const Ancora& a,
                              double origemX, double origemY) {
   Desvio melhor;
   for (const Palavra& p : palavras) {
@@ -131,4 +91,4 @@ inline Desvio DesvioDaAncora(const std::vector<Palavra>& palavras, const Ancora&
   return melhor;
 }
 
-}  // namespace impressao::teste
+}  // namespace suporte

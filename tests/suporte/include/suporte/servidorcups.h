@@ -2,21 +2,18 @@
 // queue, its jobs as IPP Get-Jobs lists them, and the documents it keeps.
 #pragma once
 
-#include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace impressao::teste {
+namespace suporte {
 
 struct Trabalho {
   int id = 0;
@@ -75,19 +72,17 @@ class ServidorCups {
   // there is after `limiteMs`.
   [[nodiscard]] std::vector<Trabalho> EsperarTrabalhos(int depoisDe, std::size_t quantos,
                                                        int limiteMs = 60000) const {
-    QElapsedTimer relogio;
-    relogio.start();
     std::vector<Trabalho> novos;
-    for (;;) {
-      novos.clear();
+    const auto terminaram = [&] {
+      novos = Trabalhos(nullptr, depoisDe).value_or(std::vector<Trabalho>{});
       std::size_t terminados = 0;
-      for (const Trabalho& t : Trabalhos(nullptr, depoisDe).value_or(std::vector<Trabalho>{})) {
-        novos.push_back(t);
+      for (const Trabalho& t : novos) {
         terminados += t.estado == "completed" || t.estado == "aborted" || t.estado == "canceled";
       }
-      if (terminados >= quantos || relogio.elapsed() > limiteMs) return novos;
-      QTest::qWait(100);
-    }
+      return terminados >= quantos;
+    };
+    (void)QTest::qWaitFor(terminaram, limiteMs);
+    return novos;
   }
 
   // The document of a job as the server received it: the program's own PDF.
@@ -203,33 +198,4 @@ class ServidorCups {
   QString testeAtributos_;
 };
 
-// Answers the next modal dialog of type D that opens: accepts or rejects it
-// (after `antes`, given the dialog, if any). `visto` tells whether one came.
-template <typename D>
-class RespostaDialogo {
- public:
-  RespostaDialogo(bool aceitar, std::function<void(D&)> antes = {})
-      : aceitar_(aceitar), antes_(std::move(antes)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* dialogo = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (dialogo == nullptr || !dialogo->isVisible()) return;
-      relogio_.stop();
-      visto = true;
-      if (antes_) antes_(*dialogo);
-      // Through QDialog: some dialogs keep accept() protected. One that the
-      // answer has closed already keeps its result.
-      QDialog* d = dialogo;
-      if (!d->isVisible()) return;
-      if (aceitar_) d->accept(); else d->reject();
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  bool aceitar_;
-  std::function<void(D&)> antes_;
-  QTimer relogio_;
-};
-
-}  // namespace impressao::teste
+}  // namespace suporte
