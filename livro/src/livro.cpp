@@ -29,12 +29,8 @@ namespace {
 
 using i18n::Formatar;
 namespace msg = i18n::mensagens;
-using interno::Busca;
-using interno::DeUtf8;
-using interno::Pagina;
-using interno::TConexao;
-using interno::Uso;
-using interno::Utf8;
+// The library's own shared pieces, by their short names.
+using namespace interno;
 
 // SQLite's primary result codes (the low byte of an extended one).
 constexpr int kErro = 1;            // SQLITE_ERROR: among others, a schema not ours
@@ -418,9 +414,6 @@ bool CriarArquivo(const QString& caminho) {
 
 std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
   const std::string c = Utf8(caminho);
-  auto comCausa = [&](std::string_view causa) {
-    return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, std::string(causa)});
-  };
   switch (codigo & 0xFF) {
     case kOcupado:
     case kTravado:
@@ -430,27 +423,25 @@ std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho)
       return Formatar(msg::slivrosomenteleitura.Texto(), {c});
     case kCheio:
       return Formatar(msg::slivrocheio.Texto(), {c});
-    case kNaoBanco:
-      return comCausa(msg::scausanaolivro.Texto());
-    case kDanificado:
-      return comCausa(msg::scausadanificado.Texto());
-    case kEntradaSaida:
-      return comCausa(msg::seio.Texto());
-    case kPermissao:
-    case kAcesso:
-      return comCausa(msg::seacces.Texto());
-    case kNaoAbre:
-      return comCausa(msg::scausaabrir.Texto());
-    case kSemMemoria:
-      return comCausa(msg::soutofmemory.Texto());
-    case kErro:
-    case kEsquema:
-    case kRestricao:
-    case kTipo:
-      return comCausa(msg::scausaforma.Texto());
     default:
-      return comCausa(Formatar(msg::scausacodigo.Texto(), {std::to_string(codigo)}));
+      break;
   }
+  // The rest says which book it could not read or write, and why.
+  struct Causa {
+    int codigo;
+    const i18n::RecursoTexto* texto;
+  };
+  static constexpr Causa kCausas[] = {
+      {kNaoBanco, &msg::scausanaolivro}, {kDanificado, &msg::scausadanificado}, {kEntradaSaida, &msg::seio},
+      {kPermissao, &msg::seacces},       {kAcesso, &msg::seacces},              {kNaoAbre, &msg::scausaabrir},
+      {kSemMemoria, &msg::soutofmemory}, {kErro, &msg::scausaforma},            {kEsquema, &msg::scausaforma},
+      {kRestricao, &msg::scausaforma},   {kTipo, &msg::scausaforma},
+  };
+  std::string causa = Formatar(msg::scausacodigo.Texto(), {std::to_string(codigo)});
+  for (const Causa& k : kCausas) {
+    if (k.codigo == (codigo & 0xFF)) causa = std::string(k.texto->Texto());
+  }
+  return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, causa});
 }
 
 TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs)

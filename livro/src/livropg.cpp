@@ -38,12 +38,8 @@ namespace {
 
 using i18n::Formatar;
 namespace msg = i18n::mensagens;
-using interno::Busca;
-using interno::DeUtf8;
-using interno::Pagina;
-using interno::TConexao;
-using interno::Uso;
-using interno::Utf8;
+// The library's own shared pieces, by their short names.
+using namespace interno;
 
 std::atomic<int> conexoesPg{0};
 
@@ -324,11 +320,16 @@ class MotorPg final : public interno::TMotor {
   [[nodiscard]] QString Devolvendo(const char* chave) const override {
     return QStringLiteral(" RETURNING ") + QLatin1String(chave);
   }
+  [[nodiscard]] QString SqlPagadores() const override;
+  [[nodiscard]] QString SqlEmitentes() const override;
   [[nodiscard]] QString SqlProximoNumero() const override {
     return QStringLiteral("SELECT ultimo_numero + 1 FROM livro_recibos WHERE id = 1");
   }
-  [[nodiscard]] QString SqlPagadores() const override;
-  [[nodiscard]] QString SqlEmitentes() const override;
+  [[nodiscard]] QString ItensCsv() const override {
+    return QStringLiteral(
+        "coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos, chr(30) ORDER BY i.ordem)"
+        " FROM itens i WHERE i.numero = r.numero), '')");
+  }
 
   // Each word the beginning of a word of the receipt: 'silva':* & 'maria':*.
   [[nodiscard]] QString ConsultaDePalavras(const QString& texto) const override {
@@ -341,11 +342,6 @@ class MotorPg final : public interno::TMotor {
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
-  [[nodiscard]] QString ItensCsv() const override {
-    return QStringLiteral(
-        "coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos, chr(30) ORDER BY i.ordem)"
-        " FROM itens i WHERE i.numero = r.numero), '')");
-  }
 
  private:
   QString servidor_;

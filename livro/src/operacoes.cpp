@@ -26,13 +26,8 @@ namespace {
 
 using i18n::Formatar;
 namespace msg = i18n::mensagens;
-using interno::Busca;
-using interno::DeUtf8;
-using interno::Pagina;
-using interno::TConexao;
-using interno::TMotor;
-using interno::Uso;
-using interno::Utf8;
+// The library's own shared pieces, by their short names.
+using namespace interno;
 
 constexpr const char* kColunasPagina =
     "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao, r.substitui, r.substituido_por";
