@@ -108,7 +108,14 @@ class MomentoCsv {
 // line break. A text that a spreadsheet would take for a formula gets a
 // leading apostrophe, which the spreadsheet shows as text.
 void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
-  const bool aspas = texto.find_first_of(";\"\n\r") != std::string_view::npos;
+  // A plain loop: find_first_of asks memchr of every character.
+  bool aspas = false;
+  for (char c : texto) {
+    if (c == ';' || c == '"' || c == '\n' || c == '\r') {
+      aspas = true;
+      break;
+    }
+  }
   const bool formula = !texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
   if (aspas) linha += '"';
   if (formula) linha += '\'';
