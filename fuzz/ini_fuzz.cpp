@@ -20,7 +20,7 @@
 
 #include "comum.h"
 #include "i18n/mensagens.h"
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   Escrever(caminho, conteudo);
 
   try {
-    ui::TArquivoIni ini(caminho);
+    nucleo::TArquivoIni ini(caminho);
     const char* chave = kChaves[escolha % 4];
     const std::string antes = ini.LerTexto("Config", chave, "");
     (void)antes;
@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const bool checar = Representavel(valor);
     if (checar) FUZZ_EXIGIR(ini.LerTexto("Config", chave, "?") == valor, valor);
     ini.Gravar();
-    const ui::TArquivoIni relido(caminho);
+    const nucleo::TArquivoIni relido(caminho);
     if (checar) FUZZ_EXIGIR(relido.LerTexto("Config", chave, "?") == valor, valor);
-  } catch (const ui::ErroExecucao&) {
+  } catch (const nucleo::ErroExecucao&) {
     // A file that cannot be read or written: the message is the behaviour.
   }
   return 0;

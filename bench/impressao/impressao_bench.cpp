@@ -17,8 +17,8 @@
 #include "impressao/canvasqpainter.h"
 #include "impressao/comando.h"
 #include "impressao/recibo.h"
-#include "dadosexemplo.h"
-#include "servidorcups.h"
+#include "suporte/recibos.h"
+#include "suporte/servidorcups.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void BM_ReciboImagem(benchmark::State& state) {
   imagem.setDotsPerMeterX(qRound(ppi / 0.0254));
   imagem.setDotsPerMeterY(qRound(ppi / 0.0254));
   imagem.fill(Qt::white);
-  const recibo::TRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = suporte::DadosDaPagina();
   for (auto _ : state) {
     QPainter painter(&imagem);
     CanvasQPainter canvas(painter);
@@ -46,7 +46,7 @@ BENCHMARK(BM_ReciboImagem)->ArgName("ppi")->Arg(600)->Arg(300)->Unit(benchmark::
 
 // A whole A4 PDF document in memory, from the writer to its last byte.
 void BM_ReciboPdf(benchmark::State& state) {
-  const recibo::TRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = suporte::DadosDaPagina();
   qint64 bytes = 0;
   for (auto _ : state) {
     QBuffer buffer;
@@ -70,13 +70,13 @@ BENCHMARK(BM_ReciboPdf)->Unit(benchmark::kMillisecond);
 // then looked up in the queue, outside the timing.
 void BM_ComandoImpressaoCups(benchmark::State& state) {
   std::string motivo;
-  const auto servidor = teste::ServidorCups::Abrir(motivo);
+  const auto servidor = suporte::ServidorCups::Abrir(motivo);
   if (!servidor) {
     state.SkipWithError(("skipped: " + motivo).c_str());
     return;
   }
   qputenv("PRINTER", servidor->Fila().toUtf8());
-  const recibo::TRecibo dados = teste::DadosDaPagina();
+  const recibo::TRecibo dados = suporte::DadosDaPagina();
   for (auto _ : state) {
     const int antes = servidor->UltimoId();
     QElapsedTimer relogio;

@@ -37,10 +37,10 @@
 #include <sys/resource.h>
 
 #include "livro/livro.h"
-#include "ui/configuracao.h"
+#include "nucleo/configuracao.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
-#include "ui/saida.h"
+#include "nucleo/saida.h"
 #include "impressao/informe.h"
 
 namespace {
@@ -258,9 +258,9 @@ BENCHMARK_CAPTURE(BM_RegistrarDuravel, postgres, kPostgres)->Unit(benchmark::kMi
 // The window of the receipts issued, from its creation to its first rows shown.
 void BM_HistoricoPrimeirasLinhas(benchmark::State& estado, Motor motor) {
   if (!Abrir(motor, estado)) return;
-  ui::TConfiguracao configuracao(
-      ui::LocalConfiguracaoNoArquivo(QDir(Pasta()).filePath(QStringLiteral("recibo.ini"))));
-  if (motor == Motor::Postgres) configuracao.Definir("Livro", UriServidor().toStdString());
+  nucleo::TConfiguracao configuracao(
+      nucleo::LocalConfiguracaoNoArquivo(QDir(Pasta()).filePath(QStringLiteral("recibo.ini"))));
+  if (motor == Motor::Postgres) configuracao.DefinirConexaoLivro(UriServidor());
   ui::TEmissor emissor(configuracao);
   for (auto _ : estado) {
     auto recibos = std::make_unique<ui::TformRecibos>(emissor);
@@ -402,7 +402,7 @@ void BM_InformePagador(benchmark::State& estado) {
     recibos = doAno.size();
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    impressao::GravarInformePdf(pdf, 2019, impressao::ResumirAno(doAno, ui::ReciboCancelado));
+    impressao::GravarInformePdf(pdf, 2019, impressao::ResumirAno(doAno, nucleo::ReciboCancelado));
     benchmark::DoNotOptimize(pdf.size());
   }
   estado.counters["recibos"] = static_cast<double>(recibos);

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "ui/arquivoini.h"
+#include "nucleo/arquivoini.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void Ler(benchmark::State& estado, const std::string& dados) {
   f.close();
   const std::string nome = caminho.toStdString();
   for (auto _ : estado) {
-    const ui::TArquivoIni ini(nome);
+    const nucleo::TArquivoIni ini(nome);
     for (const char* chave : {"Emitente", "CPF/CNPJ", "Local", "Endere\xC3\xA7o"})
       benchmark::DoNotOptimize(ini.LerTexto("Config", chave, ""));
   }
@@ -42,7 +42,7 @@ BENCHMARK(BM_LerArquivoComum);
 
 void BM_LerUmMegabyteDeLinhasEmBranco(benchmark::State& estado) {
   const std::string cabeca = "[Config]\nLocal=X\n";
-  Ler(estado, cabeca + std::string(ui::TArquivoIni::kTamanhoMaximo - cabeca.size(), '\n'));
+  Ler(estado, cabeca + std::string(nucleo::TArquivoIni::kTamanhoMaximo - cabeca.size(), '\n'));
 }
 BENCHMARK(BM_LerUmMegabyteDeLinhasEmBranco)->Unit(benchmark::kMillisecond);
 

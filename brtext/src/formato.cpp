@@ -141,39 +141,57 @@ void Arredondar(double valor, int casas, std::string& inteiro, std::string& frac
   inteiro.insert(inteiro.begin(), '1');
 }
 
-std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
-                     const ConfiguracaoFormato& cfg) {
+// The digits of |valor| as the section shows them: rounded to its decimal
+// places, the fraction's trailing zeros dropped down to the minimum, the
+// integer's leading zeros dropped, then padded with zeros to the minimum.
+struct Digitos {
   std::string inteiro;
   std::string fracao;
-  Arredondar(valor, l.decimais, inteiro, fracao);
-  while (static_cast<int>(fracao.size()) > l.minDecimais && fracao.back() == '0') fracao.pop_back();
-  const std::size_t primeiro = inteiro.find_first_not_of('0');
-  inteiro.erase(0, primeiro == std::string::npos ? inteiro.size() : primeiro);
-  const bool zero = inteiro.empty() && fracao.find_first_not_of('0') == std::string::npos;
+  bool zero = false;  // all digits shown are zeros: no sign
+};
 
-  // The integer digits, padded to the minimum with zeros.
-  if (static_cast<int>(inteiro.size()) < l.minInteiros) {
-    inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - inteiro.size(), '0');
+Digitos DigitosDoValor(const Layout& l, double valor) {
+  Digitos d;
+  Arredondar(valor, l.decimais, d.inteiro, d.fracao);
+  while (static_cast<int>(d.fracao.size()) > l.minDecimais && d.fracao.back() == '0') d.fracao.pop_back();
+  const std::size_t primeiro = d.inteiro.find_first_not_of('0');
+  d.inteiro.erase(0, primeiro == std::string::npos ? d.inteiro.size() : primeiro);
+  d.zero = d.inteiro.empty() && d.fracao.find_first_not_of('0') == std::string::npos;
+  if (static_cast<int>(d.inteiro.size()) < l.minInteiros) {
+    d.inteiro.insert(0, static_cast<std::size_t>(l.minInteiros) - d.inteiro.size(), '0');
   }
-  const int n = static_cast<int>(inteiro.size());
-  const bool agrupar = l.agrupar && !cfg.SeparadorMilhar.empty();
+  return d;
+}
 
+// The integer digits of the places `de` down to `ate` (counted from the
+// right, 0 = units), each followed by the thousands separator where a group
+// of three ends; `milhar` null: no grouping.
+void EscreverInteiros(std::string& saida, const std::string& inteiro, int de, int ate, const std::string* milhar) {
+  const int n = static_cast<int>(inteiro.size());
+  for (int q = de; q >= ate; --q) {
+    saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
+    if (milhar != nullptr && q > 0 && q % 3 == 0) saida.append(*milhar);
+  }
+}
+
+// One section of a mask written over the digits of the value, a character
+// at a time. The state of the walk stays in locals: members written beside
+// the output's characters would be read again after every one of them.
+std::string Escrever(std::string_view secao, const Layout& l, double valor, bool comSinal,
+                     const ConfiguracaoFormato& cfg) {
+  const Digitos d = DigitosDoValor(l, valor);
+  const int n = static_cast<int>(d.inteiro.size());
+  const std::string* milhar = l.agrupar && !cfg.SeparadorMilhar.empty() ? &cfg.SeparadorMilhar : nullptr;
   std::string saida;
-  saida.reserve(secao.size() + inteiro.size() + inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
-                fracao.size() + cfg.SeparadorDecimal.size() + 4);
-  bool sinalPosto = !comSinal || zero;
-  auto sinal = [&] {
+  saida.reserve(secao.size() + d.inteiro.size() + d.inteiro.size() / 3 * cfg.SeparadorMilhar.size() +
+                d.fracao.size() + cfg.SeparadorDecimal.size() + 4);
+  bool sinalPosto = !comSinal || d.zero;
+  const auto sinal = [&] {
     if (!sinalPosto) saida.push_back('-');
     sinalPosto = true;
   };
-  // Digit at place q counted from the right (0 = units), with its separator.
-  auto digito = [&](int q) {
-    saida.push_back(inteiro[static_cast<std::size_t>(n - 1 - q)]);
-    if (agrupar && q > 0 && q % 3 == 0) saida.append(cfg.SeparadorMilhar);
-  };
-
-  int k = 0;  // integer placeholders seen
-  int d = 0;  // decimal placeholders seen
+  int k = 0;    // integer placeholders seen
+  int dec = 0;  // decimal placeholders seen
   bool depoisDoPonto = false;
   char aspa = '\0';
   for (const char c : secao) {
@@ -183,33 +201,28 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
       } else {
         saida.push_back(c);
       }
-      continue;
-    }
-    if (c == '"' || c == '\'') {
+    } else if (c == '"' || c == '\'') {
       aspa = c;
     } else if ((c == '0' || c == '#') && !depoisDoPonto) {
       sinal();
       const int p = l.inteiros - 1 - k;  // place of this placeholder
       if (k == 0) {
-        for (int q = n - 1; q >= p; --q) digito(q);  // the excess goes to the first one
+        EscreverInteiros(saida, d.inteiro, n - 1, p, milhar);  // the excess goes to the first one
       } else if (p < n) {
-        digito(p);
+        EscreverInteiros(saida, d.inteiro, p, p, milhar);
       }
       ++k;
     } else if (c == '0' || c == '#') {
-      if (d < static_cast<int>(fracao.size())) saida.push_back(fracao[static_cast<std::size_t>(d)]);
-      ++d;
-    } else if (c == '.') {
-      if (depoisDoPonto) continue;
+      if (dec < static_cast<int>(d.fracao.size())) saida.push_back(d.fracao[static_cast<std::size_t>(dec)]);
+      ++dec;
+    } else if (c == '.' && !depoisDoPonto) {
       depoisDoPonto = true;
       sinal();
-      if (l.inteiros == 0) {
-        for (int q = n - 1; q >= 0; --q) digito(q);
-      }
-      if (!fracao.empty()) saida.append(cfg.SeparadorDecimal);
-    } else if (c == ',') {
-      // grouping is a property of the whole integer part
-    } else {
+      if (l.inteiros == 0) EscreverInteiros(saida, d.inteiro, n - 1, 0, milhar);
+      if (!d.fracao.empty()) saida.append(cfg.SeparadorDecimal);
+    } else if (c != '.' && c != ',') {
+      // A second point is dropped; grouping is a property of the whole
+      // integer part, not of where the commas stand.
       saida.push_back(c);
     }
   }
@@ -219,15 +232,8 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
 // ---- dates ----
 
 int DiaDaSemana(int ano, int mes, int dia) {
-  // Days from 1970-01-01 of the proleptic Gregorian calendar; 1970-01-01 was a Thursday.
-  const std::int64_t y = static_cast<std::int64_t>(ano) - (mes <= 2 ? 1 : 0);
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t mp = (mes + 9) % 12;
-  const std::int64_t doy = (153 * mp + 2) / 5 + dia - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const std::int64_t dias = era * 146097 + doe - 719468;
-  const std::int64_t w = (dias + 4) % 7;
+  // 1970-01-01 was a Thursday.
+  const std::int64_t w = (DiasDaData(ano, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) + 4) % 7;
   return static_cast<int>(w < 0 ? w + 7 : w);  // 0 = Sunday
 }
 
@@ -436,6 +442,27 @@ std::string FormatarCentavos(std::int64_t centavos, const ConfiguracaoFormato& c
   s.push_back(static_cast<char>('0' + magnitude % 100 / 10));
   s.push_back(static_cast<char>('0' + magnitude % 10));
   return s;
+}
+
+std::int64_t DiasDaData(std::int64_t a, unsigned m, unsigned d) {
+  a -= m <= 2;
+  const std::int64_t era = (a >= 0 ? a : a - 399) / 400;
+  const auto ano = static_cast<unsigned>(a - era * 400);
+  const unsigned diaDoAno = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned diaDaEra = ano * 365 + ano / 4 - ano / 100 + diaDoAno;
+  return era * 146097 + static_cast<std::int64_t>(diaDaEra) - 719468;
+}
+
+void DataDosDias(std::int64_t z, std::int64_t& a, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto diaDaEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned anoDaEra = (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
+  const unsigned diaDoAno = diaDaEra - (365 * anoDaEra + anoDaEra / 4 - anoDaEra / 100);
+  const unsigned mp = (5 * diaDoAno + 2) / 153;
+  d = diaDoAno - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  a = static_cast<std::int64_t>(anoDaEra) + era * 400 + (m <= 2);
 }
 
 }  // namespace brtext

@@ -146,74 +146,116 @@ std::vector<std::string_view> Partes(std::span<const std::string_view> textos,
 
 }  // namespace
 
-void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
-                      TabelaRecursos& tabela) {
-  std::deque<std::string> juntos;
-  const std::vector<std::string_view> partes = Partes(textos, juntos);
-  textosPermanentes = textosPermanentes && juntos.empty();
+namespace {
 
-  // The catalogs' entries in order: the later of two with one key wins. An
-  // answer equal to the current text leaves it as it is, so that loading
-  // again copies nothing again.
-  std::vector<bool> respondidas(tabela.Quantidade());
-  // The texts before this load of the entries with an empty default that an
-  // entry answered: a later unusable entry gives them back.
-  std::vector<std::pair<const EntradaRecurso*, std::string_view>> anteriores;
-  LeitorPO leitor(partes);
-  EntradaPO e;
-  std::string chavePlural;
-  while (leitor.Proxima(e)) {
-    if (e.Cabecalho()) continue;
+// One load of the catalogs' entries into the table, in order: the later of
+// two with one key wins. An answer equal to the current text leaves it as it
+// is, so that loading again copies nothing again.
+class Carga {
+ public:
+  Carga(TabelaRecursos& tabela, const LeitorPO& leitor, bool textosPermanentes)
+      : tabela_(tabela), leitor_(leitor), permanentes_(textosPermanentes),
+        respondidas_(tabela.Quantidade()) {}
+
+  // Gives the entry's translations to the table's entries of its key (and of
+  // its plural keys); false when the table could not keep a text.
+  bool Responder(const EntradaPO& e) {
     const std::string_view chave = ChaveDaEntrada(e);
-    if (chave.empty()) continue;  // found by no key
-    int usavel = -1;              // worked out once, for the first key the table has
+    if (chave.empty()) return true;  // found by no key
+    int usavel = -1;                 // worked out once, for the first key the table has
     for (std::size_t k = 0; k < e.traducoes.size(); ++k) {
       const std::string_view traducao = e.traducoes[k];
       if (traducao.empty()) continue;
-      std::string_view alvo = chave;
-      if (k > 0) {
-        chavePlural.assign(chave).append(1, '[').append(std::to_string(k)).append(1, ']');
-        alvo = chavePlural;
-      }
-      std::size_t numero = 0;
-      EntradaRecurso* r = tabela.Procurar(alvo, numero);
+      EntradaRecurso* r = Alvo(chave, k);
       if (r == nullptr) continue;
-      if (!respondidas[numero]) {
-        respondidas[numero] = true;
-        if (r->padrao.empty()) anteriores.emplace_back(r, r->atual);
-      }
       if (usavel < 0) usavel = !MarcadoresErrados(e) && !e.TemMarca("fuzzy");
       if (usavel == 0) {
-        const auto padrao = SemQuebraFinal(r->padrao);
-        if (!padrao.empty()) {
-          r->atual = padrao;
-        } else {
-          r->atual = std::find_if(anteriores.begin(), anteriores.end(),
-                                  [r](const auto& p) { return p.first == r; })->second;
-        }
-        continue;
-      }
-      const auto resposta = SemQuebraFinal(traducao);
-      if (resposta == r->atual) continue;
-      if (textosPermanentes && leitor.DaEntrada(resposta)) {
-        r->atual = resposta;
-        continue;
-      }
-      try {
-        r->atual = tabela.Guardar(resposta);
-      } catch (const std::exception& erro) {
-        qDebug().noquote() << "Exception while translating:" << erro.what();
-        return;
+        Recusar(*r);
+      } else if (!Aceitar(*r, SemQuebraFinal(traducao))) {
+        return false;
       }
     }
+    return true;
   }
 
   // The rest get the answer for a key no catalog holds: the default less a
   // trailing line break, when that is not empty.
-  std::size_t numero = 0;
-  tabela.ParaCada([&](EntradaRecurso& r) {
-    if (!respondidas[numero++] && !r.padrao.empty()) r.atual = SemQuebraFinal(r.padrao);
-  });
+  void PadroesDasOutras() {
+    std::size_t numero = 0;
+    tabela_.ParaCada([&](EntradaRecurso& r) {
+      if (!respondidas_[numero++] && !r.padrao.empty()) r.atual = SemQuebraFinal(r.padrao);
+    });
+  }
+
+ private:
+  // The table's entry for form k of the key ("key[k]" for k > 0), marked as
+  // answered; null when the table has none.
+  EntradaRecurso* Alvo(std::string_view chave, std::size_t k) {
+    std::string_view alvo = chave;
+    if (k > 0) {
+      chavePlural_.assign(chave).append(1, '[').append(std::to_string(k)).append(1, ']');
+      alvo = chavePlural_;
+    }
+    std::size_t numero = 0;
+    EntradaRecurso* r = tabela_.Procurar(alvo, numero);
+    if (r != nullptr && !respondidas_[numero]) {
+      respondidas_[numero] = true;
+      if (r->padrao.empty()) anteriores_.emplace_back(r, r->atual);
+    }
+    return r;
+  }
+
+  // An unusable entry gives back the default, or for an entry with an empty
+  // default the text it had before this load.
+  void Recusar(EntradaRecurso& r) {
+    const auto padrao = SemQuebraFinal(r.padrao);
+    if (!padrao.empty()) {
+      r.atual = padrao;
+    } else {
+      r.atual = std::find_if(anteriores_.begin(), anteriores_.end(),
+                             [&r](const auto& p) { return p.first == &r; })->second;
+    }
+  }
+
+  bool Aceitar(EntradaRecurso& r, std::string_view resposta) {
+    if (resposta == r.atual) return true;
+    if (permanentes_ && leitor_.DaEntrada(resposta)) {
+      r.atual = resposta;
+      return true;
+    }
+    try {
+      r.atual = tabela_.Guardar(resposta);
+    } catch (const std::exception& erro) {
+      qDebug().noquote() << "Exception while translating:" << erro.what();
+      return false;
+    }
+    return true;
+  }
+
+  TabelaRecursos& tabela_;
+  const LeitorPO& leitor_;
+  const bool permanentes_;
+  std::vector<bool> respondidas_;
+  // The texts before this load of the entries with an empty default that an
+  // entry answered: a later unusable entry gives them back.
+  std::vector<std::pair<const EntradaRecurso*, std::string_view>> anteriores_;
+  std::string chavePlural_;
+};
+
+}  // namespace
+
+void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
+                      TabelaRecursos& tabela) {
+  std::deque<std::string> juntos;
+  const std::vector<std::string_view> partes = Partes(textos, juntos);
+  LeitorPO leitor(partes);
+  Carga carga(tabela, leitor, textosPermanentes && juntos.empty());
+  EntradaPO e;
+  while (leitor.Proxima(e)) {
+    if (e.Cabecalho()) continue;
+    if (!carga.Responder(e)) return;  // what is translated so far stays
+  }
+  carga.PadroesDasOutras();
 }
 
 }  // namespace i18n

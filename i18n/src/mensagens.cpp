@@ -134,6 +134,9 @@ const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the desc
 const RecursoTexto sitensnegativo{"mensagens.sitensnegativo", "The items' total must be above zero"};
 const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"};
 const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --copiar-livro-para URI\n        the receipt book copied into the empty book on that PostgreSQL server, numbers kept\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
+const RecursoTexto susocopia{"mensagens.susocopia", "Usage: %s --copiar-livro-para postgresql://user@server/database"};
+const RecursoTexto ssalvarpdf{"mensagens.ssalvarpdf", "Save PDF"};
+const RecursoTexto sfiltropdf{"mensagens.sfiltropdf", "PDF documents (*.pdf)"};
 const RecursoTexto scpfdigitos{"mensagens.scpfdigitos", "Invalid CPF/CNPJ: the check digits do not match"};
 const RecursoTexto scpftamanho{"mensagens.scpftamanho", "Invalid CPF/CNPJ: a CPF has 11 digits, a CNPJ 14"};
 const RecursoTexto senderecopagador{"mensagens.senderecopagador", "Payer's address"};

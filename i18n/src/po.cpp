@@ -148,6 +148,44 @@ std::string& LeitorPO::Rascunho() {
   return r;
 }
 
+// One quoted piece, the reader at its opening quote: its inside as it
+// stands, `escapes` when a backslash is in it. The closing quote is the
+// first one that no backslash escapes, and it must come before the line's
+// end; without one the piece is the rest of the line.
+std::string_view LeitorPO::LerAspas(bool& escapes) {
+  const std::size_t n = texto_.size();
+  const std::size_t inicio = ++pos_;
+  escapes = false;
+  const char* const dados = texto_.data();
+  for (;;) {
+    const auto* aspa = static_cast<const char*>(std::memchr(dados + pos_, '"', n - pos_));
+    const std::size_t limite = aspa != nullptr ? static_cast<std::size_t>(aspa - dados) : n;
+    if (const void* quebra = std::memchr(dados + pos_, '\n', limite - pos_)) {
+      pos_ = static_cast<std::size_t>(static_cast<const char*>(quebra) - dados);
+      break;
+    }
+    const void* barra = std::memchr(dados + pos_, '\\', limite - pos_);
+    if (barra == nullptr) {
+      pos_ = limite;
+      break;
+    }
+    escapes = true;
+    pos_ = static_cast<std::size_t>(static_cast<const char*>(barra) - dados) + 2;
+    if (pos_ >= n) {
+      pos_ = n;
+      break;
+    }
+  }
+  std::size_t fim = pos_;
+  if (pos_ < n && texto_[pos_] == '"') {
+    ++pos_;
+  } else {
+    ++erros_;  // unterminated: take the rest of the line
+    if (fim > inicio && texto_[fim - 1] == '\r') --fim;
+  }
+  return texto_.substr(inicio, fim - inicio);
+}
+
 // One or more quoted pieces, joined. A single piece without escapes (the
 // common case) comes back as a view of the input.
 std::string_view LeitorPO::LerTextos(bool& achou) {
@@ -156,42 +194,11 @@ std::string_view LeitorPO::LerTextos(bool& achou) {
   bool temUnica = false;
   std::string* rascunho = nullptr;
   for (;;) {
-    PularEspacos();
-    const std::size_t n = texto_.size();  // PularEspacos may have gone on to the next text
-    if (pos_ >= n || texto_[pos_] != '"') break;
+    PularEspacos();  // it may go on to the next text
+    if (pos_ >= texto_.size() || texto_[pos_] != '"') break;
     achou = true;
-    const std::size_t inicio = ++pos_;
     bool escapes = false;
-    // The closing quote is the first one that no backslash escapes, and it
-    // must come before the line's end.
-    const char* const dados = texto_.data();
-    for (;;) {
-      const auto* aspa = static_cast<const char*>(std::memchr(dados + pos_, '"', n - pos_));
-      const std::size_t limite = aspa != nullptr ? static_cast<std::size_t>(aspa - dados) : n;
-      if (const void* quebra = std::memchr(dados + pos_, '\n', limite - pos_)) {
-        pos_ = static_cast<std::size_t>(static_cast<const char*>(quebra) - dados);
-        break;
-      }
-      const void* barra = std::memchr(dados + pos_, '\\', limite - pos_);
-      if (barra == nullptr) {
-        pos_ = limite;
-        break;
-      }
-      escapes = true;
-      pos_ = static_cast<std::size_t>(static_cast<const char*>(barra) - dados) + 2;
-      if (pos_ >= n) {
-        pos_ = n;
-        break;
-      }
-    }
-    std::size_t fim = pos_;
-    if (pos_ < n && texto_[pos_] == '"') {
-      ++pos_;
-    } else {
-      ++erros_;  // unterminated: take the rest of the line
-      if (fim > inicio && texto_[fim - 1] == '\r') --fim;
-    }
-    const auto bruto = texto_.substr(inicio, fim - inicio);
+    const auto bruto = LerAspas(escapes);
     if (!escapes && rascunho == nullptr) {
       if (!temUnica || unica.empty()) {
         unica = bruto;

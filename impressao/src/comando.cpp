@@ -4,17 +4,15 @@
 #include <QCheckBox>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QToolBar>
 #include <QPrinter>
 #include <QVBoxLayout>
-#include <stdexcept>
-#include <string>
 
 #include "impressao/canvasqpainter.h"
+#include "impressao/pagina.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -80,22 +78,7 @@ QString SaidaDaImpressora() {
 void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
   QPrinter& impressora = Impressora();
   impressora.setDocName(QStringLiteral(RECIBO_NOME));
-  QPainter painter;
-  if (!painter.begin(&impressora)) {
-    throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
-                             impressora.printerName().toStdString() + "\"");
-  }
-  try {
-    CanvasQPainter canvas(painter);
-    desenhar(canvas, impressora.pageLayout().paintRect(QPageLayout::Millimeter).height());
-  } catch (...) {
-    painter.end();  // the page drawn so far still goes to the printer
-    throw;
-  }
-  if (!painter.end()) {
-    throw std::runtime_error("Não foi possível concluir a impressão em \"" +
-                             impressora.printerName().toStdString() + "\"");
-  }
+  ImprimirPagina(impressora, impressora.printerName(), desenhar);
 }
 
 void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
@@ -146,8 +129,7 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
 }
 
 QPageLayout PaginaPdf() {
-  QPageLayout pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                     QPageLayout::Millimeter);
+  QPageLayout pagina = PaginaA4();
   if (papelEscolhido && impressora != nullptr) {
     const QPageLayout escolhida = impressora->pageLayout();
     pagina.setPageSize(escolhida.pageSize());
@@ -157,22 +139,7 @@ QPageLayout PaginaPdf() {
 }
 
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias) {
-  QPdfWriter pdf(&destino);
-  pdf.setTitle(QStringLiteral(RECIBO_NOME));
-  pdf.setCreator(QStringLiteral(RECIBO_NOME));
-  const QPageLayout pagina = PaginaPdf();
-  pdf.setPageLayout(pagina);
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
-  CanvasQPainter canvas(painter);
-  try {
-    ImprimirFolha(canvas, recibo, duasVias,
-                  pagina.paintRect(QPageLayout::Millimeter).height());
-  } catch (...) {
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) throw std::runtime_error("PDF");
+  GravarPdf(destino, recibo, duasVias, PaginaPdf());
 }
 
 }  // namespace impressao

@@ -1,19 +1,15 @@
 #include "impressao/informe.h"
 
-#include <QMarginsF>
 #include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
-#include <stdexcept>
 
 #include "brtext/formato.h"
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
-#include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
+#include "impressao/pagina.h"
 #include "impressao/recibo.h"
+#include "impressao/textos.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -31,13 +27,13 @@ constexpr double kLinha = 5;
 struct Coluna {
   double x, largura;
   Alinhamento alinhamento;
-  const char* titulo;
+  const i18n::RecursoTexto* titulo;
 };
 constexpr Coluna kColunas[] = {
-    {kMargem, 18, AlinharEsquerda, "Número"},
-    {kMargem + 20, 22, AlinharEsquerda, "Data"},
-    {kMargem + 44, 106, AlinharEsquerda, "Referente a"},
-    {kMargem + 152, 28, AlinharDireita, "Valor"},
+    {kMargem, 18, AlinharEsquerda, &textos::sinformenumero},
+    {kMargem + 20, 22, AlinharEsquerda, &textos::sinformedata},
+    {kMargem + 44, 106, AlinharEsquerda, &textos::sreferente},
+    {kMargem + 152, 28, AlinharDireita, &textos::svalor},
 };
 
 std::string Valor(std::int64_t centavos) { return brtext::FormatarCentavos(centavos, brtext::FormatoPadrao()); }
@@ -80,7 +76,7 @@ class Pagina {
 
 void CabecalhoTabela(Pagina& p) {
   p.Fonte(9, true);
-  for (const Coluna& c : kColunas) p.mm().DesenharTexto(c.titulo, c.alinhamento, c.x, p.y(), c.largura, kLinha);
+  for (const Coluna& c : kColunas) p.mm().DesenharTexto(*c.titulo, c.alinhamento, c.x, p.y(), c.largura, kLinha);
   p.mm().DesenharLinhaHorizontal(kMargem, p.y() + kLinha, kLargura);
   p.Avancar(kLinha + 1);
 }
@@ -143,14 +139,14 @@ void Secao(Pagina& p, int ano, const TResumoPagador& s) {
   p.mm().DesenharTexto(TituloInforme(ano), AlinharCentro, kMargem, p.y(), kLargura, 9);
   p.Avancar(12);
   p.Fonte(10, false);
-  const std::string emitente = "Emitente: " + brtext::MaiusculasUTF8(s.emitente);
+  const std::string emitente = i18n::Formatar(textos::sinformeemitente, {brtext::MaiusculasUTF8(s.emitente)});
   p.mm().DesenharTextoAjustado(emitente, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
   p.Avancar(kLinha);
-  p.mm().DesenharTextoAjustado("CPF/CNPJ: " + s.cpfCnpj, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
+  p.mm().DesenharTextoAjustado(i18n::Formatar(textos::sinformecpfcnpj, {s.cpfCnpj}), AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
   p.Avancar(kLinha);
   p.Fonte(10, true);
-  p.mm().DesenharTextoAjustado("Pagador: " + brtext::MaiusculasUTF8(s.pagador), AlinharEsquerda, kMargem, p.y(),
-                               kLargura, kLinha, 10);
+  p.mm().DesenharTextoAjustado(i18n::Formatar(textos::sinformepagador, {brtext::MaiusculasUTF8(s.pagador)}),
+                               AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
   p.Avancar(kLinha + 3);
 
   TabelaRecibos(p, s.recibos);
@@ -159,7 +155,7 @@ void Secao(Pagina& p, int ano, const TResumoPagador& s) {
   // The months in two columns of six, then the year.
   p.Reservar(9 * kLinha);
   p.Fonte(10, true);
-  p.mm().DesenharTexto("Total por mês", AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
+  p.mm().DesenharTexto(textos::sinformetotalmes, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
   p.Avancar(kLinha);
   p.Fonte(9, false);
   const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
@@ -179,16 +175,16 @@ void Secao(Pagina& p, int ano, const TResumoPagador& s) {
   p.mm().DesenharLinhaHorizontal(kMargem, p.y(), kLargura);
   p.Avancar(1);
   p.Fonte(10, true);
-  const std::string quantos =
-      std::to_string(s.recibos.size()) + (s.recibos.size() == 1 ? " recibo" : " recibos");
-  p.mm().DesenharTexto("Total do ano (" + quantos + ")", AlinharEsquerda, kMargem, p.y(), 120, kLinha);
+  const i18n::RecursoTexto& totalAno = s.recibos.size() == 1 ? textos::sinformetotalano1 : textos::sinformetotalano;
+  p.mm().DesenharTexto(i18n::Formatar(totalAno, {std::to_string(s.recibos.size())}), AlinharEsquerda, kMargem,
+                       p.y(), 120, kLinha);
   p.mm().DesenharTexto(Valor(s.totalAno), AlinharDireita, kMargem + 120, p.y(), 60, kLinha);
   p.Avancar(kLinha + 4);
 
   if (!s.cancelados.empty()) {
     p.Reservar(4 * kLinha);
     p.Fonte(10, true);
-    p.mm().DesenharTexto("Recibos cancelados (fora dos totais)", AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
+    p.mm().DesenharTexto(textos::sinformecancelados, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
     p.Avancar(kLinha + 1);
     TabelaRecibos(p, s.cancelados);
   }
@@ -220,7 +216,7 @@ std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recib
   return resumo;
 }
 
-std::string TituloInforme(int ano) { return "Informe de pagamentos - " + std::to_string(ano); }
+std::string TituloInforme(int ano) { return i18n::Formatar(textos::sinformetitulo, {std::to_string(ano)}); }
 
 void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm) {
   canvas.DefinirPincelTransparente();
@@ -234,8 +230,8 @@ void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>&
     p.mm().DesenharTexto(TituloInforme(ano), AlinharCentro, kMargem, p.y(), kLargura, 9);
     p.Avancar(12);
     p.Fonte(10, false);
-    p.mm().DesenharTexto("Nenhum recibo emitido em " + std::to_string(ano) + ".", AlinharEsquerda, kMargem, p.y(),
-                         kLargura, kLinha);
+    p.mm().DesenharTexto(i18n::Formatar(textos::sinformenenhum, {std::to_string(ano)}), AlinharEsquerda, kMargem,
+                         p.y(), kLargura, kLinha);
     return;
   }
   for (std::size_t i = 0; i < resumo.size(); ++i) {
@@ -245,21 +241,8 @@ void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>&
 }
 
 void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo) {
-  QPdfWriter pdf(&destino);
-  pdf.setTitle(QString::fromStdString(TituloInforme(ano)));
-  pdf.setCreator(QStringLiteral(RECIBO_NOME));
-  const QPageLayout pagina(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-  pdf.setPageLayout(pagina);
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw std::runtime_error("PDF");
-  CanvasQPainter canvas(painter);
-  try {
-    DesenharInforme(canvas, ano, resumo, pagina.paintRect(QPageLayout::Millimeter).height());
-  } catch (...) {
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) throw std::runtime_error("PDF");
+  GravarPaginaPdf(destino, QString::fromStdString(TituloInforme(ano)), PaginaA4(),
+                  [&](Canvas& canvas, double alturaMm) { DesenharInforme(canvas, ano, resumo, alturaMm); });
 }
 
 }  // namespace impressao

@@ -4,7 +4,11 @@
 #include "brtext/texto.h"
 #include "impressao/canvas.h"
 #include "impressao/milimetros.h"
+#include "impressao/textos.h"
 #include "recibo_nome.h"
+
+#include <cstdint>
+#include <string>
 
 namespace impressao {
 
@@ -21,7 +25,7 @@ void Fonte(Canvas& canvas, int pontos, bool negrito) {
 
 std::string TextoRodape() {
   // The bare host reads better on paper than the campaign address.
-  return std::string("Programa GRÁTIS para automação comercial - ") + RECIBO_HOST;
+  return i18n::Formatar(textos::srodape, {RECIBO_HOST});
 }
 
 std::string TextoLocalData(const recibo::TRecibo& dados) {
@@ -35,19 +39,95 @@ std::string TextoLocalData(const recibo::TRecibo& dados) {
 
 std::string TextoPagamento(const recibo::TRecibo& dados) {
   if (dados.formaPagamento.empty()) return {};
-  std::string texto = "Pago em " + dados.formaPagamento;
-  if (!dados.referenciaPagamento.empty()) {
-    if (dados.formaPagamento == "PIX") {
-      texto += " - E2E ";
-    } else if (dados.formaPagamento == "Cheque") {
-      texto += " - Nº ";
-    } else {
-      texto += " - ";
-    }
-    texto += dados.referenciaPagamento;
-  }
-  return texto;
+  const std::string& forma = dados.formaPagamento;
+  const std::string& referencia = dados.referenciaPagamento;
+  if (referencia.empty()) return i18n::Formatar(textos::spagoem, {forma});
+  // The forms are the book's own values, not texts of the paper.
+  const i18n::RecursoTexto& modelo = forma == "PIX"      ? textos::spagoeme2e
+                                     : forma == "Cheque" ? textos::spagoemcheque
+                                                         : textos::spagoemreferencia;
+  return i18n::Formatar(modelo, {forma, referencia});
 }
+
+namespace {
+
+std::string Maiusculas(const std::string& texto) { return brtext::MaiusculasUTF8(texto); }
+
+// The frame, the footer under it and the title.
+void DesenharMoldura(Canvas& canvas, CanvasMilimetrado& mm) {
+  mm.DesenharCaixa(1, 8, 3, 185, 120);
+  mm.DesenharTexto(TextoRodape(), AlinharDireita, 8, 123, 185, 0);
+  Fonte(canvas, 20, true);
+  mm.DesenharTexto(textos::srecibo, AlinharCentro, 8, 5, 185, 0);
+}
+
+// A framed value too long for its box is condensed, then made smaller,
+// rather than cut: the amount and its words above all must print whole.
+void DesenharValor(Canvas& canvas, CanvasMilimetrado& mm, std::int64_t centavos) {
+  Fonte(canvas, 10, true);
+  mm.DesenharTextoAjustadoEmCaixa(brtext::FormatarCentavos(centavos, brtext::FormatoPadrao()),
+                                  AlinharDireita, 165, 5, 25, 6, 10);
+  Fonte(canvas, 10, false);
+  mm.DesenharTexto(textos::svalor, AlinharEsquerda, 155, 6, 0, 0);
+}
+
+// What "Referente a" says. Itemised: the items as one text, fitted as any
+// value is; where they cannot print whole even so, `tabela` is set and the
+// table under the receipt has them.
+std::string Referente(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados, bool& tabela) {
+  tabela = false;
+  if (dados.itens.empty()) return Maiusculas(dados.referente);
+  std::string referente = Maiusculas(TextoItensRecibo(dados.itens));
+  Fonte(canvas, 10, true);  // as the box prints it
+  if (mm.CabeAjustado(referente, 180, 10)) return referente;
+  tabela = true;
+  return std::string(textos::sreferentetabela);
+}
+
+// Each value in its box first, then its label 4 mm above the box. The
+// words field holds capitals already; only a..z are raised there.
+void DesenharCaixas(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados,
+                    const std::string& referente) {
+  struct Caixa {
+    std::string valor;
+    double x, y, largura;
+    const i18n::RecursoTexto& rotulo;
+    double xRotulo;
+  };
+  const Caixa caixas[] = {
+      {Maiusculas(dados.pagador), 10, 19, 180, textos::srecebide, 10},
+      {Maiusculas(dados.enderecoPagador), 10, 34, 180, textos::sendereco, 10},
+      {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, textos::simportancia, 10},
+      {referente, 10, 64, 180, textos::sreferente, 10},
+      {Maiusculas(dados.emitente), 10, 79, 125, textos::semitente, 10},
+      {Maiusculas(dados.cpfCnpj), 140, 79, 50, textos::scpfcnpj, 140},
+      {Maiusculas(dados.enderecoEmitente), 10, 94, 180, textos::sendereco, 11},
+  };
+  for (const Caixa& c : caixas) {
+    Fonte(canvas, 10, true);
+    mm.DesenharTextoAjustadoEmCaixa(c.valor, AlinharEsquerda, c.x, c.y, c.largura, 6, 10);
+    Fonte(canvas, 10, false);
+    mm.DesenharTexto(c.rotulo, AlinharEsquerda, c.xRotulo, c.y - 4, 0, 0);
+  }
+}
+
+// Place and date, the signature line and, in the free band left of it,
+// how it was paid.
+void DesenharAssinatura(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados) {
+  Fonte(canvas, 10, true);
+  mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
+  // The pen is still the one of width 1 left by the last box.
+  mm.DesenharLinhaHorizontal(110, 115, 80);
+  mm.DesenharTexto(textos::sassinatura, AlinharCentro, 110, 116, 80, 0);
+  if (const std::string pagamento = TextoPagamento(dados); !pagamento.empty()) {
+    // Inside the frame, level with "Assinatura".
+    Fonte(canvas, 8, false);
+    mm.DesenharTexto(pagamento, AlinharEsquerda, 10, 116, 95, 4);
+    Fonte(canvas, 10, true);
+  }
+}
+
+}  // namespace
 
 void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   CanvasMilimetrado mm(canvas);
@@ -56,71 +136,12 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   canvas.DefinirNomeFonte("Arial");
   Fonte(canvas, 8, false);
 
-  const brtext::ConfiguracaoFormato& formato = brtext::FormatoPadrao();
-  const std::string valor = brtext::FormatarCentavos(dados.valorCentavos, formato);
-  const auto M = [](const std::string& texto) { return brtext::MaiusculasUTF8(texto); };
-
-  mm.DesenharCaixa(1, 8, 3, 185, 120);
-  mm.DesenharTexto(TextoRodape(), AlinharDireita, 8, 123, 185, 0);
-
-  Fonte(canvas, 20, true);
-  mm.DesenharTexto("RECIBO", AlinharCentro, 8, 5, 185, 0);
-
-  // A framed value too long for its box is condensed, then made smaller,
-  // rather than cut: the amount and its words above all must print whole.
-  Fonte(canvas, 10, true);
-  mm.DesenharTextoAjustadoEmCaixa(valor, AlinharDireita, 165, 5, 25, 6, 10);
-  Fonte(canvas, 10, false);
-  mm.DesenharTexto("Valor", AlinharEsquerda, 155, 6, 0, 0);
-
-  // Itemised: the items as one text, fitted as any value is; where they
-  // cannot print whole even so, the table under the receipt has them.
-  std::string referente = M(dados.referente);
+  DesenharMoldura(canvas, mm);
+  DesenharValor(canvas, mm, dados.valorCentavos);
   bool tabela = false;
-  if (!dados.itens.empty()) {
-    referente = M(TextoItensRecibo(dados.itens));
-    Fonte(canvas, 10, true);  // as the box prints it
-    if (!mm.CabeAjustado(referente, 180, 10)) {
-      referente = kReferenteTabela;
-      tabela = true;
-    }
-  }
-
-  // Each value in its box first, then its label 4 mm above the box. The
-  // words field holds capitals already; only a..z are raised there.
-  struct Caixa {
-    std::string valor;
-    double x, y, largura;
-    const char* rotulo;
-    double xRotulo;
-  };
-  const Caixa caixas[] = {
-      {M(dados.pagador), 10, 19, 180, "Recebi(emos) de", 10},
-      {M(dados.enderecoPagador), 10, 34, 180, "Endereço", 10},
-      {brtext::MaiusculasASCII(dados.valorExtenso) + "***", 10, 49, 180, "A importancia de", 10},
-      {referente, 10, 64, 180, "Referente a", 10},
-      {M(dados.emitente), 10, 79, 125, "Emitente", 10},
-      {M(dados.cpfCnpj), 140, 79, 50, "CPF/CNPJ", 140},
-      {M(dados.enderecoEmitente), 10, 94, 180, "Endereço", 11},
-  };
-  for (const Caixa& c : caixas) {
-    Fonte(canvas, 10, true);
-    mm.DesenharTextoAjustadoEmCaixa(c.valor, AlinharEsquerda, c.x, c.y, c.largura, 6, 10);
-    Fonte(canvas, 10, false);
-    mm.DesenharTexto(c.rotulo, AlinharEsquerda, c.xRotulo, c.y - 4, 0, 0);
-  }
-
-  Fonte(canvas, 10, true);
-  mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
-  // The pen is still the one of width 1 left by the last box.
-  mm.DesenharLinhaHorizontal(110, 115, 80);
-  mm.DesenharTexto("Assinatura", AlinharCentro, 110, 116, 80, 0);
-  if (const std::string pagamento = TextoPagamento(dados); !pagamento.empty()) {
-    // In the free band left of the signature line, inside the frame.
-    Fonte(canvas, 8, false);
-    mm.DesenharTexto(pagamento, AlinharEsquerda, 10, 116, 95, 4);
-    Fonte(canvas, 10, true);
-  }
+  const std::string referente = Referente(canvas, mm, dados, tabela);
+  DesenharCaixas(canvas, mm, dados, referente);
+  DesenharAssinatura(canvas, mm, dados);
   if (tabela) DesenharTabelaItens(mm, dados.itens);
 }
 

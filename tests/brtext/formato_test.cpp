@@ -1,5 +1,7 @@
 #include "brtext/formato.h"
 
+#include "suporte/formato.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -14,12 +16,7 @@ using namespace brtext;
 
 namespace {
 
-ConfiguracaoFormato Ponto() {
-  ConfiguracaoFormato c = ConfiguracaoFormato::Brasileira();
-  c.SeparadorDecimal = ".";
-  c.SeparadorMilhar = ",";
-  return c;
-}
+using suporte::FormatoComPonto;
 
 }  // namespace
 
@@ -90,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(FormatarNumero, OutrasConfiguracoes) {
-  EXPECT_EQ(FormatarNumero("#,##0.00", 1234.5, Ponto()), "1,234.50");
+  EXPECT_EQ(FormatarNumero("#,##0.00", 1234.5, FormatoComPonto()), "1,234.50");
   ConfiguracaoFormato semMilhar = ConfiguracaoFormato::Brasileira();
   semMilhar.SeparadorMilhar = "";
   EXPECT_EQ(FormatarNumero("#,##0.00", 1234567.5, semMilhar), "1234567,50");
@@ -265,9 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(ValorDoTexto, SeparadorPonto) {
-  EXPECT_EQ(ValorDoTexto("1.234,56", Ponto()), 1.23456);
-  EXPECT_EQ(ValorDoTexto("1,234.56", Ponto()), 1234.56);
-  EXPECT_EQ(ValorDoTexto("1.2.3", Ponto()), 0);
+  EXPECT_EQ(ValorDoTexto("1.234,56", FormatoComPonto()), 1.23456);
+  EXPECT_EQ(ValorDoTexto("1,234.56", FormatoComPonto()), 1234.56);
+  EXPECT_EQ(ValorDoTexto("1.2.3", FormatoComPonto()), 0);
   EXPECT_EQ(ValorDoTexto("1.234,56"), 1234.56) << "FormatoPadrao() starts Brazilian";
 }
 
@@ -398,11 +395,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CentavosDoTexto, SeparadorPonto) {
   // With the dot as the decimal separator there is nothing to guess.
-  EXPECT_EQ(CentavosDoTexto("1,234.56", Ponto()), 123456);
-  EXPECT_EQ(CentavosDoTexto("1.500", Ponto()), 150);
-  EXPECT_EQ(CentavosDoTexto("1.005", Ponto()), 101);
-  EXPECT_EQ(CentavosDoTexto("1.234,56", Ponto()), 123);
-  EXPECT_EQ(CentavosDoTexto("1.2.3", Ponto()), 0);
+  EXPECT_EQ(CentavosDoTexto("1,234.56", FormatoComPonto()), 123456);
+  EXPECT_EQ(CentavosDoTexto("1.500", FormatoComPonto()), 150);
+  EXPECT_EQ(CentavosDoTexto("1.005", FormatoComPonto()), 101);
+  EXPECT_EQ(CentavosDoTexto("1.234,56", FormatoComPonto()), 123);
+  EXPECT_EQ(CentavosDoTexto("1.2.3", FormatoComPonto()), 0);
 }
 
 TEST(CentavosDoTexto, IgualAoValorArredondadoComDuasCasas) {
@@ -427,7 +424,7 @@ TEST(FormatarCentavos, Configuracoes) {
   EXPECT_EQ(FormatarCentavos(12345678, br), "123.456,78");
   EXPECT_EQ(FormatarCentavos(INT64_MAX, br), "92.233.720.368.547.758,07");
   EXPECT_EQ(FormatarCentavos(INT64_MIN, br), "-92.233.720.368.547.758,08");
-  EXPECT_EQ(FormatarCentavos(123456789, Ponto()), "1,234,567.89");
+  EXPECT_EQ(FormatarCentavos(123456789, FormatoComPonto()), "1,234,567.89");
   auto estreito = br;
   estreito.SeparadorMilhar = "\u202F";
   estreito.SeparadorDecimal = "\u066B";
@@ -445,7 +442,7 @@ TEST(CentavosDoTexto, OTextoFormatadoVoltaIgual) {
   std::uniform_int_distribution<int> n(0, 30);
   auto estreito = ConfiguracaoFormato::Brasileira();
   estreito.SeparadorMilhar = "\u202F";
-  for (const ConfiguracaoFormato& cfg : {ConfiguracaoFormato::Brasileira(), Ponto(), estreito}) {
+  for (const ConfiguracaoFormato& cfg : {ConfiguracaoFormato::Brasileira(), FormatoComPonto(), estreito}) {
     for (int i = 0; i < 20000; ++i) {
       std::string s(static_cast<std::size_t>(n(gerador)), ' ');
       for (char& ch : s) ch = alfabeto[c(gerador)];

@@ -18,23 +18,26 @@
 #include "brtext/formato.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
-#include "formatobrasileiro.h"
-#include "palavraspdf.h"
-#include "servidorcups.h"
+#include "suporte/formato.h"
+#include "suporte/palavraspdf.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
+#include "suporte/recibos.h"
+#include "suporte/servidorcups.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 
 namespace impressao {
 namespace {
 
-using teste::RespostaDialogo;
-using teste::ServidorCups;
-using teste::Trabalho;
+using suporte::RespostaDialogo;
+using suporte::ServidorCups;
+using suporte::Trabalho;
 
 // The server of scripts/cups-teste when there is one. The tests that never
 // reach a printer run without it too, and with it they also check that no
 // job came.
-class ImpressaoCups : public teste::FormatoBrasileiroTeste {
+class ImpressaoCups : public suporte::FormatoBrasileiroTeste {
  protected:
   void SetUp() override {
     servidor_ = ServidorCups::Abrir(motivo_);
@@ -46,7 +49,7 @@ class ImpressaoCups : public teste::FormatoBrasileiroTeste {
 
   // Runs the print command answering its dialog; true when it printed.
   // The receipt alone, as the window's receipt not booked prints it.
-  bool Imprimir(bool aceitar, std::function<recibo::TRecibo()> dados = teste::DadosDaPagina) {
+  bool Imprimir(bool aceitar, std::function<recibo::TRecibo()> dados = suporte::DadosDaPagina) {
     RespostaDialogo<QPrintDialog> resposta(aceitar);
     bool duasVias = false;
     const bool escolhida = EscolherImpressora(nullptr, duasVias);
@@ -89,13 +92,13 @@ TEST_F(ImpressaoCups, UmaPaginaNaFilaComTituloETextosNoLugar) {
   const QPointF origem(emMm.minimumMargins().left(), emMm.minimumMargins().top());
 
   const QString documento = servidor_->Documento(novos[0].id);
-  EXPECT_EQ(teste::PaginasDoPdf(documento), 1) << documento.toStdString();
+  EXPECT_EQ(suporte::PaginasDoPdf(documento), 1) << documento.toStdString();
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(documento, erro);
+  const auto palavras = suporte::PalavrasDoPdf(documento, erro);
   ASSERT_EQ(erro, "");
   ASSERT_FALSE(palavras.empty());
-  for (const teste::Ancora& a : teste::AncorasDaPagina()) {
-    const teste::Desvio d = teste::DesvioDaAncora(palavras, a, origem.x(), origem.y());
+  for (const suporte::Ancora& a : suporte::AncorasDaPagina()) {
+    const suporte::Desvio d = suporte::DesvioDaAncora(palavras, a, origem.x(), origem.y());
     EXPECT_LE(std::abs(d.dx), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
     EXPECT_LE(std::abs(d.dy), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
   }
@@ -134,55 +137,28 @@ TEST_F(ImpressaoCups, FalhaAoDesenharAindaEntregaAPaginaEPropaga) {
 // The window: "Imprimir" checks the CPF/CNPJ, then prints.
 class JanelaImprime : public ImpressaoCups {
  protected:
+  explicit JanelaImprime(bool casaPropria = false) : janela_(casaPropria) {}
   void SetUp() override {
     ImpressaoCups::SetUp();
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    janela_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    ASSERT_TRUE(janela_.Abrir());
     Campo("edtDestinatario")->setText("JOSÉ");
     Campo("edtValor")->setText("10,00");
   }
-  void TearDown() override {
-    if (janela_) janela_->hide();
-    janela_.reset();
-  }
-  QLineEdit* Campo(const char* nome) {
-    auto* campo = janela_->findChild<QLineEdit*>(nome);
-    EXPECT_NE(campo, nullptr) << nome;
-    return campo;
-  }
-  void ClicarImprimir() {
-    auto* botao = janela_->findChild<QPushButton*>("btnImprimir");
-    ASSERT_NE(botao, nullptr);
-    QTest::mouseClick(botao, Qt::LeftButton);
-  }
+  void TearDown() override { janela_.Fechar(); }
+  QLineEdit* Campo(const char* nome) { return janela_.Campo(nome); }
+  void ClicarImprimir() { janela_.Clicar("btnImprimir"); }
 
-  QTemporaryDir dir_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 // The window with HOME in a folder of the test's own (the PDF's folder).
 class JanelaImprimeLivro : public JanelaImprime {
  protected:
-  void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    JanelaImprime::SetUp();
-  }
-  void TearDown() override {
-    JanelaImprime::TearDown();
-    qputenv("HOME", casaAntiga_);
-  }
-  QString LivroDaJanela() const { return dir_.filePath("recibos.db"); }
+  JanelaImprimeLivro() : JanelaImprime(true) {}
+  QString LivroDaJanela() const { return janela_.Livro(); }
   // Back from a dialog: the headless platform does not activate the window
   // again by itself, and the shortcuts work in the active window.
-  void Ativar() {
-    janela_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
+  void Ativar() { ASSERT_TRUE(janela_.Ativar()); }
 };
 
 TEST_F(JanelaImprime, ImprimirComCpfValidoOuVazioPoeTrabalhoNaFila) {
@@ -236,15 +212,15 @@ class LivroImprime : public JanelaImprimeLivro {
   }
 };
 
-std::vector<std::string> Textos(const std::vector<teste::Palavra>& palavras) {
+std::vector<std::string> Textos(const std::vector<suporte::Palavra>& palavras) {
   std::vector<std::string> t;
   for (const auto& p : palavras) t.push_back(p.texto);
   return t;
 }
 
-std::size_t Contar(const std::vector<teste::Palavra>& palavras, const std::string& texto) {
+std::size_t Contar(const std::vector<suporte::Palavra>& palavras, const std::string& texto) {
   return static_cast<std::size_t>(std::count_if(palavras.begin(), palavras.end(),
-                                                [&](const teste::Palavra& p) { return p.texto == texto; }));
+                                                [&](const suporte::Palavra& p) { return p.texto == texto; }));
 }
 
 TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
@@ -271,7 +247,7 @@ TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
     EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Emitido);
   }
   std::string erro;
-  const auto segunda = teste::PalavrasDoPdf(servidor_->Documento(trabalhos[1].id), erro);
+  const auto segunda = suporte::PalavrasDoPdf(servidor_->Documento(trabalhos[1].id), erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(segunda, "000002"), 1u) << ::testing::PrintToString(Textos(segunda));
   EXPECT_EQ(Contar(segunda, "2.500,10"), 1u);
@@ -293,10 +269,10 @@ TEST_F(LivroImprime, DuasImpressoesNumeradasEPdfComCtrlSEnter) {
   ASSERT_TRUE(repetido.visto);
   ASSERT_TRUE(arquivo.visto);
   // Suggested before a number is taken; saved with the number booked.
-  EXPECT_EQ(sugerido, casa_.filePath("Recibo - JOSÉ.pdf"));
-  const QString salvo = casa_.filePath("Recibo 000003 - JOSÉ.pdf");
+  EXPECT_EQ(sugerido, janela_.Casa("Recibo - JOSÉ.pdf"));
+  const QString salvo = janela_.Casa("Recibo 000003 - JOSÉ.pdf");
   ASSERT_TRUE(QFile::exists(salvo));
-  const auto pdf = teste::PalavrasDoPdf(salvo, erro);
+  const auto pdf = suporte::PalavrasDoPdf(salvo, erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(pdf, "000003"), 1u);
   livro::TLivroRecibos livro(LivroDaJanela());
@@ -333,15 +309,15 @@ TEST_F(LivroImprime, DuasViasNaAbaDoDialogoLembradasNoIni) {
   const auto novos = servidor_->EsperarTrabalhos(antes, 1);
   ASSERT_EQ(novos.size(), 1u);
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  const auto palavras = suporte::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(palavras, "RECIBO"), 2u);
   EXPECT_EQ(Contar(palavras, "000001"), 2u);
   EXPECT_EQ(Contar(palavras, "1ª"), 1u);
   EXPECT_EQ(Contar(palavras, "2ª"), 1u);
-  EXPECT_EQ(teste::PaginasDoPdf(servidor_->Documento(novos[0].id)), 1);
+  EXPECT_EQ(suporte::PaginasDoPdf(servidor_->Documento(novos[0].id)), 1);
   // Remembered beside the window's four keys, and offered the next time.
-  QFile ini(dir_.filePath("recibo.ini"));
+  QFile ini(janela_.Ini());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("DuasVias=1"));
   bool marcadoDepois = false;
@@ -377,7 +353,7 @@ TEST_F(LivroImprime, ReimpressaoDoHistoricoComOMesmoNumero) {
   ASSERT_EQ(novos.size(), 1u);
   EXPECT_EQ(novos[0].nome, "Quarvel Recibo");
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  const auto palavras = suporte::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(palavras, "REIMPRESSÃO"), 1u) << ::testing::PrintToString(Textos(palavras));
   EXPECT_EQ(Contar(palavras, "000001"), 1u);
@@ -407,7 +383,7 @@ TEST_F(LivroImprime, MesmoReciboDeNovoReimprimeONumeroComEnter) {
   const auto novos = servidor_->EsperarTrabalhos(antes, 1);
   ASSERT_EQ(novos.size(), 1u);
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
+  const auto palavras = suporte::PalavrasDoPdf(servidor_->Documento(novos[0].id), erro);
   ASSERT_EQ(erro, "");
   EXPECT_EQ(Contar(palavras, "REIMPRESSÃO"), 1u) << ::testing::PrintToString(Textos(palavras));
   EXPECT_EQ(Contar(palavras, "000001"), 1u);

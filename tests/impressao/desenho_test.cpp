@@ -19,8 +19,9 @@
 #include "impressao/canvasqpainter.h"
 #include "impressao/milimetros.h"
 #include "impressao/recibo.h"
-#include "formatobrasileiro.h"
-#include "palavraspdf.h"
+#include "suporte/formato.h"
+#include "suporte/palavraspdf.h"
+#include "suporte/recibos.h"
 
 namespace impressao {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 constexpr QRgb kSentinela = 0xFFFF00FF;  // never drawn by the receipt
 constexpr QRgb kPreto = 0xFF000000;
 
-class DesenhoReal : public teste::FormatoBrasileiroTeste {
+class DesenhoReal : public suporte::FormatoBrasileiroTeste {
  protected:
   // An image of `ppi` pixels per inch filled with the sentinel colour.
   static QImage Imagem(int largura, int altura, int ppi = 254) {
@@ -93,7 +94,7 @@ TEST_F(DesenhoReal, MolduraELinhasNosPixelsExatos) {
   {
     QPainter painter(&imagem);
     CanvasQPainter canvas(painter);
-    ImprimirRecibo(canvas, teste::DadosDaPagina());
+    ImprimirRecibo(canvas, suporte::DadosDaPagina());
   }
   struct Faixa {
     const char* nome;
@@ -228,14 +229,14 @@ TEST_F(DesenhoReal, PdfComCadaPalavraOndeOLayoutManda) {
     PaginaA4SemMargens(pdf);
     QPainter painter(&pdf);
     CanvasQPainter canvas(painter);
-    ImprimirRecibo(canvas, teste::DadosDaPagina());
+    ImprimirRecibo(canvas, suporte::DadosDaPagina());
   }
   std::string erro;
-  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   ASSERT_FALSE(palavras.empty());
-  for (const teste::Ancora& a : teste::AncorasDaPagina()) {
-    const teste::Desvio d = teste::DesvioDaAncora(palavras, a, 0, 0);
+  for (const suporte::Ancora& a : suporte::AncorasDaPagina()) {
+    const suporte::Desvio d = suporte::DesvioDaAncora(palavras, a, 0, 0);
     EXPECT_LE(std::abs(d.dx), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
     EXPECT_LE(std::abs(d.dy), 0.5) << a.palavra << " em " << a.x << ", " << a.y;
   }
@@ -302,10 +303,10 @@ ExtensoMaisLargo BuscarExtensoMaisLargo(const QFontMetricsF& medida) {
 
 // The words of a PDF that reach into a box: their middle in the band y..y+6
 // mm, some part of them between x and x + largura.
-std::vector<teste::Palavra> PalavrasNaCaixa(const std::vector<teste::Palavra>& palavras,
+std::vector<suporte::Palavra> PalavrasNaCaixa(const std::vector<suporte::Palavra>& palavras,
                                             double x, double y, double largura) {
-  std::vector<teste::Palavra> dentro;
-  for (const teste::Palavra& p : palavras) {
+  std::vector<suporte::Palavra> dentro;
+  for (const suporte::Palavra& p : palavras) {
     const double meioY = (p.yMin + p.yMax) / 2;
     if (meioY > y && meioY < y + 6 && p.xMax > x && p.xMin < x + largura) dentro.push_back(p);
   }
@@ -350,7 +351,7 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
 
   // The fields at their longest: 80 characters of the widest capital (40 for
   // the issuer), and an amount of 18 characters in its box of 25 mm.
-  recibo::TRecibo d = teste::DadosDaPagina();
+  recibo::TRecibo d = suporte::DadosDaPagina();
   d.valorCentavos = 99999999999999;  // "999.999.999.999,99"
   d.valorExtenso = maisLargo.palavras.substr(0, maisLargo.palavras.size() - 3);
   d.pagador = std::string(80, 'W');
@@ -366,7 +367,7 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
   painter.end();
 
   std::string erro;
-  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   struct Caixa {
     const char* nome;
@@ -385,9 +386,9 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
   };
   constexpr double kFolga = 0.2;  // mm: a glyph's box against the device pixels
   for (const Caixa& c : caixas) {
-    const std::vector<teste::Palavra> dentro = PalavrasNaCaixa(palavras, c.x, c.y, c.largura);
+    const std::vector<suporte::Palavra> dentro = PalavrasNaCaixa(palavras, c.x, c.y, c.largura);
     std::string lido;
-    for (const teste::Palavra& p : dentro) {
+    for (const suporte::Palavra& p : dentro) {
       lido += p.texto;
       // Inside the box's inner edges, 1 mm in from its lines, and centred in
       // the band 1 to 5 mm below its top.

@@ -9,11 +9,11 @@
 
 #include "brtext/formato.h"
 #include "canvasgravador.h"
-#include "dadosexemplo.h"
-#include "formatobrasileiro.h"
+#include "suporte/recibos.h"
+#include "suporte/formato.h"
 #include "impressao/comando.h"
 #include "impressao/folha.h"
-#include "palavraspdf.h"
+#include "suporte/palavraspdf.h"
 
 namespace impressao {
 namespace {
@@ -22,12 +22,12 @@ using teste::CanvasGravador;
 using teste::EstadoFonte;
 using teste::Operacao;
 
-class Folha : public teste::FormatoBrasileiroTeste {
+class Folha : public suporte::FormatoBrasileiroTeste {
  protected:
   // At 254 ppi: 10 pixels a millimetre.
   static std::vector<Operacao> SoORecibo() {
     CanvasGravador canvas(254, 254);
-    ImprimirRecibo(canvas, teste::DadosDaPagina());
+    ImprimirRecibo(canvas, suporte::DadosDaPagina());
     return canvas.operacoes;
   }
   // The number and the reprint mark of the receipt drawn.
@@ -37,7 +37,7 @@ class Folha : public teste::FormatoBrasileiroTeste {
   };
   static std::vector<Operacao> Desenhar(const Marcas& marcas, bool duasVias, double altura,
                                         int* vias = nullptr) {
-    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo::TRecibo recibo = suporte::DadosDaPagina();
     recibo.numero = marcas.numero;
     recibo.reimpressao = marcas.reimpressao;
     CanvasGravador canvas(254, 254);
@@ -144,18 +144,18 @@ TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
   {
     QFile saida(arquivo);
     ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    recibo::TRecibo recibo = teste::DadosDaPagina();
+    recibo::TRecibo recibo = suporte::DadosDaPagina();
     recibo.numero = 42;
     recibo.reimpressao = true;
     GravarPdf(saida, recibo, true);
   }
   EXPECT_EQ(PaginaPdf().pageSize().id(), QPageSize::A4);
-  EXPECT_EQ(teste::PaginasDoPdf(arquivo), 1);
+  EXPECT_EQ(suporte::PaginasDoPdf(arquivo), 1);
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const auto palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   auto todas = [&](const std::string& texto) {
-    std::vector<teste::Palavra> achadas;
+    std::vector<suporte::Palavra> achadas;
     for (const auto& p : palavras) {
       if (p.texto == texto) achadas.push_back(p);
     }

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "canvasgravador.h"
-#include "dadosexemplo.h"
-#include "formatobrasileiro.h"
+#include "impressao/textos.h"
+#include "suporte/recibos.h"
+#include "suporte/formato.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/informe.h"
 #include "impressao/recibo.h"
-#include "palavraspdf.h"
+#include "suporte/palavraspdf.h"
 
 namespace impressao {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 using teste::CanvasGravador;
 using teste::Operacao;
 
-class Itens : public teste::FormatoBrasileiroTeste {
+class Itens : public suporte::FormatoBrasileiroTeste {
  protected:
   static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados) {
     CanvasGravador canvas(254, 254);  // 10 px/mm
@@ -33,7 +34,7 @@ class Itens : public teste::FormatoBrasileiroTeste {
     return canvas.operacoes;
   }
   static recibo::TRecibo ComItens(std::vector<recibo::TItem> itens) {
-    recibo::TRecibo d = teste::DadosDaPagina();
+    recibo::TRecibo d = suporte::DadosDaPagina();
     d.itens = std::move(itens);
     d.valorCentavos = recibo::SomaItens(d.itens);
     return d;
@@ -67,7 +68,7 @@ TEST_F(Itens, QueCabemImprimemComoReferenteDigitado) {
   }
   EXPECT_NE(std::find(textos.begin(), textos.end(), "2.070,00"), textos.end());
   EXPECT_NE(std::find(textos.begin(), textos.end(), digitado.referente), textos.end());
-  EXPECT_EQ(std::find(textos.begin(), textos.end(), kReferenteTabela), textos.end());
+  EXPECT_EQ(std::find(textos.begin(), textos.end(), textos::sreferentetabela.Texto()), textos.end());
 }
 
 // Longer than the box at 10 pt, short enough condensed: fitted in the box,
@@ -79,7 +80,7 @@ TEST_F(Itens, CondensadosAntesDaTabela) {
   bool achado = false;
   for (const Operacao& o : Desenhar(ComItens(itens))) {
     if (o.tipo != Operacao::Tipo::Texto) continue;
-    EXPECT_NE(o.texto, kReferenteTabela);
+    EXPECT_NE(o.texto, textos::sreferentetabela.Texto());
     if (o.texto == texto) {
       achado = true;
       EXPECT_LT(o.fonte.esticamento * o.fonte.pontos, 100 * 10) << o;  // condensed or smaller
@@ -107,7 +108,7 @@ TEST_F(Itens, LongosDemaisVaoParaATabelaInteiros) {
     bool conforme = false;
     for (const Operacao& o : ops) {
       if (o.tipo != Operacao::Tipo::Texto) continue;
-      if (o.texto == kReferenteTabela) {
+      if (o.texto == textos::sreferentetabela.Texto()) {
         conforme = true;
         EXPECT_EQ(o.retangulo.topo, 650) << o;  // in the box of "Referente a"
       }
@@ -150,12 +151,12 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
     ImprimirRecibo(canvas, ComItens(itens));
   }
   std::string erro;
-  const std::vector<teste::Palavra> palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   constexpr double kFolga = 0.3;
   std::vector<std::string> descricoes;
   int valores = 0;
-  for (const teste::Palavra& p : palavras) {
+  for (const suporte::Palavra& p : palavras) {
     const double meioY = (p.yMin + p.yMax) / 2;
     if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
     EXPECT_GE(p.xMin, kTabelaItensX - kFolga) << p.texto;

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 #include "canvasgravador.h"
-#include "dadosexemplo.h"
-#include "formatobrasileiro.h"
+#include "suporte/recibos.h"
+#include "suporte/formato.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/comando.h"
 #include "impressao/folha.h"
-#include "palavraspdf.h"
+#include "suporte/palavraspdf.h"
 
 namespace impressao {
 namespace {
@@ -28,7 +28,7 @@ using teste::Operacao;
 constexpr const char* kE2E = "E0000000020261216120012345678901";
 
 recibo::TRecibo ComPagamento(const char* forma, const char* referencia) {
-  recibo::TRecibo r = teste::DadosDaPagina();
+  recibo::TRecibo r = suporte::DadosDaPagina();
   r.formaPagamento = forma;
   r.referenciaPagamento = referencia;
   return r;
@@ -41,7 +41,7 @@ std::vector<Operacao> Recibo(const recibo::TRecibo& r) {
   return canvas.operacoes;
 }
 
-class Pagamento : public teste::FormatoBrasileiroTeste {};
+class Pagamento : public suporte::FormatoBrasileiroTeste {};
 
 TEST(IdPix, FormaDoIdentificadorFimAFim) {
   struct Caso {
@@ -91,7 +91,7 @@ TEST(IdPix, TextoDoPagamentoNoPapel) {
 // 120 mm, 8 pt, clipped at 105 mm; the canvas left as before. Without one,
 // exactly the calls of a receipt that never had a form.
 TEST_F(Pagamento, LinhaAEsquerdaDaAssinaturaUmaChamadaAMais) {
-  const std::vector<Operacao> sem = Recibo(teste::DadosDaPagina());
+  const std::vector<Operacao> sem = Recibo(suporte::DadosDaPagina());
   EXPECT_EQ(Recibo(ComPagamento("", "")), sem);
   for (const auto& [forma, ref] : {std::pair{"PIX", kE2E}, std::pair{"Cheque", "000123"}, std::pair{"Dinheiro", ""}}) {
     SCOPED_TRACE(forma);
@@ -112,7 +112,7 @@ TEST_F(Pagamento, LinhaAEsquerdaDaAssinaturaUmaChamadaAMais) {
 }
 
 TEST_F(Pagamento, CanceladoAtravessaCadaViaPorBaixoEONumeroDaPrevia) {
-  recibo::TRecibo r = teste::DadosDaPagina();
+  recibo::TRecibo r = suporte::DadosDaPagina();
   r.numero = 7;
   r.reimpressao = true;
   CanvasGravador normal(254, 254);
@@ -127,7 +127,7 @@ TEST_F(Pagamento, CanceladoAtravessaCadaViaPorBaixoEONumeroDaPrevia) {
   // 60 pt bold, light grey; all else black and exactly as before.
   const Operacao marca = Operacao::Girado("CANCELADO", 1005, 630, 30, EstadoFonte{"Arial", 60, true}, 0xD0D0D0);
   EXPECT_EQ(b.front(), marca);
-  const std::size_t n = Recibo(teste::DadosDaPagina()).size();
+  const std::size_t n = Recibo(suporte::DadosDaPagina()).size();
   // The second copy begins after the first, its three marks (number, copy,
   // reprint) and the 37 dashes of the cut line.
   const std::size_t segunda = 1 + n + 3 + 37;
@@ -140,7 +140,7 @@ TEST_F(Pagamento, CanceladoAtravessaCadaViaPorBaixoEONumeroDaPrevia) {
   EXPECT_EQ(resto, a);
 
   // A preview's sheet: "Nº (a emitir)" where the number goes.
-  recibo::TRecibo previa = teste::DadosDaPagina();
+  recibo::TRecibo previa = suporte::DadosDaPagina();
   previa.numero = kNumeroAEmitir;
   CanvasGravador canvas(254, 254);
   ImprimirFolha(canvas, previa, false, 287);
@@ -160,7 +160,7 @@ TEST_F(Pagamento, CanceladoClaroELegivelNaImagem) {
     imagem.fill(0xFFFFFFFF);
     QPainter painter(&imagem);
     CanvasQPainter canvas(painter);
-    recibo::TRecibo r = teste::DadosDaPagina();
+    recibo::TRecibo r = suporte::DadosDaPagina();
     r.situacao = situacao;
     ImprimirFolha(canvas, r, false, 287);
     painter.end();
@@ -213,10 +213,10 @@ TEST_F(Pagamento, LinhaDoPixNoPdfNasDuasVias) {
     GravarPdf(saida, r, true);
   }
   std::string erro;
-  const auto palavras = teste::PalavrasDoPdf(arquivo, erro);
+  const auto palavras = suporte::PalavrasDoPdf(arquivo, erro);
   ASSERT_EQ(erro, "");
   auto todas = [&](const std::string& texto) {
-    std::vector<teste::Palavra> achadas;
+    std::vector<suporte::Palavra> achadas;
     for (const auto& p : palavras) {
       if (p.texto == texto) achadas.push_back(p);
     }
@@ -253,7 +253,7 @@ TEST_F(Pagamento, ReimpressaoCanceladaNoPdfUmaMarcaPorVia) {
     {
       QFile saida(arquivo);
       EXPECT_TRUE(saida.open(QIODevice::WriteOnly));
-      recibo::TRecibo r = teste::DadosDaPagina();
+      recibo::TRecibo r = suporte::DadosDaPagina();
       r.numero = 1;
       r.reimpressao = true;
       r.situacao = situacao;

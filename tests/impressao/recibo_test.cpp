@@ -7,8 +7,8 @@
 
 #include "brtext/formato.h"
 #include "canvasgravador.h"
-#include "dadosexemplo.h"
-#include "formatobrasileiro.h"
+#include "suporte/recibos.h"
+#include "suporte/formato.h"
 #include "impressao/recibo.h"
 #include "recibo_nome.h"
 
@@ -20,7 +20,7 @@ using teste::EstadoFonte;
 using teste::Operacao;
 
 // Brazilian settings for every case, whatever the machine's locale.
-class FormatoBrasileiro : public teste::FormatoBrasileiroTeste {
+class FormatoBrasileiro : public suporte::FormatoBrasileiroTeste {
  protected:
   static std::vector<Operacao> Desenhar(const recibo::TRecibo& dados, int ppi = 254) {
     CanvasGravador canvas(ppi, ppi);
@@ -63,7 +63,7 @@ struct CasoLayout {
 class LayoutExato : public FormatoBrasileiro, public ::testing::WithParamInterface<CasoLayout> {};
 
 TEST_P(LayoutExato, CadaElementoNoSeuPixel) {
-  const std::vector<Operacao> feito = Desenhar(teste::DadosDaPagina(), GetParam().ppi);
+  const std::vector<Operacao> feito = Desenhar(suporte::DadosDaPagina(), GetParam().ppi);
   const std::vector<Operacao>& esperado = GetParam().esperado;
   ASSERT_EQ(feito.size(), esperado.size());
   for (std::size_t i = 0; i < feito.size(); ++i) {
@@ -166,7 +166,7 @@ TEST_F(FormatoBrasileiro, ValorComDuasCasasSemMaiusculas) {
 }
 
 TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
-  recibo::TRecibo d = teste::DadosDaPagina();
+  recibo::TRecibo d = suporte::DadosDaPagina();
   d.valorExtenso = "CENTO E DEZ REAIS";
   const std::vector<std::string> textos = Textos(d);
   const std::vector<std::string> esperados = {
@@ -177,12 +177,12 @@ TEST_F(FormatoBrasileiro, CamposEmMaiusculasRotulosComoEscritos) {
 }
 
 TEST_F(FormatoBrasileiro, MinusculasImprimemComoMaiusculas) {
-  recibo::TRecibo maiusculas = teste::DadosDaPagina();
+  recibo::TRecibo maiusculas = suporte::DadosDaPagina();
   maiusculas.pagador = "JOÃO DA SILVA";
   maiusculas.referente = "ALUGUEL DE MARÇO";
   maiusculas.emitente = "MARIA & FILHOS";
   maiusculas.local = "SÃO PAULO";
-  EXPECT_EQ(Desenhar(teste::DadosDaPagina()), Desenhar(maiusculas));
+  EXPECT_EQ(Desenhar(suporte::DadosDaPagina()), Desenhar(maiusculas));
 }
 
 TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
@@ -205,7 +205,7 @@ TEST_F(FormatoBrasileiro, ExtensoSoGanhaMaiusculasASCIIEAsterisco) {
 }
 
 TEST_F(FormatoBrasileiro, ValoresLongosCondensadosOuMenoresRotulosNao) {
-  recibo::TRecibo d = teste::DadosDaPagina();
+  recibo::TRecibo d = suporte::DadosDaPagina();
   d.valorCentavos = 99999999999999;
   d.pagador = std::string(80, 'w');
   const std::vector<Operacao> ops = Desenhar(d);
@@ -220,7 +220,7 @@ TEST_F(FormatoBrasileiro, ValoresLongosCondensadosOuMenoresRotulosNao) {
                                   EstadoFonte{"Arial", 10, true, 89}));
   EXPECT_EQ(ops[8], T("Recebi(emos) de", 100, 150, {100, 150, 400, 190}, 10, false));
   // The rest of the page as before.
-  const std::vector<Operacao> normal = Desenhar(teste::DadosDaPagina());
+  const std::vector<Operacao> normal = Desenhar(suporte::DadosDaPagina());
   ASSERT_EQ(ops.size(), normal.size());
   for (std::size_t i = 9; i < ops.size(); ++i) EXPECT_EQ(ops[i], normal[i]) << "elemento " << i;
 }

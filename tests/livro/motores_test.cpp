@@ -28,7 +28,7 @@
 #include "csv.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
-#include "livro/arquivos.h"
+#include "nucleo/arquivos.h"
 #include "livro/livro.h"
 
 namespace {
@@ -688,7 +688,7 @@ TEST_P(Motores, EmEmissaoDeProcessoQueAcabouViraEmitidoOuInterrompido) {
   }
   auto livro = Abrir();
   const auto meu = livro->Registrar(Exemplo("ESTE PROCESSO"));
-  const auto completo = [](const std::string& saida) { return livro::PdfCompleto(QString::fromStdString(saida)); };
+  const auto completo = [](const std::string& saida) { return nucleo::PdfCompleto(QString::fromStdString(saida)); };
   EXPECT_EQ(livro->RecuperarInterrompidos(completo), 3);
   EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitido);
   EXPECT_EQ(livro->Ler(2)->situacao, Situacao::Interrompido);

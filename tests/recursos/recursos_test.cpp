@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -222,11 +221,3 @@ TEST(IconeAplicacao, ReuneOsSeteTamanhos) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The test list is also read at build time, where there may be no display.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

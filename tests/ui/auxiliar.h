@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "../nucleo/auxiliar.h"
+
 namespace teste {
 
 // Runs `acao`, closing with OK every message box that opens meanwhile, and
@@ -67,19 +69,6 @@ inline QStringList ResponderCaixas(const std::function<void()>& acao, QStringLis
   return ResponderCaixas(acao, [&botoes](int, QMessageBox&) {
     return botoes.isEmpty() ? QString() : botoes.takeFirst();
   });
-}
-
-// A file's bytes, or "<sem arquivo>".
-inline std::string Conteudo(const QString& caminho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly)) return "<sem arquivo>";
-  return f.readAll().toStdString();
-}
-
-inline bool Escrever(const QString& caminho, std::string_view dados) {
-  QFile f(caminho);
-  return f.open(QIODevice::WriteOnly) &&
-         f.write(dados.data(), static_cast<qint64>(dados.size())) == static_cast<qint64>(dados.size());
 }
 
 }  // namespace teste

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
@@ -17,16 +18,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "auxiliar.h"
 #include "i18n/mensagens.h"
+#include "impressao/comando.h"
 #include "livro/livro.h"
+#include "ui/acoes.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 
@@ -403,3 +410,127 @@ TEST_F(CancelamentoNaJanela, EmitentesDoLivroCompletamCpfEEndereco) {
 
 }  // namespace
 
+
+// "Configurações": reached by the Preferences key from a field of the main
+// window and by the history's button, and one setting with the print
+// dialog's "Duas vias por folha" tab, either way round.
+TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
+  // GIVEN no choice yet. WHEN the Preferences key in a field: the dialog,
+  // unchecked; checked and confirmed, it is in the file at once.
+  const QList<QKeySequence> teclas = ui::TeclasPreferencias();
+  ASSERT_FALSE(teclas.isEmpty());
+  const QKeyCombination preferencias = teclas.first()[0];
+  bool desmarcado = false;
+  Responder<QDialog> marcar(
+      [&](QDialog& d) {
+        auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
+        if (vias == nullptr) return false;
+        desmarcado = !vias->isChecked();
+        QTest::keyClick(vias, Qt::Key_Space);
+        return true;
+      },
+      QStringLiteral("dlgConfiguracoes"));
+  QTest::keyClick(Campo("edtDestinatario"), preferencias.key(), preferencias.keyboardModifiers());
+  ASSERT_TRUE(marcar.visto) << "the Preferences key opened no settings dialog";
+  EXPECT_TRUE(desmarcado);
+  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_EQ(Campo("edtDestinatario")->text(), "") << "the key reached the field";
+
+  // THEN the print dialog's tab shows it checked; unchecked there and the
+  // receipt printed, the settings dialog shows it unchecked.
+  Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  Campo("edtValor")->setText("100");
+  impressao::Impressora().setOutputFileName(casa_.filePath("impresso.pdf"));
+  bool marcadoNaImpressao = false;
+  Responder<QPrintDialog> imprimir([&](QPrintDialog& d) {
+    auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
+    if (vias == nullptr) return false;
+    marcadoNaImpressao = vias->isChecked();
+    vias->setChecked(false);
+    return true;
+  });
+  Ativar(janela_.get());
+  QTest::mouseClick(janela_->findChild<QPushButton*>("btnImprimir"), Qt::LeftButton);
+  ASSERT_TRUE(imprimir.visto);
+  EXPECT_TRUE(marcadoNaImpressao);
+  // To the file, or to the queue the dialog chose where a print server offers one.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=0") != std::string::npos; }, 3000));
+
+  // From the history's button, over the history window; Cancelar keeps the file.
+  Ativar(janela_.get());
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  auto* botao = recibos->findChild<QPushButton*>("btnConfiguracoes");
+  ASSERT_NE(botao, nullptr);
+  EXPECT_EQ(botao->text(), "Configurações");
+  bool marcadoDepois = true;
+  QWidget* sobre = nullptr;
+  Responder<QDialog> ver(
+      [&](QDialog& d) {
+        marcadoDepois = d.findChild<QCheckBox*>("chkDuasVias")->isChecked();
+        sobre = d.parentWidget();
+        d.findChild<QCheckBox*>("chkDuasVias")->setChecked(true);
+        return false;
+      },
+      QStringLiteral("dlgConfiguracoes"));
+  const std::string antes = teste::Conteudo(dir_.filePath("recibo.ini"));
+  QTest::mouseClick(botao, Qt::LeftButton);
+  ASSERT_TRUE(ver.visto);
+  EXPECT_FALSE(marcadoDepois) << "the print dialog's choice did not reach the settings dialog";
+  EXPECT_EQ(sobre, recibos);
+  EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
+  EXPECT_EQ(teste::Conteudo(dir_.filePath("recibo.ini")), antes);
+}
+
+// Each button of both windows shows its command: caption and tooltip as the
+// action has them, enabled with it, and a click triggers it.
+TEST_F(CancelamentoNaJanela, BotoesMostramSuasAcoes) {
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  const struct {
+    QWidget* janela;
+    const char* botao;
+    const char* acao;
+  } casos[] = {
+      {janela_.get(), "btnImprimir", "acaoImprimir"},     {janela_.get(), "btnSair", "acaoSair"},
+      {janela_.get(), "btnRecibos", "acaoRecibos"},       {janela_.get(), "btnSalvarPdf", "acaoSalvarPdf"},
+      {janela_.get(), "btnNovoRecibo", "acaoNovoRecibo"}, {janela_.get(), "btnVisualizar", "acaoVisualizar"},
+      {recibos, "btnReimprimir", "acaoReimprimir"},       {recibos, "btnExportarCsv", "acaoExportarCsv"},
+      {recibos, "btnFechar", "acaoFechar"},               {recibos, "btnCancelarRecibo", "acaoCancelarRecibo"},
+      {recibos, "btnCorrigir", "acaoCorrigir"},           {recibos, "btnEmitirDeNovo", "acaoEmitirDeNovo"},
+      {recibos, "btnInformeAnual", "acaoInformeAnual"},   {recibos, "btnCopiarLivro", "acaoCopiarLivro"},
+      {recibos, "btnConfiguracoes", "acaoConfiguracoes"},
+  };
+  for (const auto& c : casos) {
+    auto* botao = c.janela->findChild<QPushButton*>(c.botao);
+    auto* acao = c.janela->findChild<QAction*>(c.acao);
+    ASSERT_NE(botao, nullptr) << c.botao;
+    ASSERT_NE(acao, nullptr) << c.acao;
+    if (!botao->text().isEmpty()) {
+      EXPECT_EQ(botao->text(), acao->text()) << c.botao;
+    }
+    EXPECT_EQ(botao->isEnabled(), acao->isEnabled()) << c.botao;
+    if (!botao->toolTip().isEmpty()) {
+      EXPECT_EQ(botao->toolTip(), acao->toolTip()) << c.botao;
+    }
+  }
+  // The tooltips name the keys the actions have.
+  EXPECT_EQ(janela_->findChild<QPushButton*>("btnRecibos")->toolTip(), "Recibos emitidos (Ctrl+H)");
+  EXPECT_EQ(janela_->findChild<QPushButton*>("btnVisualizar")->toolTip(),
+            "Visualizar o recibo antes de emitir (Ctrl+P)");
+  EXPECT_TRUE(janela_->findChild<QPushButton*>("btnVisualizar")->text().isEmpty());  // a glyph only
+  // Disabled with its action (no receipt to cancel in an empty book), and
+  // enabled again with it.
+  auto* cancelar = recibos->findChild<QAction*>("acaoCancelarRecibo");
+  auto* botao = recibos->findChild<QPushButton*>("btnCancelarRecibo");
+  cancelar->setEnabled(false);
+  EXPECT_FALSE(botao->isEnabled());
+  cancelar->setEnabled(true);
+  EXPECT_TRUE(botao->isEnabled());
+  // A click triggers the action.
+  QSignalSpy disparos(recibos->findChild<QAction*>("acaoFechar"), &QAction::triggered);
+  QTest::mouseClick(recibos->findChild<QPushButton*>("btnFechar"), Qt::LeftButton);
+  EXPECT_EQ(disparos.count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return janela_->findChild<ui::TformRecibos*>("formRecibos") == nullptr; }, 2000));
+}

@@ -23,8 +23,8 @@
 #include <unistd.h>
 
 #include "auxiliar.h"
-#include "ui/arquivoini.h"
-#include "ui/configuracao.h"
+#include "nucleo/arquivoini.h"
+#include "nucleo/configuracao.h"
 #include "ui/formprincipal.h"
 
 using namespace std::string_literals;
@@ -280,7 +280,7 @@ TEST(Configuracao, PadroesInstaladosValemEnquantoOUsuarioNaoTemOsSeus) {
   const QString doUsuario = dir.filePath("config/recibo.ini");
   ASSERT_TRUE(QDir(dir.path()).mkpath("instalado"));
   ASSERT_TRUE(teste::Escrever(padroes, "[Config]\nLocal=PADRAO\nEmitente=FIRMA\n"));
-  const ui::TLocalConfiguracao local{dir.filePath("config"), doUsuario, padroes};
+  const nucleo::TLocalConfiguracao local{dir.filePath("config"), doUsuario, padroes};
   {
     ui::TformPrincipal w(local);
     EXPECT_EQ(Texto(w, "edtLocal"), "PADRAO");
@@ -298,39 +298,6 @@ TEST(Configuracao, PadroesInstaladosValemEnquantoOUsuarioNaoTemOsSeus) {
   ui::TformPrincipal w(local);
   EXPECT_EQ(Texto(w, "edtLocal"), "PADRAO");
   EXPECT_EQ(Texto(w, "edtEmitente"), "EU");
-}
-
-// The settings object: read once, so that a change on disk after the start
-// is not taken in; an option that cannot be written at once is kept and
-// written with the rest, beside whatever else the file holds.
-TEST(ObjetoConfiguracao, LidoUmaVezOpcaoQueNaoGravaFicaParaAProximaGravacao) {
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("recibo.ini");
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Outra]\nX=1\n[Config]\nLocal=RIO\nDuasVias=1\n"));
-  ui::TConfiguracao configuracao(ui::LocalConfiguracaoNoArquivo(arquivo));
-  configuracao.Ler();
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
-  EXPECT_EQ(configuracao.Texto("Local"), "RIO");
-  EXPECT_EQ(configuracao.Texto("DuasVias", "0"), "1");
-  EXPECT_EQ(configuracao.Texto("PastaPDF"), "");        // read, and missing
-  EXPECT_EQ(configuracao.Texto("Nenhuma", "x"), "x");   // never read
-
-  // A folder where the file should be: nothing can be written, and nothing
-  // is said yet.
-  ASSERT_TRUE(QFile::remove(arquivo));
-  ASSERT_TRUE(QDir(dir.path()).mkdir("recibo.ini"));
-  configuracao.Definir("DuasVias", "0");
-  configuracao.GravarSePossivel();
-  EXPECT_EQ(configuracao.Texto("DuasVias"), "0");
-  EXPECT_THROW(configuracao.Gravar(), ui::TErroArquivo);
-
-  // Once it can be written, the option goes with the next writing, after
-  // what the file holds by then.
-  ASSERT_TRUE(QDir(dir.path()).rmdir("recibo.ini"));
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
-  configuracao.Definir("Local", "SANTOS");
-  configuracao.Gravar();
-  EXPECT_EQ(teste::Conteudo(arquivo), "[Config]\nLocal=SANTOS\nDuasVias=0\n");
 }
 
 }  // namespace

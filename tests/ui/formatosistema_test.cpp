@@ -19,7 +19,7 @@
 #include "brtext/formato.h"
 #include "brtext/texto.h"
 #include "impressao/recibo.h"
-#include "ui/formatosistema.h"
+#include "nucleo/formatosistema.h"
 #include "ui/formprincipal.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST_F(FormatoDoSistema, ValorPalavrasPapelEDataEmPortugues) {
   };
   for (const CasoLocale& c : casos) {
     SCOPED_TRACE(c.locale);
-    ui::CarregarFormatoDoSistema(QLocale(QString::fromLatin1(c.locale)));
+    nucleo::CarregarFormatoDoSistema(QLocale(QString::fromLatin1(c.locale)));
     QTemporaryDir dir;
     ui::TformPrincipal janela(dir.filePath("recibo.ini"));
     janela.show();
@@ -122,7 +122,7 @@ TEST_F(FormatoDoSistema, SoOPortuguesDoSistemaEhUsado) {
   for (const Caso c : {Caso{"C", "pt_BR"}, Caso{"en_US", "pt_BR"}, Caso{"de_DE", "pt_BR"},
                        Caso{"fr_FR", "pt_BR"}, Caso{"de_CH", "pt_BR"}, Caso{"ja_JP", "pt_BR"},
                        Caso{"pt_PT", "pt_PT"}, Caso{"pt_BR", "pt_BR"}, Caso{"pt_AO", "pt_AO"}}) {
-    EXPECT_EQ(ui::LocaleDosFormatos(QLocale(QString::fromLatin1(c.locale))).name(),
+    EXPECT_EQ(nucleo::LocaleDosFormatos(QLocale(QString::fromLatin1(c.locale))).name(),
               QString::fromLatin1(c.escolhido))
         << c.locale;
   }
@@ -138,7 +138,7 @@ TEST_F(FormatoDoSistema, SeparadoresDeVariosBytesDoLocale) {
   for (const Caso c : {Caso{"pt_PT", "1\u00A0234\u00A0567,50"}, Caso{"fr_FR", "1\u202F234\u202F567,50"},
                        Caso{"de_CH", "1\u2019234\u2019567.50"}, Caso{"en_US", "1,234,567.50"},
                        Caso{"pt_BR", "1.234.567,50"}}) {
-    const brtext::ConfiguracaoFormato f = ui::FormatoDoLocale(QLocale(QString::fromLatin1(c.locale)));
+    const brtext::ConfiguracaoFormato f = nucleo::FormatoDoLocale(QLocale(QString::fromLatin1(c.locale)));
     EXPECT_EQ(brtext::FormatarNumero("#,##0.00", 1234567.5, f), c.escrito) << c.locale;
     EXPECT_EQ(brtext::ValorDoTexto(c.escrito, f), 1234567.5) << c.locale;
   }
@@ -157,7 +157,7 @@ TEST(OrdemDaData, OrdemESeparadorDoPadrao) {
                        Caso{"d.M.yyyy", "dmy", u'.'}, Caso{"MM/dd", "mdy", u'/'},
                        Caso{"", "dmy", u'/'}, Caso{"yyyy\u5e74M\u6708d\u65e5", "ymd", u'/'},
                        Caso{"dd\u2009MM\u2009yyyy", "dmy", u'\u2009'}}) {
-    const ui::TOrdemData r = ui::OrdemDaData(QString::fromUtf8(c.padrao));
+    const nucleo::TOrdemData r = nucleo::OrdemDaData(QString::fromUtf8(c.padrao));
     EXPECT_EQ(r.ordem, QString::fromLatin1(c.ordem)) << c.padrao;
     EXPECT_EQ(r.separador, QChar(c.separador)) << c.padrao;
   }

@@ -43,13 +43,13 @@
 #include "../impressao/canvasgravador.h"
 #include "../livro/csv.h"
 #include "i18n/mensagens.h"
-#include "livro/arquivos.h"
+#include "nucleo/arquivos.h"
 #include "impressao/recibo.h"
 #include "livro/livro.h"
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
-#include "ui/saida.h"
+#include "nucleo/saida.h"
 
 namespace {
 
@@ -555,7 +555,7 @@ TEST(LivroEDisco, PdfQueNaoCabeNaoFicaNemEEmitido) {
   // With room, the same run gives a whole PDF, issued.
   const QString outro = dir.filePath("Recibo 000002 - PAGADOR.pdf");
   EXPECT_EQ(Rodar(QStringLiteral(RECIBO_LIVRO_SAIDA), {"pdf", livro, outro, "0"}, &codigo).trimmed(), "ok 2");
-  EXPECT_TRUE(livro::PdfCompleto(outro));
+  EXPECT_TRUE(nucleo::PdfCompleto(outro));
   EXPECT_EQ(conferir.Ler(2)->situacao, livro::Situacao::Emitido);
 }
 
@@ -565,7 +565,7 @@ TEST_F(LivroNaJanela, AspasNoPagadorDaoUmArquivoESemLivroSemNumero) {
   Campo("edtDestinatario")->setText("JOSÉ \"ZEZINHO\" DA SILVA");
   EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"));
   const QString pdf = casa_.filePath("Recibo 000001 - JOSÉ 'ZEZINHO' DA SILVA.pdf");
-  EXPECT_TRUE(livro::PdfCompleto(pdf));
+  EXPECT_TRUE(nucleo::PdfCompleto(pdf));
   EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
   {
     livro::TLivroRecibos livro(Livro());
@@ -584,7 +584,7 @@ TEST_F(LivroNaJanela, AspasNoPagadorDaoUmArquivoESemLivroSemNumero) {
   });
   EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - BIA.pdf"));
   EXPECT_TRUE(pergunta.visto);
-  EXPECT_TRUE(livro::PdfCompleto(casa_.filePath("Recibo - BIA.pdf")));
+  EXPECT_TRUE(nucleo::PdfCompleto(casa_.filePath("Recibo - BIA.pdf")));
   QSqlQuery(outra).exec("ROLLBACK");
   outra.close();
   outra = QSqlDatabase();
@@ -658,7 +658,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   livro.Registrar(r);
   livro.Registrar(r);
   const QString csv = casa_.filePath("lista.csv");
-  EXPECT_EQ(ui::ExportarCsvConferido(livro, csv, {}), 2);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}), 2);
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(csv).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -679,7 +679,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
     QSqlDatabase::removeDatabase("muitos");
   }
   int chamadas = 0;
-  EXPECT_EQ(ui::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
   EXPECT_EQ(chamadas, 1);
   EXPECT_FALSE(QFile::exists(csv));
   EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);

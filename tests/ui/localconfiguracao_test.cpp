@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "auxiliar.h"
-#include "ui/localconfiguracao.h"
+#include "nucleo/localconfiguracao.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(LocalConfiguracao, AoLadoDoExecutavelNaPastaDoUsuarioOuComPadroesInstalados
       {"/usr/bin", "", "/usr/bin/recibo.ini", ""},
   };
   for (const auto& c : casos) {
-    const ui::TLocalConfiguracao local = ui::LocalConfiguracao(c.pastaExecutavel, c.pastaUsuario);
+    const nucleo::TLocalConfiguracao local = nucleo::LocalConfiguracao(c.pastaExecutavel, c.pastaUsuario);
     EXPECT_EQ(local.arquivo, c.arquivo) << c.pastaExecutavel.toStdString();
     EXPECT_EQ(local.padroes, c.padroes) << c.pastaExecutavel.toStdString();
     EXPECT_EQ(local.pasta, QFileInfo(c.arquivo).path()) << c.pastaExecutavel.toStdString();

@@ -20,8 +20,8 @@
 #include <algorithm>
 
 #include "brtext/texto.h"
-#include "numalinha.h"
-#include "ui/formatosistema.h"
+#include "nucleo/numalinha.h"
+#include "nucleo/formatosistema.h"
 
 namespace ui {
 namespace {
@@ -36,7 +36,7 @@ QString Maiusculas(const QString& texto) {
 // as it is (shared, not copied).
 QString NumaLinha(const QString& texto) {
   if (!texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n'))) return texto;
-  return TextoNumaLinha<QString>(texto, false);
+  return nucleo::TextoNumaLinha<QString>(texto, false);
 }
 
 // A validator that never refuses and hands back the text as the field keeps
@@ -288,7 +288,7 @@ TDataEdit::TDataEdit(QWidget* pai) : QDateEdit(pai) {
   // calendar's month and day names come from the same locale.
   const QLocale local;
   setLocale(local);
-  const auto [ordem, separador] = OrdemDaData(local.dateFormat(QLocale::ShortFormat));
+  const auto [ordem, separador] = nucleo::OrdemDaData(local.dateFormat(QLocale::ShortFormat));
   separador_ = separador;
   QStringList partes;
   for (const QChar c : ordem) {

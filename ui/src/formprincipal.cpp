@@ -2,16 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QShortcut>
 #include <QStringListModel>
 #include <QCoreApplication>
 #include <QDate>
@@ -28,7 +24,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -45,12 +40,16 @@
 #include "recibo_nome.h"
 #include "recursos/imagens.h"
 #include "ui/campos.h"
-#include "ui/configuracao.h"
+#include "nucleo/configuracao.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
 #include "ui/itens.h"
+#include "ui/acoes.h"
+#include "ui/configuracoes.h"
+#include "ui/formapagamento.h"
+#include "ui/textosjanelas.h"
 #include "impressao/recibo.h"
 
 namespace ui {
@@ -133,16 +132,39 @@ const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
   return tamanhoCerto ? i18n::mensagens::scpfdigitos : i18n::mensagens::scpftamanho;
 }
 
+// A small glyph drawn once: a page with a magnifier (the preview), or a
+// short text ("R$", the payment form).
+QIcon Glifo(bool lupa) {
+  QPixmap imagem(16, 16);
+  imagem.fill(Qt::transparent);
+  QPainter p(&imagem);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+  if (lupa) {
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 0.5, 9, 12));
+    p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
+    p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
+  } else {
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("R$"));
+  }
+  return QIcon(imagem);
+}
+
 }  // namespace
 
 TformPrincipal::TformPrincipal(QString arquivoConfiguracao, QWidget* pai)
-    : TformPrincipal(arquivoConfiguracao.isEmpty() ? LocalConfiguracaoDoPrograma()
-                                                   : LocalConfiguracaoNoArquivo(arquivoConfiguracao),
+    : TformPrincipal(arquivoConfiguracao.isEmpty() ? nucleo::LocalConfiguracaoDoPrograma()
+                                                   : nucleo::LocalConfiguracaoNoArquivo(arquivoConfiguracao),
                      pai) {}
 
-TformPrincipal::TformPrincipal(TLocalConfiguracao local, QWidget* pai)
+TformPrincipal::TformPrincipal(nucleo::TLocalConfiguracao local, QWidget* pai)
     : QWidget(pai),
-      configuracao_(std::make_unique<TConfiguracao>(std::move(local))),
+      configuracao_(std::make_unique<nucleo::TConfiguracao>(std::move(local))),
       emissor_(std::make_unique<TEmissor>(*configuracao_)) {
   if (formPrincipal == nullptr) formPrincipal = this;
   CriarControles();
@@ -179,6 +201,34 @@ void TformPrincipal::CriarControles() {
     controle->setObjectName(QString::fromLatin1(definicao.nome));
     controle->setGeometry(definicao.esquerda, definicao.topo, definicao.largura, definicao.altura);
   }
+  BuscarControles();
+  btnImprimir->setDefault(true);
+
+  CriarAcoes();
+  CriarControlesLivro();
+  CriarControlesPagamento();
+  NomearControles();
+
+  for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
+    setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
+
+  connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
+  edtValor->installEventFilter(this);
+  edtCPF->installEventFilter(this);
+  connect(lblPropaganda, &TLabelClicavel::clicado, this, &TformPrincipal::lblPropagandaClick);
+  connect(lblPropaganda, &TLabelClicavel::mouseEntrou, this, &TformPrincipal::lblPropagandaMouseEnter);
+  connect(lblPropaganda, &TLabelClicavel::mouseSaiu, this, &TformPrincipal::lblPropagandaMouseLeave);
+  connect(Image1, &TLabelClicavel::clicado, this, &TformPrincipal::Image1Click);
+
+  // Centred on the screen.
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(tela->availableGeometry().center());
+    move(r.topLeft());
+  }
+}
+
+void TformPrincipal::BuscarControles() {
   edtLocal = Filho<TEditMaiusculas>(*this, "edtLocal");
   edtDestinatario = Filho<TEditMaiusculas>(*this, "edtDestinatario");
   edtEndDestinatario = Filho<TEditMaiusculas>(*this, "edtEndDestinatario");
@@ -199,36 +249,10 @@ void TformPrincipal::CriarControles() {
   btnNovoRecibo = Filho<QPushButton>(*this, "btnNovoRecibo");
   btnVisualizar = Filho<QPushButton>(*this, "btnVisualizar");
   lblUltimoRecibo = Filho<QLabel>(*this, "lblUltimoRecibo");
-  btnImprimir->setDefault(true);
-
-  CriarControlesLivro();
-  CriarControlesPagamento();
-  NomearControles();
-
-  for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
-    setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
-
-  connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
-  edtValor->installEventFilter(this);
-  edtCPF->installEventFilter(this);
-  connect(btnImprimir, &QPushButton::clicked, this, [this] { Protegido([this] { btnImprimirClick(); }); });
-  connect(btnSair, &QPushButton::clicked, this, &TformPrincipal::btnSairClick);
-  connect(lblPropaganda, &TLabelClicavel::clicado, this, &TformPrincipal::lblPropagandaClick);
-  connect(lblPropaganda, &TLabelClicavel::mouseEntrou, this, &TformPrincipal::lblPropagandaMouseEnter);
-  connect(lblPropaganda, &TLabelClicavel::mouseSaiu, this, &TformPrincipal::lblPropagandaMouseLeave);
-  connect(Image1, &TLabelClicavel::clicado, this, &TformPrincipal::Image1Click);
-
-  // Centred on the screen.
-  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-    QRect r(QPoint(0, 0), size());
-    r.moveCenter(tela->availableGeometry().center());
-    move(r.topLeft());
-  }
 }
 
 QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
                                        TEstiloBotao*& estiloBotoes) {
-  const QString texto = QString::fromUtf8(definicao.texto);
   switch (definicao.tipo) {
     case TTipoControle::Edit: {
       auto* e = new TEditMaiusculas(this);
@@ -243,32 +267,15 @@ QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
       connect(e, &QLineEdit::returnPressed, this, [this, e] {
         // Enter on an open list of completions only chooses one.
         if (const QCompleter* c = e->completer(); c != nullptr && c->popup()->isVisible()) return;
-        Protegido([this] { btnImprimirClick(); });
+        acaoImprimir_->trigger();
       });
       return e;
     }
-    case TTipoControle::Rotulo: {
-      auto* l = new QLabel(texto, this);
-      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      return l;
-    }
-    case TTipoControle::Legenda: {
-      auto* l = new TLabelClicavel(this);
-      l->setText(texto);
-      l->setAlignment(Qt::AlignCenter);
-      l->setCursor(Qt::PointingHandCursor);
-      QFont negrito = font();
-      negrito.setBold(true);
-      l->setFont(negrito);
-      return l;
-    }
-    case TTipoControle::Imagem: {
-      auto* l = new TLabelClicavel(this);
-      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // own size, from the corner
-      l->setPixmap(QPixmap(QString::fromUtf8(definicao.imagem)));
-      l->setCursor(Qt::PointingHandCursor);
-      return l;
-    }
+    case TTipoControle::Rotulo:
+    case TTipoControle::Legenda:
+    case TTipoControle::Imagem:
+    case TTipoControle::Aviso:
+      return CriarRotulo(definicao);
     case TTipoControle::Linha: {
       auto* f = new QFrame(this);
       f->setFrameShape(QFrame::HLine);
@@ -279,35 +286,60 @@ QWidget* TformPrincipal::CriarControle(const TDefinicaoControle& definicao,
       // Not a tab stop: Tab goes from the last field to its buttons.
       return new QWidget(this);
     }
-    case TTipoControle::Aviso: {
-      auto* l = new QLabel(this);
-      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      QFont negrito = font();
-      negrito.setBold(true);
-      l->setFont(negrito);
-      return l;
-    }
     case TTipoControle::Data:
       return new TDataEdit(this);
-    case TTipoControle::Botao: {
-      auto* b = new QPushButton(texto, Filho<QWidget>(*this, "pnlBotoes"));
-      if (*definicao.imagem != '\0') {
-        // A proxy over the application's style, owned by the window.
-        if (estiloBotoes == nullptr) {
-          estiloBotoes = new TEstiloBotao();
-          estiloBotoes->setParent(this);
-        }
-        b->setIcon(recursos::GlifoBotao(QString::fromUtf8(definicao.imagem)));
-        b->setIconSize(QSize(16, 16));
-        b->setStyle(estiloBotoes);
-      }
-      if (*definicao.dica != '\0') b->setToolTip(QString::fromUtf8(definicao.dica));
-      // Enter on a focused button presses that button, as on any desktop.
-      b->setAutoDefault(true);
-      return b;
-    }
+    case TTipoControle::Botao:
+      return CriarBotao(definicao, estiloBotoes);
   }
   throw std::logic_error(definicao.nome);
+}
+
+QWidget* TformPrincipal::CriarRotulo(const TDefinicaoControle& definicao) {
+  auto* l = definicao.tipo == TTipoControle::Legenda || definicao.tipo == TTipoControle::Imagem
+                ? new TLabelClicavel(this)
+                : new QLabel(this);
+  QFont negrito = font();
+  negrito.setBold(true);
+  switch (definicao.tipo) {
+    case TTipoControle::Legenda:
+      l->setText(QString::fromUtf8(definicao.texto));
+      l->setAlignment(Qt::AlignCenter);
+      l->setCursor(Qt::PointingHandCursor);
+      l->setFont(negrito);
+      break;
+    case TTipoControle::Imagem:
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // own size, from the corner
+      l->setPixmap(QPixmap(QString::fromUtf8(definicao.imagem)));
+      l->setCursor(Qt::PointingHandCursor);
+      break;
+    case TTipoControle::Aviso:
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      l->setFont(negrito);
+      break;
+    default:
+      l->setText(QString::fromUtf8(definicao.texto));
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      break;
+  }
+  return l;
+}
+
+QWidget* TformPrincipal::CriarBotao(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes) {
+  // Its text, tooltip and what it does come from its action (CriarAcoes).
+  auto* b = new QPushButton(QString::fromUtf8(definicao.texto), Filho<QWidget>(*this, "pnlBotoes"));
+  if (*definicao.imagem != '\0') {
+    // A proxy over the application's style, owned by the window.
+    if (estiloBotoes == nullptr) {
+      estiloBotoes = new TEstiloBotao();
+      estiloBotoes->setParent(this);
+    }
+    b->setIcon(recursos::GlifoBotao(QString::fromUtf8(definicao.imagem)));
+    b->setIconSize(QSize(16, 16));
+    b->setStyle(estiloBotoes);
+  }
+  // Enter on a focused button presses that button, as on any desktop.
+  b->setAutoDefault(true);
+  return b;
 }
 
 void TformPrincipal::FormCreate() {
@@ -324,27 +356,29 @@ void TformPrincipal::FormCreate() {
 void TformPrincipal::LerConfiguracao() {
   configuracao_->Ler();
   // Values from the file are kept whole, past the typing limits.
-  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Emitente")));
-  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->Texto("CPF/CNPJ")));
-  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Texto("Local")));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->Texto("Endereço")));
+  edtEmitente->AtribuirInteiro(DeUtf8(configuracao_->Emitente()));
+  edtCPF->AtribuirInteiro(DeUtf8(configuracao_->CpfCnpj()));
+  edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Local()));
+  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->EnderecoEmitente()));
   // The last payment form used, when it is one of ours.
-  formaPagamento_.clear();
-  const std::string forma = configuracao_->Texto("FormaPagamento");
+  rascunho_.formaPagamento.clear();
+  const std::string forma = configuracao_->FormaPagamento();
   for (const char* f : recibo::kFormasPagamento) {
-    if (forma == f) formaPagamento_ = forma;
+    if (forma == f) rascunho_.formaPagamento = forma;
   }
   AtualizarAcaoPagamento();
 }
 
 void TformPrincipal::GravarConfiguracao() {
-  configuracao_->Definir("Local", Utf8(edtLocal->text()));
-  configuracao_->Definir("Emitente", Utf8(edtEmitente->text()));
-  configuracao_->Definir("CPF/CNPJ", Utf8(edtCPF->text()));
-  configuracao_->Definir("Endereço", Utf8(edtEnderecoEmitente->text()));
+  configuracao_->DefinirLocal(Utf8(edtLocal->text()));
+  configuracao_->DefinirEmitente(Utf8(edtEmitente->text()));
+  configuracao_->DefinirCpfCnpj(Utf8(edtCPF->text()));
+  configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
   // Kept once a form was chosen, as the other options are: the file of a
   // user who never chose one stays as it was.
-  if (formaPagamento_ != configuracao_->Texto("FormaPagamento")) configuracao_->Definir("FormaPagamento", formaPagamento_);
+  if (rascunho_.formaPagamento != configuracao_->FormaPagamento()) {
+    configuracao_->DefinirFormaPagamento(rascunho_.formaPagamento);
+  }
   configuracao_->Gravar();
 }
 
@@ -397,8 +431,8 @@ bool TformPrincipal::CPFAceito() {
     // The field keeps saying why (its accessible description) until it is
     // changed, for a screen reader that comes back to it after the box.
     edtCPF->setAccessibleDescription(DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto())));
-    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME),
-                      QStringLiteral("CPF/CNPJ inválido"), QMessageBox::Ok, this);
+    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME), textos::Texto(textos::scpfinvalido),
+                      QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
     return false;
@@ -467,7 +501,7 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   r.enderecoPagador = Utf8(edtEndDestinatario->text());
   r.valorExtenso = Utf8(edtValorExtenso->text());
   r.referente = Utf8(edtReferente->text());
-  r.itens = itens_;
+  r.itens = rascunho_.itens;
   r.emitente = Utf8(edtEmitente->text());
   r.cpfCnpj = Utf8(edtCPF->text());
   r.enderecoEmitente = Utf8(edtEnderecoEmitente->text());
@@ -475,9 +509,9 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   const TformPrincipal* principal = formPrincipal != nullptr ? formPrincipal : this;
   r.local = Utf8(principal->edtLocal->text());
   r.data = Utf8(principal->dtpData->date().toString(Qt::ISODate));
-  r.formaPagamento = formaPagamento_;
-  r.referenciaPagamento = formaPagamento_.empty() ? std::string() : referenciaPagamento_;
-  r.substitui = substitui_;
+  r.formaPagamento = rascunho_.formaPagamento;
+  r.referenciaPagamento = rascunho_.formaPagamento.empty() ? std::string() : rascunho_.referenciaPagamento;
+  r.substitui = rascunho_.substitui;
   return r;
 }
 
@@ -551,7 +585,7 @@ void TformPrincipal::keyPressEvent(QKeyEvent* evento) {
   // Enter in a field that does not use it prints (the fields pass it on).
   if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
       !qobject_cast<QLineEdit*>(focusWidget())) {
-    Protegido([this] { btnImprimirClick(); });
+    acaoImprimir_->trigger();
     return;
   }
   QWidget::keyPressEvent(evento);
@@ -568,15 +602,9 @@ bool TformPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
       return true;
     }
   }
-  if (evento->type() == QEvent::ShortcutOverride) {
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->modifiers() == Qt::ControlModifier &&
-        (tecla->key() == Qt::Key_S || tecla->key() == Qt::Key_H || tecla->key() == Qt::Key_N ||
-         tecla->key() == Qt::Key_P || tecla->key() == Qt::Key_G ||
-         tecla->key() == Qt::Key_D)) {
-      evento->ignore();  // left to the window's shortcuts
-      return true;
-    }
+  if (evento->type() == QEvent::ShortcutOverride && TeclaDeAcao(comandos_, *static_cast<QKeyEvent*>(evento))) {
+    evento->ignore();  // left to the window's command
+    return true;
   }
   if (evento->type() == QEvent::FocusOut) {
     // Leaving the field for another control; not the whole window losing
@@ -604,23 +632,74 @@ void TformPrincipal::NomearControles() {
   connect(edtCPF, &QLineEdit::textChanged, this, [this] { edtCPF->setAccessibleDescription({}); });
 }
 
+// The commands -------------------------------------------------------------
+
+QAction* TformPrincipal::Acao(QWidget& dono, const TComando& comando, void (TformPrincipal::*manipulador)()) {
+  QAction* acao = CriarAcao(dono, comando, [this, manipulador] { (this->*manipulador)(); });
+  comandos_ << acao;
+  return acao;
+}
+
+void TformPrincipal::CriarAcoes() {
+  using T = TformPrincipal;
+  // A button's caption is the window's (kControlesJanela).
+  auto legenda = [](const char* botao) { return QString::fromUtf8(ControleJanela(botao)->texto); };
+  auto tecla = [](QKeyCombination k) { return QList<QKeySequence>{QKeySequence(k)}; };
+  const auto ctrl = [&tecla](Qt::Key k) { return tecla(Qt::CTRL | k); };
+  acaoImprimir_ = Acao(*this, {"acaoImprimir", legenda("btnImprimir")}, &T::btnImprimirClick);
+  QAction* sair = Acao(*this, {"acaoSair", legenda("btnSair")}, &T::btnSairClick);
+  QAction* recibos = Acao(*this, {"acaoRecibos", legenda("btnRecibos"), ctrl(Qt::Key_H),
+                                  ComTecla(textos::sdicarecibos, ctrl(Qt::Key_H))}, &T::btnRecibosClick);
+  QAction* pdf = Acao(*this, {"acaoSalvarPdf", legenda("btnSalvarPdf"), ctrl(Qt::Key_S),
+                              ComTecla(textos::sdicasalvarpdf, ctrl(Qt::Key_S))}, &T::btnSalvarPdfClick);
+  QAction* novo = Acao(*this, {"acaoNovoRecibo", legenda("btnNovoRecibo"), ctrl(Qt::Key_N),
+                               ComTecla(textos::sdicanovorecibo, ctrl(Qt::Key_N))}, &T::btnNovoReciboClick);
+  QAction* visualizar = Acao(*this, {"acaoVisualizar", textos::Texto(textos::svisualizar), ctrl(Qt::Key_P),
+                                     ComTecla(textos::sdicavisualizar, ctrl(Qt::Key_P))}, &T::btnVisualizarClick);
+  // No control of its own: the window's controls are fixed; its key and the
+  // history window reach it.
+  comandos_ << CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes), TeclasPreferencias()},
+                         [this] { acaoConfiguracoesClick(); });
+  // Inside the amount field and "Referente a", at their end: the fields keep
+  // their places and sizes.
+  acaoPagamento_ = Acao(*edtValor, {"acaoFormaPagamento", {}, ctrl(Qt::Key_G)}, &T::acaoPagamentoClick);
+  acaoPagamento_->setIcon(Glifo(false));
+  edtValor->addAction(acaoPagamento_, QLineEdit::TrailingPosition);
+  acaoDiscriminar_ = Acao(*edtReferente, {"acaoDiscriminar", textos::Texto(textos::sdiscriminar), ctrl(Qt::Key_D),
+                                          ComTecla(textos::sdicadiscriminar, ctrl(Qt::Key_D))},
+                          &T::acaoDiscriminarClick);
+  acaoDiscriminar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
+
+  MostrarAcao(*btnImprimir, *acaoImprimir_);
+  MostrarAcao(*btnSair, *sair);
+  MostrarAcao(*btnRecibos, *recibos);
+  MostrarAcao(*btnSalvarPdf, *pdf);
+  MostrarAcao(*btnNovoRecibo, *novo);
+  btnVisualizar->setIcon(Glifo(true));
+  btnVisualizar->setAccessibleName(visualizar->text());
+  MostrarAcao(*btnVisualizar, *visualizar, false);  // a glyph only
+}
+
+void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
+  // The same setting, read and kept the same way, as the print dialog's tab
+  // (TEmissor): each dialog shows what the other chose last.
+  const TOpcoes antes{configuracao_->DuasVias()};
+  TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.Opcoes() == antes) return;
+  configuracao_->DefinirDuasVias(dialogo.Opcoes().duasVias);
+  configuracao_->GravarSePossivel();
+}
+
 // The receipt book ---------------------------------------------------------
 
 void TformPrincipal::CriarControlesLivro() {
-  connect(btnSalvarPdf, &QPushButton::clicked, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
-  connect(btnRecibos, &QPushButton::clicked, this, [this] { Protegido([this] { btnRecibosClick(); }); });
-  auto* atalhoPdf = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-  connect(atalhoPdf, &QShortcut::activated, this, [this] { Protegido([this] { btnSalvarPdfClick(); }); });
-  auto* atalhoRecibos = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
-  connect(atalhoRecibos, &QShortcut::activated, this, [this] { Protegido([this] { btnRecibosClick(); }); });
-  connect(btnNovoRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
-  auto* atalhoNovo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-  connect(atalhoNovo, &QShortcut::activated, this, [this] { Protegido([this] { btnNovoReciboClick(); }); });
   connect(emissor_.get(), &TEmissor::ReciboEmitido, this, [this](std::int64_t numero) {
-    substitui_ = 0;  // a correction, once issued, is done
+    rascunho_.substitui = 0;  // a correction, once issued, is done
     MostrarUltimoEmitido(numero);
   });
-  // The edit fields would take Ctrl+H as a backspace: the shortcuts come first.
+  // The edit fields would take Ctrl+H as a backspace: the commands' keys
+  // come first.
   for (QLineEdit* campo : {static_cast<QLineEdit*>(edtLocal), static_cast<QLineEdit*>(edtDestinatario),
                            static_cast<QLineEdit*>(edtEndDestinatario), static_cast<QLineEdit*>(edtValorExtenso),
                            static_cast<QLineEdit*>(edtReferente), static_cast<QLineEdit*>(edtEmitente),
@@ -643,7 +722,6 @@ void TformPrincipal::CriarControlesLivro() {
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
-  CriarDiscriminar();
   // Receipts left "emitindo" by a copy that ended are settled as the window opens.
   emissor_->RecuperarInterrompidos();
 }
@@ -656,6 +734,8 @@ void TformPrincipal::btnRecibosClick() {
     formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);
     connect(formRecibos_, &TformRecibos::CorrecaoPedida, this, &TformPrincipal::CarregarCorrecao);
+    connect(formRecibos_, &TformRecibos::ConfiguracoesPedidas, this,
+            [this](QWidget* sobre) { Protegido([this, sobre] { acaoConfiguracoesClick(sobre); }); });
     connect(formRecibos_, &TformRecibos::EmitirDeNovo, this,
             [this](const recibo::TRecibo& r) { Protegido([this, &r] { EmitirDeNovo(r); }); });
   }
@@ -693,8 +773,8 @@ void TformPrincipal::btnNovoReciboClick() {
   edtEndDestinatario->clear();
   edtReferente->clear();
   edtValor->setText(QStringLiteral("0,00"));  // as the window opens; the words go with it
-  referenciaPagamento_.clear();  // the form stays: the next payment is likely the same
-  substitui_ = 0;
+  rascunho_.referenciaPagamento.clear();  // the form stays: the next payment is likely the same
+  rascunho_.substitui = 0;
   AtualizarAcaoPagamento();
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
@@ -716,104 +796,7 @@ void TformPrincipal::edtDestinatarioEdit() {
 
 // Payment form, preview, issuers and corrections ---------------------------
 
-namespace {
-
-// A small glyph drawn once: a page with a magnifier (the preview), or a
-// short text ("R$", the payment form).
-QIcon Glifo(bool lupa) {
-  QPixmap imagem(16, 16);
-  imagem.fill(Qt::transparent);
-  QPainter p(&imagem);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-  if (lupa) {
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5, 0.5, 9, 12));
-    p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
-  } else {
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("R$"));
-  }
-  return QIcon(imagem);
-}
-
-// The payment form and its reference, in a small dialog. False when the
-// user gave up; a PIX end-to-end identifier that does not have its shape
-// is said at once and the dialog stays.
-bool PerguntarFormaPagamento(QWidget* pai, std::string& forma, std::string& referencia) {
-  QDialog dialogo(pai);
-  dialogo.setObjectName(QStringLiteral("dlgFormaPagamento"));
-  dialogo.setWindowTitle(QStringLiteral("Forma de pagamento"));
-  auto* formas = new QComboBox(&dialogo);
-  formas->setObjectName(QStringLiteral("cmbFormaPagamento"));
-  formas->setToolTip(QStringLiteral("Como o valor foi pago; \"Não informada\" não imprime nada"));
-  formas->addItem(QStringLiteral("Não informada"), QString());
-  for (const char* f : recibo::kFormasPagamento) formas->addItem(QString::fromUtf8(f), QString::fromUtf8(f));
-  formas->setCurrentIndex(std::max(0, formas->findData(QString::fromStdString(forma))));
-  auto* ref = new QLineEdit(QString::fromStdString(referencia), &dialogo);
-  ref->setObjectName(QStringLiteral("edtReferenciaPagamento"));
-  ref->setMaxLength(40);
-  auto* arranjoCampos = new QFormLayout;
-  arranjoCampos->addRow(QStringLiteral("&Forma de pagamento"), formas);
-  arranjoCampos->addRow(QStringLiteral("&Referência"), ref);
-  auto ajustar = [formas, ref] {
-    const QString f = formas->currentData().toString();
-    ref->setEnabled(!f.isEmpty() && f != QStringLiteral("Dinheiro"));
-    ref->setPlaceholderText(f == QStringLiteral("PIX")      ? QStringLiteral("E2E: E + ISPB + aaaammddhhmm + 11")
-                            : f == QStringLiteral("Cheque") ? QStringLiteral("Número do cheque")
-                                                            : QStringLiteral("Opcional"));
-    ref->setToolTip(f == QStringLiteral("PIX")
-                        ? QStringLiteral("Identificador fim a fim (E2E) do PIX, 32 caracteres; opcional")
-                        : QStringLiteral("Número do cheque ou outra referência do pagamento; opcional"));
-  };
-  ajustar();
-  QObject::connect(formas, &QComboBox::currentIndexChanged, &dialogo, ajustar);
-  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-  botoes->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOkPagamento"));
-  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-  QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, [&dialogo, formas, ref] {
-    const QString texto = ref->text().trimmed();
-    if (formas->currentData().toString() == QStringLiteral("PIX") && !texto.isEmpty() &&
-        !recibo::IdPixValido(texto.toStdString())) {
-      QMessageBox caixa(QMessageBox::Warning, QStringLiteral(RECIBO_NOME),
-                        QString::fromStdString(i18n::Formatar(i18n::mensagens::spixinvalido.Texto(),
-                                                              {texto.toStdString()})),
-                        QMessageBox::Ok, &dialogo);
-      caixa.exec();
-      ref->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-    dialogo.accept();
-  });
-  auto* arranjo = new QVBoxLayout(&dialogo);
-  arranjo->addLayout(arranjoCampos);
-  arranjo->addWidget(botoes);
-  if (dialogo.exec() != QDialog::Accepted) return false;
-  forma = formas->currentData().toString().toStdString();
-  referencia = ref->isEnabled() ? ref->text().trimmed().toStdString() : std::string();
-  return true;
-}
-
-}  // namespace
-
 void TformPrincipal::CriarControlesPagamento() {
-  // Inside the amount field, at its end: the field keeps its place and size.
-  acaoPagamento_ = edtValor->addAction(Glifo(false), QLineEdit::TrailingPosition);
-  acaoPagamento_->setObjectName(QStringLiteral("acaoFormaPagamento"));
-  connect(acaoPagamento_, &QAction::triggered, this, [this] { Protegido([this] { acaoPagamentoClick(); }); });
-  auto* atalhoPagamento = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
-  connect(atalhoPagamento, &QShortcut::activated, this, [this] { Protegido([this] { acaoPagamentoClick(); }); });
-
-  btnVisualizar->setIcon(Glifo(true));
-  btnVisualizar->setAccessibleName(QStringLiteral("Visualizar"));
-  connect(btnVisualizar, &QPushButton::clicked, this, [this] { Protegido([this] { btnVisualizarClick(); }); });
-  auto* atalhoVisualizar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-  connect(atalhoVisualizar, &QShortcut::activated, this, [this] { Protegido([this] { btnVisualizarClick(); }); });
-
   // Issuers already in the book, as payers are offered in edtDestinatario;
   // choosing one fills its CPF/CNPJ and address.
   emitentes_ = new QStringListModel(this);
@@ -829,19 +812,24 @@ void TformPrincipal::CriarControlesPagamento() {
 
 void TformPrincipal::AtualizarAcaoPagamento() {
   if (acaoPagamento_ == nullptr) return;
-  QString texto = QStringLiteral("Forma de pagamento (Ctrl+G): ");
-  if (formaPagamento_.empty()) {
-    texto += QStringLiteral("não informada");
-  } else {
-    texto += DeUtf8(formaPagamento_);
-    if (!referenciaPagamento_.empty()) texto += QStringLiteral(" - ") + DeUtf8(referenciaPagamento_);
+  QString forma = textos::Texto(textos::spagamentonaoinformado);
+  if (!rascunho_.formaPagamento.empty()) {
+    forma = rascunho_.referenciaPagamento.empty()
+                ? DeUtf8(rascunho_.formaPagamento)
+                : textos::Texto(textos::sformaereferencia,
+                                {DeUtf8(rascunho_.formaPagamento), DeUtf8(rascunho_.referenciaPagamento)});
   }
+  const QString tecla = acaoPagamento_->shortcut().toString(QKeySequence::PortableText);
+  const QString texto = textos::Texto(textos::sacaopagamento, {tecla, forma});
   acaoPagamento_->setText(texto);
   acaoPagamento_->setToolTip(texto);
 }
 
 void TformPrincipal::acaoPagamentoClick() {
-  if (!PerguntarFormaPagamento(this, formaPagamento_, referenciaPagamento_)) return;
+  TformFormaPagamento dialogo(rascunho_.formaPagamento, rascunho_.referenciaPagamento, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  rascunho_.formaPagamento = dialogo.Forma();
+  rascunho_.referenciaPagamento = dialogo.Referencia();
   AtualizarAcaoPagamento();
 }
 
@@ -888,19 +876,15 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   edtLocal->AtribuirInteiro(DeUtf8(r.local));
   if (const QDate data = QDate::fromString(DeUtf8(r.data), Qt::ISODate); data.isValid()) dtpData->setDate(data);
   edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
-  edtDestinatario->AtribuirInteiro(DeUtf8(r.pagador));
-  edtEndDestinatario->AtribuirInteiro(DeUtf8(r.enderecoPagador));
+  MostrarPartes(r);
   edtReferente->AtribuirInteiro(DeUtf8(r.referente));
-  edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
-  edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
-  edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
   if (!r.itens.empty()) AplicarItens(r.itens);
-  formaPagamento_ = r.formaPagamento;
-  referenciaPagamento_ = r.referenciaPagamento;
+  rascunho_.formaPagamento = r.formaPagamento;
+  rascunho_.referenciaPagamento = r.referenciaPagamento;
   AtualizarAcaoPagamento();
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
-  substitui_ = r.numero;
+  rascunho_.substitui = r.numero;
   lblUltimoRecibo->setText(
       DeUtf8(i18n::Formatar(i18n::mensagens::scorrigirrecibo.Texto(), {recibo::NumeroSeisDigitos(r.numero)})));
   raise();
@@ -910,28 +894,16 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
 
 // Items and next month's receipt -------------------------------------------
 
-void TformPrincipal::CriarDiscriminar() {
-  acaoDiscriminar_ = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                 QStringLiteral("Discriminar"), edtReferente);
-  acaoDiscriminar_->setObjectName(QStringLiteral("acaoDiscriminar"));
-  acaoDiscriminar_->setToolTip(QStringLiteral("Discriminar: aluguel, condomínio, IPTU... (Ctrl+D)"));
-  edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
-  connect(acaoDiscriminar_, &QAction::triggered, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
-  auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-  atalho->setObjectName(QStringLiteral("atalhoDiscriminar"));
-  connect(atalho, &QShortcut::activated, this, [this] { Protegido([this] { acaoDiscriminarClick(); }); });
-}
-
 void TformPrincipal::acaoDiscriminarClick() {
-  TformItens dialogo(itens_, this);
+  TformItens dialogo(rascunho_.itens, this);
   if (dialogo.exec() != QDialog::Accepted) return;
   AplicarItens(dialogo.Itens());
 }
 
 void TformPrincipal::AplicarItens(std::vector<recibo::TItem> itens) {
-  const bool tinha = !itens_.empty();
-  itens_ = std::move(itens);
-  if (itens_.empty()) {
+  const bool tinha = !rascunho_.itens.empty();
+  rascunho_.itens = std::move(itens);
+  if (rascunho_.itens.empty()) {
     edtValor->setReadOnly(false);
     edtValor->setToolTip({});
     edtReferente->setReadOnly(false);
@@ -942,23 +914,27 @@ void TformPrincipal::AplicarItens(std::vector<recibo::TItem> itens) {
     }
     return;
   }
-  edtValor->setText(DeUtf8(brtext::FormatarCentavos(recibo::SomaItens(itens_))));  // the words follow
+  edtValor->setText(DeUtf8(brtext::FormatarCentavos(recibo::SomaItens(rascunho_.itens))));  // the words follow
   edtValor->setReadOnly(true);
-  edtValor->setToolTip(QStringLiteral("A soma dos itens (Discriminar, Ctrl+D)"));
-  edtReferente->AtribuirInteiro(DeUtf8(impressao::TextoItensRecibo(itens_)));
+  edtValor->setToolTip(ComTecla(textos::ssomaitens, acaoDiscriminar_->shortcuts()));
+  edtReferente->AtribuirInteiro(DeUtf8(impressao::TextoItensRecibo(rascunho_.itens)));
   edtReferente->setCursorPosition(0);
   edtReferente->setReadOnly(true);
 }
 
-void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
-  AplicarItens({});
-  // A new receipt of its own: it replaces nothing.
-  substitui_ = 0;
+void TformPrincipal::MostrarPartes(const recibo::TRecibo& r) {
   edtDestinatario->AtribuirInteiro(DeUtf8(r.pagador));
   edtEndDestinatario->AtribuirInteiro(DeUtf8(r.enderecoPagador));
   edtEmitente->AtribuirInteiro(DeUtf8(r.emitente));
   edtCPF->AtribuirInteiro(DeUtf8(r.cpfCnpj));
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
+}
+
+void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
+  AplicarItens({});
+  // A new receipt of its own: it replaces nothing.
+  rascunho_.substitui = 0;
+  MostrarPartes(r);
   if (!r.local.empty()) edtLocal->AtribuirInteiro(DeUtf8(r.local));
   dtpData->setDate(QDate::currentDate());
   pagadorCompletado_.clear();

@@ -1,15 +1,13 @@
 #include "ui/historico.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPalette>
-#include <QFormLayout>
 #include <QMouseEvent>
-#include <QSpinBox>
 #include <optional>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -23,7 +21,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QProgressDialog>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,7 +34,11 @@
 #include "ui/campos.h"
 #include "ui/emissao.h"
 #include "ui/erros.h"
-#include "ui/saida.h"
+#include "nucleo/saida.h"
+#include "ui/acoes.h"
+#include "ui/informeanual.h"
+#include "ui/motivocancelamento.h"
+#include "ui/textosjanelas.h"
 
 namespace ui {
 
@@ -140,12 +141,11 @@ QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
       // The receipts a correction links name each other.
       QString texto = livro::TextoSituacao(l.situacao);
       if (l.substituidoPor != 0) {
-        texto += QStringLiteral(" (substituído pelo Nº %1)")
-                     .arg(QString::fromStdString(recibo::NumeroSeisDigitos(l.substituidoPor)));
+        texto += textos::Texto(textos::ssubstituidopor,
+                               {QString::fromStdString(recibo::NumeroSeisDigitos(l.substituidoPor))});
       }
       if (l.substitui != 0) {
-        texto += QStringLiteral(" (substitui o Nº %1)")
-                     .arg(QString::fromStdString(recibo::NumeroSeisDigitos(l.substitui)));
+        texto += textos::Texto(textos::ssubstitui, {QString::fromStdString(recibo::NumeroSeisDigitos(l.substitui))});
       }
       return texto;
     }
@@ -164,14 +164,25 @@ QVariant TModeloHistorico::headerData(int secao, Qt::Orientation orientacao, int
 TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
     : QWidget(pai, Qt::Window), emissor_(emissor) {
   setObjectName(QStringLiteral("formRecibos"));
-  setWindowTitle(QStringLiteral("Recibos emitidos"));
+  setWindowTitle(textos::Texto(textos::srecibosemitidos));
   resize(760, 480);
+  CriarControlesBusca();
+  CriarLista();
+  CriarAcoes();
+  ArranjarControles();
+  ConectarBusca();
+  // A receipt this copy books or settles shows at once.
+  connect(&emissor_, &TEmissor::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
+  PrepararTeclado();
+  Protegido([this] { Consultar(); });
+}
 
+void TformRecibos::CriarControlesBusca() {
   edtBusca = new QLineEdit(this);
   edtBusca->setObjectName(QStringLiteral("edtBusca"));
-  edtBusca->setPlaceholderText(QStringLiteral("Pagador, referente a, número ou valor"));
+  edtBusca->setPlaceholderText(textos::Texto(textos::sdicabusca));
   edtBusca->setClearButtonEnabled(true);
-  chkPeriodo = new QCheckBox(QStringLiteral("Período de"), this);
+  chkPeriodo = new QCheckBox(textos::Texto(textos::speriodo), this);
   chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
   auto data = [this](const char* nome, QDate valor) {
     auto* d = new QDateEdit(valor, this);
@@ -184,9 +195,11 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   const QDate hoje = QDate::currentDate();
   dtpDe = data("dtpDe", QDate(hoje.year(), hoje.month(), 1));
   dtpAte = data("dtpAte", hoje);
-  auto* ate = new QLabel(QStringLiteral("até"), this);
+  auto* ate = new QLabel(textos::Texto(textos::sate), this);
   ate->setObjectName(QStringLiteral("lblAte"));
+}
 
+void TformRecibos::CriarLista() {
   modelo_ = new TModeloHistorico(this);
   tblRecibos = new QTableView(this);
   tblRecibos->setObjectName(QStringLiteral("tblRecibos"));
@@ -200,35 +213,94 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   tblRecibos->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   tblRecibos->horizontalHeader()->setSectionResizeMode(livro::ColReferente, QHeaderView::Stretch);
   tblRecibos->viewport()->installEventFilter(this);
+  // Delete and Enter in the list (the actions' keys there; see eventFilter).
+  tblRecibos->installEventFilter(this);
 
   lblAviso = new QLabel(this);
   lblAviso->setObjectName(QStringLiteral("lblAviso"));
   lblAviso->setWordWrap(true);
   lblAviso->hide();
+  lblTotais = new QLabel(this);
+  lblTotais->setObjectName(QStringLiteral("lblTotais"));
+  lblTotais->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblTotais->setAccessibleName(textos::Texto(textos::stotaisnome));
+  lblTotais->setToolTip(textos::Texto(textos::sdicatotais));
+  connect(modelo_, &TModeloHistorico::Falhou, this, [this](const QString& mensagem) {
+    lblAviso->setText(mensagem);
+    lblAviso->show();
+  });
+}
 
-  btnReimprimir = new QPushButton(QStringLiteral("Reimprimir"), this);
-  btnReimprimir->setObjectName(QStringLiteral("btnReimprimir"));
-  btnExportarCsv = new QPushButton(QStringLiteral("Exportar CSV"), this);
-  btnExportarCsv->setObjectName(QStringLiteral("btnExportarCsv"));
-  btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-  btnFechar->setObjectName(QStringLiteral("btnFechar"));
+QPushButton* TformRecibos::Botao(const char* nome, QAction* acao) {
+  auto* botao = new QPushButton(this);
+  botao->setObjectName(QString::fromLatin1(nome));
+  MostrarAcao(*botao, *acao);
+  return botao;
+}
 
+void TformRecibos::CriarAcoes() {
+  auto acao = [this](QWidget& dono, const TComando& c, void (TformRecibos::*manipulador)()) {
+    return CriarAcao(dono, c, [this, manipulador] { (this->*manipulador)(); });
+  };
+  auto tecla = [](QKeyCombination k) { return QList<QKeySequence>{QKeySequence(k)}; };
+  using T = TformRecibos;
+  const QList<QKeySequence> enter{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+  const QList<QKeySequence> apagar = tecla(Qt::Key_Delete);
+  // Enter and Delete act on the list's receipt only from the list: in the
+  // search field Delete still deletes text. Esc closes, as it closes a dialog.
+  acaoReimprimir_ = acao(*tblRecibos, {"acaoReimprimir", textos::Texto(textos::sreimprimir), enter, {},
+                                       Qt::WidgetShortcut}, &T::btnReimprimirClick);
+  acaoCancelarRecibo_ = acao(*tblRecibos, {"acaoCancelarRecibo", textos::Texto(textos::scancelarrecibotitulo),
+                                           apagar, textos::Texto(textos::sdicacancelarrecibo), Qt::WidgetShortcut},
+                             &T::btnCancelarReciboClick);
+  auto* acaoExportarCsv = acao(*this, {"acaoExportarCsv", textos::Texto(textos::sexportarcsv)}, &T::btnExportarCsvClick);
+  auto* acaoFechar = CriarAcao(*this, {"acaoFechar", textos::Texto(textos::sfechar), tecla(Qt::Key_Escape)},
+                               [this] { close(); });
+  acaoCorrigir_ = acao(*this, {"acaoCorrigir", textos::Texto(textos::scorrigir), {}, textos::Texto(textos::sdicacorrigir)},
+                       &T::btnCorrigirClick);
+  auto* acaoEmitirDeNovo = acao(*this, {"acaoEmitirDeNovo", textos::Texto(textos::semitirdenovo), {},
+                                        textos::Texto(textos::sdicaemitirdenovo)}, &T::btnEmitirDeNovoClick);
+  auto* acaoInformeAnual = acao(*this, {"acaoInformeAnual", textos::Texto(textos::sinformeanual), {},
+                                        textos::Texto(textos::sdicainformeanual)}, &T::btnInformeAnualClick);
+  auto* acaoCopiarLivro = acao(*this, {"acaoCopiarLivro", QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto()), {},
+                                       textos::Texto(textos::sdicacopiarlivro, {emissor_.ArquivoLivro()})},
+                               &T::btnCopiarLivroClick);
+  auto* acaoConfiguracoes = CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes),
+                                              TeclasPreferencias(), textos::Texto(textos::sdicaconfiguracoeshistorico)},
+                                      [this] { emit ConfiguracoesPedidas(this); });
+  // Created in the order Tab goes through them.
+  btnReimprimir = Botao("btnReimprimir", acaoReimprimir_);
+  btnExportarCsv = Botao("btnExportarCsv", acaoExportarCsv);
+  btnFechar = Botao("btnFechar", acaoFechar);
+  btnCancelarRecibo = Botao("btnCancelarRecibo", acaoCancelarRecibo_);
+  btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
+  btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
+  btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
+  btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
+  btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
+  // Only where the setting Livro= names a server to copy to.
+  btnCopiarLivro->setVisible(livro::LivroNoServidor(emissor_.ConexaoLivro()));
+  btnConfiguracoes = Botao("btnConfiguracoes", acaoConfiguracoes);
+  connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { AtualizarBotoesCancelamento(); });
+  AtualizarBotoesCancelamento();
+}
+
+void TformRecibos::ArranjarControles() {
   auto* filtros = new QHBoxLayout;
   filtros->addWidget(edtBusca, 1);
   filtros->addWidget(chkPeriodo);
   filtros->addWidget(dtpDe);
-  filtros->addWidget(ate);
+  filtros->addWidget(findChild<QLabel*>(QStringLiteral("lblAte")));
   filtros->addWidget(dtpAte);
-  CriarControlesCancelamento();
-  CriarControlesAno();
   // What acts on the selected receipt, then what acts on the list.
   auto* botoes = new QHBoxLayout;
   for (QPushButton* botao : {btnReimprimir, btnEmitirDeNovo, btnCorrigir, btnCancelarRecibo, btnExportarCsv,
-                             btnInformeAnual}) {
+                             btnInformeAnual, btnCopiarLivro}) {
     botoes->addWidget(botao);
   }
-  CriarCopiaLivro(botoes);
   botoes->addStretch();
+  botoes->addWidget(btnConfiguracoes);
   botoes->addWidget(btnFechar);
   auto* arranjo = new QVBoxLayout(this);
   arranjo->addLayout(filtros);
@@ -236,7 +308,9 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   arranjo->addWidget(tblRecibos, 1);
   arranjo->addWidget(lblTotais);
   arranjo->addLayout(botoes);
+}
 
+void TformRecibos::ConectarBusca() {
   // A search runs once the typing pauses, not at every key.
   espera_ = new QTimer(this);
   espera_->setSingleShot(true);
@@ -250,23 +324,7 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   });
   connect(dtpDe, &QDateEdit::dateChanged, espera_, qOverload<>(&QTimer::start));
   connect(dtpAte, &QDateEdit::dateChanged, espera_, qOverload<>(&QTimer::start));
-  connect(btnReimprimir, &QPushButton::clicked, this, [this] { Protegido([this] { btnReimprimirClick(); }); });
-  connect(btnExportarCsv, &QPushButton::clicked, this, [this] { Protegido([this] { btnExportarCsvClick(); }); });
-  connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
-  connect(tblRecibos, &QTableView::doubleClicked, this, [this] { Protegido([this] { btnReimprimirClick(); }); });
-
-  // Esc closes the window, as it closes a dialog.
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, this, &QWidget::close);
-  connect(modelo_, &TModeloHistorico::Falhou, this, [this](const QString& mensagem) {
-    lblAviso->setText(mensagem);
-    lblAviso->show();
-  });
-  // A receipt this copy books or settles shows at once.
-  connect(&emissor_, &TEmissor::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
-
-  PrepararTeclado();
-  Protegido([this] { Consultar(); });
+  connect(tblRecibos, &QTableView::doubleClicked, acaoReimprimir_, &QAction::trigger);
 }
 
 void TformRecibos::PrepararTeclado() {
@@ -281,7 +339,6 @@ void TformRecibos::PrepararTeclado() {
   // Enter on a row reprints it as a double click does, and Enter on a
   // focused button presses it.
   tblRecibos->setTabKeyNavigation(false);
-  tblRecibos->installEventFilter(this);
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
 }
 
@@ -301,7 +358,13 @@ bool TformRecibos::event(QEvent* evento) {
 
 bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == tblRecibos->viewport() && evento->type() == QEvent::Resize) AjustarColunas();
-  if (TeclaCancelamento(objeto, evento)) return true;
+  if (objeto == tblRecibos && evento->type() == QEvent::KeyPress &&
+      TeclaDeAcao({acaoCancelarRecibo_}, *static_cast<QKeyEvent*>(evento))) {
+    // The key of "Cancelar recibo" reaches the list only while the action is
+    // off (a cancelled receipt selected): its handler says why it cannot be.
+    Protegido([this] { btnCancelarReciboClick(); });
+    return true;
+  }
   if (objeto == tblRecibos->viewport() && evento->type() == QEvent::MouseButtonDblClick &&
       (static_cast<QMouseEvent*>(evento)->modifiers() & Qt::ControlModifier)) {
     // Ctrl with a double click issues the receipt again instead of reprinting it.
@@ -311,14 +374,6 @@ bool TformRecibos::eventFilter(QObject* objeto, QEvent* evento) {
       Protegido([this] { btnEmitirDeNovoClick(); });
     }
     return true;
-  }
-  if (objeto == tblRecibos && evento->type() == QEvent::KeyPress) {
-    const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-        (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      Protegido([this] { btnReimprimirClick(); });
-      return true;
-    }
   }
   return QWidget::eventFilter(objeto, evento);
 }
@@ -393,29 +448,23 @@ void TformRecibos::btnReimprimirClick() {
 void TformRecibos::btnExportarCsvClick() {
   if (livro_ == nullptr) return;
   const QString caminho = PerguntarArquivoParaSalvar(
-      this, QStringLiteral("dlgExportarCsv"), QStringLiteral("Exportar CSV"),
-      QStringLiteral("Planilhas CSV (*.csv)"), QStringLiteral("csv"), PastaDocumentos(),
-      QStringLiteral("Recibos emitidos.csv"));
+      this, QStringLiteral("dlgExportarCsv"), textos::Texto(textos::sexportarcsv), textos::Texto(textos::sfiltrocsv),
+      QStringLiteral("csv"), PastaDocumentos(), textos::Texto(textos::sarquivocsv));
   if (caminho.isEmpty()) return;
   // In slices, the window alive between them; Cancelar leaves no file.
   QProgressDialog progresso(this);
   progresso.setObjectName(QStringLiteral("dlgProgressoCsv"));
-  progresso.setWindowTitle(QStringLiteral("Exportar CSV"));
-  progresso.setLabelText(QString::fromUtf8(i18n::mensagens::sexportando.Texto().data(),
-                                           static_cast<qsizetype>(i18n::mensagens::sexportando.Texto().size())));
-  progresso.setCancelButtonText(QString::fromUtf8(i18n::mensagens::scancelar.Texto().data(),
-                                                  static_cast<qsizetype>(i18n::mensagens::scancelar.Texto().size())));
+  progresso.setWindowTitle(textos::Texto(textos::sexportarcsv));
+  progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando));
+  progresso.setCancelButtonText(textos::Texto(i18n::mensagens::scancelar));
   progresso.setWindowModality(Qt::WindowModal);
   progresso.setRange(0, 0);
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
-  ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+  nucleo::ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
-    progresso.setLabelText(QStringLiteral("%1 %2").arg(
-        QString::fromUtf8(i18n::mensagens::sexportando.Texto().data(),
-                          static_cast<qsizetype>(i18n::mensagens::sexportando.Texto().size())),
-        QString::number(linhas)));
+    progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));
     QCoreApplication::processEvents();
     return !progresso.wasCanceled();
   });
@@ -423,77 +472,12 @@ void TformRecibos::btnExportarCsvClick() {
 
 // Cancelling and correcting -----------------------------------------------
 
-void TformRecibos::CriarControlesCancelamento() {
-  btnCancelarRecibo = new QPushButton(QStringLiteral("Cancelar recibo"), this);
-  btnCancelarRecibo->setObjectName(QStringLiteral("btnCancelarRecibo"));
-  btnCancelarRecibo->setToolTip(QStringLiteral("Cancelar o recibo selecionado, com o motivo (Delete)"));
-  btnCorrigir = new QPushButton(QStringLiteral("Corrigir"), this);
-  btnCorrigir->setObjectName(QStringLiteral("btnCorrigir"));
-  btnCorrigir->setToolTip(
-      QStringLiteral("Levar os textos do recibo selecionado para a janela do recibo; ao emitir, ele recebe um "
-                     "novo número e este é cancelado"));
-  connect(btnCancelarRecibo, &QPushButton::clicked, this, [this] { Protegido([this] { btnCancelarReciboClick(); }); });
-  connect(btnCorrigir, &QPushButton::clicked, this, [this] { Protegido([this] { btnCorrigirClick(); }); });
-  // Delete in the list (TeclaCancelamento); in the search field it still
-  // deletes text.
-  tblRecibos->installEventFilter(this);
-  connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { AtualizarBotoesCancelamento(); });
-  AtualizarBotoesCancelamento();
-}
-
-bool TformRecibos::TeclaCancelamento(QObject* objeto, QEvent* evento) {
-  if (objeto != tblRecibos || evento->type() != QEvent::KeyPress) return false;
-  const auto* tecla = static_cast<QKeyEvent*>(evento);
-  if (tecla->key() != Qt::Key_Delete || tecla->modifiers() != Qt::NoModifier) return false;
-  Protegido([this] { btnCancelarReciboClick(); });
-  return true;
-}
-
 void TformRecibos::AtualizarBotoesCancelamento() {
   const QModelIndex atual = tblRecibos->currentIndex();
   const bool vale = atual.isValid() && !modelo_->Cancelado(atual.row());
-  btnCancelarRecibo->setEnabled(vale);
-  btnCorrigir->setEnabled(vale);
+  acaoCancelarRecibo_->setEnabled(vale);
+  acaoCorrigir_->setEnabled(vale);
 }
-
-namespace {
-
-// The reason of a cancellation: one line, required (OK stays off while it
-// is blank). Empty when the user gave up.
-QString PerguntarMotivo(QWidget* pai, std::int64_t numero) {
-  QDialog dialogo(pai);
-  dialogo.setObjectName(QStringLiteral("dlgMotivoCancelamento"));
-  dialogo.setWindowTitle(QStringLiteral("Cancelar recibo"));
-  auto* rotulo = new QLabel(QString::fromStdString(i18n::Formatar(i18n::mensagens::scancelarrecibo.Texto(),
-                                                                  {recibo::NumeroSeisDigitos(numero)})),
-                            &dialogo);
-  auto* motivo = new QLineEdit(&dialogo);
-  motivo->setObjectName(QStringLiteral("edtMotivo"));
-  motivo->setMaxLength(200);
-  motivo->setToolTip(QStringLiteral("O motivo fica no livro com o recibo cancelado"));
-  motivo->setAccessibleName(QStringLiteral("Motivo do cancelamento"));
-  rotulo->setBuddy(motivo);
-  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-  QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
-  ok->setText(QStringLiteral("Cancelar recibo"));
-  ok->setObjectName(QStringLiteral("btnConfirmarCancelamento"));
-  ok->setEnabled(false);
-  botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Voltar"));
-  QObject::connect(motivo, &QLineEdit::textChanged, ok,
-                   [ok](const QString& texto) { ok->setEnabled(!texto.trimmed().isEmpty()); });
-  QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-  auto* arranjo = new QVBoxLayout(&dialogo);
-  arranjo->addWidget(rotulo);
-  arranjo->addWidget(motivo);
-  arranjo->addWidget(botoes);
-  dialogo.resize(420, dialogo.sizeHint().height());
-  if (dialogo.exec() != QDialog::Accepted) return {};
-  return motivo->text().trimmed();
-}
-
-}  // namespace
 
 void TformRecibos::btnCancelarReciboClick() {
   const QModelIndex atual = tblRecibos->currentIndex();
@@ -502,9 +486,9 @@ void TformRecibos::btnCancelarReciboClick() {
   if (modelo_->Cancelado(atual.row())) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
   }
-  const QString motivo = PerguntarMotivo(this, numero);
-  if (motivo.isEmpty()) return;
-  emissor_.Cancelar(numero, motivo.toStdString());
+  TformMotivoCancelamento dialogo(numero, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  emissor_.Cancelar(numero, dialogo.Motivo().toStdString());
 }
 
 void TformRecibos::btnCorrigirClick() {
@@ -524,31 +508,14 @@ void TformRecibos::btnCorrigirClick() {
 // The year: totals, next month's receipt, the year's statement ----------------
 
 QString TextoTotais(const livro::TotaisHistorico& totais) {
-  QString texto = QStringLiteral("%1 %2 · Total %3")
-                      .arg(totais.quantidade)
-                      .arg(totais.quantidade == 1 ? QStringLiteral("recibo") : QStringLiteral("recibos"),
-                           Valor(totais.totalCentavos));
+  QString texto = textos::Texto(textos::stotais, {QString::number(totais.quantidade),
+                                                 textos::Texto(totais.quantidade == 1 ? textos::srecibo : textos::srecibos),
+                                                 Valor(totais.totalCentavos)});
   if (totais.cancelados > 0) {
-    texto += QStringLiteral(" · Cancelados: %1 (%2)").arg(totais.cancelados).arg(Valor(totais.totalCanceladosCentavos));
+    texto += textos::Texto(textos::scancelados,
+                           {QString::number(totais.cancelados), Valor(totais.totalCanceladosCentavos)});
   }
   return texto;
-}
-
-void TformRecibos::CriarControlesAno() {
-  lblTotais = new QLabel(this);
-  lblTotais->setObjectName(QStringLiteral("lblTotais"));
-  lblTotais->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblTotais->setAccessibleName(QStringLiteral("Totais da lista"));
-  lblTotais->setToolTip(QStringLiteral("Quantos recibos a lista tem e o total deles; os cancelados à parte"));
-  btnEmitirDeNovo = new QPushButton(QStringLiteral("Emitir de novo"), this);
-  btnEmitirDeNovo->setObjectName(QStringLiteral("btnEmitirDeNovo"));
-  btnEmitirDeNovo->setToolTip(
-      QStringLiteral("Copia o recibo para a janela principal como o do mês seguinte (Ctrl+duplo clique)"));
-  btnInformeAnual = new QPushButton(QStringLiteral("Informe anual"), this);
-  btnInformeAnual->setObjectName(QStringLiteral("btnInformeAnual"));
-  btnInformeAnual->setToolTip(QStringLiteral("Os recibos de um ano de um pagador, com os totais, em PDF"));
-  connect(btnEmitirDeNovo, &QPushButton::clicked, this, [this] { Protegido([this] { btnEmitirDeNovoClick(); }); });
-  connect(btnInformeAnual, &QPushButton::clicked, this, [this] { Protegido([this] { btnInformeAnualClick(); }); });
 }
 
 void TformRecibos::AtualizarTotais() {
@@ -579,56 +546,23 @@ void TformRecibos::btnEmitirDeNovoClick() {
 
 void TformRecibos::btnInformeAnualClick() {
   if (livro_ == nullptr) return;
-  QDialog dialogo(this);
-  dialogo.setObjectName(QStringLiteral("dlgInformeAnual"));
-  dialogo.setWindowTitle(QStringLiteral("Informe anual"));
-  auto* ano = new QSpinBox(&dialogo);
-  ano->setObjectName(QStringLiteral("spnAno"));
-  ano->setRange(1, 9999);
-  ano->setValue(QDate::currentDate().year());
-  ano->setToolTip(QStringLiteral("O ano dos recibos"));
-  auto* pagador = new QLineEdit(&dialogo);
-  pagador->setObjectName(QStringLiteral("edtPagadorInforme"));
-  pagador->setPlaceholderText(QStringLiteral("Todos os pagadores"));
-  pagador->setToolTip(QStringLiteral("O nome do pagador como está no livro; vazio para todos"));
   const QModelIndex atual = tblRecibos->currentIndex();
-  if (atual.isValid()) pagador->setText(modelo_->data(modelo_->index(atual.row(), livro::ColPagador)).toString());
-  auto* formulario = new QFormLayout;
-  formulario->addRow(QStringLiteral("&Ano"), ano);
-  formulario->addRow(QStringLiteral("&Pagador"), pagador);
-  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-  connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-  connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-  auto* arranjo = new QVBoxLayout(&dialogo);
-  arranjo->addLayout(formulario);
-  arranjo->addWidget(botoes);
+  TformInformeAnual dialogo(
+      atual.isValid() ? modelo_->data(modelo_->index(atual.row(), livro::ColPagador)).toString() : QString(), this);
   if (dialogo.exec() != QDialog::Accepted) return;
-
-  const QString nome = pagador->text().trimmed();
-  const QString titulo = QString::fromStdString(impressao::TituloInforme(ano->value()));
+  const QString nome = dialogo.Pagador();
+  const QString titulo = QString::fromStdString(impressao::TituloInforme(dialogo.Ano()));
   const QString caminho = PerguntarArquivoParaSalvar(
-      this, QStringLiteral("dlgSalvarInforme"), QStringLiteral("Informe anual"), QStringLiteral("PDF (*.pdf)"),
-      QStringLiteral("pdf"), PastaDocumentos(),
-      nome.isEmpty() ? titulo + QStringLiteral(".pdf") : titulo + QStringLiteral(" - ") + nome + QStringLiteral(".pdf"));
+      this, QStringLiteral("dlgSalvarInforme"), textos::Texto(textos::sinformeanual),
+      textos::Texto(textos::sfiltropdf), QStringLiteral("pdf"), PastaDocumentos(),
+      nome.isEmpty() ? textos::Texto(textos::sarquivoinforme, {titulo})
+                     : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
-  GravarInformeConferido(*livro_, ano->value(),
+  nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
                          nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
 }
 
 // "Copiar livro para o servidor" ------------------------------------------
-
-void TformRecibos::CriarCopiaLivro(QHBoxLayout* botoes) {
-  const std::string_view texto = i18n::mensagens::scopiarlivro.Texto();
-  btnCopiarLivro = new QPushButton(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())), this);
-  btnCopiarLivro->setObjectName(QStringLiteral("btnCopiarLivro"));
-  btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
-  btnCopiarLivro->setToolTip(QStringLiteral("Copia o livro deste computador (%1) para o livro vazio do servidor")
-                                 .arg(emissor_.ArquivoLivro()));
-  // Only where the setting Livro= names a server to copy to.
-  btnCopiarLivro->setVisible(livro::LivroNoServidor(emissor_.ConexaoLivro()));
-  botoes->addWidget(btnCopiarLivro);
-  connect(btnCopiarLivro, &QPushButton::clicked, this, [this] { Protegido([this] { btnCopiarLivroClick(); }); });
-}
 
 void TformRecibos::btnCopiarLivroClick() {
   const std::string mensagem = emissor_.CopiarLivroParaServidor();

@@ -14,6 +14,7 @@
 #include "brtext/texto.h"
 #include "i18n/mensagens.h"
 #include "ui/campos.h"
+#include "ui/textosjanelas.h"
 
 namespace ui {
 
@@ -32,47 +33,13 @@ std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
 
 TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : QDialog(pai) {
   setObjectName(QStringLiteral("formItens"));
-  setWindowTitle(QStringLiteral("Discriminar"));
+  setWindowTitle(textos::Texto(textos::sdiscriminar));
   auto* grade = new QGridLayout;
-  auto* titulo = new QLabel(QStringLiteral("Descrição"), this);
-  auto* tituloValor = new QLabel(QStringLiteral("Valor"), this);
-  grade->addWidget(titulo, 0, 0);
-  grade->addWidget(tituloValor, 0, 1);
-  QStringList comuns;
-  for (const char* d : kDescricoesComuns) comuns << QString::fromUtf8(d);
+  grade->addWidget(new QLabel(textos::Texto(textos::sdescricao), this), 0, 0);
+  grade->addWidget(new QLabel(textos::Texto(textos::svalor), this), 0, 1);
   for (int i = 0; i < recibo::kMaximoItens; ++i) {
-    auto* descricao = new QComboBox(this);
-    descricao->setObjectName(QStringLiteral("cmbDescricao%1").arg(i + 1));
-    descricao->setEditable(true);
-    descricao->setInsertPolicy(QComboBox::NoInsert);
-    descricao->addItems(comuns);
-    descricao->setCurrentIndex(-1);
-    descricao->lineEdit()->setMaxLength(kMaximoDescricaoItem);
-    descricao->setMinimumWidth(260);
-    descricao->setAccessibleName(QStringLiteral("Descrição do item %1").arg(i + 1));
-    descricao->setToolTip(QStringLiteral("O que foi pago: escolha ou digite"));
-    auto* valor = new QLineEdit(this);
-    valor->setObjectName(QStringLiteral("edtValorItem%1").arg(i + 1));
-    valor->setAlignment(Qt::AlignRight);
-    valor->setMaximumWidth(130);
-    valor->setAccessibleName(QStringLiteral("Valor do item %1").arg(i + 1));
-    valor->setToolTip(QStringLiteral("Valor do item; um desconto com \"-\" na frente"));
-    if (i < static_cast<int>(itens.size())) {
-      descricao->setEditText(QString::fromStdString(itens[static_cast<std::size_t>(i)].descricao));
-      valor->setText(QString::fromStdString(brtext::FormatarCentavos(itens[static_cast<std::size_t>(i)].centavos)));
-    }
-    grade->addWidget(descricao, i + 1, 0);
-    grade->addWidget(valor, i + 1, 1);
-    descricoes_.push_back(descricao);
-    valores_.push_back(valor);
-    connect(valor, &QLineEdit::textChanged, this, &TformItens::AtualizarTotal);
-    connect(descricao, &QComboBox::editTextChanged, this, &TformItens::AtualizarTotal);
-    // Leaving an amount writes it as "Valor" does.
-    connect(valor, &QLineEdit::editingFinished, this, [valor] {
-      if (const std::optional<std::int64_t> c = CentavosDoItem(valor->text()); c && !valor->text().trimmed().isEmpty()) {
-        valor->setText(QString::fromStdString(brtext::FormatarCentavos(*c)));
-      }
-    });
+    const recibo::TItem* item = i < static_cast<int>(itens.size()) ? &itens[static_cast<std::size_t>(i)] : nullptr;
+    CriarLinha(*grade, i, item);
   }
   lblTotal_ = new QLabel(this);
   lblTotal_->setObjectName(QStringLiteral("lblTotalItens"));
@@ -84,9 +51,9 @@ TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : 
 
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   botoes->setObjectName(QStringLiteral("botoesItens"));
-  auto* limpar = botoes->addButton(QStringLiteral("Remover itens"), QDialogButtonBox::ResetRole);
+  auto* limpar = botoes->addButton(textos::Texto(textos::sremoveritens), QDialogButtonBox::ResetRole);
   limpar->setObjectName(QStringLiteral("btnRemoverItens"));
-  limpar->setToolTip(QStringLiteral("Apaga todas as linhas: o valor volta a ser digitado"));
+  limpar->setToolTip(textos::Texto(textos::sdicaremoveritens));
   connect(limpar, &QPushButton::clicked, this, [this] {
     for (QComboBox* d : descricoes_) d->setEditText({});
     for (QLineEdit* v : valores_) v->clear();
@@ -100,6 +67,42 @@ TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : 
   arranjo->addWidget(lblErro_);
   arranjo->addWidget(botoes);
   AtualizarTotal();
+}
+
+void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item) {
+  const QString numero = QString::number(i + 1);
+  auto* descricao = new QComboBox(this);
+  descricao->setObjectName(QStringLiteral("cmbDescricao%1").arg(i + 1));
+  descricao->setEditable(true);
+  descricao->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* d : kDescricoesComuns) descricao->addItem(QString::fromUtf8(d));
+  descricao->setCurrentIndex(-1);
+  descricao->lineEdit()->setMaxLength(kMaximoDescricaoItem);
+  descricao->setMinimumWidth(260);
+  descricao->setAccessibleName(textos::Texto(textos::sdescricaoitem, {numero}));
+  descricao->setToolTip(textos::Texto(textos::sdicadescricaoitem));
+  auto* valor = new QLineEdit(this);
+  valor->setObjectName(QStringLiteral("edtValorItem%1").arg(i + 1));
+  valor->setAlignment(Qt::AlignRight);
+  valor->setMaximumWidth(130);
+  valor->setAccessibleName(textos::Texto(textos::svaloritem, {numero}));
+  valor->setToolTip(textos::Texto(textos::sdicavaloritem));
+  if (item != nullptr) {
+    descricao->setEditText(QString::fromStdString(item->descricao));
+    valor->setText(QString::fromStdString(brtext::FormatarCentavos(item->centavos)));
+  }
+  grade.addWidget(descricao, i + 1, 0);
+  grade.addWidget(valor, i + 1, 1);
+  descricoes_.push_back(descricao);
+  valores_.push_back(valor);
+  connect(valor, &QLineEdit::textChanged, this, &TformItens::AtualizarTotal);
+  connect(descricao, &QComboBox::editTextChanged, this, &TformItens::AtualizarTotal);
+  // Leaving an amount writes it as "Valor" does.
+  connect(valor, &QLineEdit::editingFinished, this, [valor] {
+    if (const std::optional<std::int64_t> c = CentavosDoItem(valor->text()); c && !valor->text().trimmed().isEmpty()) {
+      valor->setText(QString::fromStdString(brtext::FormatarCentavos(*c)));
+    }
+  });
 }
 
 std::optional<QString> TformItens::LerLinhas(std::vector<recibo::TItem>& itens) const {
@@ -120,8 +123,8 @@ std::optional<QString> TformItens::LerLinhas(std::vector<recibo::TItem>& itens) 
 void TformItens::AtualizarTotal() {
   std::vector<recibo::TItem> itens;
   LerLinhas(itens);  // the lines read so far; what is wrong is said on confirming
-  lblTotal_->setText(QStringLiteral("Total: %1").arg(
-      QString::fromStdString(brtext::FormatarCentavos(recibo::SomaItens(itens)))));
+  lblTotal_->setText(
+      textos::Texto(textos::stotalitens, {QString::fromStdString(brtext::FormatarCentavos(recibo::SomaItens(itens)))}));
 }
 
 void TformItens::accept() {
@@ -131,8 +134,7 @@ void TformItens::accept() {
     return;
   }
   if (!itens.empty() && recibo::SomaItens(itens) <= 0) {
-    lblErro_->setText(QString::fromUtf8(msg::sitensnegativo.Texto().data(),
-                                        static_cast<qsizetype>(msg::sitensnegativo.Texto().size())));
+    lblErro_->setText(textos::Texto(msg::sitensnegativo));
     return;
   }
   itens_ = std::move(itens);

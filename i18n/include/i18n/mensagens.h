@@ -112,6 +112,10 @@ extern const RecursoTexto sitemdescricao;  // "Line %s: the description is missi
 extern const RecursoTexto sitensnegativo;  // "The items' total must be above zero"
 extern const RecursoTexto sumtrabalho;
 extern const RecursoTexto sajuda;
+extern const RecursoTexto susocopia;  // "Usage: %s --copiar-livro-para postgresql://user@server/database"
+// The save dialog of a receipt's PDF.
+extern const RecursoTexto ssalvarpdf;  // "Save PDF"
+extern const RecursoTexto sfiltropdf;  // "PDF documents (*.pdf)"
 // What a screen reader says of the fields (their accessible names and
 // descriptions) where the label beside them is not enough.
 extern const RecursoTexto scpfdigitos;           // "Invalid CPF/CNPJ: the check digits do not match"

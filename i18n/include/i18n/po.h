@@ -80,6 +80,7 @@ class LeitorPO {
   inline void LerIdPlural(EntradaPO& e, const Progresso& p);
   inline void LerTraducao(EntradaPO& e, Progresso& p);
   inline bool LerIndice(std::size_t& indice);
+  inline std::string_view LerAspas(bool& escapes);
 
   void PularEspacos();
   std::string_view LerLinha();

@@ -1,11 +1,14 @@
-// Printing a receipt: choosing the printer (the system print dialog with the
-// receipt's own tab) and drawing the sheet on it, or on a PDF.
+// Printing a receipt: the program's one printer, choosing it (the system
+// print dialog with the receipt's own tab) and the print preview; the sheet
+// is drawn on it by impressao/pagina.h. This part needs Qt Print Support and
+// Qt Widgets: only the window's library links it.
 #pragma once
 
 #include <QString>
 #include <functional>
 
 #include "impressao/folha.h"
+#include "impressao/pagina.h"
 #include "recibo/recibo.h"
 
 class QIODevice;
@@ -55,8 +58,7 @@ enum class EscolhaPrevia { Fechar, Imprimir, SalvarPdf };
 // then issues the receipt the normal way.
 EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias);
 
-// Writes the sheet of ImprimirFolha as a one-page PDF on `PaginaPdf()`.
-// Throws std::runtime_error when the PDF cannot be drawn.
+// GravarPdf of impressao/pagina.h on `PaginaPdf()`.
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias);
 
 }  // namespace impressao

@@ -29,14 +29,13 @@ class CanvasMilimetrado;
 // condensed and smaller: a table inside the frame, left of the signature
 // line and under "Local, data", in small print; one column of up to
 // kLinhasTabelaItens lines, two columns beyond that. "Referente a" then
-// says kReferenteTabela.
+// says textos::sreferentetabela ("CONFORME DISCRIMINAÇÃO ABAIXO").
 inline constexpr double kTabelaItensX = 10, kTabelaItensY = 103;
 inline constexpr double kTabelaItensLargura = 95, kTabelaItensAltura = 12;
 inline constexpr double kTabelaItensIntervalo = 3;     // between the two columns
 inline constexpr double kTabelaItensLarguraValor = 13;  // the amounts, right-aligned
 inline constexpr int kLinhasTabelaItens = 5;
 inline constexpr int kPontosTabelaItens = 6;
-inline constexpr const char* kReferenteTabela = "CONFORME DISCRIMINAÇÃO ABAIXO";
 static_assert(2 * kLinhasTabelaItens >= recibo::kMaximoItens);
 // The table of the items at that place, each text fitted to its cell.
 void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>& itens);

@@ -1,5 +1,7 @@
 // The receipt window's definition: every control's kind, name, place and
-// size in pixels, caption, typing limit and colour, and the tab order. The
+// size in pixels, caption, typing limit and colour, and the tab order. What
+// a button does, its key and its tooltip are its command's (the window's
+// actions). The
 // window builds its controls from this table and nothing else.
 #pragma once
 
@@ -33,7 +35,6 @@ struct TDefinicaoControle {
   int esquerda, topo, largura, altura;
   const char* texto = "";   // caption of a label or button (UTF-8)
   const char* imagem = "";  // the banner's picture, a button's glyph (resource path)
-  const char* dica = "";    // tooltip
   int maximo = 0;           // an edit field's typing limit
   TCorCampo cor = TCorCampo::Branco;  // an edit field's background
   bool somenteLeitura = false;  // an edit field shown but not typed in, and no tab stop
@@ -50,15 +51,15 @@ inline constexpr int kMaximoValor = 32767;
 inline constexpr TDefinicaoControle kControlesJanela[] = {
     // clang-format off
     // The edit fields in their declaration order.
-    {"edtLocal",            TTipoControle::Edit,  30,  95, 290, 24, "", "", "", 50,           TCorCampo::Branco},
-    {"edtDestinatario",     TTipoControle::Edit,  30, 145, 540, 24, "", "", "", 80,           TCorCampo::AzulClaro},
-    {"edtEndDestinatario",  TTipoControle::Edit,  30, 195, 540, 24, "", "", "", 80,           TCorCampo::AzulClaro},
-    {"edtValorExtenso",     TTipoControle::Edit,  30, 245, 540, 24, "", "", "", kSemLimite,   TCorCampo::FaceBotao, true},
-    {"edtReferente",        TTipoControle::Edit,  30, 295, 540, 24, "", "", "", 80,           TCorCampo::Branco},
-    {"edtEmitente",         TTipoControle::Edit,  30, 345, 390, 24, "", "", "", 40,           TCorCampo::VerdeClaro},
-    {"edtCPF",              TTipoControle::Edit, 430, 345, 140, 24, "", "", "", 18,           TCorCampo::VerdeClaro},
-    {"edtValor",            TTipoControle::Edit, 455,  95, 115, 24, "", "", "", kMaximoValor, TCorCampo::Branco},
-    {"edtEnderecoEmitente", TTipoControle::Edit,  30, 395, 540, 24, "", "", "", 80,           TCorCampo::VerdeClaro},
+    {"edtLocal",            TTipoControle::Edit,  30,  95, 290, 24, "", "", 50,           TCorCampo::Branco},
+    {"edtDestinatario",     TTipoControle::Edit,  30, 145, 540, 24, "", "", 80,           TCorCampo::AzulClaro},
+    {"edtEndDestinatario",  TTipoControle::Edit,  30, 195, 540, 24, "", "", 80,           TCorCampo::AzulClaro},
+    {"edtValorExtenso",     TTipoControle::Edit,  30, 245, 540, 24, "", "", kSemLimite,   TCorCampo::FaceBotao, true},
+    {"edtReferente",        TTipoControle::Edit,  30, 295, 540, 24, "", "", 80,           TCorCampo::Branco},
+    {"edtEmitente",         TTipoControle::Edit,  30, 345, 390, 24, "", "", 40,           TCorCampo::VerdeClaro},
+    {"edtCPF",              TTipoControle::Edit, 430, 345, 140, 24, "", "", 18,           TCorCampo::VerdeClaro},
+    {"edtValor",            TTipoControle::Edit, 455,  95, 115, 24, "", "", kMaximoValor, TCorCampo::Branco},
+    {"edtEnderecoEmitente", TTipoControle::Edit,  30, 395, 540, 24, "", "", 80,           TCorCampo::VerdeClaro},
 
     {"lblLocal",            TTipoControle::Rotulo,  30,  78,  33, 16, "Local"},
     {"lblValor",            TTipoControle::Rotulo, 455,  78,  32, 16, "Valor"},
@@ -86,11 +87,11 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
     // "Novo recibo" in the panel's free left part.
     {"btnImprimir",         TTipoControle::Botao, 358, 13, 100, 25, "Imprimir", ":/imagens/imprimir.bmp"},
     {"btnSair",             TTipoControle::Botao, 468, 13, 100, 25, "Sair", ":/imagens/sair.bmp"},
-    {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos", "", "Recibos emitidos (Ctrl+H)"},
-    {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF", "", "Salvar PDF (Ctrl+S)"},
-    {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, "Novo recibo", "", "Novo recibo (Ctrl+N)"},
+    {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos"},
+    {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF"},
+    {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, "Novo recibo"},
     // The preview, a small glyph button in the panel's free right end.
-    {"btnVisualizar",       TTipoControle::Botao, 572, 13,  24, 25, "", "", "Visualizar o recibo antes de emitir (Ctrl+P)"},
+    {"btnVisualizar",       TTipoControle::Botao, 572, 13,  24, 25},
     // clang-format on
 };
 

@@ -6,13 +6,13 @@
 #include <exception>
 #include <stdexcept>
 
+#include "nucleo/nucleo.h"
+
 namespace ui {
 
-// An error of the run time, shown by the program's error handler with its text.
-class ErroExecucao : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// The windows raise the core's one error type: the handler shows every
+// std::exception alike.
+using nucleo::ErroExecucao;
 
 void MostrarErro(const std::exception& erro);
 

@@ -1,6 +1,7 @@
 // The receipt window.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,7 @@
 
 #include "i18n/tabelarecursos.h"
 #include "recibo/recibo.h"
-#include "ui/localconfiguracao.h"
+#include "nucleo/localconfiguracao.h"
 
 class QAction;
 class QCompleter;
@@ -25,15 +26,19 @@ class QLineEdit;
 class QPushButton;
 class QStringListModel;
 
+namespace nucleo {
+class TConfiguracao;
+}
+
 namespace ui {
 
-class TConfiguracao;
 class TDataEdit;
 class TEditMaiusculas;
 class TEmissor;
 class TEstiloBotao;
 class TLabelClicavel;
 class TformRecibos;
+struct TComando;
 struct TDefinicaoControle;
 
 // The window module's own resource strings.
@@ -41,20 +46,31 @@ extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=reci
 extern const i18n::RecursoTexto smoedasingular;  // "Real"
 extern const i18n::RecursoTexto smoedaplural;    // "Reais"
 
+// What the window holds of its receipt beyond what its fields show: the
+// payment form and its reference, the items, and the number a correction
+// replaces. With the fields it makes the receipt of ReciboDoFormulario.
+struct TRascunho {
+  std::string formaPagamento;
+  std::string referenciaPagamento;
+  std::vector<recibo::TItem> itens;
+  std::int64_t substitui = 0;  // 0: a receipt of its own
+};
+
 class TformPrincipal : public QWidget {
   Q_OBJECT
  public:
   // `arquivoConfiguracao` is the settings file; empty means where the
   // running program keeps it (LocalConfiguracaoDoPrograma).
   explicit TformPrincipal(QString arquivoConfiguracao = {}, QWidget* pai = nullptr);
-  explicit TformPrincipal(TLocalConfiguracao local, QWidget* pai = nullptr);
+  explicit TformPrincipal(nucleo::TLocalConfiguracao local, QWidget* pai = nullptr);
   ~TformPrincipal() override;
 
   void LerConfiguracao();
   void GravarConfiguracao();
-  // The receipt of the window's present fields, not booked: the amount in
-  // centavos read once from edtValor, the words as edtValorExtenso shows
-  // them, place and date from the program's main window.
+  // The receipt of the window's present fields and of its TRascunho, not
+  // booked: the amount in centavos read once from edtValor, the words as
+  // edtValorExtenso shows them, place and date from the program's main
+  // window. Every command that issues or shows the receipt takes it from here.
   [[nodiscard]] recibo::TRecibo ReciboDoFormulario() const;
 
   // Handlers.
@@ -90,11 +106,15 @@ class TformPrincipal : public QWidget {
   // in, and "Referente a" shows them as one text; without, both are typed.
   void acaoDiscriminarClick();
   void AplicarItens(std::vector<recibo::TItem> itens);
-  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return itens_; }
+  [[nodiscard]] const std::vector<recibo::TItem>& Itens() const { return rascunho_.itens; }
   // "Emitir de novo": a receipt of the book in the window as next month's,
   // its items included, the months and years of "Referente a" and of the
   // items one month on, dated today. Nothing is issued.
   void EmitirDeNovo(const recibo::TRecibo& recibo);
+  // "Configurações" (the Preferences key, or from the history window): the
+  // program's options in their dialog over `sobre` (this window when null),
+  // kept at once. "Duas vias por folha" is the print dialog's option too.
+  void acaoConfiguracoesClick(QWidget* sobre = nullptr);
 
 
  protected:
@@ -107,6 +127,13 @@ class TformPrincipal : public QWidget {
   // wiring of them.
   void CriarControles();
   QWidget* CriarControle(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
+  QWidget* CriarRotulo(const TDefinicaoControle& definicao);
+  QWidget* CriarBotao(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
+  void BuscarControles();
+  // Every command of the window as an action (text, keys, tooltip,
+  // handler), in this one place; its button shows it.
+  void CriarAcoes();
+  QAction* Acao(QWidget& dono, const TComando& comando, void (TformPrincipal::*manipulador)());
   enum class TEscolhaGravacao { TentarNovamente, FecharSemSalvar, Cancelar };
   TEscolhaGravacao PerguntarAoFalharGravacao(const std::exception& erro);
   // What a screen reader says of each field: its label (kRotulosDosCampos),
@@ -114,7 +141,7 @@ class TformPrincipal : public QWidget {
   void NomearControles();
 
   // Read once at start (LerConfiguracao), written on closing.
-  std::unique_ptr<TConfiguracao> configuracao_;
+  std::unique_ptr<nucleo::TConfiguracao> configuracao_;
   void CriarControlesLivro();
   bool CPFAceito();
   // A command taken while the amount field has the focus applies the field's
@@ -140,9 +167,13 @@ class TformPrincipal : public QWidget {
   void CriarControlesPagamento();
   void AtualizarAcaoPagamento();
   void CompletarEmitente(const QString& nome);
-  std::string formaPagamento_;
-  std::string referenciaPagamento_;
-  std::int64_t substitui_ = 0;
+  // The fields a booked receipt shares with the next one: payer, issuer,
+  // their addresses and the CPF/CNPJ.
+  void MostrarPartes(const recibo::TRecibo& recibo);
+  TRascunho rascunho_;
+  // The window's commands; their keys come first in the fields (eventFilter).
+  QList<QAction*> comandos_;
+  QAction* acaoImprimir_ = nullptr;
   QAction* acaoPagamento_ = nullptr;
   QStringListModel* emitentes_ = nullptr;
   QCompleter* completarEmitente_ = nullptr;
@@ -155,9 +186,7 @@ class TformPrincipal : public QWidget {
   QString pagadorCompletado_;
   QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
-  std::vector<recibo::TItem> itens_;
   QAction* acaoDiscriminar_ = nullptr;
-  void CriarDiscriminar();
 
   // The controls the window works with; all of them are its children by
   // the names of kControlesJanela.

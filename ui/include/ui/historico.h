@@ -12,9 +12,9 @@
 
 #include "livro/livro.h"
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,7 +72,7 @@ class TformRecibos : public QWidget {
   void Consultar();
   void btnReimprimirClick();
   void btnExportarCsvClick();
-  // "Cancelar recibo" (Delete in the list): the reason, asked in a small
+  // "Cancelar recibo" (its key in the list): the reason, asked in its
   // dialog, is required.
   void btnCancelarReciboClick();
   // "Corrigir": the receipt's texts go to the receipt window (CorrecaoPedida).
@@ -87,6 +87,8 @@ class TformRecibos : public QWidget {
   void btnCopiarLivroClick();
 
  signals:
+  // The user asked for the program's settings, over `janela`.
+  void ConfiguracoesPedidas(QWidget* janela);
   // The user asked to correct this booked receipt.
   void CorrecaoPedida(const recibo::TRecibo& recibo);
   // A booked receipt, read whole from the book, to be issued again.
@@ -99,19 +101,21 @@ class TformRecibos : public QWidget {
  private:
   // The columns' widths for the list's width: see historico.cpp.
   void AjustarColunas();
-  // Cancelling and correcting: the buttons, and what a selection allows.
-  void CriarControlesCancelamento();
+  // The search, the list with its notice and footer, the commands with
+  // their buttons, and their places: the constructor's steps.
+  void CriarControlesBusca();
+  void CriarLista();
+  void CriarAcoes();
+  QPushButton* Botao(const char* nome, QAction* acao);
+  void ArranjarControles();
+  void ConectarBusca();
+  // What a selection allows: cancelling and correcting.
   void AtualizarBotoesCancelamento();
-  // Delete pressed in the list: "Cancelar recibo".
-  bool TeclaCancelamento(QObject* objeto, QEvent* evento);
   // The footer: how many receipts the list holds and their total, the
   // cancelled ones apart, for the present filter.
   void AtualizarTotais();
-  void CriarControlesAno();
-  // Accessible names, and the keys: Tab through the controls, Enter on a
-  // row reprints it.
+  // Accessible names, and Tab through the controls.
   void PrepararTeclado();
-  void CriarCopiaLivro(QHBoxLayout* botoes);
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
@@ -133,6 +137,10 @@ class TformRecibos : public QWidget {
   QPushButton* btnEmitirDeNovo = nullptr;
   QPushButton* btnInformeAnual = nullptr;
   QPushButton* btnCopiarLivro = nullptr;
+  QPushButton* btnConfiguracoes = nullptr;
+  QAction* acaoReimprimir_ = nullptr;
+  QAction* acaoCancelarRecibo_ = nullptr;
+  QAction* acaoCorrigir_ = nullptr;
 };
 
 // The footer's text: "3 recibos · Total 2.070,00", and

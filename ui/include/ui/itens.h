@@ -13,6 +13,7 @@
 #include "recibo/recibo.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -48,6 +49,8 @@ class TformItens : public QDialog {
   // Reads the lines; the message of the first line that is wrong.
   std::optional<QString> LerLinhas(std::vector<recibo::TItem>& itens) const;
   void AtualizarTotal();
+  // Line `i` (from 0): its description and amount, `item` in them if any.
+  void CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item);
 
   std::vector<QComboBox*> descricoes_;
   std::vector<QLineEdit*> valores_;

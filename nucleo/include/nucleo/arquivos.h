@@ -1,0 +1,35 @@
+// The files a receipt or the book goes out as (a PDF, a CSV), checked whole
+// before a receipt is taken as issued, and their names: made safe for the
+// file dialog and the file system, and carrying the number on the paper.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace nucleo {
+
+// A PDF file is complete when it begins "%PDF-" and its last kilobyte holds
+// the trailer "%%EOF" (only white space after it).
+[[nodiscard]] bool PdfCompleto(const QString& caminho);
+
+// A CSV file is complete when it has the size written (`tamanho` bytes) and
+// ends with a whole line.
+[[nodiscard]] bool CsvCompleto(const QString& caminho, std::int64_t tamanho);
+
+// A text as part of a file name: no folder separators, no control
+// characters, no double quotes (the file dialog reads a quoted name as a
+// list of files), no leading dots, at most 100 characters.
+[[nodiscard]] QString ParaNomeDeArquivo(QString texto);
+
+// The PDF's name as the save dialog suggests it, before any number is
+// taken: "Recibo - PAGADOR.pdf" ("Recibo.pdf" without a payer).
+[[nodiscard]] QString NomeSugeridoPdf(const QString& pagador);
+
+// The file a booked receipt is written to: the chosen path when the user
+// named the file; when the suggested name was kept, that name with the
+// booked number, "Recibo 000123 - PAGADOR.pdf", in the chosen folder (a
+// file there of that name already, from another book, is not overwritten:
+// " (2)", " (3)", ... is added). `numero` 0 (not booked) keeps the name.
+[[nodiscard]] QString CaminhoComNumero(const QString& escolhido, const QString& sugerido, std::int64_t numero);
+
+}  // namespace nucleo

@@ -1,0 +1,49 @@
+// What goes out, written and checked whole before the receipt is taken as
+// issued: the PDF of a receipt and the CSV of the book. A file that cannot
+// be written whole is removed; the caller hears why, in the user's words.
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "impressao/pagina.h"
+#include "livro/livro.h"
+#include "recibo/recibo.h"
+
+namespace nucleo {
+
+// Writes the receipt as a PDF on `pagina` at `caminho` (through a temporary
+// file beside it) and checks the file on disk. Nothing on success; otherwise the
+// message for the user, and no file is left at `caminho`.
+[[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho,
+                                                            const recibo::TRecibo& recibo,
+                                                            bool duasVias,
+                                                            const QPageLayout& pagina = impressao::PaginaA4());
+
+// Exports the history of `filtro` as CSV at `caminho`, mode 0600 (it holds
+// every CPF of the book), and checks the file on disk. `continuar` as in
+// TLivro::ExportarCsv. Returns the rows written, or -1 when stopped (then
+// no file is left). Throws ErroExecucao when the file cannot be written
+// whole, and leaves no file then either.
+std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
+                                  const livro::FiltroHistorico& filtro,
+                                  const std::function<bool(std::int64_t)>& continuar = {});
+
+// Whether the book says a receipt was cancelled: such receipts are left out
+// of totals and listed apart.
+[[nodiscard]] bool ReciboCancelado(const recibo::TRecibo& recibo);
+
+// The year's statement ("Informe de pagamentos - 2026") of the payer named
+// `pagador` (as typed: compared in capitals with the book's names), or of
+// every payer when nullopt, from `livro` as a PDF at `caminho`, checked on
+// disk. Throws ErroExecucao with the user's message for a name that is no
+// payer of the book, a book that cannot be read, and a file that cannot be
+// written whole (then no file is left).
+void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
+                            const QString& caminho);
+
+}  // namespace nucleo

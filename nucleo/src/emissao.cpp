@@ -1,0 +1,274 @@
+#include "nucleo/emissao.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+#include <utility>
+
+#include "i18n/mensagens.h"
+#include "impressao/pagina.h"
+#include "livro/livro.h"
+#include "nucleo/arquivos.h"
+#include "nucleo/configuracao.h"
+#include "nucleo/saida.h"
+
+namespace nucleo {
+
+namespace {
+
+std::string Utf8(const QString& texto) { return texto.toStdString(); }
+QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
+
+// A PDF printed straight to its file ("Imprimir para arquivo" in the print
+// dialog) is checked on disk as a saved one; a broken one is not left there.
+// Nothing when it is whole (or the job went to a printer), else the message.
+std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
+  if (arquivo.isEmpty() || PdfCompleto(arquivo)) return std::nullopt;
+  QFile::remove(arquivo);
+  return i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
+         std::string(i18n::mensagens::sarquivoincompleto.Texto());
+}
+
+}  // namespace
+
+void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir) {
+  // The receipt went out (or failed) all the same: the user hears that the
+  // book could not record it, and the issue goes on.
+  try {
+    concluir();
+  } catch (const std::bad_alloc&) {
+    emit Aviso(QString::fromUtf8(i18n::mensagens::soutofmemory.Texto()));
+  } catch (const std::exception& erro) {
+    emit Aviso(QString::fromUtf8(erro.what()));
+  } catch (...) {
+    emit Aviso(QStringLiteral("?"));
+  }
+}
+
+TEmissao::TEmissao(TConfiguracao& configuracao) : configuracao_(configuracao) {}
+
+TEmissao::~TEmissao() = default;
+
+QString TEmissao::ArquivoLivro() const { return configuracao_.ArquivoLivro(); }
+
+QString TEmissao::ConexaoLivro() const { return configuracao_.ConexaoLivro(); }
+
+livro::TLivro* TEmissao::Livro(bool criar) {
+  if (livro_) return livro_.get();
+  const QString conexao = ConexaoLivro();
+  const bool servidor = livro::LivroNoServidor(conexao);
+  if (!criar && !servidor && !QFileInfo::exists(ArquivoLivro())) return nullptr;
+  try {
+    livro_ = livro::AbrirLivro(conexao, ArquivoLivro());
+  } catch (const livro::ErroLivro&) {
+    if (criar) throw;
+    return nullptr;
+  }
+  return livro_.get();
+}
+
+std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
+  // A server out of reach offers nothing now and is tried again a while
+  // later, not at every key (a connection may take seconds to fail).
+  const bool servidor = livro::LivroNoServidor(ConexaoLivro());
+  if (servidor && semServidorAte_.isValid() && QDateTime::currentDateTimeUtc() < semServidorAte_) return {};
+  try {
+    // Never waits: a book held by another program offers nothing for this
+    // keystroke, and typing goes on.
+    if (livro_) return livro_->Pagadores(prefixo);
+    if (servidor) {
+      // The server's book is kept open.
+      livro::TLivro* livro = Livro(false);
+      if (livro == nullptr) {
+        semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
+        return {};
+      }
+      return livro->Pagadores(prefixo);
+    }
+    if (!QFileInfo::exists(ArquivoLivro())) return {};
+    return livro::TLivroRecibos(ArquivoLivro(), 0).Pagadores(prefixo);
+  } catch (const livro::ErroLivro&) {
+    if (servidor) semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
+    return {};  // no completions while the book cannot be read
+  }
+}
+
+std::vector<livro::Emitente> TEmissao::Emitentes(const QString& prefixo) {
+  try {
+    if (livro_) return livro_->Emitentes(prefixo);
+    if (!QFileInfo::exists(ArquivoLivro())) return {};
+    return livro::TLivroRecibos(ArquivoLivro(), 0).Emitentes(prefixo);
+  } catch (const livro::ErroLivro&) {
+    return {};  // no completions while the book cannot be read
+  }
+}
+
+void TEmissao::Cancelar(std::int64_t numero, const std::string& motivo) {
+  Livro(true)->Cancelar(numero, motivo);
+  emit LivroAlterado();
+}
+
+void TEmissao::RecuperarInterrompidos() {
+  const auto completa = [](const std::string& saida) {
+    const QString caminho = DeUtf8(saida);
+    return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && PdfCompleto(caminho);
+  };
+  try {
+    if (livro::LivroNoServidor(ConexaoLivro())) {
+      // Only this machine's receipts can be told ended; the server's book
+      // stays open for the window.
+      if (livro::TLivro* livro = Livro(false)) livro->RecuperarInterrompidos(completa);
+      return;
+    }
+    if (!QFileInfo::exists(ArquivoLivro())) return;
+    // No wait: a book held by another copy is settled at another start.
+    livro::TLivroRecibos(ArquivoLivro(), 0).RecuperarInterrompidos(completa);
+  } catch (const livro::ErroLivro&) {
+    // Said when the book is used.
+  }
+}
+
+std::string TEmissao::CopiarLivroParaServidor() {
+  // The server's book this copy may hold open reads the copied rows at once.
+  std::string mensagem = livro::CopiarLivroParaServidor(ArquivoLivro(), ConexaoLivro());
+  emit LivroAlterado();
+  return mensagem;
+}
+
+bool TEmissao::DuasVias() const { return configuracao_.DuasVias(); }
+
+QString TEmissao::PastaPdf(const QString& padrao) const {
+  const QString pasta = configuracao_.PastaPdf();
+  return pasta.isEmpty() || !QFileInfo(pasta).isDir() ? padrao : pasta;
+}
+
+void TEmissao::LembrarPastaPdf(const QString& pasta, const QString& escolhido) {
+  const QString novaPasta = QFileInfo(escolhido).absolutePath();
+  if (novaPasta == pasta) return;
+  // Kept in the settings and written at once where it can be; otherwise on
+  // closing, which reports a failure.
+  configuracao_.DefinirPastaPdf(novaPasta);
+  configuracao_.GravarSePossivel();
+}
+
+void TEmissao::LembrarDuasVias(bool duasVias) {
+  if (duasVias == DuasVias()) return;
+  configuracao_.DefinirDuasVias(duasVias);
+  configuracao_.GravarSePossivel();
+}
+
+std::variant<std::int64_t, TResultado> TEmissao::Registrar(
+    const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
+    const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  // As the user answered; a correction is never issued unbooked.
+  if (semLivro == TSemLivro::Emitir && recibo.substitui == 0) return std::int64_t{0};
+  try {
+    return Livro(true)->Registrar(recibo, saidaDoNumero);
+  } catch (const livro::ErroLivro& erro) {
+    // A correction that the book refuses is not issued at all: unbooked, it
+    // would stand beside the receipt it was to replace.
+    if (recibo.substitui != 0) return TResultado::Recusado(erro.what());
+    return TResultado::Pergunta(i18n::Formatar(pergunta.Texto(), {erro.what()}));
+  }
+}
+
+void TEmissao::Concluir(std::int64_t numero, bool ok) {
+  if (numero <= 0 || !livro_) return;
+  ConcluirSemFalhar([&] {
+    livro_->Concluir(numero, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou);
+  });
+  emit LivroAlterado();
+}
+
+void TEmissao::LembrarEmitido(const recibo::TRecibo& recibo) {
+  if (recibo.numero <= 0) return;  // not booked: no number to show or reprint
+  ultimo_ = recibo;
+  emit ReciboEmitido(recibo.numero);
+}
+
+std::int64_t TEmissao::RepeteOUltimo(const recibo::TRecibo& recibo) const {
+  // A correction is meant to take a new number in place of another.
+  if (!ultimo_ || recibo.substitui != 0) return 0;
+  const recibo::TRecibo& u = *ultimo_;
+  const bool mesmo = u.valorCentavos == recibo.valorCentavos && u.local == recibo.local &&
+                     u.data == recibo.data && u.pagador == recibo.pagador &&
+                     u.enderecoPagador == recibo.enderecoPagador && u.valorExtenso == recibo.valorExtenso &&
+                     u.referente == recibo.referente && u.emitente == recibo.emitente &&
+                     u.cpfCnpj == recibo.cpfCnpj && u.enderecoEmitente == recibo.enderecoEmitente &&
+                     u.itens == recibo.itens && u.formaPagamento == recibo.formaPagamento &&
+                     u.referenciaPagamento == recibo.referenciaPagamento;
+  return mesmo ? u.numero : 0;
+}
+
+TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
+                                        TSemLivro semLivro) {
+  recibo.saida = Utf8(impressora.saida);
+  const auto registrado = Registrar(recibo, semLivro, i18n::mensagens::simprimirsemlivro);
+  if (const auto* resultado = std::get_if<TResultado>(&registrado)) return *resultado;
+  recibo.numero = std::get<std::int64_t>(registrado);
+  try {
+    impressao::ImprimirFolhaEm(impressora.dispositivo, impressora.nome, recibo, impressora.duasVias);
+  } catch (...) {
+    Concluir(recibo.numero, false);
+    throw;
+  }
+  const std::optional<std::string> erro = ConferirArquivoImpresso(impressora.arquivo);
+  Concluir(recibo.numero, !erro);
+  LembrarDuasVias(impressora.duasVias);
+  if (erro) throw ErroExecucao(*erro);
+  LembrarEmitido(recibo);
+  return TResultado::Feito(recibo.numero);
+}
+
+TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
+  QString caminho = pdf.caminho;
+  recibo.saida = Utf8(pdf.caminho);
+  const auto registrado =
+      Registrar(recibo, semLivro, i18n::mensagens::spdfsemlivro, [&](std::int64_t numero) {
+        caminho = CaminhoComNumero(pdf.caminho, pdf.sugerido, numero);
+        return Utf8(caminho);
+      });
+  if (const auto* resultado = std::get_if<TResultado>(&registrado)) return *resultado;
+  recibo.numero = std::get<std::int64_t>(registrado);
+  if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
+  recibo.saida = Utf8(caminho);
+  const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, DuasVias(), pdf.pagina);
+  Concluir(recibo.numero, !erro);
+  if (erro) throw ErroExecucao(*erro);
+  LembrarEmitido(recibo);
+  return TResultado::Feito(recibo.numero);
+}
+
+recibo::TRecibo TEmissao::ReciboParaReimprimir(std::int64_t numero) {
+  std::optional<recibo::TRecibo> recibo = Livro(true)->Ler(numero);
+  if (!recibo) {
+    throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(),
+                                          {recibo::NumeroSeisDigitos(numero)}));
+  }
+  recibo->reimpressao = true;
+  return *recibo;
+}
+
+void TEmissao::Reimprimir(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora) {
+  livro::TLivro* livro = Livro(true);
+  const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(impressora.saida));
+  auto concluir = [&](bool ok) {
+    ConcluirSemFalhar([&] {
+      livro->ConcluirReimpressao(id, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou);
+    });
+    emit LivroAlterado();
+  };
+  try {
+    impressao::ImprimirFolhaEm(impressora.dispositivo, impressora.nome, recibo, impressora.duasVias);
+  } catch (...) {
+    concluir(false);
+    throw;
+  }
+  const std::optional<std::string> erro = ConferirArquivoImpresso(impressora.arquivo);
+  concluir(!erro);
+  LembrarDuasVias(impressora.duasVias);
+  if (erro) throw ErroExecucao(*erro);
+}
+
+}  // namespace nucleo

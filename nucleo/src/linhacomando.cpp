@@ -1,0 +1,248 @@
+#include "nucleo/linhacomando.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "nucleo/configuracao.h"
+#include "nucleo/formatosistema.h"
+#include "nucleo/nucleo.h"
+#include "nucleo/saida.h"
+#include "plataforma/plataforma.h"
+#include "recibo_nome.h"
+
+namespace nucleo {
+
+namespace {
+
+namespace msg = i18n::mensagens;
+
+constexpr char kCopiar[] = "--copiar-livro-para";
+
+void Escrever(std::FILE* arquivo, const std::string& texto) {
+  std::fputs(texto.c_str(), arquivo);
+  if (texto.empty() || texto.back() != '\n') std::fputc('\n', arquivo);
+  std::fflush(arquivo);
+}
+
+// What the arguments ask for.
+struct Pedido {
+  bool ajuda = false;
+  std::optional<int> ano;                // --informe-anual
+  std::optional<std::string> pagador;    // --pagador
+  std::optional<QString> saidaInforme;   // --saida
+  std::optional<QString> csv;            // --exportar-csv
+  std::optional<QString> copia;          // --copia-de-seguranca
+};
+
+// The program's options, each with its value's name as the help shows it.
+struct TOpcoes {
+  QCommandLineOption ajuda{{QStringLiteral("h"), QStringLiteral("help")}};
+  QCommandLineOption ano{QStringLiteral("informe-anual"), {}, QStringLiteral("ANO")};
+  QCommandLineOption pagador{QStringLiteral("pagador"), {}, QStringLiteral("NOME")};
+  QCommandLineOption saida{QStringLiteral("saida"), {}, QStringLiteral("ARQUIVO.pdf")};
+  QCommandLineOption csv{QStringLiteral("exportar-csv"), {}, QStringLiteral("ARQUIVO")};
+  QCommandLineOption copia{QStringLiteral("copia-de-seguranca"), {}, QStringLiteral("ARQUIVO")};
+};
+
+// The argument as typed in which the parser found option `nome`.
+QString ComoDigitada(const QStringList& argumentos, const QString& nome) {
+  for (const QString& a : argumentos) {
+    QString semTracos = a.section(QLatin1Char('='), 0, 0);
+    while (semTracos.startsWith(QLatin1Char('-'))) semTracos.remove(0, 1);
+    if (a.startsWith(QLatin1Char('-')) && semTracos == nome) return a;
+  }
+  return nome;
+}
+
+// What went wrong with the arguments as the parser read them: an option it
+// does not know, an argument that is no option, a value missing.
+void ConferirLeitura(const QCommandLineParser& leitor, bool lido, const QStringList& argumentos,
+                     const TOpcoes& o) {
+  const auto erro = [](const i18n::RecursoTexto& modelo, const QString& a) {
+    return ErroExecucao(i18n::Formatar(modelo.Texto(), {a.toStdString()}));
+  };
+  if (!leitor.unknownOptionNames().isEmpty())
+    throw erro(msg::sopcaodesconhecida, ComoDigitada(argumentos, leitor.unknownOptionNames().front()));
+  if (!leitor.positionalArguments().isEmpty()) throw erro(msg::sopcaodesconhecida, leitor.positionalArguments().front());
+  // Else the parser fails only on the last option without its value, or on
+  // a value given to an option that takes none ("--help=x").
+  if (!lido) {
+    for (const QString& a : argumentos) {
+      if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('='))) throw erro(msg::sopcaodesconhecida, a);
+    }
+    throw erro(msg::sfaltavalor, argumentos.back());
+  }
+  for (const QCommandLineOption* opcao : {&o.ano, &o.pagador, &o.saida, &o.csv, &o.copia}) {
+    if (leitor.isSet(*opcao) && leitor.value(*opcao).isEmpty())
+      throw erro(msg::sfaltavalor, QStringLiteral("--") + opcao->names().front());
+  }
+}
+
+int AnoDe(const QString& texto) {
+  bool ok = false;
+  const int ano = texto.toInt(&ok);
+  if (!ok || ano < 1 || ano > 9999 || texto.size() != 4) {
+    throw ErroExecucao(i18n::Formatar(msg::sanoinvalido.Texto(), {texto.toStdString()}));
+  }
+  return ano;
+}
+
+Pedido Ler(const QStringList& argumentos) {
+  const TOpcoes o;
+  QCommandLineParser leitor;
+  leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  leitor.addOptions({o.ajuda, o.ano, o.pagador, o.saida, o.csv, o.copia});
+  const bool lido = leitor.parse(QStringList{QString()} + argumentos);
+  ConferirLeitura(leitor, lido, argumentos, o);
+  Pedido p;
+  p.ajuda = leitor.isSet(o.ajuda);
+  const auto valor = [&leitor](const QCommandLineOption& opcao) {
+    return leitor.isSet(opcao) ? std::optional<QString>(leitor.value(opcao)) : std::nullopt;
+  };
+  if (leitor.isSet(o.ano)) p.ano = AnoDe(leitor.value(o.ano));
+  if (leitor.isSet(o.pagador)) p.pagador = leitor.value(o.pagador).toStdString();
+  p.saidaInforme = valor(o.saida);
+  p.csv = valor(o.csv);
+  p.copia = valor(o.copia);
+  const int trabalhos = int(p.ano.has_value()) + int(p.csv.has_value()) + int(p.copia.has_value());
+  if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
+  if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
+  if (!p.ano && (p.pagador || p.saidaInforme)) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
+  return p;
+}
+
+// The job on an open book; the backup copy as `copiar` makes it.
+void NoLivro(const Pedido& p, const livro::TLivro& livro, const std::function<void(const QString&)>& copiar) {
+  if (p.ano) {
+    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme);
+  } else if (p.csv) {
+    ExportarCsvConferido(livro, *p.csv, {});
+  } else if (p.copia) {
+    copiar(*p.copia);
+  }
+}
+
+// The job on the server's book, which is backed up on the server.
+void NoServidor(const Pedido& p, const QString& conexao) {
+  const livro::TLivroPostgres servidor(conexao);
+  NoLivro(p, servidor, [&servidor](const QString&) {
+    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+  });
+}
+
+// The job on the book beside the settings.
+void NoArquivo(const Pedido& p, const QString& arquivoLivro) {
+  // The book is never made here: a job on no book is a mistake.
+  if (!QFileInfo(arquivoLivro).isFile()) {
+    throw ErroExecucao(i18n::Formatar(msg::ssemlivro.Texto(), {arquivoLivro.toStdString()}));
+  }
+  // A book held by another copy for a moment is waited for, as a booking waits.
+  livro::TLivroRecibos livro(arquivoLivro);
+  NoLivro(p, livro, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
+}
+
+// "--copiar-livro-para URI": the book beside the settings into the empty
+// book on that server. Its arguments are read on their own: the copy is
+// asked for wherever the option stands, among any others, with the value
+// that follows it.
+int CopiarLivro(const QString& programa, const QStringList& argumentos, const TLocalConfiguracao& local,
+                std::FILE* saida, std::FILE* erros) {
+  const qsizetype posicao = argumentos.lastIndexOf(QString::fromLatin1(kCopiar));
+  if (posicao + 1 >= argumentos.size()) {
+    Escrever(erros, i18n::Formatar(msg::susocopia.Texto(), {programa.toStdString()}));
+    return 2;
+  }
+  try {
+    Escrever(saida, livro::CopiarLivroParaServidor(local.ArquivoLivro(), argumentos[posicao + 1]));
+    return 0;
+  } catch (const livro::ErroLivro& erro) {
+    Escrever(erros, erro.what());
+    return 1;
+  }
+}
+
+bool PedeCopia(const QStringList& argumentos) { return argumentos.contains(QString::fromLatin1(kCopiar)); }
+
+}  // namespace
+
+bool PedeLinhaDeComando(const QStringList& argumentos) {
+  if (argumentos.isEmpty()) return false;
+  if (PedeCopia(argumentos)) return true;
+  const QString& primeiro = argumentos.front();
+  if (primeiro == QLatin1String("-h")) return true;
+  if (!primeiro.startsWith(QLatin1String("--"))) return false;  // "-platform xcb" and the like: the window's
+  // Qt reads its own options with two dashes too; they go to the window.
+  static const QStringList kOpcoesQt = {
+      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+      QStringLiteral("plugin"),     QStringLiteral("display"),            QStringLiteral("style"),
+      QStringLiteral("stylesheet"), QStringLiteral("geometry"),           QStringLiteral("qwindowgeometry"),
+      QStringLiteral("qwindowtitle"), QStringLiteral("qwindowicon"),      QStringLiteral("reverse"),
+      QStringLiteral("session"),    QStringLiteral("widgetcount"),        QStringLiteral("nograb"),
+      QStringLiteral("dograb"),     QStringLiteral("sync"),               QStringLiteral("name"),
+      QStringLiteral("title")};
+  const QString nome = primeiro.mid(2).section(QLatin1Char('='), 0, 0);
+  return !kOpcoesQt.contains(nome);
+}
+
+int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumentos, const TLocalConfiguracao& local,
+                           std::FILE* saida, std::FILE* erros) {
+  if (PedeCopia(argumentos)) return CopiarLivro(programa, argumentos, local, saida, erros);
+  try {
+    TConfiguracao configuracao(local);
+    configuracao.Ler();
+    const Pedido p = Ler(argumentos);
+    if (p.ajuda) {
+      Escrever(saida, std::string(msg::sajuda.Texto()));
+      return 0;
+    }
+    const QString conexao = configuracao.ConexaoLivro();
+    if (livro::LivroNoServidor(conexao)) {
+      NoServidor(p, conexao);
+    } else {
+      NoArquivo(p, local.ArquivoLivro());
+    }
+    return 0;
+  } catch (const std::exception& erro) {
+    Escrever(erros, erro.what());
+    return 1;
+  }
+}
+
+int RodarLinhaDeComando(int argc, char* argv[]) {
+  // The arguments in Unicode (Windows hands argv over in its ANSI code
+  // page), and the messages to the console the job was started from.
+  const std::vector<std::string> utf8 = plataforma::ArgumentosUTF8(argc, argv);
+  QStringList argumentos;
+  for (std::size_t i = 1; i < utf8.size(); ++i) argumentos << QString::fromStdString(utf8[i]);
+  const QString programa = utf8.empty() ? QString() : QString::fromStdString(utf8.front());
+  plataforma::LigarConsoleDoPai();
+  if (PedeCopia(argumentos)) {
+    // The copy draws nothing: a console's application, for the database drivers.
+    QCoreApplication aplicacao(argc, argv);
+    aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));  // where the settings are
+    return ExecutarLinhaDeComando(programa, argumentos, LocalConfiguracaoDoPrograma(), stdout, stderr);
+  }
+  // No window, so no display either (the PDF is drawn with fonts only).
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the program's own messages, in Portuguese;
+  // the toolkit's notes in English stay out of it.
+  qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+  });
+  int argcQt = 1;
+  QGuiApplication aplicacao(argcQt, argv);
+  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+  CarregarFormatoDoSistema();
+  return ExecutarLinhaDeComando(programa, argumentos, LocalConfiguracaoDoPrograma(), stdout, stderr);
+}
+
+}  // namespace nucleo

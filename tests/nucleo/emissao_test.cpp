@@ -1,0 +1,185 @@
+// Issuing a receipt with no window at all: what the core answers (issued,
+// refused with the reason, a question) and what it leaves behind in the book,
+// on disk and in the settings. GIVEN a settings file in a temporary folder,
+// WHEN a receipt is issued to a PDF or to a "printer" (a PDF writer standing
+// for the one the print dialog chose), THEN ...
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <string>
+
+#include "auxiliar.h"
+#include "i18n/mensagens.h"
+#include "impressao/pagina.h"
+#include "livro/livro.h"
+#include "nucleo/arquivos.h"
+#include "nucleo/configuracao.h"
+#include "nucleo/emissao.h"
+
+namespace {
+
+using nucleo::TResultado;
+using nucleo::TSemLivro;
+
+recibo::TRecibo Exemplo() {
+  recibo::TRecibo r;
+  r.local = "SANTOS";
+  r.data = "2026-03-05";
+  r.pagador = "ANA SOUZA";
+  r.valorCentavos = 150000;
+  r.valorExtenso = "UM MIL E QUINHENTOS REAIS";
+  r.referente = "ALUGUEL";
+  r.emitente = "MARIA";
+  r.cpfCnpj = "111.444.777-35";
+  return r;
+}
+
+class Emissao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(teste::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=0\n"));
+    configuracao_.Ler();
+  }
+  [[nodiscard]] QString Livro() const { return dir_.filePath("recibos.db"); }
+  // The book's file cannot be a book: a folder stands in its place.
+  void LivroImpossivel() const { ASSERT_TRUE(QDir(dir_.path()).mkdir("recibos.db")); }
+  [[nodiscard]] nucleo::TPdfEscolhido Pdf(const QString& nome) const {
+    return {pasta_.filePath(nome), nucleo::NomeSugeridoPdf(QStringLiteral("ANA SOUZA")), impressao::PaginaA4()};
+  }
+
+  QTemporaryDir dir_;
+  QTemporaryDir pasta_;
+  nucleo::TConfiguracao configuracao_{nucleo::LocalConfiguracaoNoArquivo(dir_.filePath("recibo.ini"))};
+  nucleo::TEmissao emissao_{configuracao_};
+};
+
+// Booked with the next number, that number in the name kept as suggested,
+// the file whole on disk, the book saying it went out, the window told.
+TEST_F(Emissao, PdfEmitidoComONumeroNoNomeENoLivro) {
+  QSignalSpy emitidos(&emissao_, &nucleo::TEmissao::ReciboEmitido);
+  const TResultado r = emissao_.EmitirPdf(Exemplo(), Pdf("Recibo - ANA SOUZA.pdf"), TSemLivro::Perguntar);
+  ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+  EXPECT_EQ(r.numero, 1);
+  const QString arquivo = pasta_.filePath("Recibo 000001 - ANA SOUZA.pdf");
+  EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
+  EXPECT_FALSE(QFile::exists(pasta_.filePath("Recibo - ANA SOUZA.pdf")));
+  const auto lido = livro::TLivroRecibos(Livro()).Ler(1);
+  ASSERT_TRUE(lido.has_value());
+  EXPECT_EQ(lido->situacao, recibo::Situacao::Emitido);
+  EXPECT_EQ(lido->saida, arquivo.toStdString());
+  ASSERT_EQ(emitidos.count(), 1);
+  EXPECT_EQ(emitidos.front().front().value<std::int64_t>(), 1);
+  // The same receipt again is the one just issued.
+  EXPECT_EQ(emissao_.RepeteOUltimo(Exemplo()), 1);
+}
+
+// The book cannot take it: a question and nothing done (no number, no file);
+// answered, the receipt goes out unbooked, under the name chosen.
+TEST_F(Emissao, LivroQueNaoAceitaPerguntaEDepoisEmiteSemRegistro) {
+  LivroImpossivel();
+  const nucleo::TPdfEscolhido pdf = Pdf("Recibo - ANA SOUZA.pdf");
+  const TResultado pergunta = emissao_.EmitirPdf(Exemplo(), pdf, TSemLivro::Perguntar);
+  ASSERT_EQ(pergunta.tipo, TResultado::Tipo::Pergunta);
+  const std::string modelo(i18n::mensagens::spdfsemlivro.Texto());
+  EXPECT_EQ(pergunta.texto.substr(0, modelo.find("%s")), modelo.substr(0, modelo.find("%s"))) << pergunta.texto;
+  EXPECT_NE(pergunta.texto.find(Livro().toStdString()), std::string::npos) << pergunta.texto;
+  EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files), QStringList{});
+
+  const TResultado semLivro = emissao_.EmitirPdf(Exemplo(), pdf, TSemLivro::Emitir);
+  ASSERT_EQ(semLivro.tipo, TResultado::Tipo::Feito) << semLivro.texto;
+  EXPECT_EQ(semLivro.numero, 0);
+  EXPECT_TRUE(nucleo::PdfCompleto(pdf.caminho));
+  // Unbooked: no number to show or to reprint.
+  EXPECT_EQ(emissao_.RepeteOUltimo(Exemplo()), 0);
+}
+
+// A correction the book cannot take is refused with the book's reason: it
+// would stand unbooked beside the receipt it replaces. Nothing is written.
+TEST_F(Emissao, CorrecaoQueOLivroNaoAceitaERecusada) {
+  LivroImpossivel();
+  recibo::TRecibo correcao = Exemplo();
+  correcao.substitui = 7;
+  for (const TSemLivro semLivro : {TSemLivro::Perguntar, TSemLivro::Emitir}) {
+    const nucleo::TPdfEscolhido pdf = Pdf("correcao.pdf");
+    const TResultado r = emissao_.EmitirPdf(correcao, pdf, semLivro);
+    ASSERT_EQ(r.tipo, TResultado::Tipo::Recusado) << int(semLivro);
+    EXPECT_NE(r.texto.find(Livro().toStdString()), std::string::npos) << r.texto;
+    EXPECT_FALSE(QFile::exists(pdf.caminho));
+  }
+}
+
+// On the chosen printer: booked, drawn on its device, the file it printed
+// to checked, the book recording where it went, and the user's "Duas vias"
+// of the dialog kept in the settings.
+TEST_F(Emissao, NaImpressoraRegistraDesenhaEGuardaAsDuasVias) {
+  const QString arquivo = pasta_.filePath("impresso.pdf");
+  {
+    QPdfWriter dispositivo(arquivo);
+    const nucleo::TImpressoraEscolhida impressora{dispositivo, QStringLiteral("PDF"), arquivo, arquivo, true};
+    const TResultado r = emissao_.EmitirNaImpressora(Exemplo(), impressora, TSemLivro::Perguntar);
+    ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+    EXPECT_EQ(r.numero, 1);
+  }
+  EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
+  const auto lido = livro::TLivroRecibos(Livro()).Ler(1);
+  ASSERT_TRUE(lido.has_value());
+  EXPECT_EQ(lido->situacao, recibo::Situacao::Emitido);
+  EXPECT_EQ(lido->saida, arquivo.toStdString());
+  EXPECT_TRUE(configuracao_.DuasVias());
+  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+}
+
+// A file printed to that is not a whole PDF: the job failed, the file is
+// not left there, the book says it failed, and the user hears why.
+TEST_F(Emissao, ArquivoImpressoIncompletoFalhaENaoFica) {
+  const QString arquivo = pasta_.filePath("impresso.pdf");
+  ASSERT_TRUE(teste::Escrever(arquivo, "%PDF-1.4 cortado"));
+  QBuffer memoria;
+  ASSERT_TRUE(memoria.open(QIODevice::WriteOnly));
+  QPdfWriter dispositivo(&memoria);
+  const nucleo::TImpressoraEscolhida impressora{dispositivo, QStringLiteral("PDF"), arquivo, arquivo, false};
+  EXPECT_THROW(static_cast<void>(emissao_.EmitirNaImpressora(Exemplo(), impressora, TSemLivro::Perguntar)),
+               nucleo::ErroExecucao);
+  EXPECT_FALSE(QFile::exists(arquivo));
+  const auto lido = livro::TLivroRecibos(Livro()).Ler(1);
+  ASSERT_TRUE(lido.has_value());
+  EXPECT_EQ(lido->situacao, recibo::Situacao::Falhou);
+  EXPECT_EQ(emissao_.RepeteOUltimo(Exemplo()), 0);
+}
+
+// A reprint: the booked receipt marked as one, recorded against its number;
+// a number the book does not have is the book's error.
+TEST_F(Emissao, ReimpressaoDoReciboDoLivro) {
+  ASSERT_EQ(emissao_.EmitirPdf(Exemplo(), Pdf("a.pdf"), TSemLivro::Perguntar).numero, 1);
+  const recibo::TRecibo recibo = emissao_.ReciboParaReimprimir(1);
+  EXPECT_TRUE(recibo.reimpressao);
+  EXPECT_EQ(recibo.pagador, "ANA SOUZA");
+  QSignalSpy alterado(&emissao_, &nucleo::TEmissao::LivroAlterado);
+  const QString arquivo = pasta_.filePath("reimpresso.pdf");
+  {
+    QPdfWriter dispositivo(arquivo);
+    emissao_.Reimprimir(recibo, {dispositivo, QStringLiteral("PDF"), arquivo, arquivo, false});
+  }
+  EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
+  EXPECT_EQ(alterado.count(), 1);
+  EXPECT_THROW(static_cast<void>(emissao_.ReciboParaReimprimir(99)), livro::ErroLivro);
+}
+
+// The folder the save dialog opens in: the last one used while it is one.
+TEST_F(Emissao, PastaDoPdfAUltimaUsadaEnquantoExiste) {
+  const QString padrao = QStringLiteral("/padrao");
+  EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);
+  emissao_.LembrarPastaPdf(padrao, pasta_.filePath("x.pdf"));
+  EXPECT_EQ(emissao_.PastaPdf(padrao), pasta_.path());
+  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("PastaPDF=" + pasta_.path().toStdString()),
+            std::string::npos);
+  ASSERT_TRUE(QDir(pasta_.path()).removeRecursively());
+  EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);
+}
+
+}  // namespace

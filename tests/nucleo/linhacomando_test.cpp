@@ -1,0 +1,363 @@
+// The program's jobs from the command line, run as the real executable in
+// a folder of its own (its book beside it, as an unpacked copy keeps it):
+// each job's success and failure with its exit status and message.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../livro/csv.h"
+#include "brtext/formato.h"
+#include "livro/livro.h"
+#include "nucleo/linhacomando.h"
+#include "nucleo/localconfiguracao.h"
+
+namespace {
+
+struct Resultado {
+  int codigo = -1;
+  QString saida;
+  QString erros;
+};
+
+class LinhaDeComando : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RECIBO_PROGRAMA), Programa()));
+  }
+  QString Programa() const { return dir_.filePath("quarvel-recibo"); }
+  QString Livro() const { return dir_.filePath("recibos.db"); }
+  QString Arquivo(const char* nome) const { return fora_.filePath(QString::fromUtf8(nome)); }
+  Resultado Rodar(const QStringList& argumentos) const {
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));  // no display is needed
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.insert(QStringLiteral("HOME"), fora_.path());
+    p.setProcessEnvironment(ambiente);
+    p.start(Programa(), argumentos);
+    Resultado r;
+    if (!p.waitForFinished(60000)) return r;
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.saida = QString::fromUtf8(p.readAllStandardOutput());
+    r.erros = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  // Receipts of two tenants over two years, one with items.
+  void Preencher() {
+    livro::TLivroRecibos livro(Livro());
+    auto registrar = [&livro](const char* pagador, const char* data, std::int64_t centavos) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.data = data;
+      r.valorCentavos = centavos;
+      r.referente = std::string("ALUGUEL ") + data;
+      r.emitente = "MARIA PROPRIETÁRIA";
+      r.cpfCnpj = "111.444.777-35";
+      return livro.Registrar(r);
+    };
+    registrar("ANA SOUZA", "2025-12-05", 140000);
+    registrar("ANA SOUZA", "2026-01-05", 150000);
+    registrar("BRUNO LIMA", "2026-01-06", 90000);
+    registrar("ANA SOUZA", "2026-02-05", 150000);
+    livro::Recibo comItens;
+    comItens.pagador = "ANA SOUZA";
+    comItens.data = "2026-03-05";
+    comItens.itens = {{"ALUGUEL", 150000}, {"CONDOMÍNIO", 45000}, {"IPTU", 12000}};
+    comItens.valorCentavos = recibo::SomaItens(comItens.itens);
+    comItens.emitente = "MARIA PROPRIETÁRIA";
+    comItens.cpfCnpj = "111.444.777-35";
+    livro.Registrar(comItens);
+  }
+  static QString TextoDoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  QTemporaryDir dir_;
+  QTemporaryDir fora_;
+};
+
+TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
+  const struct {
+    QStringList argumentos;
+    bool linha;
+  } casos[] = {
+      {{}, false},
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--exportar-csv", "x.csv"}, true},
+      {{"--qualquer"}, true},  // said unknown, not a window
+      {{"-platform", "xcb"}, false},
+      {{"--platform", "offscreen"}, false},
+      {{"--style=fusion"}, false},
+      {{"-display", ":1"}, false},
+      {{"arquivo.txt"}, false},
+      // The copy onto a server is asked for wherever it stands.
+      {{"-platform", "xcb", "--copiar-livro-para", "postgresql://a@b/c"}, true},
+      {{"arquivo.txt", "--copiar-livro-para"}, true},
+  };
+  for (const auto& c : casos) EXPECT_EQ(nucleo::PedeLinhaDeComando(c.argumentos), c.linha) << c.argumentos.join(' ').toStdString();
+}
+
+// The one parser in the process: what each reading of the arguments
+// answers, with the exit status and the first line on standard error (the
+// resource texts' defaults: no catalog is loaded here). No book is opened
+// for any of these, nor made.
+TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
+  QTemporaryDir dir;
+  const nucleo::TLocalConfiguracao local = nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini"));
+  const struct {
+    QStringList argumentos;
+    int codigo;
+    std::string erro;
+  } casos[] = {
+      // The copy: its usage names the program, exit 2 without the URI.
+      {{"--copiar-livro-para"}, 2,
+       "Usage: programa --copiar-livro-para postgresql://user@server/database"},
+      {{"--exportar-csv", "x.csv", "--copiar-livro-para"}, 2,
+       "Usage: programa --copiar-livro-para postgresql://user@server/database"},
+      // Options as typed in the message.
+      {{"--desconhecida"}, 1, "Unknown option \"--desconhecida\"; see --help"},
+      {{"--help=x"}, 1, "Unknown option \"--help=x\"; see --help"},
+      {{"--exportar-csv", "x.csv", "extra"}, 1, "Unknown option \"extra\"; see --help"},
+      // A value missing at the end, or empty.
+      {{"--informe-anual", "2026", "--saida"}, 1, "The option --saida needs a value"},
+      {{"--exportar-csv", ""}, 1, "The option --exportar-csv needs a value"},
+      {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
+      {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
+      {{"--saida", "x.pdf"}, 1,
+       "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"},
+      {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
+      {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
+  };
+  for (const auto& c : casos) {
+    std::FILE* saida = std::tmpfile();
+    std::FILE* erros = std::tmpfile();
+    ASSERT_NE(saida, nullptr);
+    ASSERT_NE(erros, nullptr);
+    const int codigo = nucleo::ExecutarLinhaDeComando(QStringLiteral("programa"), c.argumentos, local, saida, erros);
+    const auto ler = [](std::FILE* f) {
+      std::string texto(4096, '\0');
+      std::rewind(f);
+      texto.resize(std::fread(texto.data(), 1, texto.size(), f));
+      std::fclose(f);
+      return texto;
+    };
+    const std::string naSaida = ler(saida);
+    const std::string nosErros = ler(erros);
+    const std::string caso = c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(codigo, c.codigo) << caso;
+    EXPECT_EQ(nosErros, c.erro + "\n") << caso;
+    EXPECT_EQ(naSaida, "") << caso;
+  }
+  EXPECT_FALSE(QFile::exists(local.ArquivoLivro()));
+}
+
+TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
+  const Resultado r = Rodar({"--help"});
+  EXPECT_EQ(r.codigo, 0);
+  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf", "--exportar-csv ARQUIVO",
+                            "--copia-de-seguranca ARQUIVO", "--copiar-livro-para URI", "--help"}) {
+    EXPECT_TRUE(r.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << r.saida.toStdString();
+  }
+  EXPECT_EQ(r.erros, "");
+  EXPECT_FALSE(QFile::exists(Livro()));  // no book made
+}
+
+// The copy onto a server without its URI: exit 2 and its usage, in
+// Portuguese, naming the program as it was started; no window, no book.
+TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
+  for (const QStringList& argumentos : {QStringList{"--copiar-livro-para"},
+                                        QStringList{"-platform", "xcb", "--copiar-livro-para"}}) {
+    const Resultado r = Rodar(argumentos);
+    EXPECT_EQ(r.codigo, 2) << argumentos.join(' ').toStdString();
+    EXPECT_EQ(r.erros, QStringLiteral("Uso: %1 --copiar-livro-para postgresql://usuario@servidor/banco\n").arg(Programa()));
+    EXPECT_EQ(r.saida, "");
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));
+}
+
+// Failures: exit 1, one message in Portuguese on standard error, nothing
+// on standard output, no book made where there was none.
+TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
+  const struct {
+    QStringList argumentos;
+    const char* mensagem;
+  } semLivro[] = {
+      {{"--exportar-csv", "x.csv"}, "Não há livro de recibos em \""},
+      {{"--copia-de-seguranca", "x.db"}, "Não há livro de recibos em \""},
+      {{"--informe-anual", "2026", "--saida", "x.pdf"}, "Não há livro de recibos em \""},
+      {{"--desconhecida"}, "Opção desconhecida \"--desconhecida\"; veja --help"},
+      {{"--exportar-csv"}, "A opção --exportar-csv precisa de um valor"},
+      {{"--informe-anual", "26", "--saida", "x.pdf"}, "Ano inválido \"26\""},
+      {{"--informe-anual", "dois", "--saida", "x.pdf"}, "Ano inválido \"dois\""},
+      {{"--informe-anual", "2026"}, "--informe-anual precisa de --saida ARQUIVO.pdf"},
+      {{"--pagador", "ANA"}, "Indique um trabalho"},
+      {{"--exportar-csv", "a.csv", "--copia-de-seguranca", "b.db"}, "Indique um trabalho"},
+  };
+  for (const auto& c : semLivro) {
+    const Resultado r = Rodar(c.argumentos);
+    EXPECT_EQ(r.codigo, 1) << c.argumentos.join(' ').toStdString();
+    EXPECT_TRUE(r.erros.startsWith(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+    EXPECT_EQ(r.erros.count('\n'), 1) << r.erros.toStdString();
+    EXPECT_EQ(r.saida, "");
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));
+
+  Preencher();
+  const struct {
+    QStringList argumentos;
+    QString mensagem;
+  } comLivro[] = {
+      {{"--informe-anual", "2026", "--pagador", "CARLA", "--saida", Arquivo("c.pdf")},
+       QString::fromUtf8("Nenhum pagador do livro de recibos se chama \"CARLA\"")},
+      // "ANA" begins a payer's name but is none.
+      {{"--informe-anual", "2026", "--pagador", "ANA", "--saida", Arquivo("c.pdf")},
+       QString::fromUtf8("Nenhum pagador do livro de recibos se chama \"ANA\"")},
+      {{"--informe-anual", "2026", "--saida", Arquivo("nao/existe/c.pdf")},
+       QString::fromUtf8("Não foi possível gravar o informe \"%1\"").arg(Arquivo("nao/existe/c.pdf"))},
+      {{"--exportar-csv", Arquivo("nao/existe/c.csv")},
+       QString::fromUtf8("Não foi possível gravar o arquivo CSV \"%1\"").arg(Arquivo("nao/existe/c.csv"))},
+      {{"--copia-de-seguranca", Arquivo("nao/existe/c.db")},
+       QString::fromUtf8("Não foi possível gravar a cópia de segurança \"%1\"").arg(Arquivo("nao/existe/c.db"))},
+      {{"--copia-de-seguranca", Livro()}, QString::fromUtf8("Não foi possível gravar a cópia de segurança")},
+  };
+  for (const auto& c : comLivro) {
+    const Resultado r = Rodar(c.argumentos);
+    EXPECT_EQ(r.codigo, 1) << c.argumentos.join(' ').toStdString();
+    EXPECT_TRUE(r.erros.startsWith(c.mensagem)) << r.erros.toStdString();
+    EXPECT_EQ(r.saida, "");
+  }
+  EXPECT_EQ(QDir(fora_.path()).entryList(QDir::Files), QStringList{});  // nothing half-written left
+  EXPECT_EQ(livro::TLivroRecibos(Livro()).Quantidade(), 5);
+}
+
+// The year's statement of one tenant: every receipt of the year and no
+// other, the totals of the months and of the year as the book sums them.
+TEST_F(LinhaDeComando, InformeAnualDeUmPagadorComOsTotaisDoLivro) {
+  Preencher();
+  const QString pdf = Arquivo("informe.pdf");
+  const Resultado r = Rodar({"--informe-anual", "2026", "--pagador", "ana souza", "--saida", pdf});
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  EXPECT_EQ(r.erros, "");
+  const QString texto = TextoDoPdf(pdf);
+  ASSERT_FALSE(texto.isEmpty());
+  EXPECT_TRUE(texto.contains("Informe de pagamentos - 2026"));
+  EXPECT_TRUE(texto.contains(QString::fromUtf8("Emitente: MARIA PROPRIETÁRIA")));
+  EXPECT_TRUE(texto.contains("CPF/CNPJ: 111.444.777-35"));
+  EXPECT_TRUE(texto.contains("Pagador: ANA SOUZA"));
+  EXPECT_FALSE(texto.contains("BRUNO"));
+  // The book's receipts of the year, each in the table; the totals theirs.
+  livro::TLivroRecibos livro(Livro());
+  std::int64_t total = 0;
+  std::array<std::int64_t, 12> meses{};
+  const std::vector<livro::Recibo> doAno = livro.RecibosDoAno(2026, std::string("ANA SOUZA"));
+  ASSERT_EQ(doAno.size(), 3u);
+  for (const livro::Recibo& x : doAno) {
+    EXPECT_TRUE(texto.contains(QString::fromStdString(recibo::NumeroSeisDigitos(x.numero)))) << x.numero;
+    EXPECT_TRUE(texto.contains(QString::fromStdString(recibo::DataDiaMesAno(x.data)))) << x.data;
+    total += x.valorCentavos;
+    meses[static_cast<std::size_t>(std::stoi(x.data.substr(5, 2)) - 1)] += x.valorCentavos;
+  }
+  EXPECT_FALSE(texto.contains("000001"));  // December 2025
+  EXPECT_TRUE(texto.contains(QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00")));
+  const brtext::ConfiguracaoFormato br = brtext::ConfiguracaoFormato::Brasileira();
+  const QRegularExpression totalAno(QStringLiteral("Total do ano \\(3 recibos\\)\\s+%1")
+                                        .arg(QRegularExpression::escape(QString::fromStdString(
+                                            brtext::FormatarCentavos(total, br)))));
+  EXPECT_TRUE(totalAno.match(texto).hasMatch()) << texto.toStdString();
+  for (const auto& [mes, nome] : {std::pair{0, "Janeiro"}, std::pair{1, "Fevereiro"}, std::pair{2, "Março"},
+                                  std::pair{3, "Abril"}}) {
+    const QRegularExpression linha(QStringLiteral("%1\\s+%2").arg(
+        QString::fromUtf8(nome), QRegularExpression::escape(QString::fromStdString(brtext::FormatarCentavos(
+                                     meses[static_cast<std::size_t>(mes)], br)))));
+    EXPECT_TRUE(linha.match(texto).hasMatch()) << nome;
+  }
+}
+
+TEST_F(LinhaDeComando, InformeDeTodosUmaSecaoPorPagador) {
+  Preencher();
+  const QString pdf = Arquivo("todos.pdf");
+  const Resultado r = Rodar({"--informe-anual", "2026", "--saida", pdf});
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  const QString texto = TextoDoPdf(pdf);
+  EXPECT_EQ(texto.count("Informe de pagamentos - 2026"), 2);
+  EXPECT_TRUE(texto.indexOf("Pagador: ANA SOUZA") < texto.indexOf("Pagador: BRUNO LIMA"));
+  EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total do ano \\(1 recibo\\)\\s+900,00"))));
+}
+
+// The CSV is the window's: the same bytes as the book's own export.
+TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
+  Preencher();
+  const QString csv = Arquivo("recibos.csv");
+  const Resultado r = Rodar({"--exportar-csv", csv});
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  QFile arquivo(csv);
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  const QByteArray lido = arquivo.readAll();
+  QBuffer esperado;
+  esperado.open(QIODevice::WriteOnly);
+  livro::TLivroRecibos(Livro()).ExportarCsv(esperado);
+  // The program speaks Portuguese; this test program its English defaults:
+  // the header apart, the rows alike.
+  const qsizetype fimCabecalho = lido.indexOf("\r\n");
+  EXPECT_EQ(lido.left(fimCabecalho),
+            QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;"
+                                                       "Valor por extenso;Referente a;Emitente;CPF/CNPJ;"
+                                                       "Endereço do emitente;Local;Saída;Situação;Forma de pagamento;"
+                                                       "Referência do pagamento;Motivo do cancelamento;Cancelado em;"
+                                                       "Substitui;Substituído por;Itens")
+                                          .toUtf8());
+  // The rows alike but for the situation's text.
+  const QStringList doPrograma = QString::fromUtf8(lido.mid(fimCabecalho)).split("\r\n", Qt::SkipEmptyParts);
+  const QStringList doLivro =
+      QString::fromUtf8(esperado.data().mid(esperado.data().indexOf("\r\n"))).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(doPrograma.size(), 5);
+  ASSERT_EQ(doLivro.size(), 5);
+  for (qsizetype i = 0; i < doPrograma.size(); ++i) {
+    std::vector<QString> a = CamposCsv(doPrograma[i]), b = CamposCsv(doLivro[i]);
+    ASSERT_EQ(a.size(), 21u);
+    ASSERT_EQ(b.size(), 21u);
+    EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
+    a[13] = b[13];
+    EXPECT_EQ(a, b) << doPrograma[i].toStdString();
+  }
+  EXPECT_EQ(CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
+  EXPECT_EQ(QFileInfo(csv).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions{});
+}
+
+// The backup taken while another process books: whole, as sqlite3 reads it.
+TEST_F(LinhaDeComando, CopiaDeSegurancaEnquantoOutroProcessoRegistra) {
+  Preencher();
+  QProcess outro;
+  outro.start(QStringLiteral(RECIBO_LIVRO_AUXILIAR), {Livro(), QStringLiteral("300")});
+  ASSERT_TRUE(outro.waitForStarted());
+  const QString copia = Arquivo("copia.db");
+  const Resultado r = Rodar({"--copia-de-seguranca", copia});
+  const bool durante = outro.state() == QProcess::Running;
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  QProcess sqlite;
+  sqlite.start(QStringLiteral("sqlite3"),
+               {QStringLiteral("-readonly"), copia,
+                QStringLiteral("PRAGMA integrity_check; SELECT count(*) = max(numero) FROM recibos;")});
+  ASSERT_TRUE(sqlite.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), "ok\n1");
+  ASSERT_TRUE(outro.waitForFinished(120000));
+  EXPECT_EQ(outro.exitCode(), 0);
+  RecordProperty("copia_durante_o_registro", durante ? "sim" : "não");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// A raw connection of the test's own to the book's SQLite file or the
+// server's database, for what the book's interface does not show.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace suporte {
+
+// A connection of its own, beside the book's: the SQLite file at `onde`, or
+// the server of a URI of the form postgresql://user@/database?host=DIR.
+class ConexaoCrua {
+ public:
+  ConexaoCrua(bool servidor, const QString& onde);
+  ~ConexaoCrua();
+  ConexaoCrua(const ConexaoCrua&) = delete;
+  ConexaoCrua& operator=(const ConexaoCrua&) = delete;
+
+  [[nodiscard]] bool Aberta() const { return aberta_; }
+  // Runs the statement; a test failure with the database's message when it fails.
+  bool Exec(const QString& sql);
+  // The first column of the first row; null when there is none.
+  [[nodiscard]] QVariant Valor(const QString& sql);
+
+ private:
+  QString nome_;
+  bool aberta_ = false;
+};
+
+}  // namespace suporte

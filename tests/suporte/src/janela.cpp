@@ -1,0 +1,45 @@
+#include "suporte/janela.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace suporte {
+
+JanelaDeTeste::JanelaDeTeste(bool casaPropria) : casaPropria_(casaPropria) {
+  if (!casaPropria_) return;
+  casaAntiga_ = qgetenv("HOME");
+  qputenv("HOME", casa_.path().toUtf8());
+}
+
+JanelaDeTeste::~JanelaDeTeste() {
+  Fechar();
+  if (casaPropria_) qputenv("HOME", casaAntiga_);
+}
+
+bool JanelaDeTeste::Abrir() {
+  janela_ = std::make_unique<ui::TformPrincipal>(Ini());
+  janela_->show();
+  return Ativar();
+}
+
+void JanelaDeTeste::Fechar() {
+  if (janela_) janela_->hide();
+  janela_.reset();
+}
+
+bool JanelaDeTeste::Ativar() {
+  janela_->activateWindow();
+  return QTest::qWaitForWindowActive(janela_.get());
+}
+
+void JanelaDeTeste::Clicar(const char* nome) const {
+  auto* botao = Campo<QPushButton>(nome);
+  if (botao != nullptr) QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+QString JanelaDeTeste::Casa(const QString& nome) const {
+  const QTemporaryDir& casa = casaPropria_ ? casa_ : pasta_;
+  return nome.isEmpty() ? casa.path() : casa.filePath(nome);
+}
+
+}  // namespace suporte

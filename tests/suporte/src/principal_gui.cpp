@@ -1,0 +1,20 @@
+// The main() of the test programs that draw, print or show dialogs: they
+// start as the program does, the catalogs loaded before the application
+// object exists and the translator installed right after, so that the texts
+// of the paper and of Qt's dialogs are the ones the user reads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "i18n/traducoes.h"
+
+int main(int argc, char** argv) {
+  // Headless unless told otherwise (CTest sets it; listing the tests at
+  // build time does not).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  i18n::CarregarTraducoes();
+  QApplication aplicacao(argc, argv);
+  i18n::InstalarTradutorQt(aplicacao);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

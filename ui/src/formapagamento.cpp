@@ -1,0 +1,85 @@
+#include "ui/formapagamento.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "i18n/mensagens.h"
+#include "recibo/recibo.h"
+#include "recibo_nome.h"
+#include "ui/textosjanelas.h"
+
+namespace ui {
+
+namespace {
+const QString kPix = QStringLiteral("PIX");
+}  // namespace
+
+TformFormaPagamento::TformFormaPagamento(const std::string& forma, const std::string& referencia, QWidget* pai)
+    : QDialog(pai) {
+  setObjectName(QStringLiteral("dlgFormaPagamento"));
+  setWindowTitle(textos::Texto(textos::sformapagamento));
+  cmbFormaPagamento_ = new QComboBox(this);
+  cmbFormaPagamento_->setObjectName(QStringLiteral("cmbFormaPagamento"));
+  cmbFormaPagamento_->setToolTip(textos::Texto(textos::sdicaformapagamento));
+  cmbFormaPagamento_->addItem(textos::Texto(textos::snaoinformada), QString());
+  for (const char* f : recibo::kFormasPagamento) {
+    cmbFormaPagamento_->addItem(QString::fromUtf8(f), QString::fromUtf8(f));
+  }
+  cmbFormaPagamento_->setCurrentIndex(std::max(0, cmbFormaPagamento_->findData(QString::fromStdString(forma))));
+  edtReferenciaPagamento_ = new QLineEdit(QString::fromStdString(referencia), this);
+  edtReferenciaPagamento_->setObjectName(QStringLiteral("edtReferenciaPagamento"));
+  edtReferenciaPagamento_->setMaxLength(40);
+  auto* campos = new QFormLayout;
+  campos->addRow(textos::Texto(textos::sformapagamentorotulo), cmbFormaPagamento_);
+  campos->addRow(textos::Texto(textos::sreferenciarotulo), edtReferenciaPagamento_);
+  AjustarReferencia();
+  connect(cmbFormaPagamento_, &QComboBox::currentIndexChanged, this, &TformFormaPagamento::AjustarReferencia);
+  auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  botoes->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOkPagamento"));
+  connect(botoes, &QDialogButtonBox::accepted, this, &TformFormaPagamento::accept);
+  connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* arranjo = new QVBoxLayout(this);
+  arranjo->addLayout(campos);
+  arranjo->addWidget(botoes);
+}
+
+void TformFormaPagamento::AjustarReferencia() {
+  const QString f = cmbFormaPagamento_->currentData().toString();
+  // Cash has no reference to give.
+  edtReferenciaPagamento_->setEnabled(!f.isEmpty() && f != QStringLiteral("Dinheiro"));
+  edtReferenciaPagamento_->setPlaceholderText(f == kPix                        ? textos::Texto(textos::sexemplopix)
+                                              : f == QStringLiteral("Cheque") ? textos::Texto(textos::snumerocheque)
+                                                                              : textos::Texto(textos::sopcional));
+  edtReferenciaPagamento_->setToolTip(f == kPix ? textos::Texto(textos::sdicareferenciapix)
+                                                : textos::Texto(textos::sdicareferencia));
+}
+
+std::string TformFormaPagamento::Forma() const { return cmbFormaPagamento_->currentData().toString().toStdString(); }
+
+std::string TformFormaPagamento::Referencia() const {
+  return edtReferenciaPagamento_->isEnabled() ? edtReferenciaPagamento_->text().trimmed().toStdString()
+                                              : std::string();
+}
+
+void TformFormaPagamento::accept() {
+  const QString texto = edtReferenciaPagamento_->text().trimmed();
+  if (cmbFormaPagamento_->currentData().toString() == kPix && !texto.isEmpty() &&
+      !recibo::IdPixValido(texto.toStdString())) {
+    QMessageBox caixa(QMessageBox::Warning, QStringLiteral(RECIBO_NOME),
+                      QString::fromStdString(
+                          i18n::Formatar(i18n::mensagens::spixinvalido.Texto(), {texto.toStdString()})),
+                      QMessageBox::Ok, this);
+    caixa.exec();
+    edtReferenciaPagamento_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "ui/textosjanelas.h"
+
+#include <string>
+#include <vector>
+
+namespace ui::textos {
+
+
+const i18n::RecursoTexto scpfinvalido{"janelas.scpfinvalido", "CPF/CNPJ inválido"};
+const i18n::RecursoTexto svisualizar{"janelas.svisualizar", "Visualizar"};
+const i18n::RecursoTexto sdicavisualizar{"janelas.sdicavisualizar", "Visualizar o recibo antes de emitir (%s)"};
+const i18n::RecursoTexto sdicarecibos{"janelas.sdicarecibos", "Recibos emitidos (%s)"};
+const i18n::RecursoTexto sdicasalvarpdf{"janelas.sdicasalvarpdf", "Salvar PDF (%s)"};
+const i18n::RecursoTexto sdicanovorecibo{"janelas.sdicanovorecibo", "Novo recibo (%s)"};
+const i18n::RecursoTexto sdiscriminar{"janelas.sdiscriminar", "Discriminar"};
+const i18n::RecursoTexto sdicadiscriminar{"janelas.sdicadiscriminar", "Discriminar: aluguel, condomínio, IPTU... (%s)"};
+const i18n::RecursoTexto ssomaitens{"janelas.ssomaitens", "A soma dos itens (Discriminar, %s)"};
+const i18n::RecursoTexto sacaopagamento{"janelas.sacaopagamento", "Forma de pagamento (%s): %s"};
+const i18n::RecursoTexto spagamentonaoinformado{"janelas.spagamentonaoinformado", "não informada"};
+const i18n::RecursoTexto sformaereferencia{"janelas.sformaereferencia", "%s - %s"};
+const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configurações"};
+const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: duas vias por folha (%s)"};
+
+const i18n::RecursoTexto sformapagamento{"janelas.sformapagamento", "Forma de pagamento"};
+const i18n::RecursoTexto sformapagamentorotulo{"janelas.sformapagamentorotulo", "&Forma de pagamento"};
+const i18n::RecursoTexto sreferenciarotulo{"janelas.sreferenciarotulo", "&Referência"};
+const i18n::RecursoTexto sdicaformapagamento{"janelas.sdicaformapagamento", "Como o valor foi pago; \"Não informada\" não imprime nada"};
+const i18n::RecursoTexto snaoinformada{"janelas.snaoinformada", "Não informada"};
+const i18n::RecursoTexto sexemplopix{"janelas.sexemplopix", "E2E: E + ISPB + aaaammddhhmm + 11"};
+const i18n::RecursoTexto snumerocheque{"janelas.snumerocheque", "Número do cheque"};
+const i18n::RecursoTexto sopcional{"janelas.sopcional", "Opcional"};
+const i18n::RecursoTexto sdicareferenciapix{"janelas.sdicareferenciapix", "Identificador fim a fim (E2E) do PIX, 32 caracteres; opcional"};
+const i18n::RecursoTexto sdicareferencia{"janelas.sdicareferencia", "Número do cheque ou outra referência do pagamento; opcional"};
+
+const i18n::RecursoTexto sduasvias{"janelas.sduasvias", "Duas vias por folha"};
+const i18n::RecursoTexto sdicaduasvias{"janelas.sdicaduasvias", "Cada recibo sai duas vezes na mesma folha, com uma linha de corte entre as vias"};
+
+const i18n::RecursoTexto sdescricao{"janelas.sdescricao", "Descrição"};
+const i18n::RecursoTexto svalor{"janelas.svalor", "Valor"};
+const i18n::RecursoTexto sdescricaoitem{"janelas.sdescricaoitem", "Descrição do item %s"};
+const i18n::RecursoTexto sdicadescricaoitem{"janelas.sdicadescricaoitem", "O que foi pago: escolha ou digite"};
+const i18n::RecursoTexto svaloritem{"janelas.svaloritem", "Valor do item %s"};
+const i18n::RecursoTexto sdicavaloritem{"janelas.sdicavaloritem", "Valor do item; um desconto com \"-\" na frente"};
+const i18n::RecursoTexto sremoveritens{"janelas.sremoveritens", "Remover itens"};
+const i18n::RecursoTexto sdicaremoveritens{"janelas.sdicaremoveritens", "Apaga todas as linhas: o valor volta a ser digitado"};
+const i18n::RecursoTexto stotalitens{"janelas.stotalitens", "Total: %s"};
+
+const i18n::RecursoTexto srecibosemitidos{"janelas.srecibosemitidos", "Recibos emitidos"};
+const i18n::RecursoTexto sdicabusca{"janelas.sdicabusca", "Pagador, referente a, número ou valor"};
+const i18n::RecursoTexto speriodo{"janelas.speriodo", "Período de"};
+const i18n::RecursoTexto sate{"janelas.sate", "até"};
+const i18n::RecursoTexto sreimprimir{"janelas.sreimprimir", "Reimprimir"};
+const i18n::RecursoTexto sexportarcsv{"janelas.sexportarcsv", "Exportar CSV"};
+const i18n::RecursoTexto sfechar{"janelas.sfechar", "Fechar"};
+const i18n::RecursoTexto ssubstituidopor{"janelas.ssubstituidopor", " (substituído pelo Nº %s)"};
+const i18n::RecursoTexto ssubstitui{"janelas.ssubstitui", " (substitui o Nº %s)"};
+const i18n::RecursoTexto sfiltrocsv{"janelas.sfiltrocsv", "Planilhas CSV (*.csv)"};
+const i18n::RecursoTexto sarquivocsv{"janelas.sarquivocsv", "Recibos emitidos.csv"};
+const i18n::RecursoTexto scancelarrecibotitulo{"janelas.scancelarrecibotitulo", "Cancelar recibo"};
+const i18n::RecursoTexto sdicacancelarrecibo{"janelas.sdicacancelarrecibo", "Cancelar o recibo selecionado, com o motivo (Delete)"};
+const i18n::RecursoTexto scorrigir{"janelas.scorrigir", "Corrigir"};
+const i18n::RecursoTexto sdicacorrigir{"janelas.sdicacorrigir", "Levar os textos do recibo selecionado para a janela do recibo; ao emitir, ele recebe um novo número e este é cancelado"};
+const i18n::RecursoTexto sdicamotivo{"janelas.sdicamotivo", "O motivo fica no livro com o recibo cancelado"};
+const i18n::RecursoTexto smotivo{"janelas.smotivo", "Motivo do cancelamento"};
+const i18n::RecursoTexto svoltar{"janelas.svoltar", "Voltar"};
+const i18n::RecursoTexto stotais{"janelas.stotais", "%s %s · Total %s"};
+const i18n::RecursoTexto srecibo{"janelas.srecibo", "recibo"};
+const i18n::RecursoTexto srecibos{"janelas.srecibos", "recibos"};
+const i18n::RecursoTexto scancelados{"janelas.scancelados", " · Cancelados: %s (%s)"};
+const i18n::RecursoTexto stotaisnome{"janelas.stotaisnome", "Totais da lista"};
+const i18n::RecursoTexto sdicatotais{"janelas.sdicatotais", "Quantos recibos a lista tem e o total deles; os cancelados à parte"};
+const i18n::RecursoTexto semitirdenovo{"janelas.semitirdenovo", "Emitir de novo"};
+const i18n::RecursoTexto sdicaemitirdenovo{"janelas.sdicaemitirdenovo", "Copia o recibo para a janela principal como o do mês seguinte (Ctrl+duplo clique)"};
+const i18n::RecursoTexto sinformeanual{"janelas.sinformeanual", "Informe anual"};
+const i18n::RecursoTexto sdicainformeanual{"janelas.sdicainformeanual", "Os recibos de um ano de um pagador, com os totais, em PDF"};
+const i18n::RecursoTexto sdicaano{"janelas.sdicaano", "O ano dos recibos"};
+const i18n::RecursoTexto stodospagadores{"janelas.stodospagadores", "Todos os pagadores"};
+const i18n::RecursoTexto sdicapagadorinforme{"janelas.sdicapagadorinforme", "O nome do pagador como está no livro; vazio para todos"};
+const i18n::RecursoTexto sanorotulo{"janelas.sanorotulo", "&Ano"};
+const i18n::RecursoTexto spagadorrotulo{"janelas.spagadorrotulo", "&Pagador"};
+const i18n::RecursoTexto sfiltropdf{"janelas.sfiltropdf", "PDF (*.pdf)"};
+const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
+const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
+const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
+const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: duas vias por folha"};
+
+QString Texto(const i18n::RecursoTexto& texto) {
+  const std::string_view t = texto.Texto();
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QString Texto(const i18n::RecursoTexto& texto, std::initializer_list<QString> valores) {
+  std::vector<std::string> a;
+  for (const QString& v : valores) a.push_back(v.toStdString());
+  // i18n::Formatar takes its arguments as a list written out.
+  switch (a.size()) {
+    case 0:
+      return Texto(texto);
+    case 1:
+      return QString::fromStdString(i18n::Formatar(texto.Texto(), {a[0]}));
+    case 2:
+      return QString::fromStdString(i18n::Formatar(texto.Texto(), {a[0], a[1]}));
+    default:
+      return QString::fromStdString(i18n::Formatar(texto.Texto(), {a[0], a[1], a[2]}));
+  }
+}
+
+}  // namespace ui::textos
