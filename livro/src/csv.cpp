@@ -1,6 +1,7 @@
 // The receipts as CSV for a Brazilian spreadsheet, the same bytes from
 // either book: UTF-8 with BOM, ";" between fields, amounts "1.234,56",
 // dates dd/mm/aaaa, instants in local time, fields quoted where needed.
+#include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -81,10 +81,9 @@ class MomentoCsv {
     }
     const std::int64_t hora = *utc / 3600 - (*utc % 3600 < 0);
     if (hora != hora_) {
-      const auto t = static_cast<std::time_t>(*utc);
-      std::tm local{};
-      ::localtime_r(&t, &local);
-      deslocamento_ = local.tm_gmtoff;
+      // Qt's local time, as on both systems (Windows' C library has no
+      // localtime_r nor tm_gmtoff).
+      deslocamento_ = QDateTime::fromSecsSinceEpoch(*utc).offsetFromUtc();
       hora_ = hora;
     }
     const std::int64_t l = *utc + deslocamento_;
@@ -101,7 +100,7 @@ class MomentoCsv {
 
  private:
   std::int64_t hora_ = INT64_MIN;
-  long deslocamento_ = 0;
+  std::int64_t deslocamento_ = 0;
 };
 
 // A text field of the CSV: quoted when it holds the separator, a quote or a
