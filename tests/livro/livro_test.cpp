@@ -22,6 +22,7 @@
 #include "csv.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
+#include "plataforma/plataforma.h"
 // The book's own schema steps build the older versions of a book.
 #include "interno.h"
 
@@ -532,7 +533,7 @@ TEST_F(Livro, LivroSomenteLeituraDaMensagemEmPortugues) {
     livro.Registrar(Exemplo("ANA"));
   }
   QString usuario;
-  if (::geteuid() == 0) {
+  if (plataforma::Superusuario()) {
     usuario = QStringLiteral("nobody");
     QProcess chown;
     chown.start("chown", {"-R", "nobody", dir_.path()});
@@ -644,7 +645,7 @@ TEST_F(Livro, LivroNossoMarcadoEDoDonoSo) {
 // Root working in a user's folder leaves the user's book: it takes the
 // folder's owner and group, and SQLite gives its journal the book's.
 TEST_F(Livro, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  if (!plataforma::Superusuario()) GTEST_SKIP() << "only root can give a file to another user";
   QProcess chown;
   chown.start("chown", {"nobody:nogroup", dir_.path()});
   ASSERT_TRUE(chown.waitForFinished());

@@ -4,14 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "i18n/mensagens.h"
 #include "nucleo/arquivoini.h"
+#include "plataforma/plataforma.h"
+#include "suporte/limite.h"
 
 namespace {
 
@@ -143,14 +142,11 @@ TEST(ArquivoIni, GravacaoQueFalhaDeixaOArquivoComoEstava) {
   ini.EscreverTexto("Config", "Local", std::string(4096, 'N'));
   // A disk that fills up half-way through the write, even for root: a file
   // size limit below the new content.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit antes{};
-  getrlimit(RLIMIT_FSIZE, &antes);
-  rlimit limite = antes;
-  limite.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  EXPECT_THROW(ini.Gravar(), nucleo::ErroExecucao);
-  setrlimit(RLIMIT_FSIZE, &antes);
+  {
+    const suporte::TLimiteArquivos limite(100);
+    if (!limite.Ativo()) GTEST_SKIP() << "this system has no file size limit per process";
+    EXPECT_THROW(ini.Gravar(), nucleo::ErroExecucao);
+  }
   EXPECT_EQ(Conteudo(caminho), antigo);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"recibo.ini"});  // no leftovers
 }
@@ -227,10 +223,8 @@ TEST(ArquivoIni, AteUmMegabyteELidoAlemDissoNao) {
 
 namespace {
 
-struct stat Estado(const QString& caminho) {
-  struct stat info {};
-  ::stat(QFile::encodeName(caminho).constData(), &info);
-  return info;
+plataforma::TInfoArquivo Estado(const QString& caminho) {
+  return plataforma::InfoArquivo(caminho.toStdString()).value_or(plataforma::TInfoArquivo{});
 }
 
 }  // namespace
@@ -239,27 +233,27 @@ struct stat Estado(const QString& caminho) {
 // folder's owner and group, a rewritten one keeps its own; the user can
 // still open it.
 TEST(ArquivoIni, RootGravandoNaPastaDeOutroDeixaOArquivoDoDono) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  if (!plataforma::Superusuario()) GTEST_SKIP() << "only root can give a file to another user";
   QTemporaryDir dir;
-  ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);  // nobody:nogroup
+  ASSERT_EQ(QProcess::execute("chown", {"65534:65534", dir.path()}), 0);  // nobody:nogroup
   const QString caminho = dir.filePath("recibo.ini");
   {
     nucleo::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "CIDADE");
     ini.Gravar();
   }
-  EXPECT_EQ(Estado(caminho).st_uid, 65534u);
-  EXPECT_EQ(Estado(caminho).st_gid, 65534u);
+  EXPECT_EQ(Estado(caminho).dono, 65534u);
+  EXPECT_EQ(Estado(caminho).grupo, 65534u);
   // Another owner in the same folder: the rewrite keeps it.
-  ASSERT_EQ(::chown(QFile::encodeName(caminho).constData(), 1, 1), 0);
+  ASSERT_EQ(QProcess::execute("chown", {"1:1", caminho}), 0);
   ASSERT_TRUE(QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   {
     nucleo::TArquivoIni ini(caminho.toStdString());
     ini.EscreverTexto("Config", "Local", "OUTRA");
     ini.Gravar();
   }
-  EXPECT_EQ(Estado(caminho).st_uid, 1u);
-  EXPECT_EQ(Estado(caminho).st_gid, 1u);
-  EXPECT_EQ(Estado(caminho).st_mode & 0777, 0600u);
+  EXPECT_EQ(Estado(caminho).dono, 1u);
+  EXPECT_EQ(Estado(caminho).grupo, 1u);
+  EXPECT_EQ(Estado(caminho).permissoes & 0777, 0600u);
   EXPECT_EQ(Conteudo(caminho), "[Config]\nLocal=OUTRA\n");
 }

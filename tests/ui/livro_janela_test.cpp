@@ -50,6 +50,8 @@
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 #include "nucleo/saida.h"
+#include "plataforma/plataforma.h"
+#include "suporte/limite.h"
 
 namespace {
 
@@ -539,6 +541,7 @@ TEST(LivroEDialogos, DialogoNaPastaDoLivroEnquantoOutrasCopiasRegistram) {
 // A disk with 8 kB left for the file (RLIMIT_FSIZE in a process of its
 // own): no broken PDF left, the receipt "falhou", the message in Portuguese.
 TEST(LivroEDisco, PdfQueNaoCabeNaoFicaNemEEmitido) {
+  if (!suporte::TLimiteArquivos::Disponivel()) GTEST_SKIP() << "this system has no file size limit per process";
   QTemporaryDir dir;
   const QString livro = dir.filePath("recibos.db");
   { livro::TLivroRecibos criar(livro); }
@@ -736,7 +739,7 @@ namespace {
 // "Salvar PDF" onto a disk with 8 kB free (a tmpfs of that size; root
 // only): no broken PDF left, the receipt "falhou", the user told why.
 TEST_F(LivroNaJanela, PdfEmDiscoCheioNaoFicaENaoEEmitido) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  if (!plataforma::Superusuario()) GTEST_SKIP() << "mounting a small file system needs root";
   QTemporaryDir pontoDir;
   const QString ponto = pontoDir.filePath("disco");
   QDir().mkpath(ponto);

@@ -13,15 +13,15 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
+#include <optional>
 #include <unistd.h>
 
 #include "i18n/traducoes.h"
 #include "livro/livro.h"
 #include "ui/campos.h"
 #include "nucleo/saida.h"
+#include "suporte/limite.h"
 
 namespace {
 
@@ -79,21 +79,19 @@ int Dialogo(const QString& caminho, int vezes) {
 int Pdf(const QString& livroCaminho, const QString& arquivo, long bytes) {
   livro::TLivroRecibos livro(livroCaminho);
   const std::int64_t numero = livro.Registrar(Exemplo(), [&](std::int64_t) { return arquivo.toStdString(); });
-  rlimit antes{};
-  ::getrlimit(RLIMIT_FSIZE, &antes);
-  if (bytes > 0) {
-    // A disk with little room left for the PDF, as far as this process goes.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite{static_cast<rlim_t>(bytes), antes.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-  }
   recibo::TRecibo dados;
   dados.pagador = "PAGADOR";
   dados.valorCentavos = 12345;
   dados.data = "2026-12-16";
   dados.numero = numero;
-  const auto erro = nucleo::GravarPdfConferido(arquivo, dados, false);
-  ::setrlimit(RLIMIT_FSIZE, &antes);  // the book is on another disk, with room
+  std::optional<std::string> erro;
+  {
+    // A disk with little room left for the PDF, as far as this process goes;
+    // the book is on another disk, with room.
+    std::optional<suporte::TLimiteArquivos> limite;
+    if (bytes > 0) limite.emplace(static_cast<std::uint64_t>(bytes));
+    erro = nucleo::GravarPdfConferido(arquivo, dados, false);
+  }
   livro.Concluir(numero, erro ? livro::Situacao::Falhou : livro::Situacao::Emitido);
   Dizer(erro ? QStringLiteral("erro ") + QString::fromStdString(*erro) : QStringLiteral("ok %1").arg(numero));
   return 0;
