@@ -19,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -66,6 +65,38 @@ std::wstring PastaNova() {
   return pasta;
 }
 
+// The tool and its arguments, NUL-separated, read back by the shell whole
+// (no quoting to get wrong), and the shell's script, in `pasta`.
+void EscreverScript(const std::wstring& pasta, int n, wchar_t** argv) {
+  std::string argumentos = std::string(RECIBO_FERRAMENTA) + '\0';
+  for (int i = 1; i < n; ++i) argumentos += Utf8(argv[i]) + '\0';
+  std::ofstream((pasta + L"\\argumentos").c_str(), std::ios::binary) << argumentos;
+  std::ofstream((pasta + L"\\executar.sh").c_str(), std::ios::binary)
+      << "cd \"$(dirname \"$0\")\"\n"
+         "for d in \"${WINEPREFIX:-$HOME/.wine}\"/dosdevices/?:; do\n"
+         "  u=$(readlink -f \"$d\"); l=${d##*/}; ln -s \"$u\" \"$l\"; ln -s \"$u\" \"${l^^}\"\n"
+         "done\n"
+         "mapfile -d '' a < argumentos\n"
+         "\"${a[@]}\" > saida 2> erros < /dev/null\n"
+         "s=$?; rm -f ./?:; echo $s > fim.tmp && mv fim.tmp fim\n";
+}
+
+// The tool's exit status, once the shell has left it in `fim`; empty after
+// two minutes. The status is written before the file takes its name; should
+// Wine show the name first, the status follows at once.
+std::string EsperarStatus(const std::wstring& fim) {
+  for (int espera = 0; GetFileAttributesW(fim.c_str()) == INVALID_FILE_ATTRIBUTES; ++espera) {
+    if (espera > 6000) return {};
+    Sleep(20);
+  }
+  std::string status = Ler(fim);
+  for (int i = 0; status.empty() && i < 50; ++i) {
+    Sleep(20);
+    status = Ler(fim);
+  }
+  return status;
+}
+
 }  // namespace
 
 int main() {
@@ -78,26 +109,10 @@ int main() {
   int n = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &n);
   const std::wstring pasta = PastaNova();
-  const std::string pastaUnix = Unix(paraUnix, pasta);
-
-  // The tool and its arguments, NUL-separated, read back by the shell
-  // whole: no quoting to get wrong.
-  std::string argumentos = std::string(RECIBO_FERRAMENTA) + '\0';
-  for (int i = 1; i < n; ++i) {
-    argumentos += Utf8(argv[i]) + '\0';
-  }
-  std::ofstream((pasta + L"\\argumentos").c_str(), std::ios::binary) << argumentos;
-  std::ofstream((pasta + L"\\executar.sh").c_str(), std::ios::binary)
-      << "cd \"$(dirname \"$0\")\"\n"
-         "for d in \"${WINEPREFIX:-$HOME/.wine}\"/dosdevices/?:; do\n"
-         "  u=$(readlink -f \"$d\"); l=${d##*/}; ln -s \"$u\" \"$l\"; ln -s \"$u\" \"${l^^}\"\n"
-         "done\n"
-         "mapfile -d '' a < argumentos\n"
-         "\"${a[@]}\" > saida 2> erros < /dev/null\n"
-         "s=$?; rm -f ./?:; echo $s > fim.tmp && mv fim.tmp fim\n";
+  EscreverScript(pasta, n, argv);
 
   // Wine hands the Linux program its arguments as they are: a Linux path.
-  const std::string script = pastaUnix + "/executar.sh";
+  const std::string script = Unix(paraUnix, pasta) + "/executar.sh";
   std::wstring linha = L"Z:\\bin\\bash \"" + Largo(script) + L"\"";
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
@@ -106,13 +121,10 @@ int main() {
     std::fputs("ferramenta_linux: bash did not start\n", stderr);
     return 127;
   }
-  const std::wstring fim = pasta + L"\\fim";
-  for (int espera = 0; GetFileAttributesW(fim.c_str()) == INVALID_FILE_ATTRIBUTES; ++espera) {
-    if (espera > 6000) {  // two minutes
-      std::fputs("ferramenta_linux: the tool did not end\n", stderr);
-      return 124;
-    }
-    Sleep(20);
+  const std::string status = EsperarStatus(pasta + L"\\fim");
+  if (status.empty()) {
+    std::fputs("ferramenta_linux: the tool did not end\n", stderr);
+    return 124;
   }
   // The tool's bytes as they are, not with CR LF for LF.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -121,7 +133,10 @@ int main() {
   const std::string erros = Ler(pasta + L"\\erros");
   std::fwrite(saida.data(), 1, saida.size(), stdout);
   std::fwrite(erros.data(), 1, erros.size(), stderr);
-  const int codigo = std::atoi(Ler(fim).c_str());
+  const int codigo = std::atoi(status.c_str());
+  if (codigo != 0 && erros.empty()) {
+    std::fprintf(stderr, "ferramenta_linux: %s ended with status %s", RECIBO_FERRAMENTA, status.c_str());
+  }
   for (const wchar_t* nome : {L"\\argumentos", L"\\executar.sh", L"\\saida", L"\\erros", L"\\fim"}) {
     DeleteFileW((pasta + nome).c_str());
   }
