@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/emissao.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ recibo::TRecibo Exemplo() {
 class Emissao : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(teste::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=0\n"));
+    ASSERT_TRUE(suporte::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=0\n"));
     configuracao_.Ler();
   }
   [[nodiscard]] QString Livro() const { return dir_.filePath("recibos.db"); }
@@ -131,14 +131,14 @@ TEST_F(Emissao, NaImpressoraRegistraDesenhaEGuardaAsDuasVias) {
   EXPECT_EQ(lido->situacao, recibo::Situacao::Emitido);
   EXPECT_EQ(lido->saida, arquivo.toStdString());
   EXPECT_TRUE(configuracao_.DuasVias());
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
 }
 
 // A file printed to that is not a whole PDF: the job failed, the file is
 // not left there, the book says it failed, and the user hears why.
 TEST_F(Emissao, ArquivoImpressoIncompletoFalhaENaoFica) {
   const QString arquivo = pasta_.filePath("impresso.pdf");
-  ASSERT_TRUE(teste::Escrever(arquivo, "%PDF-1.4 cortado"));
+  ASSERT_TRUE(suporte::Escrever(arquivo, "%PDF-1.4 cortado"));
   QBuffer memoria;
   ASSERT_TRUE(memoria.open(QIODevice::WriteOnly));
   QPdfWriter dispositivo(&memoria);
@@ -176,7 +176,7 @@ TEST_F(Emissao, PastaDoPdfAUltimaUsadaEnquantoExiste) {
   EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);
   emissao_.LembrarPastaPdf(padrao, pasta_.filePath("x.pdf"));
   EXPECT_EQ(emissao_.PastaPdf(padrao), pasta_.path());
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("PastaPDF=" + pasta_.path().toStdString()),
+  EXPECT_NE(suporte::Conteudo(dir_.filePath("recibo.ini")).find("PastaPDF=" + pasta_.path().toStdString()),
             std::string::npos);
   ASSERT_TRUE(QDir(pasta_.path()).removeRecursively());
   EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);

@@ -37,6 +37,10 @@ void JanelaDeTeste::Clicar(const char* nome) const {
   if (botao != nullptr) QTest::mouseClick(botao, Qt::LeftButton);
 }
 
+QString JanelaDeTeste::Pasta(const QString& nome) const {
+  return nome.isEmpty() ? pasta_.path() : pasta_.filePath(nome);
+}
+
 QString JanelaDeTeste::Casa(const QString& nome) const {
   const QTemporaryDir& casa = casaPropria_ ? casa_ : pasta_;
   return nome.isEmpty() ? casa.path() : casa.filePath(nome);

@@ -45,6 +45,8 @@ class JanelaDeTeste {
   // A mouse click on the button of that name.
   void Clicar(const char* nome) const;
 
+  // The settings file's folder, or a file in it.
+  [[nodiscard]] QString Pasta(const QString& nome = {}) const;
   [[nodiscard]] QString Ini() const { return pasta_.filePath(QStringLiteral("recibo.ini")); }
   // The book beside the settings file.
   [[nodiscard]] QString Livro() const { return pasta_.filePath(QStringLiteral("recibos.db")); }

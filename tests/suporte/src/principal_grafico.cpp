@@ -1,4 +1,5 @@
-// The core's tests need a GUI application object (fonts, PDF) and no window.
+// The main() of the core's test programs: a GUI application object for the
+// fonts and the PDF writer, and no widgets (the core runs without them).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
