@@ -29,13 +29,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
 #include "ui/acoes.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -433,7 +433,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   QTest::keyClick(Campo("edtDestinatario"), preferencias.key(), preferencias.keyboardModifiers());
   ASSERT_TRUE(marcar.visto) << "the Preferences key opened no settings dialog";
   EXPECT_TRUE(desmarcado);
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
   EXPECT_EQ(Campo("edtDestinatario")->text(), "") << "the key reached the field";
 
   // THEN the print dialog's tab shows it checked; unchecked there and the
@@ -455,7 +455,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_TRUE(marcadoNaImpressao);
   // To the file, or to the queue the dialog chose where a print server offers one.
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=0") != std::string::npos; }, 3000));
+      [&] { return suporte::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=0") != std::string::npos; }, 3000));
 
   // From the history's button, over the history window; Cancelar keeps the file.
   Ativar(janela_.get());
@@ -474,13 +474,13 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
         return false;
       },
       QStringLiteral("dlgConfiguracoes"));
-  const std::string antes = teste::Conteudo(dir_.filePath("recibo.ini"));
+  const std::string antes = suporte::Conteudo(dir_.filePath("recibo.ini"));
   QTest::mouseClick(botao, Qt::LeftButton);
   ASSERT_TRUE(ver.visto);
   EXPECT_FALSE(marcadoDepois) << "the print dialog's choice did not reach the settings dialog";
   EXPECT_EQ(sobre, recibos);
   EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
-  EXPECT_EQ(teste::Conteudo(dir_.filePath("recibo.ini")), antes);
+  EXPECT_EQ(suporte::Conteudo(dir_.filePath("recibo.ini")), antes);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the

@@ -25,11 +25,11 @@
 #include <QUrlQuery>
 #include <memory>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/dialogos.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ QStringList SalvarPdf(ui::TformPrincipal& janela, const QString& caminho, const 
   });
   relogio.start(20);
   auto* pagador = janela.findChild<QLineEdit*>("edtDestinatario");
-  const QStringList textos = teste::ResponderCaixas(
+  const QStringList textos = suporte::ResponderCaixas(
       [&] {
         pagador->setFocus();
         QTest::keyClick(pagador, Qt::Key_S, Qt::ControlModifier);
@@ -224,12 +224,12 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   const QUrl url(UriServidor());
   const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
                             url.path()).toStdString();
-  QStringList textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  QStringList textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
   ASSERT_EQ(textos.size(), 1);
   EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
   EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
   EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
-  textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
   ASSERT_EQ(textos.size(), 1);
   EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
   EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "auxiliar.h"
 #include "ui/formprincipal.h"
+#include "suporte/dialogos.h"
 
 namespace {
 
@@ -180,12 +180,12 @@ TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
   valor->setText("5");
   ASSERT_EQ(extenso->text(), "CINCO REAIS");
   Entrar(valor);
-  const QStringList erros = teste::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
+  const QStringList erros = suporte::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
   // One message for every keystroke past the range.
   ASSERT_FALSE(erros.isEmpty());
   for (const QString& e : erros) EXPECT_EQ(e, "Invalid floating point operation");
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");  // the words of the last amount in range
-  const QStringList aoSair = teste::FecharCaixas([&] { Sair(valor); });
+  const QStringList aoSair = suporte::FecharCaixas([&] { Sair(valor); });
   EXPECT_EQ(aoSair.size(), 1);
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");
 }
@@ -212,7 +212,7 @@ TEST_F(Campos, CPFOuCNPJInvalidoRecusaAImpressaoEVoltaOFoco) {
   for (const char* invalido : {"24681357929", "   ", "13579246000020", "111.111.111-11"}) {
     cpf->setText(invalido);
     local->setFocus(Qt::MouseFocusReason);
-    const QStringList caixas = teste::FecharCaixas(
+    const QStringList caixas = suporte::FecharCaixas(
         [&] { QTest::mouseClick(janela->findChild<QWidget*>("btnImprimir"), Qt::LeftButton); });
     EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << invalido;
     EXPECT_EQ(janela->focusWidget(), cpf) << invalido;
