@@ -31,9 +31,13 @@ ConexaoCrua::ConexaoCrua(bool servidor, const QString& onde)
   if (aberta_ && servidor) QSqlQuery(bd).exec(QStringLiteral("SET client_min_messages = warning"));
 }
 
-ConexaoCrua::~ConexaoCrua() {
+ConexaoCrua::~ConexaoCrua() { Fechar(); }
+
+void ConexaoCrua::Fechar() {
+  if (!QSqlDatabase::contains(nome_)) return;
   { QSqlDatabase::database(nome_, false).close(); }
   QSqlDatabase::removeDatabase(nome_);
+  aberta_ = false;
 }
 
 bool ConexaoCrua::Exec(const QString& sql) {

@@ -21,6 +21,9 @@ class ConexaoCrua {
   bool Exec(const QString& sql);
   // The first column of the first row; null when there is none.
   [[nodiscard]] QVariant Valor(const QString& sql);
+  // Closed before its end, as another copy of the program that lets the
+  // book go (its locks with it).
+  void Fechar();
 
  private:
   QString nome_;
