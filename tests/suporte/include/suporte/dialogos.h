@@ -68,6 +68,11 @@ class RespostaDialogo : public AoAbrirDialogo<D> {
             std::move(nome)) {}
 };
 
+// Runs once what the last command left pending in the event loop (queued
+// calls, zero timers, deferred deletions), without waiting for time: what a
+// key posted has happened when this returns.
+void AtenderPendentes();
+
 // Runs `acao`, closing with OK every message box that opens meanwhile, and
 // returns their texts in order.
 QStringList FecharCaixas(const std::function<void()>& acao);
