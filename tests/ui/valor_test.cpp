@@ -6,33 +6,30 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "ui/formprincipal.h"
 #include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
 class Campos : public ::testing::Test {
  protected:
   void SetUp() override {
-    janela = std::make_unique<ui::TformPrincipal>(dir.filePath("recibo.ini"));
-    janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(janela.Abrir());
     valor = janela->findChild<QLineEdit*>("edtValor");
     extenso = janela->findChild<QLineEdit*>("edtValorExtenso");
     cpf = janela->findChild<QLineEdit*>("edtCPF");
     local = janela->findChild<QLineEdit*>("edtLocal");
   }
   void TearDown() override {
-    if (janela) janela->close();
+    if (janela.get() != nullptr) janela->close();
   }
   // Into the field, as the user does, then out of it with Tab.
   void Ativar() {
     // A closed message box hands the activation back to the window.
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(janela.Ativar());
   }
   void Entrar(QLineEdit* campo) {
     Ativar();
@@ -45,8 +42,7 @@ class Campos : public ::testing::Test {
     ASSERT_FALSE(campo->hasFocus());
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<ui::TformPrincipal> janela;
+  suporte::JanelaDeTeste janela;
   QLineEdit *valor = nullptr, *extenso = nullptr, *cpf = nullptr, *local = nullptr;
 };
 
