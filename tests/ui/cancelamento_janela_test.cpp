@@ -72,11 +72,8 @@ class CancelamentoNaJanela : public ::testing::Test {
   // Ctrl+H, and the window of the receipts issued once it shows.
   ui::TformRecibos* AbrirRecibos() {
     QTest::keyClick(Campo("edtLocal"), Qt::Key_H, Qt::ControlModifier);
-    ui::TformRecibos* recibos = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-      return recibos != nullptr && recibos->isVisible();
-    }, 2000));
+    ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+    EXPECT_NE(recibos, nullptr);
     return recibos;
   }
   // Ctrl+S in the payer's field, the file dialog answered by Enter.

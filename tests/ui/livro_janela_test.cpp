@@ -323,11 +323,8 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   }
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
   EXPECT_EQ(Campo("edtValor")->text(), "2500,10");  // Ctrl+H is no backspace here
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   auto linhas = [recibos] {
     QStringList l;
     const auto* m = recibos->Modelo();
@@ -540,11 +537,8 @@ TEST_F(LivroNaJanela, HistoricoMostraOsNovosEFechaComEsc) {
     livro.Registrar(r);
   }
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   ASSERT_EQ(recibos->Modelo()->rowCount(), 1);
   SalvarComEnter();
   EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
@@ -646,11 +640,8 @@ TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
   EXPECT_EQ(pagador->completer()->completionCount(), 0);
   relogio.restart();
   QTest::keyClick(pagador, Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   EXPECT_LT(relogio.elapsed(), 2000);
   auto* aviso = recibos->findChild<QLabel*>("lblAviso");
   ASSERT_NE(aviso, nullptr);

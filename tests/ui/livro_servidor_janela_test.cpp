@@ -122,11 +122,8 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     QTest::keyClick(janela->findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
-    ui::TformRecibos* recibos = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      recibos = janela->findChild<ui::TformRecibos*>("formRecibos");
-      return recibos != nullptr && recibos->isVisible();
-    }, 2000));
+    ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela);
+    ASSERT_NE(recibos, nullptr);
     ASSERT_EQ(recibos->Modelo()->rowCount(), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(0), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(3), 1);
@@ -187,11 +184,8 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   ASSERT_TRUE(LivroNoServidor(janela.Ini()));
   ASSERT_TRUE(janela.Abrir());
   QTest::keyClick(janela.Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela.get());
+  ASSERT_NE(recibos, nullptr);
   EXPECT_EQ(recibos->Modelo()->rowCount(), 0);  // the server's book, still empty
   auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
   ASSERT_NE(copiar, nullptr);

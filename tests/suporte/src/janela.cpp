@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ui/historico.h"
+
 namespace suporte {
 
 JanelaDeTeste::JanelaDeTeste(bool casaPropria) : casaPropria_(casaPropria) {
@@ -44,6 +46,15 @@ QString JanelaDeTeste::Pasta(const QString& nome) const {
 QString JanelaDeTeste::Casa(const QString& nome) const {
   const QTemporaryDir& casa = casaPropria_ ? casa_ : pasta_;
   return nome.isEmpty() ? casa.path() : casa.filePath(nome);
+}
+
+ui::TformRecibos* HistoricoMostrado(const QWidget& janela) {
+  ui::TformRecibos* recibos = nullptr;
+  const bool mostrado = QTest::qWaitFor([&] {
+    recibos = janela.findChild<ui::TformRecibos*>(QStringLiteral("formRecibos"));
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000);
+  return mostrado ? recibos : nullptr;
 }
 
 }  // namespace suporte

@@ -12,6 +12,7 @@
 
 namespace ui {
 class TformPrincipal;
+class TformRecibos;
 }
 
 namespace suporte {
@@ -63,6 +64,10 @@ class JanelaDeTeste {
   QByteArray casaAntiga_;
   std::unique_ptr<ui::TformPrincipal> janela_;
 };
+
+// The history window of `janela` once it shows (Ctrl+H, the button), within
+// two seconds; null when it does not.
+[[nodiscard]] ui::TformRecibos* HistoricoMostrado(const QWidget& janela);
 
 }  // namespace suporte
 
