@@ -93,6 +93,11 @@ int main(int argc, char* argv[]) {
         Dizer(QStringLiteral("foco ") + (foco != nullptr ? foco->objectName() : QString()));
         continue;
       }
+      if (comando == QStringLiteral("ativa")) {
+        // Whether the window has the keyboard, so that a key sent now is its.
+        Dizer(QStringLiteral("ativa ") + (janela.isActiveWindow() ? QStringLiteral("sim") : QStringLiteral("nao")));
+        continue;
+      }
       Dizer(QStringLiteral("ok ") + comando);
       if (comando == QStringLiteral("historico")) {
         janela.btnRecibosClick();
