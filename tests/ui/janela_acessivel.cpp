@@ -10,6 +10,8 @@
 //   ativar      the main window active again
 //   foco        answers "foco <object name>" of the widget with the focus
 //               (the main window's own focus when no window is active)
+//   ativa       answers "ativa sim" when the main window is active, or
+//               "ativa nao"
 // The program ends when stdin closes.
 #include <QApplication>
 #include <QDir>
@@ -22,26 +24,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "i18n/traducoes.h"
 #include "livro/livro.h"
-#include "recibo_nome.h"
-#include "ui/aplicacao.h"
 #include "ui/formprincipal.h"
+#include "suporte/programa.h"
 
-namespace {
-
-void Dizer(const QString& linha) {
-  std::printf("%s\n", linha.toUtf8().constData());
-  std::fflush(stdout);
-}
-
-}  // namespace
+using suporte::Dizer;
 
 int main(int argc, char* argv[]) {
-  i18n::CarregarTraducoes();
-  ui::TAplicacao aplicacao(argc, argv);
-  i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+  suporte::AplicacaoDoPrograma aplicacao(argc, argv);
   if (aplicacao.arguments().size() < 2) {
     std::fprintf(stderr, "usage: ui_janela_acessivel FOLDER\n");
     return 2;
