@@ -232,15 +232,8 @@ std::string Escrever(std::string_view secao, const Layout& l, double valor, bool
 // ---- dates ----
 
 int DiaDaSemana(int ano, int mes, int dia) {
-  // Days from 1970-01-01 of the proleptic Gregorian calendar; 1970-01-01 was a Thursday.
-  const std::int64_t y = static_cast<std::int64_t>(ano) - (mes <= 2 ? 1 : 0);
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t mp = (mes + 9) % 12;
-  const std::int64_t doy = (153 * mp + 2) / 5 + dia - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const std::int64_t dias = era * 146097 + doe - 719468;
-  const std::int64_t w = (dias + 4) % 7;
+  // 1970-01-01 was a Thursday.
+  const std::int64_t w = (DiasDaData(ano, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) + 4) % 7;
   return static_cast<int>(w < 0 ? w + 7 : w);  // 0 = Sunday
 }
 
@@ -449,6 +442,27 @@ std::string FormatarCentavos(std::int64_t centavos, const ConfiguracaoFormato& c
   s.push_back(static_cast<char>('0' + magnitude % 100 / 10));
   s.push_back(static_cast<char>('0' + magnitude % 10));
   return s;
+}
+
+std::int64_t DiasDaData(std::int64_t a, unsigned m, unsigned d) {
+  a -= m <= 2;
+  const std::int64_t era = (a >= 0 ? a : a - 399) / 400;
+  const auto ano = static_cast<unsigned>(a - era * 400);
+  const unsigned diaDoAno = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned diaDaEra = ano * 365 + ano / 4 - ano / 100 + diaDoAno;
+  return era * 146097 + static_cast<std::int64_t>(diaDaEra) - 719468;
+}
+
+void DataDosDias(std::int64_t z, std::int64_t& a, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto diaDaEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned anoDaEra = (diaDaEra - diaDaEra / 1460 + diaDaEra / 36524 - diaDaEra / 146096) / 365;
+  const unsigned diaDoAno = diaDaEra - (365 * anoDaEra + anoDaEra / 4 - anoDaEra / 100);
+  const unsigned mp = (5 * diaDoAno + 2) / 153;
+  d = diaDoAno - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  a = static_cast<std::int64_t>(anoDaEra) + era * 400 + (m <= 2);
 }
 
 }  // namespace brtext

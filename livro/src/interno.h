@@ -1,21 +1,140 @@
-// What the two engines of the book share: the CSV rows, written byte for
-// byte alike from whichever book they come, and the time of a booking.
+// What the two books share inside the library: the connection to a book,
+// the engine that tells the SQLite file from the PostgreSQL server (its
+// connections and the little of its SQL that differs), the schema's steps,
+// the reading of a history filter and the CSV rows, written byte for byte
+// alike from whichever book they come.
 #pragma once
 
 #include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
-#include "recibo/recibo.h"
+#include "livro/livro.h"
 
 class QIODevice;
-class QSqlQuery;
+class QSqlError;
 
 namespace livro::interno {
+
+[[nodiscard]] inline std::string Utf8(const QString& texto) { return texto.toStdString(); }
+[[nodiscard]] inline QString DeUtf8(const std::string& texto) { return QString::fromStdString(texto); }
+
+// The names of the situations in the book, in the order of Situacao; the
+// CHECK of the table lists them.
+inline constexpr const char* kNomesSituacao[] = {"emitindo", "emitido", "falhou", "interrompido", "cancelado"};
+
+// Now, UTC, "2026-12-16T06:02:29Z".
+[[nodiscard]] QString AgoraUtc();
+
+// The columns of a receipt as the first version of the book had them, and
+// those it gained later, in the order ReciboDaLinha reads them.
+inline constexpr const char* kColunasV1 =
+    "numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador, valor_extenso,"
+    " referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao";
+inline constexpr const char* kColunasNovas =
+    "forma_pagamento, referencia_pagamento, motivo_cancelamento, cancelado_em, substitui, substituido_por";
+
+// ---- the schema ----
+
+enum class Dialeto { Sqlite, Postgres };
+
+// The statements that bring a book of `dialeto` from version `versao` - 1
+// to `versao` (1 to TLivroSql::kVersaoEsquema), in their order.
+[[nodiscard]] std::vector<const char*> PassoEsquema(int versao, Dialeto dialeto);
+
+// ---- a connection ----
+
+// One open connection to a book. Queries made on it must be gone before it.
+class TConexao {
+ public:
+  TConexao() = default;
+  virtual ~TConexao() = default;
+  TConexao(const TConexao&) = delete;
+  TConexao& operator=(const TConexao&) = delete;
+
+  [[nodiscard]] QSqlDatabase& Bd() { return bd_; }
+  [[nodiscard]] QSqlQuery Preparar(const QString& sql, bool escrita);
+  void Rodar(QSqlQuery& consulta, bool escrita);
+  void Executar(const QString& sql, bool escrita);
+  [[nodiscard]] QVariant Valor(const QString& sql);
+  // Statements sent since ZerarEnviados: none means nothing reached the book.
+  [[nodiscard]] int Enviados() const { return enviados_; }
+  void ZerarEnviados() { enviados_ = 0; }
+
+  // A transaction around `corpo` (one state of the book for reading, with
+  // `soLeitura`), rolled back on any exception. A commit whose answer did
+  // not come back is an error: what it wrote is not counted on.
+  template <typename F>
+  auto Transacao(F&& corpo, bool soLeitura = false) {
+    Iniciar(soLeitura);
+    try {
+      if constexpr (std::is_void_v<decltype(corpo())>) {
+        corpo();
+        Executar(QStringLiteral("COMMIT"), true);
+      } else {
+        auto resultado = corpo();
+        Executar(QStringLiteral("COMMIT"), true);
+        return resultado;
+      }
+    } catch (...) {
+      if (bd_.isOpen()) QSqlQuery(bd_).exec(QStringLiteral("ROLLBACK"));
+      throw;
+    }
+  }
+
+  // Throws ErroLivro with the user's message for `erro`.
+  [[noreturn]] virtual void Falha(const QSqlError& erro, bool escrita) = 0;
+
+ protected:
+  // BEGIN as the book takes it: for writing, with the write lock at once.
+  virtual void Iniciar(bool soLeitura) = 0;
+  QSqlDatabase bd_;
+
+ private:
+  int enviados_ = 0;
+};
+
+// ---- a history filter ----
+
+// A filter as the book reads it: the dates (both ends included), the text
+// (its first kTamanhoBusca characters, trimmed), its words as the book's
+// search query ("" for none), the number it is (0 for none) and the amount.
+struct Busca {
+  QString de, ate;
+  bool comDatas = false;
+  QString texto;
+  QString palavras;
+  qlonglong numero = 0;
+  std::optional<std::int64_t> centavos;
+};
+
+// The words of `texto`, split where a letter or digit ends.
+[[nodiscard]] QStringList DividirPalavras(const QString& texto);
+
+// A statement of a page of rows and its values.
+struct Pagina {
+  QString sql;
+  QVariantList valores;
+};
+// Runs a page and returns the rows it read.
+using RodarPagina = std::function<int(const Pagina&)>;
+
+// Runs `pagina` on `bd`, calling `ler` on each row; returns the rows read.
+int Percorrer(TConexao& bd, const Pagina& pagina, const std::function<void(const QSqlQuery&)>& ler);
+
+// ---- the CSV ----
 
 // The fields of one CSV row as the book keeps them.
 struct CamposCsv {
@@ -31,8 +150,44 @@ struct CamposCsv {
   std::string_view itens;
 };
 
-// Appends rows as the SQLite book's export writes them; keeps the local
-// offset of the hour last met, like that export.
+// The columns the export reads, in the order CamposDasColunas takes them;
+// the items' text (TMotor::ItensCsv) follows them.
+inline constexpr const char* kColunasCsv =
+    "r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador, r.valor_centavos,"
+    " r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj, r.endereco_emitente, r.local,"
+    " r.saida, r.situacao, r.forma_pagamento, r.referencia_pagamento, r.motivo_cancelamento,"
+    " r.cancelado_em, r.substitui, r.substituido_por";
+
+// A row of kColunasCsv, read by `texto(coluna)` and `inteiro(coluna)`.
+template <typename Texto, typename Inteiro>
+[[nodiscard]] CamposCsv CamposDasColunas(Texto&& texto, Inteiro&& inteiro) {
+  CamposCsv c;
+  c.numero = inteiro(0);
+  c.data = texto(1);
+  c.emitidoEm = texto(2);
+  c.pagador = texto(3);
+  c.enderecoPagador = texto(4);
+  c.valorCentavos = inteiro(5);
+  c.valorExtenso = texto(6);
+  c.referente = texto(7);
+  c.emitente = texto(8);
+  c.cpfCnpj = texto(9);
+  c.enderecoEmitente = texto(10);
+  c.local = texto(11);
+  c.saida = texto(12);
+  c.situacao = texto(13);
+  c.formaPagamento = texto(14);
+  c.referenciaPagamento = texto(15);
+  c.motivoCancelamento = texto(16);
+  c.canceladoEm = texto(17);
+  c.substitui = inteiro(18);
+  c.substituidoPor = inteiro(19);
+  c.itens = texto(20);
+  return c;
+}
+
+// Appends rows as the export writes them; keeps the local offset of the
+// hour last met.
 class EscritorCsv {
  public:
   EscritorCsv();
@@ -50,12 +205,95 @@ class EscritorCsv {
 [[nodiscard]] QByteArray InicioCsv();
 // Writes `bytes` whole or throws ErroLivro naming the file.
 void GravarCsv(QIODevice& saida, const QByteArray& bytes);
-// Puts the rows of `itens` (numero, descricao, centavos; ordered by number,
-// then order), already run, into the items of the receipts they name;
-// `posicao` maps a number to its receipt in `recibos`.
-void AnexarItens(QSqlQuery& itens, std::vector<recibo::TRecibo>& recibos,
-                 const std::unordered_map<std::int64_t, std::size_t>& posicao);
-// Now, UTC, "2026-12-16T06:02:29Z".
-[[nodiscard]] QString AgoraUtc();
+
+// ---- the engine ----
+
+// What an operation needs of its connection: how long it may wait for
+// another program holding the book.
+enum class Uso {
+  Leitura,    // a read: a short wait
+  Escrita,    // a write: the book's wait
+  SemEspera,  // a keystroke's completions: no wait at all
+  Registro,   // a booking: a write whose lost connection says so
+};
+
+// A column a booking writes beside the receipt's own: its name, the SQL of
+// its value and the value bound there.
+struct ColunaExtra {
+  QString coluna;
+  QString expressao;
+  QVariant valor;
+};
+
+// One of the two books: its connections, and what its SQL does differently.
+// The operations themselves are TLivroSql's.
+class TMotor {
+ public:
+  virtual ~TMotor() = default;
+
+  // The book as messages name it: the file or the server.
+  [[nodiscard]] virtual std::string Nome() const = 0;
+  [[nodiscard]] virtual Dialeto Qual() const = 0;
+
+  // Runs `corpo` on a connection for one operation, and leaves nothing of
+  // it open that could hold the book.
+  virtual void Operacao(Uso uso, const std::function<void(TConexao&)>& corpo) = 0;
+  // Operacao with the result of `corpo`.
+  template <typename F>
+  auto Em(Uso uso, F&& corpo) {
+    using Resultado = std::invoke_result_t<F&, TConexao&>;
+    if constexpr (std::is_void_v<Resultado>) {
+      Operacao(uso, [&corpo](TConexao& bd) { corpo(bd); });
+    } else {
+      std::optional<Resultado> resultado;
+      Operacao(uso, [&](TConexao& bd) { resultado.emplace(corpo(bd)); });
+      return std::move(*resultado);
+    }
+  }
+
+  // A migration: on the connection before a step's transaction, the
+  // version the book is at (inside it, one migrating program at a time),
+  // and what a step leaves marked in the book after its statements.
+  virtual void PrepararMigracao(TConexao& bd) = 0;
+  [[nodiscard]] virtual int VersaoNoLivro(TConexao& bd) = 0;
+  virtual void ConcluirPasso(TConexao& bd, int versao) = 0;
+
+  // What a SELECT adds to lock the rows it reads until the commit ("" where
+  // the transaction holds the whole book already).
+  [[nodiscard]] virtual QString Travar() const = 0;
+  // Within a booking's transaction: the number it takes, when the book
+  // counts them itself (then GuardarNumero stores it); none where the
+  // insert gives it.
+  [[nodiscard]] virtual std::optional<std::int64_t> ReservarNumero(TConexao& bd) = 0;
+  virtual void GuardarNumero(TConexao& bd, std::int64_t numero) = 0;
+  // The search's words a booking stores with the receipt, where the book
+  // keeps them in a column.
+  [[nodiscard]] virtual std::optional<ColunaExtra> ColunaBusca(const Recibo& recibo) const = 0;
+  // What an INSERT adds to give back the generated `chave` as its row.
+  [[nodiscard]] virtual QString Devolvendo(const char* chave) const = 0;
+  // SELECT of the number the next receipt would get.
+  [[nodiscard]] virtual QString SqlProximoNumero() const = 0;
+  // The completions: names from the first bound value (at least) to the
+  // second and the third (below), at most the fourth; name and address,
+  // or name, CPF/CNPJ and address.
+  [[nodiscard]] virtual QString SqlPagadores() const = 0;
+  [[nodiscard]] virtual QString SqlEmitentes() const = 0;
+
+  // The words of a search text as this book's query; "" when it has none.
+  [[nodiscard]] virtual QString ConsultaDePalavras(const QString& texto) const = 0;
+  // A history page of a search of words, in the history's order, through
+  // `rodar` (in one or more statements); returns the rows read.
+  virtual int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
+                               const QString& colunas, const RodarPagina& rodar) const = 0;
+  // The totals of a search of words: the rows the list would show, each once.
+  [[nodiscard]] virtual TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const = 0;
+
+  // The export's column of a receipt's items as one text (CamposCsv::itens).
+  [[nodiscard]] virtual QString ItensCsv() const = 0;
+  // Runs `pagina` (of kColunasCsv and ItensCsv) and calls `linha` on each
+  // row; returns the rows read. Through QSqlQuery unless the book reads
+  // faster.
+  virtual int LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const CamposCsv&)>& linha);
+};
 
 }  // namespace livro::interno

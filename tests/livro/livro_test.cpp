@@ -22,6 +22,8 @@
 #include "csv.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
+// The book's own schema steps build the older versions of a book.
+#include "interno.h"
 
 namespace {
 
@@ -340,6 +342,60 @@ TEST_F(Livro, CsvLidoDeVoltaDaOLivro) {
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.
+// A book left at each older version by an earlier copy of the program
+// (marked with our id; versions 1 and 2 also from before the mark, while
+// the receipts' table still had its first columns) is brought to this
+// version with its receipts, their words and numbers.
+TEST_F(Livro, LivroDeCadaVersaoAntigaMigrado) {
+  for (int versao = 1; versao < TLivroRecibos::kVersaoEsquema; ++versao) {
+    for (const bool marcado : {true, false}) {
+      if (!marcado && versao > 2) continue;
+      SCOPED_TRACE(testing::Message() << "version " << versao << (marcado ? ", marked" : ", unmarked"));
+      QTemporaryDir pasta;
+      const QString caminho = pasta.filePath(QStringLiteral("recibos.db"));
+      {
+        Conexao c(caminho);
+        for (int passo = 1; passo <= versao; ++passo) {
+          for (const char* sql : livro::interno::PassoEsquema(passo, livro::interno::Dialeto::Sqlite)) {
+            ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
+          }
+          if (passo == 1) {
+            ASSERT_TRUE(c.Exec(
+                "INSERT INTO recibos VALUES (1, '2025-01-02T10:00:00Z', 5000, 'RIO', '2025-01-02',"
+                " 'JOÃO ANTIGO', 'RUA A', 'CINQUENTA REAIS', 'LUZ', 'EU', '', '', 'PDF', 'emitido'),"
+                " (5, '2025-01-03T10:00:00Z', 7000, 'RIO', '2025-01-03', 'MARIA ANTIGA', 'RUA B',"
+                " 'SETENTA REAIS', 'ÁGUA', 'EU', '', '', 'PDF', 'falhou')"));
+            // The highest number ever given, of a row gone since.
+            ASSERT_TRUE(c.Exec("UPDATE sqlite_sequence SET seq = 7 WHERE name = 'recibos'"));
+          }
+        }
+        ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA user_version = %1").arg(versao)));
+        if (marcado) {
+          ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA application_id = %1").arg(TLivroRecibos::kIdAplicacao)));
+        }
+      }
+      TLivroRecibos livro(caminho);
+      {
+        Conexao c(caminho);
+        EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
+        EXPECT_EQ(c.Valor("PRAGMA application_id").toInt(), TLivroRecibos::kIdAplicacao);
+      }
+      EXPECT_EQ(livro.Quantidade(), 2);
+      ASSERT_TRUE(livro.Ler(5).has_value());
+      EXPECT_EQ(livro.Ler(5)->situacao, Situacao::Falhou);
+      EXPECT_EQ(Numeros(livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
+      EXPECT_EQ(Numeros(livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{5});
+      const livro::TotaisHistorico totais = livro.Totais({});
+      EXPECT_EQ(totais.quantidade, 2);
+      EXPECT_EQ(totais.totalCentavos, 12000);
+      EXPECT_EQ(livro.ProximoNumero(), 8);
+      EXPECT_EQ(livro.Registrar(Exemplo("NOVO")), 8);
+      livro.Cancelar(1, "ERRO DE DIGITAÇÃO");
+      EXPECT_EQ(livro.Ler(1)->situacao, Situacao::Cancelado);
+    }
+  }
+}
+
 TEST_F(Livro, EsquemaAntigoMigradoSemPerderRecibos) {
   {
     Conexao c(Caminho());

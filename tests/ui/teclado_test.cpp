@@ -320,7 +320,7 @@ TEST_F(Teclado, CamposTemNomeAcessivelPeloRotuloOuProprio) {
     ASSERT_NE(rotulo, nullptr);
     EXPECT_EQ(rotulo->buddy(), Filho<QWidget>(r.campo)) << r.rotulo;
     EXPECT_FALSE(rotulo->text().contains(QLatin1Char('&'))) << r.rotulo;
-    EXPECT_EQ(rotulo->text().toStdString(), ui::ControleJanela(r.rotulo)->texto) << r.rotulo;
+    EXPECT_EQ(rotulo->text().toStdString(), ui::ControleJanela(r.rotulo)->texto->Texto()) << r.rotulo;
   }
   // The names as Qt gives them to the accessibility bridge.
   struct Nome {

@@ -91,6 +91,13 @@ struct ConfiguracaoFormato {
   return FormatarCentavos(centavos, FormatoPadrao());
 }
 
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar
+// (negative before it), and the date of such a day: Howard Hinnant's
+// days_from_civil and civil_from_days, exact over the whole int64 range of
+// years that fit. `mes` is 1-12, `dia` 1-31; nothing is checked.
+[[nodiscard]] std::int64_t DiasDaData(std::int64_t ano, unsigned mes, unsigned dia);
+void DataDosDias(std::int64_t dias, std::int64_t& ano, unsigned& mes, unsigned& dia);
+
 // Every month and year written in `texto` moved one month on, for next
 // month's receipt: "12/2026" -> "01/2027", "DEZEMBRO/2026" -> "JANEIRO/2027",
 // "dez/26" -> "jan/27", "Março de 2026" -> "Abril de 2026". A month is a

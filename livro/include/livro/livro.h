@@ -6,9 +6,10 @@
 // 8601 texts; they are formatted for people only at the edge (the window,
 // the CSV file).
 //
-// TLivro is what the window and the issuing of a receipt see; TLivroRecibos
-// keeps the book in an SQLite file ("recibos.db", beside the settings file),
-// TLivroPostgres on a PostgreSQL server shared by every desk of an office.
+// TLivro is what the window and the issuing of a receipt see; TLivroSql
+// does its work over Qt SQL for both books: TLivroRecibos keeps the book in
+// an SQLite file ("recibos.db", beside the settings file), TLivroPostgres on
+// a PostgreSQL server shared by every desk of an office.
 #pragma once
 
 #include <QDate>
@@ -184,16 +185,61 @@ class TLivro {
   virtual int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) = 0;
 };
 
+namespace interno {
+class TMotor;
+}
+
+// The operations of both books, written once over Qt SQL: each book gives
+// its engine (its connections, and the little of its SQL that differs).
+class TLivroSql : public TLivro {
+ public:
+  static constexpr int kVersaoEsquema = 6;
+  static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
+
+  ~TLivroSql() override;
+  TLivroSql(const TLivroSql&) = delete;
+  TLivroSql& operator=(const TLivroSql&) = delete;
+
+  std::int64_t Registrar(const Recibo& recibo,
+                         const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) final;
+  void Concluir(std::int64_t numero, Situacao situacao) final;
+  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) final;
+  void ConcluirReimpressao(std::int64_t id, Situacao situacao) final;
+  void Cancelar(std::int64_t numero, const std::string& motivo) final;
+  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const final;
+  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const final;
+  [[nodiscard]] std::int64_t ProximoNumero() const final;
+  [[nodiscard]] std::int64_t Quantidade() const final;
+  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const final;
+  [[nodiscard]] std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const final;
+  [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
+                                                            const LinhaHistorico* depoisDe,
+                                                            int limite) const final;
+  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
+                           const std::function<bool(std::int64_t)>& continuar = {}) const final;
+  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) final;
+  [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const final;
+  [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const final;
+
+ protected:
+  explicit TLivroSql(std::unique_ptr<interno::TMotor> motor);
+  [[nodiscard]] interno::TMotor& Motor() const { return *motor_; }
+  // Brings the book to kVersaoEsquema, a step a version, each in its own
+  // transaction; refuses a newer book.
+  void Migrar();
+
+ private:
+  std::unique_ptr<interno::TMotor> motor_;
+};
+
 // The book in an SQLite file. Opening checks that the file is a book of this
 // program (or creates it, mode 0600, owned as its folder), migrates an
 // older book of ours and refuses anything else without writing to it. Each
 // operation then opens its own connection and closes it before returning,
 // so that nothing else in the process (a file dialog listing the folder)
 // can drop the locks of a connection that is still open.
-class TLivroRecibos final : public TLivro {
+class TLivroRecibos final : public TLivroSql {
  public:
-  static constexpr int kVersaoEsquema = 6;
-  static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
   static constexpr const char* kNomeArquivo = "recibos.db";
 
   // `esperaMs`: how long a write waits for another copy of the program that
@@ -204,27 +250,6 @@ class TLivroRecibos final : public TLivro {
   explicit TLivroRecibos(QString caminho, int esperaMs = 3000);
 
   [[nodiscard]] const QString& Caminho() const { return caminho_; }
-
-  std::int64_t Registrar(const Recibo& recibo,
-                         const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) override;
-  void Concluir(std::int64_t numero, Situacao situacao) override;
-  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) override;
-  void ConcluirReimpressao(std::int64_t id, Situacao situacao) override;
-  void Cancelar(std::int64_t numero, const std::string& motivo) override;
-  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const override;
-  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const override;
-  [[nodiscard]] std::int64_t ProximoNumero() const override;
-  [[nodiscard]] std::int64_t Quantidade() const override;
-  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const override;
-  [[nodiscard]] std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const override;
-  [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
-                                                            const LinhaHistorico* depoisDe,
-                                                            int limite) const override;
-  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
-                           const std::function<bool(std::int64_t)>& continuar = {}) const override;
-  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) override;
-  [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const override;
-  [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const override;
 
   // A whole copy of the book at `destino` (mode 0600), through SQLite's
   // online backup: one consistent state of the book even while another
@@ -249,41 +274,14 @@ class TLivroRecibos final : public TLivro {
 // the server dropped it; a booking is one transaction in which the number is
 // taken from the one counter row, locked until the commit, so that desks
 // booking at once never share a number nor leave one out.
-class TLivroPostgres final : public TLivro {
+class TLivroPostgres final : public TLivroSql {
  public:
-  static constexpr int kVersaoEsquema = TLivroRecibos::kVersaoEsquema;
-  static constexpr std::int32_t kIdAplicacao = TLivroRecibos::kIdAplicacao;
-
   // `esperaMs`: how long a booking waits for another desk's booking (the
   // counter row) and for the server to answer the connection.
   explicit TLivroPostgres(const QString& conexao, int esperaMs = 3000);
-  ~TLivroPostgres() override;
-  TLivroPostgres(const TLivroPostgres&) = delete;
-  TLivroPostgres& operator=(const TLivroPostgres&) = delete;
 
   // The server as messages name it ("recibos em servidor:5432"): no password.
   [[nodiscard]] const QString& Servidor() const { return servidor_; }
-
-  std::int64_t Registrar(const Recibo& recibo,
-                         const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) override;
-  void Concluir(std::int64_t numero, Situacao situacao) override;
-  std::int64_t RegistrarReimpressao(std::int64_t numero, const std::string& saida) override;
-  void ConcluirReimpressao(std::int64_t id, Situacao situacao) override;
-  void Cancelar(std::int64_t numero, const std::string& motivo) override;
-  [[nodiscard]] std::optional<Recibo> Ler(std::int64_t numero) const override;
-  [[nodiscard]] std::vector<Reimpressao> Reimpressoes(std::int64_t numero) const override;
-  [[nodiscard]] std::int64_t ProximoNumero() const override;
-  [[nodiscard]] std::int64_t Quantidade() const override;
-  [[nodiscard]] std::vector<Pagador> Pagadores(const QString& prefixo, int limite = 12) const override;
-  [[nodiscard]] std::vector<Emitente> Emitentes(const QString& prefixo, int limite = 12) const override;
-  [[nodiscard]] std::vector<LinhaHistorico> PaginaHistorico(const FiltroHistorico& filtro,
-                                                            const LinhaHistorico* depoisDe,
-                                                            int limite) const override;
-  std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
-                           const std::function<bool(std::int64_t)>& continuar = {}) const override;
-  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) override;
-  [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const override;
-  [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const override;
 
   // Copies the SQLite book at `arquivo` into this book, which must hold no
   // receipt: every receipt (with its items) and reprint with its number and id, and the
@@ -292,11 +290,8 @@ class TLivroPostgres final : public TLivro {
   // empty or a file that cannot be read.
   std::int64_t CopiarDe(const QString& arquivo);
 
-  class Conexao;
-
  private:
   QString servidor_;
-  std::unique_ptr<Conexao> bd_;
 };
 
 // Whether the setting Livro= names a PostgreSQL book (a URI or a keyword

@@ -1,0 +1,312 @@
+// The book's schema, version by version, for both books side by side: each
+// row a statement of a step, in the SQLite book's column and in the
+// PostgreSQL book's, run in the order of the rows. A new column is one step
+// here.
+//
+// Version 1 held the receipts alone; version 2 added the reprints and the
+// indexes behind the history's search, its date range and the payers'
+// completions; version 3 the situation "interrompido" and who is issuing;
+// version 4 the index of the amounts; version 5 the situation "cancelado"
+// with its reason and time, the links of a correction, how the receipt was
+// paid and the issuers' completions; version 6 the items of itemised
+// receipts and the days' totals.
+//
+// SQLite changes a CHECK only by making the table again: the rows are copied
+// with their numbers, and the highest number ever given goes with them
+// (sqlite_sequence), so that a number of a row gone is not given again. The
+// server's book alters its tables in place; its own row in "livro_recibos"
+// holds our application id, the version and the counter of numbers.
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+#include "interno.h"
+
+namespace livro::interno {
+
+namespace {
+
+// In the PostgreSQL column: the same statement as the SQLite one.
+constexpr const char* kMesmo = "";
+
+struct Comando {
+  int versao;
+  const char* sqlite;    // nullptr: nothing for this book in this row
+  const char* postgres;  // nullptr: nothing; kMesmo: the SQLite statement
+};
+
+// The receipts' table as SQLite's versions have it, short of the situation.
+#define RECIBO_COLUNAS_RECIBOS                                                        \
+  " numero INTEGER PRIMARY KEY AUTOINCREMENT,"                                        \
+  " emitido_em TEXT NOT NULL,"                                                        \
+  " valor_centavos INTEGER NOT NULL,"                                                 \
+  " local TEXT NOT NULL, data TEXT NOT NULL,"                                         \
+  " pagador TEXT NOT NULL, endereco_pagador TEXT NOT NULL,"                           \
+  " valor_extenso TEXT NOT NULL, referente TEXT NOT NULL,"                            \
+  " emitente TEXT NOT NULL, cpf_cnpj TEXT NOT NULL, endereco_emitente TEXT NOT NULL," \
+  " saida TEXT NOT NULL,"
+
+constexpr const char* kIndicePagador = "CREATE INDEX recibos_pagador ON recibos (pagador, numero)";
+constexpr const char* kIndiceData = "CREATE INDEX recibos_data ON recibos (data, numero)";
+constexpr const char* kIndiceReimpressoes = "CREATE INDEX reimpressoes_numero ON reimpressoes (numero)";
+constexpr const char* kIndiceEmitindo = "CREATE INDEX recibos_emitindo ON recibos (situacao) WHERE situacao = 'emitindo'";
+constexpr const char* kIndiceValor = "CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)";
+constexpr const char* kIndiceEmitente = "CREATE INDEX recibos_emitente ON recibos (emitente, numero)";
+
+// The SQLite full-text index follows its table through these triggers.
+#define RECIBO_GATILHOS_BUSCA(v)                                                                   \
+  {v,                                                                                              \
+   "CREATE TRIGGER recibos_busca_inclusao AFTER INSERT ON recibos BEGIN"                          \
+   " INSERT INTO recibos_busca (rowid, pagador, referente)"                                       \
+   " VALUES (new.numero, new.pagador, new.referente); END",                                       \
+   nullptr},                                                                                       \
+  {v,                                                                                              \
+   "CREATE TRIGGER recibos_busca_alteracao AFTER UPDATE OF pagador, referente ON recibos BEGIN"   \
+   " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"                        \
+   " VALUES ('delete', old.numero, old.pagador, old.referente);"                                  \
+   " INSERT INTO recibos_busca (rowid, pagador, referente)"                                       \
+   " VALUES (new.numero, new.pagador, new.referente); END",                                       \
+   nullptr},                                                                                       \
+  {v,                                                                                              \
+   "CREATE TRIGGER recibos_busca_exclusao AFTER DELETE ON recibos BEGIN"                          \
+   " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"                        \
+   " VALUES ('delete', old.numero, old.pagador, old.referente); END",                             \
+   nullptr}
+
+// The indexes and triggers that go with SQLite's receipts' table, made
+// again with it.
+#define RECIBO_INDICES_SQLITE(v) \
+  {v, kIndicePagador, nullptr}, {v, kIndiceData, nullptr}, RECIBO_GATILHOS_BUSCA(v)
+
+// The receipts' rows into the table made again, and the highest number
+// ever given with them.
+#define RECIBO_TROCA_RECIBOS(v)                                                          \
+  {v, "DELETE FROM sqlite_sequence WHERE name = 'recibos_novo'", nullptr},               \
+  {v, "UPDATE sqlite_sequence SET name = 'recibos_novo' WHERE name = 'recibos'", nullptr}, \
+  {v, "DROP TABLE recibos", nullptr},                                                    \
+  {v, "ALTER TABLE recibos_novo RENAME TO recibos", nullptr}
+
+constexpr Comando kEsquema[] = {
+    // ---- 1: the receipts ----
+    {1, nullptr,
+     "CREATE TABLE livro_recibos ("
+     " id integer PRIMARY KEY CHECK (id = 1),"
+     " aplicacao integer NOT NULL, versao integer NOT NULL,"
+     " ultimo_numero bigint NOT NULL DEFAULT 0)"},
+    {1, nullptr, "INSERT INTO livro_recibos (id, aplicacao, versao) VALUES (1, 1364354403, 0)"},
+    {1,
+     "CREATE TABLE recibos (" RECIBO_COLUNAS_RECIBOS
+     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
+     "CREATE TABLE recibos ("
+     " numero bigint PRIMARY KEY,"
+     " emitido_em text NOT NULL,"
+     " valor_centavos bigint NOT NULL,"
+     " local text NOT NULL, data text COLLATE \"C\" NOT NULL,"
+     " pagador text COLLATE \"C\" NOT NULL, endereco_pagador text NOT NULL,"
+     " valor_extenso text NOT NULL, referente text NOT NULL,"
+     " emitente text NOT NULL, cpf_cnpj text NOT NULL, endereco_emitente text NOT NULL,"
+     " saida text NOT NULL,"
+     " situacao text NOT NULL CONSTRAINT recibos_situacao CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))"},
+
+    // ---- 2: the reprints, the search's words, the history's indexes ----
+    {2,
+     "CREATE TABLE reimpressoes ("
+     " id INTEGER PRIMARY KEY,"
+     " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+     " em TEXT NOT NULL, saida TEXT NOT NULL,"
+     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))",
+     "CREATE TABLE reimpressoes ("
+     " id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+     " numero bigint NOT NULL REFERENCES recibos (numero),"
+     " em text NOT NULL, saida text NOT NULL,"
+     " situacao text NOT NULL CONSTRAINT reimpressoes_situacao"
+     " CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))"},
+    {2, kIndiceReimpressoes, kMesmo},
+    // Words of the payer and of what the payment refers to, accents and case
+    // aside: SQLite's full-text index over the rows of recibos; on the
+    // server, the words as the program folds them, in a column.
+    {2,
+     "CREATE VIRTUAL TABLE recibos_busca USING fts5 (pagador, referente, content = 'recibos',"
+     " content_rowid = 'numero', tokenize = 'unicode61 remove_diacritics 2')",
+     "ALTER TABLE recibos ADD COLUMN busca tsvector NOT NULL DEFAULT ''"},
+    {2, "INSERT INTO recibos_busca (recibos_busca) VALUES ('rebuild')",
+     "CREATE INDEX recibos_busca ON recibos USING gin (busca)"},
+    {2, kIndicePagador, kMesmo},
+    {2, kIndiceData, kMesmo},
+    RECIBO_GATILHOS_BUSCA(2),
+
+    // ---- 3: "interrompido", and who is issuing ----
+    {3,
+     "CREATE TABLE recibos_novo (" RECIBO_COLUNAS_RECIBOS
+     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido')),"
+     " processo TEXT NOT NULL DEFAULT '')",
+     "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao"},
+    {3,
+     "INSERT INTO recibos_novo (numero, emitido_em, valor_centavos, local, data, pagador,"
+     " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+     " situacao) SELECT numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+     " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao FROM recibos",
+     "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
+     " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))"},
+    {3, nullptr, "ALTER TABLE recibos ADD COLUMN processo text NOT NULL DEFAULT ''"},
+    RECIBO_TROCA_RECIBOS(3),
+    RECIBO_INDICES_SQLITE(3),
+    {3,
+     "CREATE TABLE reimpressoes_nova ("
+     " id INTEGER PRIMARY KEY,"
+     " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+     " em TEXT NOT NULL, saida TEXT NOT NULL,"
+     " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido')),"
+     " processo TEXT NOT NULL DEFAULT '')",
+     "ALTER TABLE reimpressoes DROP CONSTRAINT reimpressoes_situacao"},
+    {3,
+     "INSERT INTO reimpressoes_nova (id, numero, em, saida, situacao)"
+     " SELECT id, numero, em, saida, situacao FROM reimpressoes",
+     "ALTER TABLE reimpressoes ADD CONSTRAINT reimpressoes_situacao"
+     " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))"},
+    {3, "DROP TABLE reimpressoes", "ALTER TABLE reimpressoes ADD COLUMN processo text NOT NULL DEFAULT ''"},
+    {3, "ALTER TABLE reimpressoes_nova RENAME TO reimpressoes", nullptr},
+    {3, kIndiceReimpressoes, nullptr},
+    {3, kIndiceEmitindo, kMesmo},
+
+    // ---- 4: the receipts of an amount, newest first ("1.500,00") ----
+    {4, kIndiceValor, kMesmo},
+
+    // ---- 5: cancelling and replacing, how it was paid, the issuers ----
+    {5,
+     "CREATE TABLE recibos_novo (" RECIBO_COLUNAS_RECIBOS
+     " situacao TEXT NOT NULL CHECK (situacao IN"
+     " ('emitindo', 'emitido', 'falhou', 'interrompido', 'cancelado')),"
+     " processo TEXT NOT NULL DEFAULT '',"
+     " motivo_cancelamento TEXT NOT NULL DEFAULT '', cancelado_em TEXT NOT NULL DEFAULT '',"
+     " substitui INTEGER NOT NULL DEFAULT 0, substituido_por INTEGER NOT NULL DEFAULT 0,"
+     " forma_pagamento TEXT NOT NULL DEFAULT '', referencia_pagamento TEXT NOT NULL DEFAULT '')",
+     "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao"},
+    {5,
+     "INSERT INTO recibos_novo (numero, emitido_em, valor_centavos, local, data, pagador,"
+     " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+     " situacao, processo) SELECT numero, emitido_em, valor_centavos, local, data, pagador,"
+     " endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida,"
+     " situacao, processo FROM recibos",
+     "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
+     " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido', 'cancelado'))"},
+    {5, nullptr,
+     "ALTER TABLE recibos ADD COLUMN motivo_cancelamento text NOT NULL DEFAULT '',"
+     " ADD COLUMN cancelado_em text NOT NULL DEFAULT '',"
+     " ADD COLUMN substitui bigint NOT NULL DEFAULT 0, ADD COLUMN substituido_por bigint NOT NULL DEFAULT 0,"
+     " ADD COLUMN forma_pagamento text NOT NULL DEFAULT '', ADD COLUMN referencia_pagamento text NOT NULL DEFAULT ''"},
+    // The issuers' completions go by the names' code points, as the payers'.
+    {5, nullptr, "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"C\""},
+    RECIBO_TROCA_RECIBOS(5),
+    RECIBO_INDICES_SQLITE(5),
+    {5, kIndiceEmitindo, nullptr},
+    {5, kIndiceValor, nullptr},
+    {5, kIndiceEmitente, kMesmo},
+
+    // ---- 6: the items, and the count and total of the receipts per day ----
+    // (cancelled ones apart), kept by triggers: the history's footer sums
+    // days, not a million rows. On the server two desks booking on one day
+    // meet on the day's row (ON CONFLICT waits for the other's insert or
+    // update), so that no count is lost.
+    {6,
+     "CREATE TABLE itens ("
+     " numero INTEGER NOT NULL REFERENCES recibos (numero),"
+     " ordem INTEGER NOT NULL, descricao TEXT NOT NULL, centavos INTEGER NOT NULL,"
+     " PRIMARY KEY (numero, ordem)) WITHOUT ROWID",
+     "CREATE TABLE itens ("
+     " numero bigint NOT NULL REFERENCES recibos (numero),"
+     " ordem integer NOT NULL, descricao text NOT NULL, centavos bigint NOT NULL,"
+     " PRIMARY KEY (numero, ordem))"},
+    // What a search's totals read of each receipt it finds, without its row.
+    {6, nullptr, "CREATE INDEX recibos_totais ON recibos (data) INCLUDE (situacao, valor_centavos)"},
+    {6,
+     "CREATE TABLE totais_dia ("
+     " data TEXT NOT NULL, cancelado INTEGER NOT NULL,"
+     " quantidade INTEGER NOT NULL, centavos INTEGER NOT NULL,"
+     " PRIMARY KEY (data, cancelado)) WITHOUT ROWID",
+     "CREATE TABLE totais_dia ("
+     " data text COLLATE \"C\" NOT NULL, cancelado boolean NOT NULL,"
+     " quantidade bigint NOT NULL, centavos bigint NOT NULL,"
+     " PRIMARY KEY (data, cancelado))"},
+    {6,
+     "INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+     " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM recibos GROUP BY 1, 2",
+     kMesmo},
+    // On the server a statement's new rows go in at once (the copy of a
+    // book inserts hundreds a statement), in the order of the days' rows.
+    {6, nullptr,
+     "CREATE OR REPLACE FUNCTION recibos_totais_inclusao() RETURNS trigger LANGUAGE plpgsql AS $$"
+     " BEGIN"
+     " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
+     " SELECT data, situacao = 'cancelado', count(*), sum(valor_centavos) FROM novos GROUP BY 1, 2 ORDER BY 1, 2"
+     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + excluded.quantidade,"
+     " centavos = t.centavos + excluded.centavos;"
+     " RETURN NULL;"
+     " END $$"},
+    {6,
+     "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN"
+     " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+     " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+     " centavos = centavos + excluded.centavos; END",
+     "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos REFERENCING NEW TABLE AS novos"
+     " FOR EACH STATEMENT EXECUTE FUNCTION recibos_totais_inclusao()"},
+    {6, nullptr,
+     "CREATE OR REPLACE FUNCTION recibos_totais_dia() RETURNS trigger LANGUAGE plpgsql AS $$"
+     " BEGIN"
+     " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - OLD.valor_centavos"
+     " WHERE data = OLD.data AND cancelado = (OLD.situacao = 'cancelado');"
+     " IF TG_OP = 'UPDATE' THEN"
+     " INSERT INTO totais_dia AS t (data, cancelado, quantidade, centavos)"
+     " VALUES (NEW.data, NEW.situacao = 'cancelado', 1, NEW.valor_centavos)"
+     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = t.quantidade + 1,"
+     " centavos = t.centavos + excluded.centavos;"
+     " END IF;"
+     " RETURN NULL;"
+     " END $$"},
+    {6,
+     "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
+     " WHEN old.data IS NOT new.data OR old.valor_centavos IS NOT new.valor_centavos"
+     " OR (old.situacao = 'cancelado') <> (new.situacao = 'cancelado') BEGIN"
+     " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+     " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado');"
+     " INSERT INTO totais_dia (data, cancelado, quantidade, centavos)"
+     " VALUES (new.data, new.situacao = 'cancelado', 1, new.valor_centavos)"
+     " ON CONFLICT (data, cancelado) DO UPDATE SET quantidade = quantidade + 1,"
+     " centavos = centavos + excluded.centavos; END",
+     nullptr},
+    {6, "CREATE INDEX recibos_totais ON recibos (numero, data, situacao, valor_centavos)", nullptr},
+    {6,
+     "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos BEGIN"
+     " UPDATE totais_dia SET quantidade = quantidade - 1, centavos = centavos - old.valor_centavos"
+     " WHERE data = old.data AND cancelado = (old.situacao = 'cancelado'); END",
+     "CREATE TRIGGER totais_exclusao AFTER DELETE ON recibos"
+     " FOR EACH ROW EXECUTE FUNCTION recibos_totais_dia()"},
+    {6, nullptr,
+     "CREATE TRIGGER totais_alteracao AFTER UPDATE OF data, valor_centavos, situacao ON recibos"
+     " FOR EACH ROW WHEN (OLD.data IS DISTINCT FROM NEW.data"
+     " OR OLD.valor_centavos IS DISTINCT FROM NEW.valor_centavos"
+     " OR (OLD.situacao = 'cancelado') IS DISTINCT FROM (NEW.situacao = 'cancelado'))"
+     " EXECUTE FUNCTION recibos_totais_dia()"},
+};
+static_assert(std::size(kEsquema) > 0 && kEsquema[std::size(kEsquema) - 1].versao == TLivroSql::kVersaoEsquema);
+static_assert(TLivroSql::kIdAplicacao == 1364354403);
+
+#undef RECIBO_TROCA_RECIBOS
+#undef RECIBO_INDICES_SQLITE
+#undef RECIBO_GATILHOS_BUSCA
+#undef RECIBO_COLUNAS_RECIBOS
+
+}  // namespace
+
+std::vector<const char*> PassoEsquema(int versao, Dialeto dialeto) {
+  std::vector<const char*> comandos;
+  for (const Comando& c : kEsquema) {
+    if (c.versao != versao) continue;
+    const char* sql = dialeto == Dialeto::Sqlite ? c.sqlite : (c.postgres == kMesmo ? c.sqlite : c.postgres);
+    if (sql != nullptr) comandos.push_back(sql);
+  }
+  return comandos;
+}
+
+}  // namespace livro::interno
