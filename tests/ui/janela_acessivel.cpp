@@ -30,6 +30,29 @@
 
 using suporte::Dizer;
 
+namespace {
+
+// The settings file and the book of the folder: an issuer whose CPF/CNPJ
+// fails its check, one receipt. False when the folder takes no file.
+bool PrepararPasta(const QDir& pasta) {
+  {
+    QFile ini(pasta.filePath(QStringLiteral("recibo.ini")));
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    ini.write("[Config]\nLocal=SÃO PAULO\nEmitente=MARIA DAS DORES\nCPF/CNPJ=123.456.789-00\n"
+              "Endereço=RUA DAS ACÁCIAS, 120\n");
+  }
+  livro::TLivroRecibos livro(pasta.filePath(QStringLiteral("recibos.db")));
+  livro::Recibo r;
+  r.pagador = "JOÃO DA SILVA";
+  r.valorCentavos = 150000;
+  r.data = "2026-12-16";
+  r.referente = "ALUGUEL";
+  livro.Registrar(r);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   suporte::AplicacaoDoPrograma aplicacao(argc, argv);
   if (aplicacao.arguments().size() < 2) {
@@ -37,21 +60,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QDir pasta(aplicacao.arguments().at(1));
-  {
-    QFile ini(pasta.filePath(QStringLiteral("recibo.ini")));
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write("[Config]\nLocal=SÃO PAULO\nEmitente=MARIA DAS DORES\nCPF/CNPJ=123.456.789-00\n"
-              "Endereço=RUA DAS ACÁCIAS, 120\n");
-  }
-  {
-    livro::TLivroRecibos livro(pasta.filePath(QStringLiteral("recibos.db")));
-    livro::Recibo r;
-    r.pagador = "JOÃO DA SILVA";
-    r.valorCentavos = 150000;
-    r.data = "2026-12-16";
-    r.referente = "ALUGUEL";
-    livro.Registrar(r);
-  }
+  if (!PrepararPasta(pasta)) return 1;
 
   ui::TformPrincipal janela(pasta.filePath(QStringLiteral("recibo.ini")));
   janela.show();
