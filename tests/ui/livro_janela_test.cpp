@@ -472,7 +472,9 @@ TEST(LivroEDialogos, DialogoNaPastaDoLivroEnquantoOutrasCopiasRegistram) {
   for (long long n : unicos) EXPECT_TRUE(conferir.Ler(n).has_value()) << "no row for " << n;
   suporte::ConexaoCrua bd(false, livro);
   ASSERT_TRUE(bd.Aberta());
-  EXPECT_EQ(bd.Valor("PRAGMA integrity_check").toString(), "ok");
+  const QVariant integridade = bd.Valor("PRAGMA integrity_check");
+  ASSERT_TRUE(integridade.isValid());
+  EXPECT_EQ(integridade.toString(), "ok");
 }
 
 // A disk with 8 kB left for the file (RLIMIT_FSIZE in a process of its

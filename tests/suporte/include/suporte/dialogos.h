@@ -52,7 +52,7 @@ class RespostaDialogo : public AoAbrirDialogo<D> {
   explicit RespostaDialogo(std::same_as<bool> auto aceitar, std::function<void(D&)> antes = {})
       : RespostaDialogo([aceitar, antes = std::move(antes)](D& d) {
           if (antes) antes(d);
-          return static_cast<bool>(aceitar);
+          return aceitar;
         }) {}
   // `decidir` sees it (and may fill it in) and says whether to accept it;
   // with `nome`, only the dialog of that object name is answered.
