@@ -24,6 +24,8 @@
 #include "nucleo/linhacomando.h"
 #include "nucleo/localconfiguracao.h"
 #include "plataforma/plataforma.h"
+#include "suporte/recibos.h"
+#include "suporte/sql.h"
 
 namespace {
 
@@ -43,56 +45,9 @@ QString Uri(const char* usuario, const char* banco = kBanco) {
                                                            PastaServidor());
 }
 
-// A connection of the test's own as `usuario`; each statement's SQLSTATE.
-class Sessao {
- public:
-  Sessao(const char* usuario, const char* banco) : nome_(QStringLiteral("escritorio-%1").arg(++contador)) {
-    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome_);
-    bd.setUserName(QLatin1String(usuario));
-    bd.setDatabaseName(QLatin1String(banco));
-    bd.setHostName(PastaServidor());
-    aberta_ = bd.open();
-    if (aberta_) QSqlQuery(bd).exec(QStringLiteral("SET client_min_messages = warning"));
-  }
-  ~Sessao() {
-    { QSqlDatabase::database(nome_, false).close(); }
-    QSqlDatabase::removeDatabase(nome_);
-  }
-  Sessao(const Sessao&) = delete;
-  Sessao& operator=(const Sessao&) = delete;
-  [[nodiscard]] bool Aberta() const { return aberta_; }
-  // "" when it ran, else the server's SQLSTATE.
-  QString Erro(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(nome_));
-    return q.exec(sql) ? QString() : q.lastError().nativeErrorCode();
-  }
-  void Rodar(const QString& sql) { EXPECT_EQ(Erro(sql), QString()) << sql.toStdString(); }
-  QVariant Valor(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(nome_));
-    if (!q.exec(sql) || !q.next()) return {};
-    return q.value(0);
-  }
-
- private:
-  static inline int contador = 0;
-  QString nome_;
-  bool aberta_ = false;
-};
-
-livro::Recibo Exemplo(std::string pagador) {
-  livro::Recibo r;
-  r.valorCentavos = 150000;
-  r.local = "SÃO PAULO";
-  r.data = "2026-12-16";
-  r.pagador = std::move(pagador);
-  r.enderecoPagador = "RUA DAS FLORES, 10";
-  r.valorExtenso = "MIL E QUINHENTOS REAIS";
-  r.referente = "ALUGUEL DE DEZEMBRO";
-  r.emitente = "MARIA & FILHOS";
-  r.cpfCnpj = "111.444.777-35";
-  r.enderecoEmitente = "AV. BRASIL, 500";
-  r.saida = "PDF";
-  return r;
+// A connection of the test's own as `usuario` to `banco`.
+suporte::ConexaoCrua Sessao(const char* usuario, const char* banco = kBanco) {
+  return suporte::ConexaoCrua(true, Uri(usuario, banco));
 }
 
 class Escritorio : public ::testing::Test {
@@ -100,26 +55,26 @@ class Escritorio : public ::testing::Test {
   void SetUp() override {
     if (PastaServidor().isEmpty()) GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one as root)";
     Limpar();
-    Sessao admin("postgres", "postgres");
+    auto admin = Sessao("postgres", "postgres");
     ASSERT_TRUE(admin.Aberta()) << "the test server's superuser cannot connect";
-    admin.Rodar(QStringLiteral("CREATE ROLE dono_teste LOGIN CREATEROLE"));
-    admin.Rodar(QStringLiteral("CREATE DATABASE %1 OWNER dono_teste").arg(QLatin1String(kBanco)));
+    admin.Exec(QStringLiteral("CREATE ROLE dono_teste LOGIN CREATEROLE"));
+    admin.Exec(QStringLiteral("CREATE DATABASE %1 OWNER dono_teste").arg(QLatin1String(kBanco)));
     // As an older cluster has it: every user may create in "public".
-    Sessao banco("postgres", kBanco);
-    banco.Rodar(QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"));
+    auto banco = Sessao("postgres", kBanco);
+    banco.Exec(QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"));
   }
   void TearDown() override {
     if (!PastaServidor().isEmpty()) Limpar();
   }
   static void Limpar() {
-    Sessao admin("postgres", "postgres");
-    admin.Rodar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(kBanco)));
-    admin.Rodar(QStringLiteral("DROP ROLE IF EXISTS mesa_teste, %1, dono_teste").arg(QLatin1String(kPapel)));
+    auto admin = Sessao("postgres", "postgres");
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(kBanco)));
+    admin.Exec(QStringLiteral("DROP ROLE IF EXISTS mesa_teste, %1, dono_teste").arg(QLatin1String(kPapel)));
   }
   // The desk's user, a member of the desks' role.
   static void CriarMesa() {
-    Sessao admin("postgres", "postgres");
-    admin.Rodar(QStringLiteral("CREATE ROLE mesa_teste LOGIN IN ROLE %1").arg(QLatin1String(kPapel)));
+    auto admin = Sessao("postgres", "postgres");
+    admin.Exec(QStringLiteral("CREATE ROLE mesa_teste LOGIN IN ROLE %1").arg(QLatin1String(kPapel)));
   }
   [[nodiscard]] static std::string Servidor(const char* usuario) {
     return QStringLiteral("%1@%2/%3").arg(QLatin1String(usuario), PastaServidor(), QLatin1String(kBanco)).toStdString();
@@ -146,7 +101,7 @@ TEST_F(Escritorio, PrepararServidorPelaLinhaDeComando) {
   EXPECT_EQ(codigo, 0) << erro;
   EXPECT_EQ(escrito, i18n::Formatar(msg::sservidorpreparado.Texto(), {Servidor("dono_teste"), kPapel, kPapel}) + "\n");
   EXPECT_TRUE(erro.empty()) << erro;
-  Sessao banco("postgres", kBanco);
+  auto banco = Sessao("postgres", kBanco);
   EXPECT_EQ(banco.Valor(QStringLiteral("SELECT versao FROM livro_recibos")).toInt(), livro::TLivroSql::kVersaoEsquema);
   EXPECT_FALSE(banco.Valor(QStringLiteral("SELECT has_schema_privilege('%1', 'public', 'CREATE')").arg(kPapel)).toBool());
   // Run again (after an upgrade of the program): the same, nothing twice.
@@ -162,7 +117,7 @@ TEST_F(Escritorio, MesaRegistraReimprimeCancelaEAcerta) {
   (void)livro::PrepararServidor(Uri("dono_teste"));
   CriarMesa();
   livro::TLivroPostgres mesa(Uri("mesa_teste"));
-  livro::Recibo r = Exemplo("ANA");
+  livro::Recibo r = suporte::ReciboDoLivro("ANA");
   r.itens = {{"ALUGUEL", 140000}, {"CONDOMÍNIO", 10000}};
   EXPECT_EQ(mesa.Registrar(r, [](std::int64_t n) { return "/tmp/Recibo " + std::to_string(n) + ".pdf"; }), 1);
   mesa.Concluir(1, Situacao::Emitido);
@@ -173,9 +128,9 @@ TEST_F(Escritorio, MesaRegistraReimprimeCancelaEAcerta) {
   ASSERT_EQ(mesa.Reimpressoes(1).size(), 1u);
   EXPECT_EQ(mesa.Reimpressoes(1)[0].situacao, Situacao::Emitido);
 
-  EXPECT_EQ(mesa.Registrar(Exemplo("BIA")), 2);
+  EXPECT_EQ(mesa.Registrar(suporte::ReciboDoLivro("BIA")), 2);
   mesa.Cancelar(2, "  valor   errado ");
-  livro::Recibo correcao = Exemplo("ANA");
+  livro::Recibo correcao = suporte::ReciboDoLivro("ANA");
   correcao.substitui = 1;
   EXPECT_EQ(mesa.Registrar(correcao), 3);
   for (std::int64_t n : {1, 2}) {
@@ -188,7 +143,7 @@ TEST_F(Escritorio, MesaRegistraReimprimeCancelaEAcerta) {
   EXPECT_EQ(mesa.Ler(2)->motivoCancelamento, "valor errado");
   EXPECT_EQ(mesa.Ler(1)->motivoCancelamento, "Substituído pelo Nº 000003");
   EXPECT_EQ(mesa.Ler(1)->substituidoPor, 3);
-  Sessao dono("dono_teste", kBanco);
+  auto dono = Sessao("dono_teste", kBanco);
   EXPECT_EQ(dono.Valor(QStringLiteral("SELECT string_agg(cancelado_papel, ',' ORDER BY numero) FROM recibos"
                                       " WHERE situacao = 'cancelado'")).toString(),
             QStringLiteral("mesa_teste,mesa_teste"));
@@ -211,8 +166,8 @@ TEST_F(Escritorio, MesaRegistraReimprimeCancelaEAcerta) {
 TEST_F(Escritorio, HoraDoRegistroEDoRelogioDoServidor) {
   (void)livro::PrepararServidor(Uri("dono_teste"));
   CriarMesa();
-  Sessao mesa("mesa_teste", kBanco);
-  mesa.Rodar(QStringLiteral("BEGIN"));
+  auto mesa = Sessao("mesa_teste", kBanco);
+  mesa.Exec(QStringLiteral("BEGIN"));
   const qlonglong n = mesa.Valor(QStringLiteral(
       "SELECT recibo_registrar(100, 'L', '2026-12-16', 'ANA', 'E', 'UM REAL', 'R', 'EM', 'C', 'EE', 'PDF', '', '', '',"
       " 0, 'ana', 'u', 'm')")).toLongLong();
@@ -220,7 +175,7 @@ TEST_F(Escritorio, HoraDoRegistroEDoRelogioDoServidor) {
   EXPECT_TRUE(mesa.Valor(QStringLiteral("SELECT emitido_em = to_char(now() AT TIME ZONE 'UTC',"
                                         " 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"') FROM recibos WHERE numero = 1"))
                   .toBool());
-  mesa.Rodar(QStringLiteral("COMMIT"));
+  mesa.Exec(QStringLiteral("COMMIT"));
 }
 
 // Everything else a desk might try behind the program's back is refused by
@@ -233,9 +188,9 @@ TEST_F(Escritorio, MesaNaoReescreveOLivro) {
   CriarMesa();
   {
     livro::TLivroPostgres mesa(Uri("mesa_teste"));
-    for (const char* nome : {"ANA", "BIA"}) mesa.Concluir(mesa.Registrar(Exemplo(nome)), Situacao::Emitido);
+    for (const char* nome : {"ANA", "BIA"}) mesa.Concluir(mesa.Registrar(suporte::ReciboDoLivro(nome)), Situacao::Emitido);
   }
-  Sessao mesa("mesa_teste", kBanco);
+  auto mesa = Sessao("mesa_teste", kBanco);
   ASSERT_TRUE(mesa.Aberta());
   const QString semDireito = QStringLiteral("42501");
   struct Caso {
@@ -266,25 +221,25 @@ TEST_F(Escritorio, MesaNaoReescreveOLivro) {
   };
   for (const Caso& c : casos) EXPECT_EQ(mesa.Erro(QString::fromLatin1(c.sql)), c.sqlstate) << c.sql;
   // Concluding a receipt that went out already changes nothing.
-  mesa.Rodar(QStringLiteral("SELECT recibo_concluir('falhou', 1)"));
+  mesa.Exec(QStringLiteral("SELECT recibo_concluir('falhou', 1)"));
 
-  Sessao dono("dono_teste", kBanco);
+  auto dono = Sessao("dono_teste", kBanco);
   EXPECT_EQ(dono.Valor(QStringLiteral("SELECT string_agg(numero || ':' || valor_centavos || ':' || pagador || ':' ||"
                                       " situacao || ':' || saida, ',' ORDER BY numero) FROM recibos"))
                 .toString(),
-            QStringLiteral("1:150000:ANA:emitido:PDF,2:150000:BIA:emitido:PDF"));
+            QStringLiteral("1:10000:ANA:emitido:PDF,2:10000:BIA:emitido:PDF"));
   EXPECT_EQ(dono.Valor(QStringLiteral("SELECT count(*) FROM itens")).toInt(), 0);
   // Not even the owner sets the counter back; the numbering goes on.
   EXPECT_EQ(dono.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0")), QStringLiteral("23514"));
   EXPECT_EQ(dono.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 1")), QStringLiteral("23514"));
-  EXPECT_EQ(livro::TLivroPostgres(Uri("mesa_teste")).Registrar(Exemplo("CAIO")), 3);
+  EXPECT_EQ(livro::TLivroPostgres(Uri("mesa_teste")).Registrar(suporte::ReciboDoLivro("CAIO")), 3);
 }
 
 // Set up by a user who may not: the message says what the administrator
 // must do, and nothing is given; a desk cannot set up the book.
 TEST_F(Escritorio, PrepararSemDireitosDizOQueFazer) {
-  Sessao admin("postgres", "postgres");
-  admin.Rodar(QStringLiteral("ALTER ROLE dono_teste NOCREATEROLE"));
+  auto admin = Sessao("postgres", "postgres");
+  admin.Exec(QStringLiteral("ALTER ROLE dono_teste NOCREATEROLE"));
   try {
     (void)livro::PrepararServidor(Uri("dono_teste"));
     ADD_FAILURE() << "a role was made by a user who may not make roles";
@@ -292,7 +247,7 @@ TEST_F(Escritorio, PrepararSemDireitosDizOQueFazer) {
     EXPECT_EQ(std::string(erro.what()),
               i18n::Formatar(msg::sprepararpapel.Texto(), {kPapel, Servidor("dono_teste"), kPapel}));
   }
-  admin.Rodar(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(QLatin1String(kPapel)));
+  admin.Exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(QLatin1String(kPapel)));
   (void)livro::PrepararServidor(Uri("dono_teste"));
   CriarMesa();
   try {
