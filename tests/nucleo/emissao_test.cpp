@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <string>
 
 #include "i18n/mensagens.h"
@@ -20,6 +22,7 @@
 #include "nucleo/configuracao.h"
 #include "nucleo/emissao.h"
 #include "suporte/arquivos.h"
+#include "suporte/sql.h"
 
 namespace {
 
@@ -183,3 +186,54 @@ TEST_F(Emissao, PastaDoPdfAUltimaUsadaEnquantoExiste) {
 }
 
 }  // namespace
+
+// On an office's server book the number was taken and the PDF written, but
+// the receipt's state could not be recorded (the server refused the
+// statement): the message says what is known, and the program's next start
+// settles the receipt by its PDF.
+TEST(EmissaoNoServidor, SituacaoNaoRegistradaDizOQueSeSabeEAProximaPartidaAcerta) {
+  const QUrl teste(qEnvironmentVariable("RECIBO_TESTE_PG_URI"));
+  if (teste.isEmpty()) GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one as root)";
+  const QString pasta = QUrlQuery(teste).queryItemValue(QStringLiteral("host"));
+  const QString uri = QStringLiteral("postgresql://recibos@/emissao_servidor?host=") + pasta;
+  {
+    suporte::ConexaoCrua admin(true, QStringLiteral("postgresql://postgres@/postgres?host=") + pasta);
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS emissao_servidor WITH (FORCE)"));
+    ASSERT_TRUE(admin.Exec(QStringLiteral("CREATE DATABASE emissao_servidor OWNER recibos")));
+  }
+  QTemporaryDir dir, pasta_pdf;
+  ASSERT_TRUE(suporte::Escrever(dir.filePath("recibo.ini"), "[Config]\nLivro=" + uri.toStdString() + "\n"));
+  const nucleo::TPdfEscolhido pdf{pasta_pdf.filePath("Recibo - ANA SOUZA.pdf"),
+                                  nucleo::NomeSugeridoPdf(QStringLiteral("ANA SOUZA")), impressao::PaginaA4()};
+  const QString arquivo = pasta_pdf.filePath("Recibo 000001 - ANA SOUZA.pdf");
+  {
+    nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini")));
+    configuracao.Ler();
+    nucleo::TEmissao emissao(configuracao);
+    ASSERT_NE(emissao.Livro(true), nullptr);
+    suporte::ConexaoCrua c(true, uri);
+    ASSERT_TRUE(c.Exec(QStringLiteral("ALTER FUNCTION recibo_concluir(text, bigint) RENAME TO recibo_concluir_fora")));
+    QSignalSpy avisos(&emissao, &nucleo::TEmissao::Aviso);
+    const TResultado r = emissao.EmitirPdf(Exemplo(), pdf, TSemLivro::Perguntar);
+    ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+    EXPECT_EQ(r.numero, 1);
+    EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
+    ASSERT_EQ(avisos.count(), 1);
+    const std::string aviso = avisos.front().front().toString().toStdString();
+    const std::string sabido =
+        i18n::Formatar(i18n::mensagens::ssituacaonaoregistrada.Texto(), {"000001", arquivo.toStdString()});
+    EXPECT_EQ(aviso.substr(0, sabido.size() + 1), sabido + "\n") << aviso;
+    EXPECT_EQ(aviso.find("não foi registrado"), std::string::npos) << aviso;
+    ASSERT_TRUE(c.Exec(QStringLiteral("ALTER FUNCTION recibo_concluir_fora(text, bigint) RENAME TO recibo_concluir")));
+    EXPECT_EQ(livro::TLivroPostgres(uri).Ler(1)->situacao, recibo::Situacao::Emitindo);
+    // The program ends here; its next start is the next process.
+    QList<QByteArray> partes = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+    partes.last() = "1";
+    ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE recibos SET processo = '%1'").arg(QString::fromLatin1(partes.join(' ')))));
+  }
+  nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini")));
+  configuracao.Ler();
+  nucleo::TEmissao proxima(configuracao);
+  proxima.RecuperarInterrompidos();
+  EXPECT_EQ(livro::TLivroPostgres(uri).Ler(1)->situacao, recibo::Situacao::Emitido);
+}

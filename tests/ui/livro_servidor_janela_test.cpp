@@ -165,6 +165,61 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
 // settings name the server: the SQLite book beside them goes to the empty
 // server book with its numbers, the window says so and lists them; a second
 // copy is refused with the reason and copies nothing.
+// The identity of a process of this computer that has ended, as the book
+// keeps it: this process's, with the id of a child that has exited.
+std::string ProcessoQueAcabou() {
+  QProcess filho;
+  filho.start(QStringLiteral("true"), {});
+  filho.waitForStarted();
+  const qint64 pid = filho.processId();
+  filho.waitForFinished();
+  QList<QByteArray> partes = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+  partes[partes.size() - 2] = QByteArray::number(pid);
+  return partes.join(' ').toStdString();
+}
+
+// Receipts a desk's program left "emitindo" on the server's book when it
+// was killed (one with its PDF whole, one without) are settled as the
+// window opens, on the book its settings name, not on a recibos.db beside
+// them.
+TEST(LivroNoServidorNaJanela, InterrompidosDoServidorAcertadosAoAbrir) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  QTemporaryDir mesa;
+  const QString inteiro = mesa.filePath("Recibo 000001 - ANA.pdf");
+  {
+    livro::TLivroPostgres livro(UriServidor());
+    for (const char* nome : {"ANA", "BIA"}) {
+      livro::Recibo r;
+      r.pagador = nome;
+      r.valorCentavos = 100;
+      r.data = "2026-12-16";
+      r.saida = mesa.filePath(QStringLiteral("Recibo - %1.pdf").arg(QLatin1String(nome))).toStdString();
+      livro.Registrar(r, [&](std::int64_t n) {
+        return mesa.filePath(QStringLiteral("Recibo %1 - %2.pdf").arg(n, 6, 10, QLatin1Char('0')).arg(nome))
+            .toStdString();
+      });
+    }
+  }
+  ASSERT_TRUE(suporte::Escrever(inteiro, "%PDF-1.4\n" + std::string(200, 'x') + "\ntrailer\n%%EOF\n"));
+  {
+    // The identity is ours: our own words in the statement.
+    suporte::ConexaoCrua c(true, UriServidor());
+    ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE recibos SET processo = '%1'")
+                           .arg(QString::fromStdString(ProcessoQueAcabou()))));
+  }
+  ASSERT_TRUE(suporte::Escrever(mesa.filePath("recibo.ini"), "[Config]\nLivro=" + UriServidor().toStdString() + "\n"));
+  {
+    ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
+    livro::TLivroPostgres livro(UriServidor());
+    EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Emitido);
+    EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Interrompido);
+  }
+  EXPECT_FALSE(QFile::exists(mesa.filePath("recibos.db")));
+}
+
 TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   if (UriServidor().isEmpty()) {
     GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";

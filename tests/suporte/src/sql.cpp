@@ -47,6 +47,11 @@ bool ConexaoCrua::Exec(const QString& sql) {
   return ok;
 }
 
+QString ConexaoCrua::Erro(const QString& sql) {
+  QSqlQuery q(QSqlDatabase::database(nome_));
+  return q.exec(sql) ? QString() : q.lastError().nativeErrorCode();
+}
+
 QVariant ConexaoCrua::Valor(const QString& sql) {
   QSqlQuery q(QSqlDatabase::database(nome_));
   if (!q.exec(sql) || !q.next()) return {};
