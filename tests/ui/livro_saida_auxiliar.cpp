@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstdio>
 #include <optional>
 #include <unistd.h>
 
@@ -22,13 +21,11 @@
 #include "ui/campos.h"
 #include "nucleo/saida.h"
 #include "suporte/limite.h"
+#include "suporte/programa.h"
+
+using suporte::Dizer;
 
 namespace {
-
-void Dizer(const QString& linha) {
-  std::printf("%s\n", linha.toUtf8().constData());
-  std::fflush(stdout);
-}
 
 livro::Recibo Exemplo() {
   livro::Recibo r;
