@@ -27,9 +27,11 @@
 
 #include "auxiliar.h"
 #include "i18n/mensagens.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "ui/textosjanelas.h"
 
 namespace {
 
@@ -224,14 +226,29 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   const QUrl url(UriServidor());
   const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
                             url.path()).toStdString();
-  QStringList textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  // Shown: three receipts here, none on the server. The copy is asked
+  // first; Cancelar (the default) copies nothing.
+  EXPECT_TRUE(copiar->isVisible());
+  QStringList textos = teste::ResponderCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); }, {"btnCancelar"});
   ASSERT_EQ(textos.size(), 1);
-  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
+  EXPECT_EQ(textos[0], ui::textos::Texto(ui::textos::sconfirmarcopialivro,
+                                         {"3", mesa.filePath("recibos.db"), livro::NomeDoServidor(UriServidor())}));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 0);
+  EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 0);
+  textos = teste::ResponderCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); }, {"btnCopiar", ""});
+  ASSERT_EQ(textos.size(), 2);
+  EXPECT_EQ(textos[1].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
   EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
   EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
-  textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
-  ASSERT_EQ(textos.size(), 1);
-  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  // The server's book is no longer empty: the command is gone, and a copy
+  // asked all the same is refused, naming the server.
+  EXPECT_FALSE(copiar->isVisible());
+  try {
+    (void)livro::CopiarLivroParaServidor(mesa.filePath("recibos.db"), UriServidor());
+    ADD_FAILURE() << "a copy into a book with receipts was not refused";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  }
   EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
 }
 
