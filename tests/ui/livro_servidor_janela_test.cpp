@@ -146,10 +146,11 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     ASSERT_EQ(recibos->Modelo()->rowCount(), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(0), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(3), 1);
-    // The copy to the server is offered where Livro= names one.
+    // The copy to the server is not offered: the server's book has
+    // receipts, and there is no book on this computer to copy.
     auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
     ASSERT_NE(copiar, nullptr);
-    EXPECT_TRUE(copiar->isVisible());
+    EXPECT_FALSE(copiar->isVisible());
     recibos->close();
   }
 
