@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "i18n/mensagens.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/formatosistema.h"
@@ -120,7 +122,10 @@ Pedido Ler(const QStringList& argumentos) {
                         int(p.preparar.has_value());
   if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
   if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
-  if (!p.ano && (p.pagador || p.saidaInforme)) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
+  // The option given names what is wrong, not the job it was not given with.
+  if (!p.ano && (p.pagador || p.saidaInforme)) {
+    throw ErroExecucao(i18n::Formatar(msg::sopcaosoinforme.Texto(), {p.pagador ? "--pagador" : "--saida"}));
+  }
   return p;
 }
 
@@ -154,6 +159,23 @@ void NoArquivo(const Pedido& p, const QString& arquivoLivro) {
   NoLivro(p, livro, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
 }
 
+// The server given to --copiar-livro-para, refused as the setting Livro=
+// would be, in messages that name the option: a text libpq cannot read as
+// a connection, or one holding a password.
+void ConferirConexaoDaOpcao(const QString& conexao) {
+  const auto pares = livro::ParametrosConexao(conexao);
+  if (!pares || pares->empty()) {
+    // As typed, short of what could be a password after "//user:".
+    QString mostrado = conexao.trimmed();
+    static const QRegularExpression senhaUri(QStringLiteral("(://[^/@:]*):[^/@]*@"));
+    mostrado.replace(senhaUri, QStringLiteral("\\1@"));
+    throw livro::ErroLivro(i18n::Formatar(msg::sopcaoconexaoinvalida.Texto(), {kCopiar, mostrado.toStdString()}));
+  }
+  for (const auto& [chave, valor] : *pares) {
+    if (chave == "password") throw livro::ErroLivro(i18n::Formatar(msg::sopcaosenha.Texto(), {kCopiar}));
+  }
+}
+
 // "--copiar-livro-para URI": the book beside the settings into the empty
 // book on that server. Its arguments are read on their own: the copy is
 // asked for wherever the option stands, among any others, with the value
@@ -166,7 +188,9 @@ int CopiarLivro(const QString& programa, const QStringList& argumentos, const TL
     return 2;
   }
   try {
-    Escrever(saida, livro::CopiarLivroParaServidor(local.ArquivoLivro(), argumentos[posicao + 1]));
+    const QString conexao = argumentos[posicao + 1];
+    ConferirConexaoDaOpcao(conexao);
+    Escrever(saida, livro::CopiarLivroParaServidor(local.ArquivoLivro(), conexao));
     return 0;
   } catch (const livro::ErroLivro& erro) {
     Escrever(erros, erro.what());

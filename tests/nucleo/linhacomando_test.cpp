@@ -145,6 +145,20 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
+      // An option given without the job it belongs to is named, not the job.
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, 1, "The option --pagador goes with --informe-anual only"},
+      {{"--exportar-csv", "x.csv", "--saida", "x.pdf"}, 1, "The option --saida goes with --informe-anual only"},
+      // The server given on the command line is the option's, not the
+      // setting Livro=; a password in it is not repeated.
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"}, 1,
+       "The option --copiar-livro-para holds a password; keep it in ~/.pgpass or in a service file (service=...), "
+       "never on the command line"},
+      {{"--copiar-livro-para", "servidor/recibos"}, 1,
+       "The option --copiar-livro-para \"servidor/recibos\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos?nada=1"}, 1,
+       "The option --copiar-livro-para \"postgresql://ana@servidor/recibos?nada=1\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
   };
   for (const auto& c : casos) {
     std::FILE* saida = std::tmpfile();
@@ -209,6 +223,9 @@ TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
       {{"--informe-anual", "dois", "--saida", "x.pdf"}, "Ano inválido \"dois\""},
       {{"--informe-anual", "2026"}, "--informe-anual precisa de --saida ARQUIVO.pdf"},
       {{"--pagador", "ANA"}, "Indique um trabalho"},
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, "A opção --pagador só vale com --informe-anual"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"},
+       "A opção --copiar-livro-para contém uma senha; guarde-a em ~/.pgpass"},
       {{"--exportar-csv", "a.csv", "--copia-de-seguranca", "b.db"}, "Indique um trabalho"},
   };
   for (const auto& c : semLivro) {

@@ -85,6 +85,8 @@ extern const RecursoTexto scopiardestinocheio;  // "The receipt book on the serv
 extern const RecursoTexto scopiarsemservidor;  // "The setting Livro= names no server; write ..."
 extern const RecursoTexto scopiado;  // "%s receipts copied to the server \"%s\"; the..."
 extern const RecursoTexto scopiaservidor;  // "The receipt book is on the server \"%s\"; ..."
+extern const RecursoTexto stesteservidor;  // "Connected to the server \"%s\": its receipt book..."
+extern const RecursoTexto stesteservidorvazio;  // "Connected to the server \"%s\": it holds no..."
 // Before a number is taken by mistake, and the number last issued.
 extern const RecursoTexto sreciborepetido;       // "This receipt is the same as No. %s, ..."
 extern const RecursoTexto sreimprimirnumero;     // "Reprint No. %s"
@@ -104,6 +106,9 @@ extern const RecursoTexto sopcaodesconhecida;  // "Unknown option \"%s\"; see --
 extern const RecursoTexto sfaltavalor;  // "The option %s needs a value"
 extern const RecursoTexto sanoinvalido;  // "Invalid year \"%s\""
 extern const RecursoTexto sfaltasaida;  // "--informe-anual needs --saida FILE.pdf"
+extern const RecursoTexto sopcaosoinforme;  // "The option %s goes with --informe-anual only"
+extern const RecursoTexto sopcaosenha;  // "The option %s holds a password; keep it in ..."
+extern const RecursoTexto sopcaoconexaoinvalida;  // "The option %s \"%s\" is not a PostgreSQL ..."
 extern const RecursoTexto ssemlivro;  // "There is no receipt book at \"%s\""
 extern const RecursoTexto spagadordesconhecido;  // "No payer in the receipt book is named \"%s\""
 extern const RecursoTexto sgravarinforme;  // "Unable to write the statement \"%s\": %s"

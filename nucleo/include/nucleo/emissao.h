@@ -85,6 +85,13 @@ class TEmissao : public QObject {
   // Issuers of the book whose name begins with `prefixo`, with the CPF/CNPJ
   // and address of their newest receipt; as Pagadores, never waits.
   [[nodiscard]] std::vector<livro::Emitente> Emitentes(const QString& prefixo);
+  // The setting Livro= has changed: the book is opened afresh where it now
+  // says, on next use (LivroTrocado).
+  void TrocarLivro();
+  // Whether "Copiar livro para o servidor" has something to do: the book is
+  // on a server that has given no number yet, and beside the settings there
+  // is a book with receipts. False while either cannot be read.
+  [[nodiscard]] bool PodeCopiarLivro();
   // Receipts left "emitindo" by a copy of the program that ended: issued
   // when their PDF is whole on disk, interrupted otherwise. On the book the
   // settings name: called once they are read.
@@ -136,6 +143,8 @@ class TEmissao : public QObject {
  signals:
   // This copy has booked a receipt or settled how one went out.
   void LivroAlterado();
+  // The book is another one now (TrocarLivro): a pointer from Livro is gone.
+  void LivroTrocado();
   // A new receipt went out whole with this number.
   void ReciboEmitido(std::int64_t numero);
   // The book could not record how a receipt went out (the message for the
@@ -160,6 +169,11 @@ class TEmissao : public QObject {
   void ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe);
   // Remembers a receipt that went out whole with its number.
   void LembrarEmitido(const recibo::TRecibo& recibo);
+  // The completions of `lista` from the book: the server's or the file's,
+  // as Pagadores says.
+  template <typename T>
+  std::vector<T> Completar(std::vector<T> (livro::TLivro::*lista)(const QString&, int) const,
+                           const QString& prefixo);
   // Keeps the user's "Duas vias por folha" once a job went out with it changed.
   void LembrarDuasVias(bool duasVias);
 
