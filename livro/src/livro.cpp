@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -483,19 +485,6 @@ void TLivroRecibos::Abrir() {
 
 namespace {
 
-// A name of its own beside `destino` for the copy, made by us alone
-// (exclusive), mode 0600. Throws the system's reason through `falha`.
-template <typename Falha>
-QString NomeTemporario(const QString& destino, Falha&& falha) {
-  for (int tentativa = 0;; ++tentativa) {
-    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(destino).arg(plataforma::IdProcesso()).arg(tentativa);
-    plataforma::TArquivo arquivo =
-        plataforma::Abrir(Nativo(nome), {plataforma::Acesso::Escrita, true, true, true, false, 0600});
-    if (arquivo.Aberto()) return nome;
-    if (errno != EEXIST || tentativa > 100) throw falha(i18n::MensagemErroSistema(errno));
-  }
-}
-
 // The file `temporario` and what SQLite may have left beside it, removed.
 void Descartar(const QString& temporario) {
   for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
@@ -538,22 +527,43 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
 
 }  // namespace
 
+namespace {
+
+// Why the copy may not go to where it was asked.
+std::string CausaRecusa(const plataforma::TSaida& saida) {
+  switch (saida.Destino().recusa) {
+    case plataforma::RecusaSaida::Protegido: return std::string(msg::scopiamesmolivro.Texto());
+    case plataforma::RecusaSaida::LinkAlheio: return std::string(msg::scausalinkalheio.Texto());
+    case plataforma::RecusaSaida::NaoRegular:
+      if (saida.Destino().atual && saida.Destino().atual->tipo == plataforma::TipoArquivo::Pasta) {
+        return i18n::MensagemErroSistema(EISDIR);
+      }
+      return std::string(msg::snotregular.Texto());
+    default: return i18n::MensagemErroSistema(saida.Erro());
+  }
+}
+
+}  // namespace
+
 void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
   const std::string d = Utf8(destino);
   auto falha = [&d](const std::string& causa) { return ErroLivro(Formatar(msg::scopiaseguranca.Texto(), {d, causa})); };
-  const QFileInfo info(destino);
-  if (info.exists() && info.canonicalFilePath() == QFileInfo(caminho_).canonicalFilePath()) {
-    throw falha(std::string(msg::scopiamesmolivro.Texto()));
+  // Never over the book or a file SQLite keeps beside it, whatever the name.
+  std::vector<std::string> proprios;
+  const std::string alvo = plataforma::SeguirLinks(Nativo(caminho_));
+  for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
+    proprios.push_back(Nativo(caminho_) + resto);
+    proprios.push_back(alvo + resto);
   }
-  if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
-  if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
-  const QString temporario = NomeTemporario(info.absoluteFilePath(), falha);
+  plataforma::TSaida saida(Nativo(QFileInfo(destino).absoluteFilePath()), proprios, 0600);
+  if (saida.Destino().recusa != plataforma::RecusaSaida::Nenhuma) throw falha(CausaRecusa(saida));
+  // SQLite writes the copy by its name: no descriptor of ours stays open on it.
+  (void)saida.Arquivo().Fechar();
+  const QString temporario = QFile::decodeName(saida.Temporario().c_str());
   try {
     ConexaoSqlite bd(caminho_, EsperaLeitura(), true);
     CopiarPaginas(bd.Alca(), caminho_, temporario, falha);
-    if (!plataforma::Substituir(Nativo(temporario), Nativo(info.absoluteFilePath()))) {
-      throw falha(i18n::MensagemErroSistema(errno));
-    }
+    if (!saida.Concluir()) throw falha(CausaRecusa(saida));
   } catch (...) {
     Descartar(temporario);
     throw;

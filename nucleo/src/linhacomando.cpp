@@ -120,34 +120,42 @@ Pedido Ler(const QStringList& argumentos) {
   return p;
 }
 
-// The job on an open book; the backup copy as `copiar` makes it.
-void NoLivro(const Pedido& p, const livro::TLivro& livro, const std::function<void(const QString&)>& copiar) {
+// The job on an open book, its output never one of `protegidos`; the
+// backup copy as `copiar` makes it.
+void NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& protegidos,
+             const std::function<void(const QString&)>& copiar) {
   if (p.ano) {
-    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme);
+    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme, protegidos);
   } else if (p.csv) {
-    ExportarCsvConferido(livro, *p.csv, {});
+    ExportarCsvConferido(livro, *p.csv, protegidos, {});
   } else if (p.copia) {
     copiar(*p.copia);
   }
 }
 
 // The job on the server's book, which is backed up on the server.
-void NoServidor(const Pedido& p, const QString& conexao) {
+void NoServidor(const Pedido& p, const QString& conexao, const QStringList& protegidos) {
   const livro::TLivroPostgres servidor(conexao);
-  NoLivro(p, servidor, [&servidor](const QString&) {
+  NoLivro(p, servidor, protegidos, [&servidor](const QString&) {
     throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
   });
 }
 
 // The job on the book beside the settings.
-void NoArquivo(const Pedido& p, const QString& arquivoLivro) {
+void NoArquivo(const Pedido& p, const QString& arquivoLivro, const QStringList& protegidos) {
   // The book is never made here: a job on no book is a mistake.
   if (!QFileInfo(arquivoLivro).isFile()) {
     throw ErroExecucao(i18n::Formatar(msg::ssemlivro.Texto(), {arquivoLivro.toStdString()}));
   }
   // A book held by another copy for a moment is waited for, as a booking waits.
   livro::TLivroRecibos livro(arquivoLivro);
-  NoLivro(p, livro, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
+  NoLivro(p, livro, protegidos, [&](const QString& copia) {
+    // The book keeps its own files from the copy; the settings are told here.
+    if (const auto motivo = MotivoSaidaRecusada(copia, protegidos)) {
+      throw ErroExecucao(i18n::Formatar(msg::scopiaseguranca.Texto(), {copia.toStdString(), *motivo}));
+    }
+    livro.CopiaDeSeguranca(copia);
+  });
 }
 
 // "--copiar-livro-para URI": the book beside the settings into the empty
@@ -206,9 +214,9 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
     }
     const QString conexao = configuracao.ConexaoLivro();
     if (livro::LivroNoServidor(conexao)) {
-      NoServidor(p, conexao);
+      NoServidor(p, conexao, local.ArquivosDoPrograma());
     } else {
-      NoArquivo(p, local.ArquivoLivro());
+      NoArquivo(p, local.ArquivoLivro(), local.ArquivosDoPrograma());
     }
     return 0;
   } catch (const std::exception& erro) {

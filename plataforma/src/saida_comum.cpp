@@ -67,7 +67,10 @@ TDestinoSaida DestinoSaida(const std::string& caminho, const std::vector<std::st
   TDestinoSaida d = SeguirLinksDoUsuario(caminho, seguiu);
   if (d.recusa != RecusaSaida::Nenhuma) return d;
   if (const auto i = Protegido(d, protegidos)) return Recusa(RecusaSaida::Protegido, *i);
-  if (d.atual && d.atual->tipo != TipoArquivo::Regular) return Recusa(RecusaSaida::NaoRegular);
+  if (d.atual && d.atual->tipo != TipoArquivo::Regular) {
+    d.recusa = RecusaSaida::NaoRegular;  // what it is stays told
+    return d;
+  }
   if (seguiu && d.atual && d.atual->dono != UsuarioAtual()) return Recusa(RecusaSaida::LinkAlheio);
   return d;
 }

@@ -658,7 +658,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   livro.Registrar(r);
   livro.Registrar(r);
   const QString csv = casa_.filePath("lista.csv");
-  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}), 2);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, {}), 2);
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(csv).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -679,7 +679,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
     QSqlDatabase::removeDatabase("muitos");
   }
   int chamadas = 0;
-  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
   EXPECT_EQ(chamadas, 1);
   EXPECT_FALSE(QFile::exists(csv));
   EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);

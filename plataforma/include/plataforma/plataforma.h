@@ -160,7 +160,7 @@ struct TDestinoSaida {
   RecusaSaida recusa = RecusaSaida::Nenhuma;
   std::size_t protegido = 0;          // with Protegido: its index in the list of protected files
   std::string caminho;                // the name the output takes (the target of a link it follows)
-  std::optional<TInfoArquivo> atual;  // the file now at that name; nothing for a new name
+  std::optional<TInfoArquivo> atual;  // the file now at that name (also when NaoRegular); nothing for a new name
 };
 
 // Where an output asked at `caminho` may be written, decided before a byte
