@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -53,6 +54,10 @@ constexpr int kAcesso = 23;         // SQLITE_AUTH
 constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
 
 std::atomic<int> conexoes{0};
+
+// What a book holds besides its tables (SQLite's own indexes have no SQL).
+constexpr char kSqlObjetos[] =
+    "SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL";
 
 std::string Nativo(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
 
@@ -362,6 +367,62 @@ QStringList Nomes(ConexaoSqlite& bd, const QString& sql) {
   return nomes;
 }
 
+// The indexes, triggers and views of a book of ours at `versao`, each as
+// "type name" and its SQL with blanks simplified, into `objetos`: what the
+// schema's steps make, made in a book in memory.
+void ObjetosDaVersao(int versao, QSet<QString>& objetos) {
+  const QString memoria = QStringLiteral(":memory:");
+  sqlite3* bd = nullptr;
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> fechar(nullptr, sqlite3_close_v2);
+  if (sqlite3_open_v2(":memory:", &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(bd);
+    throw ErroLivro(MensagemErroSqlite(kSemMemoria, false, memoria));
+  }
+  fechar.reset(bd);
+  for (int v = 1; v <= versao; ++v) {
+    for (const char* sql : interno::PassoEsquema(v, interno::Dialeto::Sqlite)) {
+      if (sqlite3_exec(bd, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(bd), true, memoria));
+      }
+    }
+  }
+  PercorrerDireto(bd, memoria, {QString::fromLatin1(kSqlObjetos), {}}, [&objetos](sqlite3_stmt* c) {
+    const auto texto = [c](int coluna) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, coluna)));
+    };
+    objetos.insert(texto(0) + QLatin1Char(' ') + texto(1) + QLatin1Char('\n') + texto(2).simplified());
+  });
+}
+
+// The objects of every version of ours: a book of one version may hold
+// another's index as it was (an older program's own migration), never one
+// that no version of ours makes. Made once.
+const QSet<QString>& ObjetosNossos() {
+  static std::mutex guarda;
+  static QSet<QString> objetos;
+  const std::lock_guard<std::mutex> trava(guarda);
+  if (objetos.isEmpty()) {
+    QSet<QString> todos;
+    for (int v = 1; v <= TLivroSql::kVersaoEsquema; ++v) ObjetosDaVersao(v, todos);
+    objetos = std::move(todos);
+  }
+  return objetos;
+}
+
+// Refuses a book holding an index, trigger or view that is not ours: it
+// could change what is stored (an UPDATE of the amount after every
+// booking) before anything is written.
+void ConferirObjetos(ConexaoSqlite& leitura, const QString& caminho) {
+  const QSet<QString>& nossos = ObjetosNossos();
+  interno::Percorrer(leitura, {QString::fromLatin1(kSqlObjetos), {}}, [&](const QSqlQuery& q) {
+    const QString objeto = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char('\n') +
+                           q.value(2).toString().simplified();
+    if (!nossos.contains(objeto)) {
+      throw ErroLivro(Formatar(msg::slivroobjetoalheio.Texto(), {Utf8(caminho), Utf8(q.value(1).toString())}));
+    }
+  });
+}
+
 // The version of the book at `caminho`, read without writing to it; throws
 // ErroLivro for a file that is not a book of ours or is of a newer version.
 int VersaoDoArquivo(const QString& caminho, int espera) {
@@ -382,6 +443,7 @@ int VersaoDoArquivo(const QString& caminho, int espera) {
                            tabelas == TabelasDaVersao(versao) &&
                            colunas.join(QStringLiteral(", ")) == QLatin1String(interno::kColunasV1);
   if (!nosso && !antigoNosso) throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {c}));
+  ConferirObjetos(leitura, caminho);
   return versao;
 }
 
@@ -410,6 +472,32 @@ bool CriarArquivo(const QString& caminho) {
     }
   }
   return true;
+}
+
+// Whether a book, or a file SQLite keeps beside it, is the caller's: theirs,
+// or (root working in a user's folder) the folder's owner's.
+bool DoUsuario(const plataforma::TInfoArquivo& info, const std::string& arquivo) {
+  if (info.dono == plataforma::UsuarioAtual()) return true;
+  if (!plataforma::Superusuario()) return false;
+  const std::string pasta = QFile::encodeName(QFileInfo(QFile::decodeName(arquivo.c_str())).absolutePath()).toStdString();
+  const std::optional<plataforma::TInfoArquivo> dono = plataforma::InfoArquivo(pasta);
+  return dono && dono->dono == info.dono;
+}
+
+// Refuses a book another user owns or may change (the book, or its journal
+// or WAL where they are): its receipts could be other than the ones issued.
+void ConferirDono(const std::string& nome, const plataforma::TInfoArquivo& livro) {
+  const std::string alvo = plataforma::SeguirLinks(nome);
+  const QString caminho = QFile::decodeName(nome.c_str());
+  for (const char* resto : {"", "-wal", "-journal"}) {
+    const std::string arquivo = alvo + resto;
+    const std::optional<plataforma::TInfoArquivo> info = *resto == '\0' ? livro : plataforma::InfoArquivo(arquivo);
+    if (!info) continue;  // no journal now
+    if (!DoUsuario(*info, arquivo)) throw ErroLivro(Formatar(msg::slivrodeoutro.Texto(), {Utf8(caminho)}));
+    if (plataforma::GravavelPorOutros(*info)) {
+      throw ErroLivro(Formatar(msg::slivroabertoaoutros.Texto(), {Utf8(caminho)}));
+    }
+  }
 }
 
 }  // namespace
@@ -473,6 +561,7 @@ void TLivroRecibos::Abrir() {
   if (vazio && !novo && (ligacao->tipo == plataforma::TipoArquivo::Link || !meu)) {
     throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {Utf8(caminho_)}));
   }
+  if (!novo) ConferirDono(nome, *info);
   const int versao = vazio ? 0 : VersaoDoArquivo(caminho_, EsperaLeitura());
   // Ours: the owner's alone again if it was opened up to others.
   if (meu && (info->permissoes & 077) != 0) {

@@ -146,6 +146,8 @@ std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirL
   return InfoDe(st);
 }
 
+bool GravavelPorOutros(const TInfoArquivo& info) { return (info.permissoes & 022) != 0; }
+
 bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes) {
   return CaminhoValido(caminho) && ::chmod(caminho.c_str(), static_cast<mode_t>(permissoes & 07777)) == 0;
 }

@@ -193,6 +193,8 @@ std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirL
   return info;
 }
 
+bool GravavelPorOutros(const TInfoArquivo&) { return false; }
+
 bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes) {
   const auto nome = Utf16(caminho);
   if (!nome) return false;

@@ -117,6 +117,11 @@ class TArquivo {
 // not of its target, when `seguirLink` is false (stat; lstat).
 [[nodiscard]] std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirLink = true);
 
+// Whether users other than its owner may change the file as its mode says:
+// the group's or the others' write bit (POSIX). Never on Windows, whose
+// modes are made up (a file's access list says who writes it).
+[[nodiscard]] bool GravavelPorOutros(const TInfoArquivo& info);
+
 // The mode bits of the file at `caminho` (chmod).
 [[nodiscard]] bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes);
 
