@@ -133,6 +133,17 @@ void NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& pro
   }
 }
 
+// Refuses, before the book is opened, an output that may not be written
+// (one of `protegidos`, a device, a FIFO, a link of another user).
+void ConferirSaida(const Pedido& p, const QStringList& protegidos) {
+  const QString& saida = p.ano ? *p.saidaInforme : p.csv ? *p.csv : *p.copia;
+  const std::optional<std::string> motivo = MotivoSaidaRecusada(saida, protegidos);
+  if (!motivo) return;
+  const std::string s = saida.toStdString();
+  if (p.csv) throw ErroExecucao(i18n::Formatar(msg::sgravarcsv.Texto(), {s}) + "\n" + *motivo);
+  throw ErroExecucao(i18n::Formatar((p.ano ? msg::sgravarinforme : msg::scopiaseguranca).Texto(), {s, *motivo}));
+}
+
 // The job on the server's book, which is backed up on the server.
 void NoServidor(const Pedido& p, const QString& conexao, const QStringList& protegidos) {
   const livro::TLivroPostgres servidor(conexao);
@@ -149,13 +160,7 @@ void NoArquivo(const Pedido& p, const QString& arquivoLivro, const QStringList& 
   }
   // A book held by another copy for a moment is waited for, as a booking waits.
   livro::TLivroRecibos livro(arquivoLivro);
-  NoLivro(p, livro, protegidos, [&](const QString& copia) {
-    // The book keeps its own files from the copy; the settings are told here.
-    if (const auto motivo = MotivoSaidaRecusada(copia, protegidos)) {
-      throw ErroExecucao(i18n::Formatar(msg::scopiaseguranca.Texto(), {copia.toStdString(), *motivo}));
-    }
-    livro.CopiaDeSeguranca(copia);
-  });
+  NoLivro(p, livro, protegidos, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
 }
 
 // "--copiar-livro-para URI": the book beside the settings into the empty
@@ -212,6 +217,7 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
       Escrever(saida, std::string(msg::sajuda.Texto()));
       return 0;
     }
+    ConferirSaida(p, local.ArquivosDoPrograma());
     const QString conexao = configuracao.ConexaoLivro();
     if (livro::LivroNoServidor(conexao)) {
       NoServidor(p, conexao, local.ArquivosDoPrograma());
