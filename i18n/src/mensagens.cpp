@@ -126,6 +126,19 @@ const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. 
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
 const RecursoTexto scopiaseguranca{"mensagens.scopiaseguranca", "Unable to write the backup copy \"%s\": %s"};
 const RecursoTexto scopiamesmolivro{"mensagens.scopiamesmolivro", "it is the receipt book itself"};
+const RecursoTexto scausaarquivoprograma{"mensagens.scausaarquivoprograma",
+                                         "it is the program's own file \"%s\" (the receipt book or its settings)"};
+const RecursoTexto scausalinkalheio{
+    "mensagens.scausalinkalheio",
+    "it is a link of another user, or to a file of another user, and the program does not write through it"};
+const RecursoTexto slivroabertoaoutros{
+    "mensagens.slivroabertoaoutros",
+    "The receipt book \"%s\" may be changed by other users; it is not used until it is its owner's alone (chmod 600)"};
+const RecursoTexto slivrodeoutro{"mensagens.slivrodeoutro",
+                                 "The receipt book \"%s\" belongs to another user; it is not used"};
+const RecursoTexto slivroobjetoalheio{
+    "mensagens.slivroobjetoalheio",
+    "The receipt book \"%s\" holds \"%s\", which is not of this program and could change its receipts; it is not used"};
 const RecursoTexto sopcaodesconhecida{"mensagens.sopcaodesconhecida", "Unknown option \"%s\"; see --help"};
 const RecursoTexto sfaltavalor{"mensagens.sfaltavalor", "The option %s needs a value"};
 const RecursoTexto sanoinvalido{"mensagens.sanoinvalido", "Invalid year \"%s\""};

@@ -57,6 +57,15 @@ QString TEmissao::ArquivoLivro() const { return configuracao_.ArquivoLivro(); }
 
 QString TEmissao::ConexaoLivro() const { return configuracao_.ConexaoLivro(); }
 
+QStringList TEmissao::ArquivosDoPrograma() const { return configuracao_.ArquivosDoPrograma(); }
+
+std::optional<TResultado> TEmissao::SaidaRecusada(const QString& caminho, const i18n::RecursoTexto& mensagem) const {
+  if (caminho.isEmpty()) return std::nullopt;
+  const std::optional<std::string> motivo = MotivoSaidaRecusada(caminho, ArquivosDoPrograma());
+  if (!motivo) return std::nullopt;
+  return TResultado::Recusado(i18n::Formatar(mensagem.Texto(), {Utf8(caminho)}) + "\n" + *motivo);
+}
+
 livro::TLivro* TEmissao::Livro(bool criar) {
   if (livro_) return livro_.get();
   const QString conexao = ConexaoLivro();
@@ -235,6 +244,8 @@ std::int64_t TEmissao::RepeteOUltimo(const recibo::TRecibo& recibo) const {
 
 TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
                                         TSemLivro semLivro) {
+  // A file printed to that may not be written is refused before a number is taken.
+  if (auto recusa = SaidaRecusada(impressora.arquivo, i18n::mensagens::sgravarpdf)) return *recusa;
   recibo.saida = Utf8(impressora.saida);
   const auto registrado = Registrar(recibo, semLivro, i18n::mensagens::simprimirsemlivro);
   if (const auto* resultado = std::get_if<TResultado>(&registrado)) return *resultado;
@@ -254,6 +265,7 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
 }
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
+  if (auto recusa = SaidaRecusada(pdf.caminho, i18n::mensagens::sgravarpdf)) return *recusa;
   QString caminho = pdf.caminho;
   recibo.saida = Utf8(pdf.caminho);
   const auto registrado =
@@ -265,7 +277,8 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   recibo.numero = std::get<std::int64_t>(registrado);
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
-  const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, DuasVias(), pdf.pagina);
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, DuasVias(), pdf.pagina);
   Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);

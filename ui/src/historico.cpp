@@ -478,7 +478,7 @@ void TformRecibos::btnExportarCsvClick() {
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
-  nucleo::ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+  nucleo::ExportarCsvConferido(*livro_, caminho, emissor_.ArquivosDoPrograma(), Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));
     QCoreApplication::processEvents();
@@ -575,7 +575,8 @@ void TformRecibos::btnInformeAnualClick() {
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
   nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
-                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
+                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
+                         emissor_.ArquivosDoPrograma());
 }
 
 // "Copiar livro para o servidor" ------------------------------------------

@@ -102,6 +102,13 @@ extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s
 // Backups, the command line, the items of a receipt.
 extern const RecursoTexto scopiaseguranca;  // "Unable to write the backup copy \"%s\": %s"
 extern const RecursoTexto scopiamesmolivro;  // "it is the receipt book itself"
+// Outputs that would be the program's own files, or files not the user's;
+// books that others could have changed.
+extern const RecursoTexto scausaarquivoprograma;  // "it is the program's own file \"%s\" ..."
+extern const RecursoTexto scausalinkalheio;       // "it is a link of another user ..."
+extern const RecursoTexto slivroabertoaoutros;    // "The receipt book \"%s\" may be changed by other users ..."
+extern const RecursoTexto slivrodeoutro;          // "The receipt book \"%s\" belongs to another user ..."
+extern const RecursoTexto slivroobjetoalheio;     // "The receipt book \"%s\" holds \"%s\", which is not ..."
 extern const RecursoTexto sopcaodesconhecida;  // "Unknown option \"%s\"; see --help"
 extern const RecursoTexto sfaltavalor;  // "The option %s needs a value"
 extern const RecursoTexto sanoinvalido;  // "Invalid year \"%s\""
