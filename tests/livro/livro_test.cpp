@@ -665,6 +665,90 @@ TEST_F(Livro, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
   EXPECT_EQ(saida.trimmed(), "2");
 }
 
+// Something another program put in a book of ours that could change what
+// is stored (the amount rewritten after each booking): refused before
+// anything is written, the file byte for byte; the receipt stays as printed.
+TEST_F(Livro, ObjetoQueNaoENossoNoEsquemaRecusadoAntesDeGravar) {
+  const struct {
+    const char* nome;
+    const char* sql;
+  } casos[] = {
+      {"gatilho_valor",
+       "CREATE TRIGGER gatilho_valor AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"totais_inclusao",  // one of ours by name, another body
+       "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"visao", "CREATE VIEW visao AS SELECT numero FROM recibos"},
+      {"indice_meu", "CREATE INDEX indice_meu ON recibos (referente)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("recibos.db");
+    { TLivroRecibos(caminho).Registrar(Exemplo("ANA")); }
+    {
+      Conexao bd(caminho);
+      if (std::string_view(c.nome) == "totais_inclusao") {
+        ASSERT_TRUE(bd.Exec("DROP TRIGGER totais_inclusao"));
+      }
+      ASSERT_TRUE(bd.Exec(QString::fromLatin1(c.sql)));
+    }
+    const QByteArray antes = Resumo(caminho);
+    try {
+      TLivroRecibos livro(caminho);
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), "O livro de recibos \"" + caminho.toStdString() + "\" contém \"" +
+                                              c.nome + "\", que não é deste programa e poderia alterar os recibos;"
+                                              " ele não será usado");
+    }
+    EXPECT_EQ(Resumo(caminho), antes);
+  }
+  // A book holding only what ours hold opens.
+  EXPECT_NO_THROW(TLivroRecibos(Caminho()).Registrar(Exemplo("BIA")));
+}
+
+// A book others may change, or of another user, is not used as it is: its
+// receipts could be other than the ones issued. Told, the file unchanged.
+TEST_F(Livro, LivroQueOutrosPodemAlterarRecusado) {
+  { TLivroRecibos(Caminho()).Registrar(Exemplo("ANA")); }
+  const std::string aberto = "O livro de recibos \"" + Caminho().toStdString() +
+                             "\" pode ser alterado por outros usuários; ele não será usado enquanto não for só do"
+                             " seu dono (chmod 600)";
+  const std::string deOutro =
+      "O livro de recibos \"" + Caminho().toStdString() + "\" pertence a outro usuário; ele não será usado";
+  const QByteArray antes = Resumo(Caminho());
+  const std::string caminho = Caminho().toStdString();
+  for (const std::uint32_t modo : {0620u, 0602u, 0666u}) {
+    SCOPED_TRACE(modo);
+    ASSERT_TRUE(plataforma::DefinirPermissoes(caminho, modo));
+    try {
+      TLivroRecibos livro(Caminho());
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), aberto);
+    }
+    EXPECT_EQ(plataforma::InfoArquivo(caminho)->permissoes & 0777, modo);
+  }
+  ASSERT_TRUE(plataforma::DefinirPermissoes(caminho, 0644));
+  EXPECT_EQ(Resumo(Caminho()), antes);
+  if (!plataforma::Superusuario()) return;
+  // Root with a book of nobody's in root's folder; nobody with root's book.
+  ASSERT_EQ(QProcess::execute("chown", {"65534:65534", Caminho()}), 0);
+  try {
+    TLivroRecibos livro(Caminho());
+    ADD_FAILURE() << "opened";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), deOutro);
+  }
+  ASSERT_EQ(QProcess::execute("chown", {"0:0", Caminho()}), 0);
+  ASSERT_TRUE(plataforma::DefinirPermissoes(dir_.path().toStdString(), 0755));
+  int codigo = -1;
+  const QString saida = Auxiliar({Caminho(), "1"}, &codigo, QStringLiteral("nobody"));
+  EXPECT_EQ(codigo, 2);
+  EXPECT_EQ(saida.trimmed().toStdString(), "ERRO: " + deOutro);
+  EXPECT_EQ(Resumo(Caminho()), antes);
+}
+
 // Every message whole, for what SQLite says while reading and writing.
 TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
   const QString c = QStringLiteral("/home/ana/recibos.db");

@@ -21,74 +21,9 @@
 #include "nucleo/linhacomando.h"
 #include "nucleo/localconfiguracao.h"
 #include "suporte/arquivos.h"
+#include "linhacomando_programa.h"
 
 namespace {
-
-struct Resultado {
-  int codigo = -1;
-  QString saida;
-  QString erros;
-};
-
-class LinhaDeComando : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(RECIBO_PROGRAMA), Programa()));
-  }
-  QString Programa() const { return dir_.filePath("quarvel-recibo"); }
-  QString Livro() const { return dir_.filePath("recibos.db"); }
-  QString Arquivo(const char* nome) const { return fora_.filePath(QString::fromUtf8(nome)); }
-  Resultado Rodar(const QStringList& argumentos) const {
-    QProcess p;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.remove(QStringLiteral("DISPLAY"));  // no display is needed
-    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    ambiente.insert(QStringLiteral("HOME"), fora_.path());
-    p.setProcessEnvironment(ambiente);
-    p.start(Programa(), argumentos);
-    Resultado r;
-    if (!p.waitForFinished(60000)) return r;
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.saida = QString::fromUtf8(p.readAllStandardOutput());
-    r.erros = QString::fromUtf8(p.readAllStandardError());
-    return r;
-  }
-  // Receipts of two tenants over two years, one with items.
-  void Preencher() {
-    livro::TLivroRecibos livro(Livro());
-    auto registrar = [&livro](const char* pagador, const char* data, std::int64_t centavos) {
-      livro::Recibo r;
-      r.pagador = pagador;
-      r.data = data;
-      r.valorCentavos = centavos;
-      r.referente = std::string("ALUGUEL ") + data;
-      r.emitente = "MARIA PROPRIETÁRIA";
-      r.cpfCnpj = "111.444.777-35";
-      return livro.Registrar(r);
-    };
-    registrar("ANA SOUZA", "2025-12-05", 140000);
-    registrar("ANA SOUZA", "2026-01-05", 150000);
-    registrar("BRUNO LIMA", "2026-01-06", 90000);
-    registrar("ANA SOUZA", "2026-02-05", 150000);
-    livro::Recibo comItens;
-    comItens.pagador = "ANA SOUZA";
-    comItens.data = "2026-03-05";
-    comItens.itens = {{"ALUGUEL", 150000}, {"CONDOMÍNIO", 45000}, {"IPTU", 12000}};
-    comItens.valorCentavos = recibo::SomaItens(comItens.itens);
-    comItens.emitente = "MARIA PROPRIETÁRIA";
-    comItens.cpfCnpj = "111.444.777-35";
-    livro.Registrar(comItens);
-  }
-  static QString TextoDoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
-
-  QTemporaryDir dir_;
-  QTemporaryDir fora_;
-};
 
 TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
   const struct {
@@ -145,6 +80,20 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
+      // An option given without the job it belongs to is named, not the job.
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, 1, "The option --pagador goes with --informe-anual only"},
+      {{"--exportar-csv", "x.csv", "--saida", "x.pdf"}, 1, "The option --saida goes with --informe-anual only"},
+      // The server given on the command line is the option's, not the
+      // setting Livro=; a password in it is not repeated.
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"}, 1,
+       "The option --copiar-livro-para holds a password; keep it in ~/.pgpass or in a service file (service=...), "
+       "never on the command line"},
+      {{"--copiar-livro-para", "servidor/recibos"}, 1,
+       "The option --copiar-livro-para \"servidor/recibos\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos?nada=1"}, 1,
+       "The option --copiar-livro-para \"postgresql://ana@servidor/recibos?nada=1\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
   };
   for (const auto& c : casos) {
     std::FILE* saida = std::tmpfile();
@@ -209,6 +158,9 @@ TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
       {{"--informe-anual", "dois", "--saida", "x.pdf"}, "Ano inválido \"dois\""},
       {{"--informe-anual", "2026"}, "--informe-anual precisa de --saida ARQUIVO.pdf"},
       {{"--pagador", "ANA"}, "Indique um trabalho"},
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, "A opção --pagador só vale com --informe-anual"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"},
+       "A opção --copiar-livro-para contém uma senha; guarde-a em ~/.pgpass"},
       {{"--exportar-csv", "a.csv", "--copia-de-seguranca", "b.db"}, "Indique um trabalho"},
   };
   for (const auto& c : semLivro) {
@@ -361,6 +313,24 @@ TEST_F(LinhaDeComando, CopiaDeSegurancaEnquantoOutroProcessoRegistra) {
   ASSERT_TRUE(outro.waitForFinished(120000));
   EXPECT_EQ(outro.exitCode(), 0);
   RecordProperty("copia_durante_o_registro", durante ? "sim" : "não");
+}
+
+// No output of a job is the book, a file SQLite keeps beside it or the
+// settings, by name; refused, exit 1, the message naming both files, the
+// book and the settings byte for byte.
+TEST_F(LinhaDeComando, SaidaNuncaEOLivroNemAConfiguracao) {
+  Preencher();
+  EscreverConfiguracao();
+  const QString ini = Configuracao();
+  ConferirSaidasDoProprioPrograma({
+      {{"--exportar-csv", Livro()}, Livro()},
+      {{"--exportar-csv", Livro() + "-wal"}, Livro() + "-wal"},
+      {{"--exportar-csv", Livro() + "-journal"}, Livro() + "-journal"},
+      {{"--exportar-csv", ini}, ini},
+      {{"--informe-anual", "2026", "--saida", Livro()}, Livro()},
+      {{"--copia-de-seguranca", Livro()}, Livro()},
+      {{"--copia-de-seguranca", ini}, ini},
+  });
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ int Pdf(const QString& livroCaminho, const QString& arquivo, long bytes) {
     // the book is on another disk, with room.
     std::optional<suporte::TLimiteArquivos> limite;
     if (bytes > 0) limite.emplace(static_cast<std::uint64_t>(bytes));
-    erro = nucleo::GravarPdfConferido(arquivo, dados, false);
+    erro = nucleo::GravarPdfConferido(arquivo, {}, dados, false);
   }
   livro.Concluir(numero, erro ? livro::Situacao::Falhou : livro::Situacao::Emitido);
   Dizer(erro ? QStringLiteral("erro ") + QString::fromStdString(*erro) : QStringLiteral("ok %1").arg(numero));
