@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "livro/livro.h"
 #include "plataforma/plataforma.h"
@@ -14,15 +13,12 @@ namespace {
 
 constexpr char kArquivo[] = "recibo.ini";
 
-// Installed by a package or by hand into the system's folders.
+// Installed by a package, an installer or by hand into the system's folders
+// for programs, through whatever links lead there.
 bool Instalado(const QString& pasta) {
   const QString canonica = QFileInfo(pasta).canonicalFilePath();
   const QString p = canonica.isEmpty() ? QDir::cleanPath(pasta) : canonica;
-  for (const char* raiz : {"/usr", "/opt"}) {
-    const QString r = QString::fromLatin1(raiz);
-    if (p == r || p.startsWith(r + QLatin1Char('/'))) return true;
-  }
-  return false;
+  return plataforma::PastaDeProgramaInstalado(QDir::toNativeSeparators(p).toStdString());
 }
 
 TLocalConfiguracao Em(const QString& pasta) {
@@ -39,7 +35,7 @@ QStringList TLocalConfiguracao::ArquivosDoPrograma() const {
   QStringList arquivos{arquivo};
   if (!padroes.isEmpty()) arquivos << padroes;
   const QString livro = ArquivoLivro();
-  const QString alvo = QFile::decodeName(plataforma::SeguirLinks(QFile::encodeName(livro).toStdString()).c_str());
+  const QString alvo = QString::fromStdString(plataforma::SeguirLinks(livro.toStdString()));
   for (const QString& nome : alvo == livro ? QStringList{livro} : QStringList{livro, alvo}) {
     for (const char* resto : {"", "-wal", "-shm", "-journal"}) arquivos << nome + QLatin1String(resto);
   }
@@ -63,8 +59,9 @@ TLocalConfiguracao LocalConfiguracao(const QString& pastaExecutavel, const QStri
 }
 
 TLocalConfiguracao LocalConfiguracaoDoPrograma() {
+  const std::string usuario = plataforma::PastaConfiguracaoUsuario(QCoreApplication::applicationName().toStdString());
   return LocalConfiguracao(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
-                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                           QDir::fromNativeSeparators(QString::fromStdString(usuario)));
 }
 
 TLocalConfiguracao LocalConfiguracaoNoArquivo(const QString& arquivo) {

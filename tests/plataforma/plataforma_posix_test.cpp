@@ -418,4 +418,53 @@ TEST(ArgumentosPosix, ArgvComoEsta) {
   EXPECT_TRUE(ArgumentosUTF8(0, argv).empty());
 }
 
+// The system's folders for programs, by whole names only.
+TEST(PastasPosix, ProgramaInstaladoSobUsrOuOpt) {
+  const struct {
+    const char* pasta;
+    bool instalado;
+  } casos[] = {
+      {"/usr", true},          {"/usr/bin", true},   {"/usr/local/bin", true}, {"/opt", true},
+      {"/opt/quarvel/bin", true}, {"/usrx/bin", false}, {"/optar", false},        {"/home/ana/usr", false},
+      {"/", false},            {"", false},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(PastaDeProgramaInstalado(c.pasta), c.instalado) << c.pasta;
+  }
+}
+
+// The XDG rule for the user's settings: XDG_CONFIG_HOME when absolute,
+// ~/.config otherwise.
+TEST(PastasPosix, ConfiguracaoDoUsuarioPeloXdg) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string antes = xdg != nullptr ? xdg : "";
+  const char* casa = std::getenv("HOME");
+  const std::string casaAntes = casa != nullptr ? casa : "";
+  ASSERT_EQ(::setenv("HOME", "/home/joão", 1), 0);
+  const struct {
+    const char* xdg;  // nullptr: not set
+    const char* esperado;
+  } casos[] = {
+      {"/tmp/cfg", "/tmp/cfg/Quarvel Recibo"},
+      {nullptr, "/home/joão/.config/Quarvel Recibo"},
+      {"", "/home/joão/.config/Quarvel Recibo"},
+      {"relativa/cfg", "/home/joão/.config/Quarvel Recibo"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.xdg != nullptr ? c.xdg : "<none>");
+    if (c.xdg != nullptr) {
+      ASSERT_EQ(::setenv("XDG_CONFIG_HOME", c.xdg, 1), 0);
+    } else {
+      ASSERT_EQ(::unsetenv("XDG_CONFIG_HOME"), 0);
+    }
+    EXPECT_EQ(PastaConfiguracaoUsuario("Quarvel Recibo"), c.esperado);
+  }
+  if (xdg != nullptr) {
+    ::setenv("XDG_CONFIG_HOME", antes.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  ::setenv("HOME", casaAntes.c_str(), 1);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -157,6 +158,54 @@ TEST_F(ArgumentosWindows, LinhaDeComandoUnicode) {
   const std::string inicioEsperado = "\n" + saida + "\n--pagador=João Ωmega\nŁódź\n\n";
   ASSERT_GE(texto.size(), inicioEsperado.size());
   EXPECT_EQ(texto.substr(texto.size() - inicioEsperado.size()), inicioEsperado);
+}
+
+// A variable of the environment in UTF-8; empty when it is not set.
+std::string Ambiente(const wchar_t* nome) {
+  wchar_t valor[MAX_PATH] = {};
+  const DWORD n = ::GetEnvironmentVariableW(nome, valor, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, valor, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  std::string r(static_cast<std::size_t>(bytes), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, valor, static_cast<int>(n), r.data(), bytes, nullptr, nullptr);
+  return r;
+}
+
+// Program Files, the 64-bit and the 32-bit one, in any case and with
+// either slash; a folder beside them or of the user is no installed one.
+TEST(PastasWindows, ProgramaInstaladoSobProgramFiles) {
+  const std::string programas = Ambiente(L"ProgramW6432");
+  const std::string programas32 = Ambiente(L"ProgramFiles(x86)");
+  ASSERT_FALSE(programas.empty());
+  ASSERT_FALSE(programas32.empty());
+  std::string minusculas = programas;
+  for (char& c : minusculas) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string barras = programas + "/Quarvel Recibo/";
+  for (char& c : barras) c = c == '\\' ? '/' : c;
+  const struct {
+    std::string pasta;
+    bool instalado;
+  } casos[] = {
+      {programas, true},
+      {programas + "\\Quarvel Recibo", true},
+      {minusculas + "\\quarvel recibo", true},
+      {barras, true},
+      {programas32 + "\\Quarvel Recibo", true},
+      {programas + "X\\Quarvel Recibo", false},
+      {"C:\\Users\\João\\Recibo", false},
+      {"C:\\", false},
+      {"", false},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(PastaDeProgramaInstalado(c.pasta), c.instalado) << c.pasta;
+  }
+}
+
+// The user's settings in the roaming application data, %APPDATA%.
+TEST(PastasWindows, ConfiguracaoDoUsuarioEmAppData) {
+  const std::string appdata = Ambiente(L"APPDATA");
+  ASSERT_FALSE(appdata.empty());
+  EXPECT_EQ(PastaConfiguracaoUsuario("Quarvel Recibo"), appdata + "\\Quarvel Recibo");
 }
 
 }  // namespace

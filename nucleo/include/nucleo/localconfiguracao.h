@@ -5,9 +5,10 @@
 // A copy unpacked anywhere keeps "recibo.ini" beside its executable; where
 // that file does not exist and the folder cannot be written, the user's
 // configuration folder takes its place. An installed copy (its executable
-// under /usr or /opt) always uses the user's configuration folder, even run
-// as root, and reads a "recibo.ini" installed beside it as the defaults
-// while the user has none.
+// under /usr or /opt, or under Program Files on Windows) always uses the
+// user's configuration folder (~/.config/Quarvel Recibo, %APPDATA%\Quarvel
+// Recibo), even run as root, and reads a "recibo.ini" installed beside it as
+// the defaults while the user has none.
 #pragma once
 
 #include <QString>
@@ -37,7 +38,7 @@ struct TLocalConfiguracao {
                                                    const QString& pastaUsuario);
 
 // The same for the running program: its executable's folder, and the user's
-// configuration folder of the application.
+// configuration folder of the application (plataforma::PastaConfiguracaoUsuario).
 [[nodiscard]] TLocalConfiguracao LocalConfiguracaoDoPrograma();
 
 // The settings in a given file, as the tests and the benchmarks open the

@@ -256,6 +256,18 @@ class TSaida {
 // name; GetUserNameW); empty when it cannot be read.
 [[nodiscard]] std::string NomeUsuario();
 
+// Whether the folder `pasta` (absolute, its links followed) is one of an
+// installed program, whose settings are the user's elsewhere: under /usr or
+// /opt on POSIX; under Program Files (the 64-bit one, the 32-bit one) on
+// Windows, in any case of letters.
+[[nodiscard]] bool PastaDeProgramaInstalado(const std::string& pasta);
+
+// The user's folder of settings for the program named `programa`:
+// $XDG_CONFIG_HOME/<programa> (~/.config/<programa> without it) on POSIX,
+// %APPDATA%\<programa> (the roaming one) on Windows; empty when it cannot
+// be told.
+[[nodiscard]] std::string PastaConfiguracaoUsuario(const std::string& programa);
+
 // The full path of the running executable; empty when it cannot be read.
 [[nodiscard]] std::string CaminhoPrograma();
 
