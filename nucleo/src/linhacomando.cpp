@@ -279,7 +279,8 @@ int RodarLinhaDeComando(int argc, char* argv[]) {
     return ExecutarLinhaDeComando(programa, argumentos, LocalConfiguracaoDoPrograma(), stdout, stderr);
   }
   // No window, so no display either (the PDF is drawn with fonts only).
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::string semTela = plataforma::PlataformaGraficaSemJanela();
+  if (!semTela.empty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", semTela.c_str());
   // Standard error carries the program's own messages, in Portuguese;
   // the toolkit's notes in English stay out of it.
   qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {

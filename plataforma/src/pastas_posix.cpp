@@ -16,6 +16,8 @@ bool PastaDeProgramaInstalado(const std::string& pasta) {
   return false;
 }
 
+std::string PlataformaGraficaSemJanela() { return "offscreen"; }
+
 std::string PastaConfiguracaoUsuario(const std::string& programa) {
   // The XDG base directories: an XDG_CONFIG_HOME that is not absolute is
   // ignored, as their rule says.

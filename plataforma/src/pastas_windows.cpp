@@ -46,6 +46,8 @@ bool PastaDeProgramaInstalado(const std::string& pasta) {
   return false;
 }
 
+std::string PlataformaGraficaSemJanela() { return {}; }
+
 std::string PastaConfiguracaoUsuario(const std::string& programa) {
   // The roaming one, which follows the user to other computers of a domain.
   const std::wstring pasta = PastaConhecida(FOLDERID_RoamingAppData);

@@ -20,9 +20,10 @@
 namespace {
 
 // Registered during static initialisation, as the window module does; no
-// catalog holds these keys.
-const i18n::RecursoTexto shomepage{"uformprincipal.shomepage",
-                                   "http://www.quarvel.example/?campanha=recibo"};
+// catalog holds these keys. Keys of the test's own: the window module, linked
+// here, registers its home page under its key first or last as the linker
+// orders the static initialisers (last on Linux, first on Windows).
+const i18n::RecursoTexto shomepage{"teste.shomepage", "http://www.quarvel.example/?campanha=recibo"};
 const i18n::RecursoTexto sComQuebra{"teste.squebra", "Two lines\r\n"};
 
 std::string Atual(std::string_view chave) {
@@ -49,6 +50,11 @@ TEST(CatalogosReais, OsBotoesDoQtFalamPortugues) {
 
 TEST(CatalogosReais, OsTextosDaJanelaFicamComSeusPadroes) {
   EXPECT_EQ(shomepage.Texto(), "http://www.quarvel.example/?campanha=recibo");
+  // The window's own home page: no catalog replaces it either.
+  const auto* pagina = i18n::TabelaRecursos::Global().Procurar("uformprincipal.shomepage");
+  ASSERT_NE(pagina, nullptr);
+  EXPECT_EQ(pagina->atual, pagina->padrao);
+  EXPECT_TRUE(pagina->atual.ends_with("?campanha=recibo")) << pagina->atual;
   EXPECT_EQ(sComQuebra.Texto(), "Two lines");  // less its final CR LF
 }
 

@@ -46,7 +46,7 @@ class Ano : public ::testing::Test {
 // What the sqlite3 shell says of a database file: its integrity and a count.
 QString Sqlite3(const QString& arquivo, const QString& sql) {
   QProcess p;
-  p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), arquivo, sql});
+  p.start(QStringLiteral(RECIBO_SQLITE3), {QStringLiteral("-readonly"), arquivo, sql});
   if (!p.waitForFinished(60000)) return QStringLiteral("(sqlite3 não terminou)");
   return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }

@@ -85,7 +85,7 @@ class LinhaDeComando : public ::testing::Test {
   }
   static QString TextoDoPdf(const QString& pdf) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral(RECIBO_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
   }

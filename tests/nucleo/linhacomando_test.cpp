@@ -136,7 +136,11 @@ TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
                                         QStringList{"-platform", "xcb", "--copiar-livro-para"}}) {
     const Resultado r = Rodar(argumentos);
     EXPECT_EQ(r.codigo, 2) << argumentos.join(' ').toStdString();
-    EXPECT_EQ(r.erros, QStringLiteral("Uso: %1 --copiar-livro-para postgresql://usuario@servidor/banco\n").arg(Programa()));
+    // The program as its command line names it, which on Windows has the
+    // system's backslashes (and the console's lines end in CR LF there).
+    EXPECT_EQ(QString(r.erros).replace("\r\n", "\n").toStdString(), QStringLiteral("Uso: %1 --copiar-livro-para postgresql://usuario@servidor/banco\n")
+                                         .arg(QDir::toNativeSeparators(Programa()))
+                                         .toStdString());
     EXPECT_EQ(r.saida, "");
   }
   EXPECT_FALSE(QFile::exists(Livro()));
@@ -210,7 +214,7 @@ TEST_F(LinhaDeComando, InformeAnualDeUmPagadorComOsTotaisDoLivro) {
   EXPECT_EQ(r.erros, "");
   const QString texto = TextoDoPdf(pdf);
   ASSERT_FALSE(texto.isEmpty());
-  EXPECT_TRUE(texto.contains("Informe de pagamentos - 2026"));
+  EXPECT_TRUE(texto.contains("Informe de pagamentos - 2026")) << texto.toStdString();
   EXPECT_TRUE(texto.contains(QString::fromUtf8("Emitente: MARIA PROPRIETÁRIA")));
   EXPECT_TRUE(texto.contains("CPF/CNPJ: 111.444.777-35"));
   EXPECT_TRUE(texto.contains("Pagador: ANA SOUZA"));
@@ -305,7 +309,7 @@ TEST_F(LinhaDeComando, CopiaDeSegurancaEnquantoOutroProcessoRegistra) {
   const bool durante = outro.state() == QProcess::Running;
   ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
   QProcess sqlite;
-  sqlite.start(QStringLiteral("sqlite3"),
+  sqlite.start(QStringLiteral(RECIBO_SQLITE3),
                {QStringLiteral("-readonly"), copia,
                 QStringLiteral("PRAGMA integrity_check; SELECT count(*) = max(numero) FROM recibos;")});
   ASSERT_TRUE(sqlite.waitForFinished(30000));

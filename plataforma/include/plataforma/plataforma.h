@@ -281,6 +281,12 @@ class TSaida {
 // Linux, where they are the terminal's already.
 void LigarConsoleDoPai();
 
+// The Qt platform plugin for a job that draws without a window: "offscreen"
+// on Linux, where there may be no display and it finds the fonts through
+// fontconfig; empty on Windows, whose own plugin needs no display and has
+// the fonts (offscreen there has none, and a PDF would come out without text).
+[[nodiscard]] std::string PlataformaGraficaSemJanela();
+
 // The file version of an executable: major << 16 | minor, release << 16 | build.
 struct TVersaoRecurso {
   std::uint32_t ParteAlta = 0;
