@@ -54,6 +54,18 @@ std::atomic<int> conexoes{0};
 
 std::string Nativo(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
 
+// The system's reason behind SQLite's `codigo` for the book at `caminho`:
+// `erroSistema` as SQLite saw it, or EROFS when the book's folder is on a
+// read-only file system (SQLite then fails on the WAL's index it cannot
+// make, and says only "no such file").
+int ErroDoDisco(int codigo, int erroSistema, const QString& caminho) {
+  const int primario = codigo & 0xFF;
+  if (primario != kNaoAbre && primario != kEntradaSaida && primario != kSomenteLeitura) return erroSistema;
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT || erroSistema == EROFS) return erroSistema;
+  if (!plataforma::PastaGravavel(Nativo(QFileInfo(caminho).absolutePath())) && errno == EROFS) return EROFS;
+  return erroSistema;
+}
+
 // One connection for one operation: opened on the book's file (never
 // creating it), closed on leaving the scope. Queries made on it must be
 // gone before it: declare them after it.
@@ -73,7 +85,17 @@ class ConexaoSqlite final : public TConexao {
   ConexaoSqlite& operator=(const ConexaoSqlite&) = delete;
 
   [[noreturn]] void Falha(const QSqlError& erro, bool escrita) override {
-    throw ErroLivro(MensagemErroSqlite(erro.nativeErrorCode().toInt(), escrita, caminho_));
+    const int codigo = erro.nativeErrorCode().toInt();
+    throw ErroLivro(MensagemErroSqlite(codigo, escrita, caminho_, ErroDoDisco(codigo, ErroSistema(), caminho_)));
+  }
+
+  // The system's error number behind SQLite's last I/O failure (a full
+  // disk, a read-only mount), 0 when there is none.
+  [[nodiscard]] int ErroSistema() const {
+    const QVariant alca = bd_.driver() ? bd_.driver()->handle() : QVariant();
+    if (qstrcmp(alca.typeName(), "sqlite3*") != 0) return 0;
+    sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
+    return banco ? sqlite3_system_errno(banco) : 0;
   }
 
   // SQLite's own connection, for what Qt SQL does not reach.
@@ -99,8 +121,9 @@ class ConexaoSqlite final : public TConexao {
     if (soLeitura) opcoes += QStringLiteral(";QSQLITE_OPEN_READONLY");
     bd_.setConnectOptions(opcoes);
     if (!bd_.open()) {
-      const int codigo = bd_.lastError().nativeErrorCode().toInt();
-      throw ErroLivro(MensagemErroSqlite(codigo == 0 ? kNaoAbre : codigo, !soLeitura, caminho_));
+      int codigo = bd_.lastError().nativeErrorCode().toInt();
+      if (codigo == 0) codigo = kNaoAbre;
+      throw ErroLivro(MensagemErroSqlite(codigo, !soLeitura, caminho_, ErroDoDisco(codigo, 0, caminho_)));
     }
     if (!soLeitura) {
       Executar(QStringLiteral("PRAGMA synchronous = FULL"), true);
@@ -125,7 +148,7 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   sqlite3_stmt* comando = nullptr;
   const QByteArray sql = p.sql.toUtf8();
   if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
-    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
   for (int i = 0; i < p.valores.size(); ++i) {
@@ -140,7 +163,7 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   int lidas = 0;
   int passo = SQLITE_ROW;
   for (; (passo = sqlite3_step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
-  if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+  if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
   return lidas;
 }
 
@@ -412,8 +435,26 @@ bool CriarArquivo(const QString& caminho) {
 
 }  // namespace
 
-std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
+namespace {
+
+// The message for what the system said behind an I/O failure, when it says
+// more than SQLite's code: a full disk, a read-only mount, a name too long.
+std::optional<std::string> MensagemDoSistema(int primario, int erroSistema, bool escrita, const std::string& c) {
+  if (erroSistema == 0 || (primario != kEntradaSaida && primario != kNaoAbre && primario != kCheio &&
+                           primario != kSomenteLeitura)) {
+    return std::nullopt;
+  }
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT) return Formatar(msg::slivrocheio.Texto(), {c});
+  if (erroSistema == EROFS) return Formatar(msg::slivromontagemleitura.Texto(), {c});
+  if (primario == kCheio || primario == kSomenteLeitura) return std::nullopt;
+  return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, i18n::MensagemErroSistema(erroSistema)});
+}
+
+}  // namespace
+
+std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho, int erroSistema) {
   const std::string c = Utf8(caminho);
+  if (auto sistema = MensagemDoSistema(codigo & 0xFF, erroSistema, escrita, c)) return *std::move(sistema);
   switch (codigo & 0xFF) {
     case kOcupado:
     case kTravado:
@@ -517,7 +558,9 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
   }
   guarda.reset(copia);
   sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
-  if (copiando == nullptr) throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario));
+  if (copiando == nullptr) {
+    throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario, sqlite3_system_errno(copia)));
+  }
   // All pages in one step: one read transaction, one state of the book;
   // in WAL mode a copy that books meanwhile is not held up by it.
   int passo = SQLITE_OK;

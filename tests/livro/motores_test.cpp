@@ -527,6 +527,45 @@ TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
   EXPECT_EQ(bia[20], "");
 }
 
+// A book written by someone else (a desk on the server, a file from
+// elsewhere) may hold any text where the program keeps dates: the CSV
+// writes such a text as it stands, but never as a cell a spreadsheet
+// would run as a formula.
+TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
+  auto livro = Abrir();
+  ASSERT_EQ(livro->Registrar(Exemplo("ANA")), 1);
+  ASSERT_EQ(livro->Registrar(Exemplo("BIA")), 2);
+  livro->Cancelar(2, "ERRO");
+  {
+    Cru cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '=HYPERLINK(\"http://x\";\"clique\")',"
+                            " emitido_em = '+cmd|'' /C calc''!A0' WHERE numero = 1"));
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '-2+3', emitido_em = '\t=1',"
+                            " cancelado_em = '@SOMA(1)' WHERE numero = 2"));
+  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro->ExportarCsv(buffer), 2);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 3);
+  const std::vector<QString> bia = CamposCsv(linhas[1]), ana = CamposCsv(linhas[2]);
+  ASSERT_EQ(ana.size(), 21u);
+  ASSERT_EQ(bia.size(), 21u);
+  EXPECT_EQ(ana[1], "'=HYPERLINK(\"http://x\";\"clique\")");
+  EXPECT_EQ(ana[2], "'+cmd|' /C calc'!A0");
+  EXPECT_EQ(bia[1], "'-2+3");
+  EXPECT_EQ(bia[2], "'\t=1");
+  EXPECT_EQ(bia[17], "'@SOMA(1)");
+  for (const auto* linha : {&ana, &bia}) {
+    for (std::size_t i = 0; i < linha->size(); ++i) {
+      const QString& campo = (*linha)[i];
+      EXPECT_TRUE(campo.isEmpty() || !QStringLiteral("=+-@\t\r").contains(campo.front()))
+          << "column " << i << ": " << campo.toStdString();
+    }
+  }
+}
+
 // The footer's count and total are those of the rows the list holds, for
 // every kind of filter; cancelled receipts apart.
 TEST_P(Motores, TotaisSaoOsDaLista) {
@@ -767,6 +806,84 @@ TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
   }
 }
 
+// A setting libpq cannot read is shown in the message, but never its
+// password, in whichever form it is written and however it is broken; the
+// copy to the server says the same.
+TEST(LivroServidor, ConfiguracaoQuebradaNuncaMostraASenha) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(arquivo); }
+  const char* conexoes[] = {
+      "host=servidor password=s3gr3d0 'quebrada",        // a word without "="
+      "host=servidor password='s3gr3d0 dbname=recibos",  // a quote never closed
+      "host=servidor password = s3gr3d0 port",
+      "dbname=recibos password=s3\\ gr3d0 =x",
+      "PASSWORD=s3gr3d0 host",
+      "postgresql://recibos:s3gr3d0@[servidor/recibos",
+      "postgresql://recibos:s3/gr3d0@x@[servidor/recibos",
+      "postgresql://recibos@[servidor/recibos?password=s3gr3d0",
+      "postgresql://recibos@[servidor/recibos?sslmode=require&%70assword=s3gr3d0",
+  };
+  // Refused as no connection, or (where libpq reads it otherwise) as a
+  // setting holding a password.
+  const std::string modelo(msg::slivroconexaoinvalida.Texto());
+  const std::string inicio = modelo.substr(0, modelo.find("%s"));
+  const std::string comSenha = i18n::Formatar(msg::slivrosenha.Texto(), {"recibo.ini"});
+  for (const char* conexao : conexoes) {
+    for (const bool copia : {false, true}) {
+      try {
+        if (copia) {
+          (void)livro::CopiarLivroParaServidor(arquivo, QString::fromLatin1(conexao));
+        } else {
+          livro::TLivroPostgres livro(QString::fromLatin1(conexao));
+        }
+        ADD_FAILURE() << "accepted " << conexao;
+      } catch (const livro::ErroLivro& erro) {
+        const std::string texto = erro.what();
+        EXPECT_TRUE(texto.rfind(inicio, 0) == 0 || texto == comSenha) << texto;
+        EXPECT_EQ(texto.find("gr3d0"), std::string::npos) << conexao << " -> " << texto;
+      }
+    }
+  }
+  // A port's colon and an "@" further on are no password: the server is tried.
+  const QString semSenha =
+      QStringLiteral("postgresql://:5999/recibos?application_name=a@b&host=") + dir.path();
+  try {
+    livro::TLivroPostgres livro(semSenha, 500);
+    ADD_FAILURE() << "opened a book on no server";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_NE(std::string(erro.what()).find(msg::scausaservidorfora.Texto()), std::string::npos) << erro.what();
+  }
+}
+
+// What libpq refuses by itself, before any server answers, each with its
+// own cause: an sslmode it does not know, a service not in the service file.
+TEST(LivroServidor, ConfiguracaoQueOClienteRecusaDizPorque) {
+  QTemporaryDir dir;
+  const QString servicos = dir.filePath("pg_service.conf");
+  {
+    QFile f(servicos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[outro]\nhost=/nenhum\n");
+  }
+  qputenv("PGSERVICEFILE", QFile::encodeName(servicos));
+  const QString semServidor = QStringLiteral("postgresql://recibos@/recibos?host=") + dir.path();
+  const std::pair<QString, const i18n::RecursoTexto*> casos[] = {
+      {semServidor + QStringLiteral("&sslmode=requer"), &msg::scausasslmode},
+      {QStringLiteral("service=recibos"), &msg::scausaservico},
+  };
+  for (const auto& [conexao, causa] : casos) {
+    try {
+      livro::TLivroPostgres livro(conexao, 500);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      const std::string texto = erro.what();
+      EXPECT_NE(texto.find(causa->Texto()), std::string::npos) << texto;
+    }
+  }
+  qunsetenv("PGSERVICEFILE");
+}
+
 // No server where the setting points: the message names the server.
 TEST(LivroServidor, ServidorForaDoArDaMensagemComOServidor) {
   QTemporaryDir vazia;
@@ -807,6 +924,17 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
       {"55P03", "canceling statement due to lock timeout", true,
        i18n::Formatar(msg::slivroservidorocupado.Texto(), {s.toStdString()})},
       {"53100", "could not extend file", true, i18n::Formatar(msg::slivrocheio.Texto(), {s.toStdString()})},
+      // libpq's own refusals, with no SQLSTATE.
+      {"", "invalid sslmode value: \"requer\"", false, causa(msg::scausasslmode)},
+      {"", "definition of service \"recibos\" not found", false, causa(msg::scausaservico)},
+      {"", "root certificate file \"/home/ana/.postgresql/root.crt\" does not exist\nEither provide the file or "
+           "change sslmode to disable server certificate verification.", false, causa(msg::scausacertificado)},
+      {"", "SSL error: certificate verify failed", false, causa(msg::scausacertificado)},
+      {"", "server certificate for \"servidor\" does not match host name \"outro\"", false,
+       causa(msg::scausacertificado)},
+      // A booking's number already there: the counter was set back.
+      {"23505", "duplicate key value violates unique constraint \"recibos_pkey\"", true,
+       causa(msg::scausanumerorepetido)},
       {"XX000", "internal error", true,
        i18n::Formatar(msg::slivroservidor.Texto(),
                       {s.toStdString(), i18n::Formatar(msg::scausaservidorerro.Texto(), {"XX000"})})},

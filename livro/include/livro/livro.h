@@ -311,8 +311,9 @@ class TLivroPostgres final : public TLivroSql {
 [[nodiscard]] QStringList PalavrasDeBusca(const QString& texto, bool todas = false);
 
 // The user's message for an SQLite result code (primary or extended) met
-// while reading (`escrita` false) or writing the book at `caminho`.
-[[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho);
+// while reading (`escrita` false) or writing the book at `caminho`, with
+// the system's error number behind it when SQLite knows one (0: none).
+[[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho, int erroSistema = 0);
 // The user's message for a PostgreSQL error (its SQLSTATE, "" when the
 // connection itself failed, and the driver's text, read only to tell the
 // causes apart) on the server `servidor`.
