@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "brtext/extenso.h"
+#include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
 #include "livro/livro.h"
@@ -31,6 +33,13 @@ std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
 }
 
 }  // namespace
+
+bool ValorTemExtenso(std::int64_t centavos) { return centavos <= brtext::kLimiteExtensoDezMilesimos / 100; }
+
+std::string MensagemValorSemExtenso() {
+  return i18n::Formatar(i18n::mensagens::svalorsemextenso.Texto(),
+                        {brtext::FormatarCentavos(brtext::kLimiteExtensoDezMilesimos / 100)});
+}
 
 void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir) {
   // The receipt went out (or failed) all the same: the user hears that the
@@ -161,6 +170,9 @@ void TEmissao::LembrarDuasVias(bool duasVias) {
 std::variant<std::int64_t, TResultado> TEmissao::Registrar(
     const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
     const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  // Its words would be "VALOR MUITO EXTENSO": refused before any number,
+  // booked or not.
+  if (!ValorTemExtenso(recibo.valorCentavos)) return TResultado::Recusado(MensagemValorSemExtenso());
   // As the user answered; a correction is never issued unbooked.
   if (semLivro == TSemLivro::Emitir && recibo.substitui == 0) return std::int64_t{0};
   try {

@@ -113,6 +113,35 @@ TEST_F(Emissao, CorrecaoQueOLivroNaoAceitaERecusada) {
   }
 }
 
+// An amount whose words cannot be written is refused before a number is
+// taken, on paper and to a printer, booked or not, naming the largest
+// amount; the largest itself goes out.
+TEST_F(Emissao, ValorSemExtensoRecusadoAntesDoNumero) {
+  const std::string mensagem = nucleo::MensagemValorSemExtenso();
+  EXPECT_NE(mensagem.find("999.999.999.999,99"), std::string::npos) << mensagem;
+  for (const std::int64_t centavos : {std::int64_t{100'000'000'000'000}, std::int64_t{92'233'720'368'547'758}}) {
+    recibo::TRecibo r = Exemplo();
+    r.valorCentavos = centavos;
+    for (const TSemLivro semLivro : {TSemLivro::Perguntar, TSemLivro::Emitir}) {
+      const TResultado pdf = emissao_.EmitirPdf(r, Pdf("Recibo - ANA SOUZA.pdf"), semLivro);
+      EXPECT_EQ(pdf.tipo, TResultado::Tipo::Recusado) << centavos;
+      EXPECT_EQ(pdf.texto, mensagem);
+      QPdfWriter escritor(pasta_.filePath("impressora.pdf"));
+      const TResultado impresso = emissao_.EmitirNaImpressora(
+          r, {escritor, QStringLiteral("PDF"), QStringLiteral("PDF"), QString(), false}, semLivro);
+      EXPECT_EQ(impresso.tipo, TResultado::Tipo::Recusado) << centavos;
+      EXPECT_EQ(impresso.texto, mensagem);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));  // no number taken: not even a book made
+  EXPECT_EQ(QDir(pasta_.path()).entryList({QStringLiteral("Recibo*")}, QDir::Files), QStringList{});
+  recibo::TRecibo maior = Exemplo();
+  maior.valorCentavos = 99'999'999'999'999;
+  const TResultado r = emissao_.EmitirPdf(maior, Pdf("Recibo - ANA SOUZA.pdf"), TSemLivro::Perguntar);
+  ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+  EXPECT_EQ(r.numero, 1);
+}
+
 // On the chosen printer: booked, drawn on its device, the file it printed
 // to checked, the book recording where it went, and the user's "Duas vias"
 // of the dialog kept in the settings.
