@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -234,6 +235,11 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
 }
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
+  // A name the disk cannot hold is said before a number is taken for it.
+  if (!NomeCabeNoDisco(pdf.caminho, pdf.sugerido)) {
+    return TResultado::Recusado(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(pdf.caminho)}) + "\n" +
+                                i18n::MensagemErroSistema(ENAMETOOLONG));
+  }
   QString caminho = pdf.caminho;
   recibo.saida = Utf8(pdf.caminho);
   const auto registrado =

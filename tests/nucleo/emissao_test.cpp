@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <string>
 
 #include "auxiliar.h"
@@ -140,6 +141,30 @@ TEST_F(Emissao, ValorSemExtensoRecusadoAntesDoNumero) {
   const TResultado r = emissao_.EmitirPdf(maior, Pdf("Recibo - ANA SOUZA.pdf"), TSemLivro::Perguntar);
   ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
   EXPECT_EQ(r.numero, 1);
+}
+
+// A payer's name longer than a file name holds: the suggested name is cut
+// before any number is taken, and the receipt goes out under it; a name
+// of the user's own the disk cannot hold is refused, with no number taken.
+TEST_F(Emissao, NomeDePdfLongoDemaisNaoTomaNumero) {
+  recibo::TRecibo r = Exemplo();
+  r.pagador = QString::fromUtf8("語").repeated(300).toStdString();
+  const QString sugerido = nucleo::NomeSugeridoPdf(QString::fromStdString(r.pagador));
+  const nucleo::TPdfEscolhido longo{pasta_.filePath(QString(256, QLatin1Char('x')) + QStringLiteral(".pdf")), sugerido,
+                                    impressao::PaginaA4()};
+  const TResultado recusado = emissao_.EmitirPdf(r, longo, TSemLivro::Perguntar);
+  ASSERT_EQ(recusado.tipo, TResultado::Tipo::Recusado);
+  EXPECT_NE(recusado.texto.find(i18n::MensagemErroSistema(ENAMETOOLONG)), std::string::npos) << recusado.texto;
+  EXPECT_EQ(recusado.texto.find("36"), std::string::npos) << recusado.texto;
+  EXPECT_FALSE(QFile::exists(Livro()));
+
+  const TResultado feito =
+      emissao_.EmitirPdf(r, {pasta_.filePath(sugerido), sugerido, impressao::PaginaA4()}, TSemLivro::Perguntar);
+  ASSERT_EQ(feito.tipo, TResultado::Tipo::Feito) << feito.texto;
+  EXPECT_EQ(feito.numero, 1);
+  const QString arquivo = QString::fromStdString(livro::TLivroRecibos(Livro()).Ler(1)->saida);
+  EXPECT_TRUE(arquivo.contains(QStringLiteral("Recibo 000001 - "))) << arquivo.toStdString();
+  EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
 }
 
 // On the chosen printer: booked, drawn on its device, the file it printed
