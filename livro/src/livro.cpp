@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -217,6 +219,17 @@ class MotorSqlite final : public interno::TMotor {
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
+
+  void DevolverDisco() noexcept override {
+    // TRUNCATE: the WAL back to nothing, not only reset for reuse. A reader
+    // of another copy still inside it keeps it; that copy's close does it.
+    try {
+      ConexaoSqlite bd(caminho_, std::min(esperaMs_, TLivroRecibos::kEsperaLeituraMs));
+      QSqlQuery(bd.Bd()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+      // Nothing lost: the log is checkpointed when the last connection closes.
+    }
+  }
 
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
@@ -525,11 +538,14 @@ void TLivroRecibos::Abrir() {
 namespace {
 
 // A name of its own beside `destino` for the copy, made by us alone
-// (exclusive), mode 0600. Throws the system's reason through `falha`.
+// (exclusive), mode 0600: "destino.PID-START-N.tmp", which tells whose it
+// is after a kill (RestosDeCopias). Throws the system's reason through `falha`.
 template <typename Falha>
 QString NomeTemporario(const QString& destino, Falha&& falha) {
+  const std::uint64_t id = plataforma::IdProcesso();
+  const std::uint64_t inicio = plataforma::InicioProcesso(id).value_or(0);
   for (int tentativa = 0;; ++tentativa) {
-    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(destino).arg(plataforma::IdProcesso()).arg(tentativa);
+    const QString nome = QStringLiteral("%1.%2-%3-%4.tmp").arg(destino).arg(id).arg(inicio).arg(tentativa);
     plataforma::TArquivo arquivo =
         plataforma::Abrir(Nativo(nome), {plataforma::Acesso::Escrita, true, true, true, false, 0600});
     if (arquivo.Aberto()) return nome;
@@ -542,6 +558,30 @@ void Descartar(const QString& temporario) {
   for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
     if (!plataforma::Remover(Nativo(temporario + QLatin1String(resto)))) {
       // Nothing there, or nothing more to do about it.
+    }
+  }
+}
+
+// What backups to `destino` that were killed on their way left beside it
+// (their copy and SQLite's journal of it, both as large as the book):
+// removed, once the process that made them has ended. Also the names of
+// before the start time was in them ("destino.PID-N.tmp"), by the id alone.
+void RemoverRestosDeCopias(const QString& destino) {
+  const QFileInfo info(destino);
+  const QString base = info.fileName() + QLatin1Char('.');
+  static const QRegularExpression resto(QStringLiteral("^(\\d+)-(?:(\\d+)-)?\\d+\\.tmp(?:-journal|-wal|-shm)?$"));
+  const QDir pasta = info.absoluteDir();
+  for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!nome.startsWith(base)) continue;
+    const QRegularExpressionMatch m = resto.match(QStringView(nome).mid(base.size()));
+    if (!m.hasMatch()) continue;
+    const std::uint64_t id = m.captured(1).toULongLong();
+    const std::optional<std::uint64_t> inicio = plataforma::InicioProcesso(id);
+    // A start of 0 was not known when the name was made: then the id alone.
+    const bool vivo = inicio && (m.captured(2).isEmpty() || m.captured(2).toULongLong() == 0 ||
+                                 m.captured(2).toULongLong() == *inicio);
+    if (!vivo && !plataforma::Remover(Nativo(pasta.filePath(nome)))) {
+      // Left for the next copy: this one goes on all the same.
     }
   }
 }
@@ -590,6 +630,7 @@ void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
   }
   if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
   if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
+  RemoverRestosDeCopias(info.absoluteFilePath());
   const QString temporario = NomeTemporario(info.absoluteFilePath(), falha);
   try {
     ConexaoSqlite bd(caminho_, EsperaLeitura(), true);

@@ -484,6 +484,12 @@ std::vector<LinhaHistorico> TLivroSql::PaginaHistorico(const FiltroHistorico& fi
 std::int64_t TLivroSql::ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro,
                                     const std::function<bool(std::int64_t)>& continuar) const {
   TMotor& m = *motor_;
+  // However the export ends: the log other copies' bookings grew while it
+  // read goes back to the disk.
+  struct Devolver {
+    TMotor& motor;
+    ~Devolver() { motor.DevolverDisco(); }
+  } devolver{m};
   interno::GravarCsv(saida, interno::InicioCsv());
   // The items as one text; a book without items skips the look-up per row.
   const bool comItens = m.Em(Uso::Leitura, [](TConexao& bd) {

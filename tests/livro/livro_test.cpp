@@ -669,6 +669,31 @@ TEST_F(Livro, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
   EXPECT_EQ(saida.trimmed(), "2");
 }
 
+// While another copy holds the book open, closing the export's connection
+// does not end the WAL: the export itself gives the disk back.
+TEST_F(Livro, ExportacaoDevolveOWalAoDisco) {
+  TLivroRecibos livro(Caminho());
+  Conexao outra(Caminho());  // another copy's connection, idle
+  ASSERT_TRUE(outra.Valor("SELECT count(*) FROM recibos").isValid());
+  Recibo r = Exemplo("ANA");
+  r.referente = std::string(3000, 'R');
+  for (int i = 0; i < 300; ++i) livro.Registrar(r);
+  const QString wal = Caminho() + QStringLiteral("-wal");
+  ASSERT_GT(QFileInfo(wal).size(), 1 << 20);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro.ExportarCsv(buffer), 300);
+  EXPECT_EQ(QFileInfo(wal).size(), 0);
+  EXPECT_EQ(livro.Quantidade(), 300);
+  // Also when the export is stopped.
+  for (int i = 0; i < 300; ++i) livro.Registrar(r);
+  ASSERT_GT(QFileInfo(wal).size(), 1 << 20);
+  QBuffer parado;
+  parado.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro.ExportarCsv(parado, {}, [](std::int64_t) { return false; }), 600);
+  EXPECT_EQ(QFileInfo(wal).size(), 0);
+}
+
 // Every message whole, for what SQLite says while reading and writing.
 TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
   const QString c = QStringLiteral("/home/ana/recibos.db");
