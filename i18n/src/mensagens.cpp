@@ -97,6 +97,8 @@ const RecursoTexto scausacertificado{"mensagens.scausacertificado",
     "the server's certificate could not be verified (see sslrootcert, and the server's name in its certificate)"};
 const RecursoTexto scausanumerorepetido{"mensagens.scausanumerorepetido",
     "the number is in the book already: the book's counter was set back below its highest number; nothing was booked"};
+const RecursoTexto slivrotextolongo{"mensagens.slivrotextolongo",
+    "The receipt's text \"%s...\" is longer than the book takes (%s characters); nothing was booked"};
 const RecursoTexto slivrosenha{"mensagens.slivrosenha",
     "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
 const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",

@@ -8,11 +8,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
 
 #include "brtext/formato.h"
+#include "brtext/texto.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "interno.h"
@@ -29,8 +32,30 @@ namespace msg = i18n::mensagens;
 // The library's own shared pieces, by their short names.
 using namespace interno;
 
+// The payer and what it refers to no longer than the history shows them
+// (one character more tells that a text was cut): a row of megabytes from
+// elsewhere does not hold the list up.
 constexpr const char* kColunasPagina =
-    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao, r.substitui, r.substituido_por";
+    "r.numero, r.data, substr(r.pagador, 1, 1001), r.valor_centavos, substr(r.referente, 1, 1001), r.situacao,"
+    " r.substitui, r.substituido_por";
+static_assert(kMaximoTexto == 1000, "kColunasPagina cuts at kMaximoTexto + 1");
+
+// A text of the history as shown: cut to kMaximoTexto, "…" where it was.
+std::string TextoDaLista(const QVariant& valor) {
+  QString texto = valor.toString();
+  if (texto.size() <= kMaximoTexto) return Utf8(texto);
+  texto.truncate(kMaximoTexto);
+  if (texto.back().isHighSurrogate()) texto.chop(1);
+  return Utf8(texto + QChar(0x2026));
+}
+
+// The message for a text longer than `maximo` characters, naming its
+// beginning; nothing for one that fits.
+std::optional<std::string> Longo(std::string_view texto, int maximo) {
+  if (static_cast<int>(texto.size()) <= maximo || brtext::Tamanho(texto) <= maximo) return std::nullopt;
+  QString inicio = DeUtf8(std::string(texto.substr(0, 120))).left(30);
+  return Formatar(msg::slivrotextolongo.Texto(), {Utf8(inicio), std::to_string(maximo)});
+}
 
 // Runs `consulta`'s statement with `valores` bound in their order.
 void Ligar(QSqlQuery& consulta, const QVariantList& valores) {
@@ -324,7 +349,20 @@ void TLivroSql::Migrar() {
   }
 }
 
+std::optional<std::string> TextoLongoDemais(const Recibo& r) {
+  for (const std::string* texto : {&r.local, &r.data, &r.pagador, &r.enderecoPagador, &r.valorExtenso, &r.referente,
+                                   &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.formaPagamento,
+                                   &r.referenciaPagamento}) {
+    if (auto longo = Longo(*texto, kMaximoTexto)) return longo;
+  }
+  for (const recibo::TItem& item : r.itens) {
+    if (auto longo = Longo(item.descricao, kMaximoTexto)) return longo;
+  }
+  return Longo(r.saida, kMaximoSaida);
+}
+
 std::int64_t TLivroSql::Registrar(const Recibo& r, const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  if (auto longo = TextoLongoDemais(r)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   return m.Em(Uso::Registro, [&](TConexao& bd) {
     // The write lock first: the number is taken and stored in one step.
@@ -360,6 +398,7 @@ void TLivroSql::Concluir(std::int64_t numero, Situacao situacao) {
 }
 
 std::int64_t TLivroSql::RegistrarReimpressao(std::int64_t numero, const std::string& saida) {
+  if (auto longo = Longo(saida, kMaximoSaida)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   return m.Em(Uso::Escrita, [&](TConexao& bd) {
     return bd.Transacao([&] {
@@ -393,6 +432,7 @@ void TLivroSql::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
 void TLivroSql::Cancelar(std::int64_t numero, const std::string& motivo) {
   const std::string limpo = Utf8(DeUtf8(motivo).simplified());
   if (limpo.empty()) throw ErroLivro(std::string(msg::smotivocancelamento.Texto()));
+  if (auto longo = Longo(limpo, kMaximoTexto)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   m.Em(Uso::Escrita, [&](TConexao& bd) {
     bd.Transacao([&] {
@@ -470,8 +510,8 @@ std::vector<LinhaHistorico> TLivroSql::PaginaHistorico(const FiltroHistorico& fi
     std::vector<LinhaHistorico> linhas;
     linhas.reserve(static_cast<std::size_t>(limite));
     auto ler = [&linhas](const QSqlQuery& c) {
-      linhas.push_back({c.value(0).toLongLong(), Utf8(c.value(1).toString()), Utf8(c.value(2).toString()),
-                        c.value(3).toLongLong(), Utf8(c.value(4).toString()),
+      linhas.push_back({c.value(0).toLongLong(), Utf8(c.value(1).toString()), TextoDaLista(c.value(2)),
+                        c.value(3).toLongLong(), TextoDaLista(c.value(4)),
                         SituacaoDoNome(Utf8(c.value(5).toString())), c.value(6).toLongLong(),
                         c.value(7).toLongLong()});
     };

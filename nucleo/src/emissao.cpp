@@ -174,6 +174,9 @@ std::variant<std::int64_t, TResultado> TEmissao::Registrar(
   // Its words would be "VALOR MUITO EXTENSO": refused before any number,
   // booked or not.
   if (!ValorTemExtenso(recibo.valorCentavos)) return TResultado::Recusado(MensagemValorSemExtenso());
+  // A text longer than the book keeps (a settings file written by hand can
+  // fill a field past its limit) is refused as the book would refuse it.
+  if (auto longo = livro::TextoLongoDemais(recibo)) return TResultado::Recusado(*longo);
   // As the user answered; a correction is never issued unbooked.
   if (semLivro == TSemLivro::Emitir && recibo.substitui == 0) return std::int64_t{0};
   try {

@@ -675,8 +675,10 @@ TEST_F(Livro, ExportacaoDevolveOWalAoDisco) {
   TLivroRecibos livro(Caminho());
   Conexao outra(Caminho());  // another copy's connection, idle
   ASSERT_TRUE(outra.Valor("SELECT count(*) FROM recibos").isValid());
-  Recibo r = Exemplo("ANA");
-  r.referente = std::string(3000, 'R');
+  Recibo r = Exemplo(std::string(900, 'A'));
+  for (std::string* texto : {&r.enderecoPagador, &r.referente, &r.emitente, &r.enderecoEmitente}) {
+    *texto = std::string(900, 'R');
+  }
   for (int i = 0; i < 300; ++i) livro.Registrar(r);
   const QString wal = Caminho() + QStringLiteral("-wal");
   ASSERT_GT(QFileInfo(wal).size(), 1 << 20);

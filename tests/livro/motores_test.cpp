@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 #include <QVariant>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -564,6 +565,66 @@ TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
           << "column " << i << ": " << campo.toStdString();
     }
   }
+}
+
+// Every text the book keeps is bounded: a longer one is refused before a
+// number is taken, with its beginning in the message; one already in a
+// book from elsewhere is shown cut in the history, not read whole.
+TEST_P(Motores, TextoLongoDemaisRecusadoAntesDoNumeroECortadoNaLista) {
+  auto livro = Abrir();
+  const std::string mil = QString(livro::kMaximoTexto, QChar(0xC1)).toStdString();  // "Á": two bytes each
+  const std::string longo = std::string(livro::kMaximoTexto + 1, 'L');
+  const std::string esperado = i18n::Formatar(msg::slivrotextolongo.Texto(), {std::string(30, 'L'), "1000"});
+  std::vector<std::function<void(Recibo&)>> alongar = {
+      [&](Recibo& r) { r.pagador = longo; },
+      [&](Recibo& r) { r.referente = longo; },
+      [&](Recibo& r) { r.enderecoEmitente = longo; },
+      [&](Recibo& r) { r.referenciaPagamento = longo; },
+      [&](Recibo& r) { r.itens = {{"ALUGUEL", 100}, {longo, 100}}; },
+  };
+  for (std::size_t i = 0; i < alongar.size(); ++i) {
+    Recibo r = Exemplo("ANA", 200);
+    alongar[i](r);
+    ASSERT_TRUE(livro::TextoLongoDemais(r).has_value()) << i;
+    EXPECT_EQ(*livro::TextoLongoDemais(r), esperado) << i;
+    try {
+      livro->Registrar(r);
+      ADD_FAILURE() << "booked text " << i;
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), esperado) << i;
+    }
+  }
+  Recibo saida = Exemplo("ANA");
+  saida.saida = std::string(livro::kMaximoSaida + 1, '/');
+  EXPECT_THROW(livro->Registrar(saida), livro::ErroLivro);
+  EXPECT_EQ(livro->ProximoNumero(), 1);  // no number taken
+  // At the bound, in characters however many bytes: booked.
+  Recibo noLimite = Exemplo(mil);
+  noLimite.referente = mil;
+  ASSERT_FALSE(livro::TextoLongoDemais(noLimite).has_value());
+  ASSERT_EQ(livro->Registrar(noLimite), 1);
+  EXPECT_THROW(livro->Cancelar(1, longo), livro::ErroLivro);
+  EXPECT_THROW(livro->RegistrarReimpressao(1, saida.saida), livro::ErroLivro);
+  ASSERT_EQ(livro->Registrar(Exemplo("BIA")), 2);
+
+  // Five megabytes planted in a row (the payer's index on the server takes
+  // no more than two thousand): the list shows their beginning.
+  {
+    Cru cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET pagador = repeat('P', 2000),"
+                                         " referente = repeat('R', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET pagador = replace(hex(zeroblob(1000)), '0', 'P'),"
+                                         " referente = replace(hex(zeroblob(2500000)), '0', 'R') WHERE numero = 2"));
+  }
+  const std::vector<livro::LinhaHistorico> pagina = livro->PaginaHistorico({}, nullptr, 10);
+  ASSERT_EQ(pagina.size(), 2u);
+  const QString cortado = QString(livro::kMaximoTexto, QLatin1Char('P')) + QChar(0x2026);
+  EXPECT_EQ(QString::fromStdString(pagina[0].pagador), cortado);
+  EXPECT_EQ(QString::fromStdString(pagina[0].referente), QString(livro::kMaximoTexto, QLatin1Char('R')) + QChar(0x2026));
+  // Exactly at the bound: whole, no mark.
+  EXPECT_EQ(pagina[1].pagador, mil);
+  EXPECT_EQ(pagina[1].referente, mil);
 }
 
 // The footer's count and total are those of the rows the list holds, for

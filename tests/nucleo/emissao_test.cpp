@@ -143,6 +143,21 @@ TEST_F(Emissao, ValorSemExtensoRecusadoAntesDoNumero) {
   EXPECT_EQ(r.numero, 1);
 }
 
+// A field filled past what the book keeps (a place of a thousand
+// characters from a settings file written by hand) is refused before a
+// number is taken, booked or not.
+TEST_F(Emissao, TextoLongoDemaisRecusadoAntesDoNumero) {
+  recibo::TRecibo r = Exemplo();
+  r.local = std::string(livro::kMaximoTexto + 1, 'S');
+  for (const TSemLivro semLivro : {TSemLivro::Perguntar, TSemLivro::Emitir}) {
+    const TResultado pdf = emissao_.EmitirPdf(r, Pdf("Recibo - ANA SOUZA.pdf"), semLivro);
+    ASSERT_EQ(pdf.tipo, TResultado::Tipo::Recusado);
+    EXPECT_EQ(pdf.texto, *livro::TextoLongoDemais(r));
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));
+  EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files), QStringList{});
+}
+
 // A payer's name longer than a file name holds: the suggested name is cut
 // before any number is taken, and the receipt goes out under it; a name
 // of the user's own the disk cannot hold is refused, with no number taken.

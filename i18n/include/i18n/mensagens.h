@@ -83,6 +83,7 @@ extern const RecursoTexto scausasslmode;  // "the setting Livro= has an invalid 
 extern const RecursoTexto scausaservico;  // "the service named in the setting Livro= i..."
 extern const RecursoTexto scausacertificado;  // "the server's certificate could not be ver..."
 extern const RecursoTexto scausanumerorepetido;  // "the number is in the book already: the bo..."
+extern const RecursoTexto slivrotextolongo;  // "The receipt's text \"%s...\" is longer ..."
 extern const RecursoTexto slivrosenha;  // "The setting Livro= holds a password; keep ..."
 extern const RecursoTexto slivroconexaoinvalida;  // "The setting Livro= \"%s\" is not a PostgreSQ..."
 extern const RecursoTexto slivroservidorocupado;  // "The receipt book on the server \"%s\" is hel..."

@@ -104,6 +104,18 @@ struct TotaisHistorico {
 // from the others in totals and statements.
 inline constexpr std::string_view kNomeSituacaoCancelado = "cancelado";
 
+// The longest text the book keeps in any of a receipt's fields (names,
+// addresses, what it refers to, its words, a reason, an item), in
+// characters: the window's limits many times over, room for the texts of
+// older books and of a settings file written by hand; and the longest
+// output (a file's path, a printer's name). A longer text is refused before
+// a number is taken; a longer one already in a book (from elsewhere) is
+// shown in the history cut to kMaximoTexto, ending in "…".
+inline constexpr int kMaximoTexto = 1000;
+inline constexpr int kMaximoSaida = 4096;
+// Why the book would refuse `recibo` for a text too long, or nothing.
+[[nodiscard]] std::optional<std::string> TextoLongoDemais(const Recibo& recibo);
+
 // The columns the history shows, in this order.
 enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao, kColunasHistorico };
 // Their titles ("Número", "Recebido de", ...).
