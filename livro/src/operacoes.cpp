@@ -204,25 +204,58 @@ std::int64_t InserirRecibo(const TMotor& motor, TConexao& bd, const Recibo& r, s
   return reservado ? *reservado : consulta.lastInsertId().toLongLong();
 }
 
-// The rows of `tabela` left Emitindo by a program that has ended, settled
-// as `saidaCompleta` finds their output; returns how many.
-int AcertarInterrompidos(const TMotor& motor, TConexao& bd, const QString& tabela, const QString& chave,
-                         const std::function<bool(const std::string& saida)>& saidaCompleta) {
-  std::vector<std::pair<qlonglong, Situacao>> decididos;
+// A table of rows that go out (receipts, reprints): its name, its key and
+// the column of when a row was booked.
+struct TabelaSaidas {
+  QString tabela, chave, em;
+};
+
+// When the next receipt or reprint to `saida` after the row `chave` of `t`,
+// booked at `em`, was booked; "" for none. Of its own table the rows after
+// it in order, also in the same second; of the other, those of that second
+// too, since the times tell them apart no finer.
+QString ProximaNaSaida(TConexao& bd, const TabelaSaidas& t, qlonglong chave, const QString& saida,
+                       const QString& em) {
+  const bool recibo = t.tabela == QLatin1String("recibos");
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT min(em) FROM (SELECT emitido_em AS em FROM recibos WHERE saida = ? AND %1"
+                     " UNION ALL SELECT em FROM reimpressoes WHERE saida = ? AND %2) x")
+          .arg(recibo ? QStringLiteral("numero > ?") : QStringLiteral("emitido_em >= ?"),
+               recibo ? QStringLiteral("em >= ?") : QStringLiteral("id > ?")),
+      false);
+  const QVariant aposChave = chave, aposHora = em;
+  Ligar(consulta, {saida, recibo ? aposChave : aposHora, saida, recibo ? aposHora : aposChave});
+  bd.Rodar(consulta, false);
+  return consulta.next() ? consulta.value(0).toString() : QString();
+}
+
+// The rows of `t` left Emitindo by a program that has ended, settled as
+// `saidaCompleta` finds their output, oldest first; returns how many.
+int AcertarInterrompidos(const TMotor& motor, TConexao& bd, const TabelaSaidas& t,
+                         const std::function<bool(const Interrompido&)>& saidaCompleta) {
+  std::vector<std::pair<qlonglong, Interrompido>> terminados;
   {
-    QSqlQuery consulta = bd.Preparar(
-        QStringLiteral("SELECT %1, saida, processo FROM %2 WHERE situacao = 'emitindo'").arg(chave, tabela) +
-            motor.Travar(),
-        false);
+    QSqlQuery consulta =
+        bd.Preparar(QStringLiteral("SELECT %1, saida, processo, %3 FROM %2 WHERE situacao = 'emitindo' ORDER BY %1")
+                            .arg(t.chave, t.tabela, t.em) +
+                        motor.Travar(),
+                    false);
     bd.Rodar(consulta, false);
     while (consulta.next()) {
       if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
-      const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
-      decididos.emplace_back(consulta.value(0).toLongLong(), completa ? Situacao::Emitido : Situacao::Interrompido);
+      terminados.push_back({consulta.value(0).toLongLong(),
+                            {Utf8(consulta.value(1).toString()), Utf8(consulta.value(3).toString()), {}}});
     }
   }
+  std::vector<std::pair<qlonglong, Situacao>> decididos;
+  for (auto& [chaveLinha, i] : terminados) {
+    i.proximo = Utf8(ProximaNaSaida(bd, t, chaveLinha, DeUtf8(i.saida), DeUtf8(i.em)));
+    const bool completa = saidaCompleta && saidaCompleta(i);
+    decididos.emplace_back(chaveLinha, completa ? Situacao::Emitido : Situacao::Interrompido);
+  }
   for (const auto& [chaveLinha, situacao] : decididos) {
-    QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE %1 SET situacao = ? WHERE %2 = ?").arg(tabela, chave), true);
+    QSqlQuery alterar =
+        bd.Preparar(QStringLiteral("UPDATE %1 SET situacao = ? WHERE %2 = ?").arg(t.tabela, t.chave), true);
     Ligar(alterar, {QString::fromLatin1(NomeSituacao(situacao)), chaveLinha});
     bd.Rodar(alterar, true);
   }
@@ -563,14 +596,17 @@ std::int64_t TLivroSql::ExportarCsv(QIODevice& saida, const FiltroHistorico& fil
   return linhas;
 }
 
-int TLivroSql::RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
+int TLivroSql::RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) {
   TMotor& m = *motor_;
   return m.Em(Uso::Escrita, [&](TConexao& bd) {
     return bd.Transacao([&] {
       // Receipts and reprints alike; the table and key are our own names.
-      const int recibos =
-          AcertarInterrompidos(m, bd, QStringLiteral("recibos"), QStringLiteral("numero"), saidaCompleta);
-      return recibos + AcertarInterrompidos(m, bd, QStringLiteral("reimpressoes"), QStringLiteral("id"), saidaCompleta);
+      const int recibos = AcertarInterrompidos(m, bd, {QStringLiteral("recibos"), QStringLiteral("numero"),
+                                                        QStringLiteral("emitido_em")},
+                                               saidaCompleta);
+      return recibos + AcertarInterrompidos(m, bd, {QStringLiteral("reimpressoes"), QStringLiteral("id"),
+                                                    QStringLiteral("em")},
+                                            saidaCompleta);
     });
   });
 }

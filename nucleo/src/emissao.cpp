@@ -4,17 +4,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <new>
+#include <set>
 #include <utility>
 
 #include "brtext/extenso.h"
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
+#include "impressao/trabalhos.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/saida.h"
+#include "recibo_nome.h"
 
 namespace nucleo {
 
@@ -32,6 +38,36 @@ std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
   return i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(arquivo)}) + "\n" +
          std::string(i18n::mensagens::sarquivoincompleto.Texto());
 }
+
+// What the print server kept of the jobs sent to each queue, asked once a
+// queue; a job answers for one receipt or reprint only.
+class TTrabalhosDasFilas {
+ public:
+  // Whether a print booked at `i.em` to the queue `i.saida` left a job
+  // there (printed, or still waiting) before the next booking to it: the
+  // first of this user's jobs under the program's title created since.
+  // The booking's clock and the print server's are taken to agree.
+  bool Chegou(const livro::Interrompido& i) {
+    auto [fila, nova] = filas_.try_emplace(i.saida);
+    if (nova) fila->second = impressao::TrabalhosNaFila(i.saida, RECIBO_NOME);
+    const std::optional<std::int64_t> desde = SegundosUtc(i.em);
+    if (!desde) return false;
+    const std::int64_t ate = SegundosUtc(i.proximo).value_or(INT64_MAX);
+    for (const impressao::TTrabalho& t : fila->second) {
+      if (t.criadoEm < *desde || t.criadoEm >= ate || !usados_.insert(t.id).second) continue;
+      return t.estado != impressao::EstadoTrabalho::Falhou;
+    }
+    return false;
+  }
+
+ private:
+  static std::optional<std::int64_t> SegundosUtc(const std::string& iso) {
+    const QDateTime t = QDateTime::fromString(DeUtf8(iso), Qt::ISODate);
+    return t.isValid() ? std::optional<std::int64_t>(t.toSecsSinceEpoch()) : std::nullopt;
+  }
+  std::map<std::string, std::vector<impressao::TTrabalho>> filas_;
+  std::set<int> usados_;
+};
 
 }  // namespace
 
@@ -120,9 +156,12 @@ void TEmissao::Cancelar(std::int64_t numero, const std::string& motivo) {
 }
 
 void TEmissao::RecuperarInterrompidos() {
-  const auto completa = [](const std::string& saida) {
-    const QString caminho = DeUtf8(saida);
-    return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && PdfCompleto(caminho);
+  // A PDF is whole on disk or not; a print is asked of the print server.
+  TTrabalhosDasFilas trabalhos;
+  const std::function<bool(const livro::Interrompido&)> completa = [&trabalhos](const livro::Interrompido& i) {
+    const QString caminho = DeUtf8(i.saida);
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return PdfCompleto(caminho);
+    return trabalhos.Chegou(i);
   };
   try {
     if (livro::LivroNoServidor(ConexaoLivro())) {

@@ -116,6 +116,17 @@ inline constexpr int kMaximoSaida = 4096;
 // Why the book would refuse `recibo` for a text too long, or nothing.
 [[nodiscard]] std::optional<std::string> TextoLongoDemais(const Recibo& recibo);
 
+// A receipt or a reprint left Emitindo by a program that has ended, as
+// RecuperarInterrompidos asks whether its output went out whole: where it
+// went, when it was booked, and when the next receipt or reprint to the
+// same output was booked (UTC, "2026-12-16T06:02:29Z"; "" for none): a
+// print job of its own was sent between the two.
+struct Interrompido {
+  std::string saida;
+  std::string em;
+  std::string proximo;
+};
+
 // The columns the history shows, in this order.
 enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao, kColunasHistorico };
 // Their titles ("Número", "Recebido de", ...).
@@ -193,8 +204,14 @@ class TLivro {
 
   // Receipts and reprints left Emitindo by a program that has ended (a
   // crash, a kill): Emitido when `saidaCompleta` finds their output
-  // complete, Interrompido otherwise. Returns how many were settled.
-  virtual int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) = 0;
+  // complete, Interrompido otherwise, asked in the order they were booked.
+  // Returns how many were settled.
+  virtual int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) = 0;
+  // The same, asking by the output alone.
+  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
+    return RecuperarInterrompidos(
+        std::function<bool(const Interrompido&)>([&saidaCompleta](const Interrompido& i) { return saidaCompleta(i.saida); }));
+  }
 };
 
 namespace interno {
@@ -229,7 +246,8 @@ class TLivroSql : public TLivro {
                                                             int limite) const final;
   std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
                            const std::function<bool(std::int64_t)>& continuar = {}) const final;
-  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) final;
+  using TLivro::RecuperarInterrompidos;
+  int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) final;
   [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const final;
   [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const final;
 
