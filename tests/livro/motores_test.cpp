@@ -107,6 +107,18 @@ class Cru {
   bool aberta_ = false;
 };
 
+// The whole book exported: the rows written, and each line after the
+// header read back into its fields.
+std::pair<std::int64_t, std::vector<std::vector<QString>>> LinhasDoCsv(const livro::TLivro& livro) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const std::int64_t exportadas = livro.ExportarCsv(buffer);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  std::vector<std::vector<QString>> campos;
+  for (qsizetype i = 1; i < linhas.size(); ++i) campos.push_back(CamposCsv(linhas[i]));
+  return {exportadas, campos};
+}
+
 // Leaves the server's database as a new one: no table of the book.
 void EsvaziarServidor() {
   Cru c(true, UriServidor());
@@ -545,12 +557,11 @@ TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
     cru.Exec(QStringLiteral("UPDATE recibos SET data = '-2+3', emitido_em = '\t=1',"
                             " cancelado_em = '@SOMA(1)' WHERE numero = 2"));
   }
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_EQ(livro->ExportarCsv(buffer), 2);
-  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  ASSERT_EQ(linhas.size(), 3);
-  const std::vector<QString> bia = CamposCsv(linhas[1]), ana = CamposCsv(linhas[2]);
+  const auto [exportadas, linhas] = LinhasDoCsv(*livro);
+  EXPECT_EQ(exportadas, 2);
+  ASSERT_EQ(linhas.size(), 2u);
+  const std::vector<QString>& bia = linhas[0];
+  const std::vector<QString>& ana = linhas[1];
   ASSERT_EQ(ana.size(), 21u);
   ASSERT_EQ(bia.size(), 21u);
   EXPECT_EQ(ana[1], "'=HYPERLINK(\"http://x\";\"clique\")");
