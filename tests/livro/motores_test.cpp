@@ -1073,6 +1073,28 @@ TEST_F(Servidor, ConexaoPerdidaNoMeioDoRegistroNaoFicaRegistrada) {
   EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
 }
 
+// The counter set back under the numbers given (a desk with the rights to
+// do so): the booking says that the number is in the book already, not the
+// server's error code, and books nothing.
+TEST_F(Servidor, ContadorVoltadoDizQueONumeroJaEstaNoLivro) {
+  livro::TLivroPostgres livro(UriServidor());
+  ASSERT_EQ(livro.Registrar(Exemplo("ANA")), 1);
+  ASSERT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+  Cru c(true, UriServidor());
+  ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0 WHERE id = 1")));
+  try {
+    livro.Registrar(Exemplo("CAIO"));
+    ADD_FAILURE() << "booked a number already in the book";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()),
+              i18n::Formatar(msg::slivroservidor.Texto(),
+                             {livro.Servidor().toStdString(), std::string(msg::scausanumerorepetido.Texto())}));
+    EXPECT_EQ(std::string(erro.what()).find("23505"), std::string::npos);
+  }
+  EXPECT_EQ(livro.Quantidade(), 2);
+  EXPECT_EQ(livro.Ler(1)->pagador, "ANA");
+}
+
 // The server restarted between two bookings: the next one works; stopped,
 // it says why; started again, booking goes on with the next number.
 TEST_F(Servidor, ServidorReiniciadoOuParadoEntreDoisRegistros) {
