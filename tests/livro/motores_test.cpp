@@ -956,6 +956,45 @@ TEST(LivroServidor, ConfiguracaoQueOClienteRecusaDizPorque) {
   qunsetenv("PGSERVICEFILE");
 }
 
+// A server whose certificate cannot be verified (signed by no authority
+// the setting trusts, no such authority's file, or made out to another
+// name) says so, not that the server is not running. The server here only
+// answers the request for TLS and shows its certificate.
+TEST(LivroServidor, CertificadoQueNaoSeVerificaDizPorque) {
+  QTemporaryDir dir;
+  auto certificado = [&dir](const QString& nome) {
+    return QProcess::execute(QStringLiteral("openssl"),
+                             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=servidor",
+                              "-keyout", dir.filePath(nome + ".key"), "-out", dir.filePath(nome + ".pem")}) == 0;
+  };
+  if (!certificado(QStringLiteral("servidor")) || !certificado(QStringLiteral("outro"))) {
+    GTEST_SKIP() << "openssl (package openssl) cannot make the test's certificates";
+  }
+  QProcess tls;
+  tls.start(QStringLiteral("python3"), {QStringLiteral(RECIBO_TLS_FALSO), dir.filePath("servidor.pem"),
+                                        dir.filePath("servidor.key")});
+  ASSERT_TRUE(tls.waitForStarted());
+  ASSERT_TRUE(tls.waitForReadyRead(10000)) << tls.readAllStandardError().toStdString();
+  const QString porta = QString::fromLatin1(tls.readLine().trimmed());
+  const QString base = QStringLiteral("postgresql://recibos@127.0.0.1:%1/recibos?sslmode=verify-full&sslrootcert=").arg(porta);
+  const QString conexoes[] = {
+      base + dir.filePath("outro.pem"),        // signed by another
+      base + dir.filePath("nenhum.crt"),       // no authority's file
+      base + dir.filePath("servidor.pem"),     // made out to "servidor", not 127.0.0.1
+  };
+  for (const QString& conexao : conexoes) {
+    try {
+      livro::TLivroPostgres livro(conexao, 2000);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_NE(std::string(erro.what()).find(msg::scausacertificado.Texto()), std::string::npos)
+          << conexao.toStdString() << ": " << erro.what();
+    }
+  }
+  tls.kill();
+  tls.waitForFinished();
+}
+
 // No server where the setting points: the message names the server.
 TEST(LivroServidor, ServidorForaDoArDaMensagemComOServidor) {
   QTemporaryDir vazia;
