@@ -13,8 +13,10 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -165,7 +167,9 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   int lidas = 0;
   int passo = SQLITE_ROW;
   for (; (passo = sqlite3_step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
-  if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+  if (passo != SQLITE_DONE) {
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+  }
   return lidas;
 }
 
@@ -459,7 +463,13 @@ std::optional<std::string> MensagemDoSistema(int primario, int erroSistema, bool
   }
   if (erroSistema == ENOSPC || erroSistema == EDQUOT) return Formatar(msg::slivrocheio.Texto(), {c});
   if (erroSistema == EROFS) return Formatar(msg::slivromontagemleitura.Texto(), {c});
-  if (primario == kCheio || primario == kSomenteLeitura) return std::nullopt;
+  // Otherwise the system's reason where it says more than the code does
+  // ("no such file" of a WAL index that could not be made says less).
+  static constexpr int kRazoes[] = {ENAMETOOLONG, EACCES, EPERM, ELOOP, ENOTDIR, EISDIR, EIO};
+  if (primario == kCheio || primario == kSomenteLeitura ||
+      std::find(std::begin(kRazoes), std::end(kRazoes), erroSistema) == std::end(kRazoes)) {
+    return std::nullopt;
+  }
   return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, i18n::MensagemErroSistema(erroSistema)});
 }
 
@@ -539,7 +549,7 @@ namespace {
 
 // A name of its own beside `destino` for the copy, made by us alone
 // (exclusive), mode 0600: "destino.PID-START-N.tmp", which tells whose it
-// is after a kill (RestosDeCopias). Throws the system's reason through `falha`.
+// is after a kill (RemoverRestosDeCopias). Throws the system's reason through `falha`.
 template <typename Falha>
 QString NomeTemporario(const QString& destino, Falha&& falha) {
   const std::uint64_t id = plataforma::IdProcesso();

@@ -749,6 +749,7 @@ TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
       {8, EROFS, true, montagem},      // SQLITE_READONLY
       {10, ENAMETOOLONG, true, gravar + "Nome de arquivo muito longo"},
       {14, EACCES, false, ler + "Permissão negada"},
+      {14, ENOENT, false, ler + "o arquivo ou a sua pasta não pode ser aberto"},  // says no more than the code
       {5, ENOSPC, true, emUso},        // not an I/O failure: the code says it
       {26, EROFS, false, ler + "o arquivo não é um banco de dados"},
   };
