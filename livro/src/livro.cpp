@@ -267,8 +267,8 @@ QString MotorSqlite::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL");
+      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
+      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -280,7 +280,8 @@ QString MotorSqlite::SqlEmitentes() const {
       " UNION ALL"
       " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, r.cpf_cnpj, r.endereco_emitente FROM nomes JOIN recibos r ON r.numero ="
+      " SELECT substr(nome, 1, 1001), substr(r.cpf_cnpj, 1, 1001), substr(r.endereco_emitente, 1, 1001)"
+      " FROM nomes JOIN recibos r ON r.numero ="
       " (SELECT numero FROM recibos WHERE emitente = nomes.nome ORDER BY numero DESC LIMIT 1)"
       " WHERE nome IS NOT NULL ORDER BY nome");
 }

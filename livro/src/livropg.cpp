@@ -399,8 +399,8 @@ QString MotorPg::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL)"
-      " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL LIMIT ?");
+      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
+      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL LIMIT ?");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -412,7 +412,7 @@ QString MotorPg::SqlEmitentes() const {
       " UNION ALL"
       " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL)"
-      " SELECT n.nome, u.cpf_cnpj, u.endereco_emitente"
+      " SELECT substr(n.nome, 1, 1001), substr(u.cpf_cnpj, 1, 1001), substr(u.endereco_emitente, 1, 1001)"
       " FROM (SELECT nome FROM nomes WHERE nome IS NOT NULL LIMIT ?) n"
       " CROSS JOIN LATERAL (SELECT cpf_cnpj, endereco_emitente FROM recibos WHERE emitente = n.nome"
       " ORDER BY numero DESC LIMIT 1) u ORDER BY n.nome");

@@ -40,7 +40,9 @@ constexpr const char* kColunasPagina =
     " r.substitui, r.substituido_por";
 static_assert(kMaximoTexto == 1000, "kColunasPagina cuts at kMaximoTexto + 1");
 
-// A text of the history as shown: cut to kMaximoTexto, "…" where it was.
+// A text of the history or of the completions as shown (their statements
+// read kMaximoTexto + 1 characters at most): cut to kMaximoTexto, "…"
+// where it was.
 std::string TextoDaLista(const QVariant& valor) {
   QString texto = valor.toString();
   if (texto.size() <= kMaximoTexto) return Utf8(texto);
@@ -524,13 +526,13 @@ std::int64_t TLivroSql::Quantidade() const {
 
 std::vector<Pagador> TLivroSql::Pagadores(const QString& prefixo, int limite) const {
   return Completar<Pagador>(*motor_, motor_->SqlPagadores(), prefixo, limite, [](const QSqlQuery& c) {
-    return Pagador{Utf8(c.value(0).toString()), Utf8(c.value(1).toString())};
+    return Pagador{TextoDaLista(c.value(0)), TextoDaLista(c.value(1))};
   });
 }
 
 std::vector<Emitente> TLivroSql::Emitentes(const QString& prefixo, int limite) const {
   return Completar<Emitente>(*motor_, motor_->SqlEmitentes(), prefixo, limite, [](const QSqlQuery& c) {
-    return Emitente{Utf8(c.value(0).toString()), Utf8(c.value(1).toString()), Utf8(c.value(2).toString())};
+    return Emitente{TextoDaLista(c.value(0)), TextoDaLista(c.value(1)), TextoDaLista(c.value(2))};
   });
 }
 

@@ -636,6 +636,23 @@ TEST_P(Motores, TextoLongoDemaisRecusadoAntesDoNumeroECortadoNaLista) {
   // Exactly at the bound: whole, no mark.
   EXPECT_EQ(pagina[1].pagador, mil);
   EXPECT_EQ(pagina[1].referente, mil);
+  // The completions alike, for the payer's address as for the issuer's.
+  {
+    Cru cru = Raw();
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET endereco_pagador = repeat('E', 5000000),"
+                                         " endereco_emitente = repeat('F', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET endereco_pagador = replace(hex(zeroblob(2500000)), '0', 'E'),"
+                                         " endereco_emitente = replace(hex(zeroblob(2500000)), '0', 'F')"
+                                         " WHERE numero = 2"));
+  }
+  const std::vector<livro::Pagador> pagadores = livro->Pagadores(QStringLiteral("PP"));
+  ASSERT_EQ(pagadores.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].nome), cortado);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].endereco), QString(livro::kMaximoTexto, QLatin1Char('E')) + QChar(0x2026));
+  const std::vector<livro::Emitente> emitentes = livro->Emitentes(QStringLiteral("MARIA"));
+  ASSERT_EQ(emitentes.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(emitentes[0].endereco),
+            QString(livro::kMaximoTexto, QLatin1Char('F')) + QChar(0x2026));
 }
 
 // The footer's count and total are those of the rows the list holds, for
