@@ -1138,15 +1138,10 @@ TEST_F(Servidor, ContadorVoltadoDizQueONumeroJaEstaNoLivro) {
   ASSERT_EQ(livro.Registrar(Exemplo("BIA")), 2);
   Cru c(true, UriServidor());
   ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0 WHERE id = 1")));
-  try {
-    livro.Registrar(Exemplo("CAIO"));
-    ADD_FAILURE() << "booked a number already in the book";
-  } catch (const livro::ErroLivro& erro) {
-    EXPECT_EQ(std::string(erro.what()),
-              i18n::Formatar(msg::slivroservidor.Texto(),
-                             {livro.Servidor().toStdString(), std::string(msg::scausanumerorepetido.Texto())}));
-    EXPECT_EQ(std::string(erro.what()).find("23505"), std::string::npos);
-  }
+  const std::string erro = Erro([&] { (void)livro.Registrar(Exemplo("CAIO")); });
+  EXPECT_EQ(erro, i18n::Formatar(msg::slivroservidor.Texto(),
+                                 {livro.Servidor().toStdString(), std::string(msg::scausanumerorepetido.Texto())}));
+  EXPECT_EQ(erro.find("23505"), std::string::npos);
   EXPECT_EQ(livro.Quantidade(), 2);
   EXPECT_EQ(livro.Ler(1)->pagador, "ANA");
 }
