@@ -8,8 +8,9 @@
 #include <QPrinter>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <exception>
-#include <unistd.h>
+#include <thread>
 
 #include "impressao/pagina.h"
 #include "livro/livro.h"
@@ -45,5 +46,5 @@ int main(int argc, char** argv) {
     std::printf("ERRO: %s\n", erro.what());
     return 2;
   }
-  for (;;) ::pause();
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
