@@ -402,7 +402,7 @@ void TformPrincipal::edtValorChange() {
   // The amount is decided once, in centavos, from the text as typed; the
   // words, the field on leaving it and the receipt all follow from it.
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
@@ -422,7 +422,7 @@ void TformPrincipal::edtValorChange() {
 void TformPrincipal::edtValorExit() {
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
   // An amount too large to count is left as typed, and said so again.
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   edtValor->setText(DeUtf8(brtext::FormatarCentavos(*centavos)));
 }
 
@@ -433,7 +433,7 @@ void TformPrincipal::AplicarSaidaDoValor() {
   }
   // Nothing is issued with an amount that cannot be counted.
   if (!brtext::CentavosDoTexto(Utf8(edtValor->text()))) {
-    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+    throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   }
 }
 

@@ -215,7 +215,8 @@ class TSaida {
 };
 
 // Whether the caller may create files in the folder `pasta`. Root may
-// everywhere but on a read-only file system.
+// everywhere but on a read-only file system. False leaves errno saying why
+// (EROFS: a read-only file system).
 [[nodiscard]] bool PastaGravavel(const std::string& pasta);
 
 // The caller's user number, as InfoArquivo gives it for the caller's files
