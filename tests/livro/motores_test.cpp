@@ -660,6 +660,47 @@ TEST_P(Motores, PagamentoCancelamentoESubstituicaoNoCsv) {
   EXPECT_EQ(fim(4)[2], "E0000000020261216120012345678901");
 }
 
+// The instants of the CSV in the local time of the zone the system names
+// at the export, west and east of UTC, in summer time or not.
+TEST_P(Motores, CsvComOsMomentosNaHoraLocal) {
+  auto livro = Abrir();
+  livro->Registrar(ReciboDoLivro("ANA"));
+  livro->Cancelar(1, "ENGANO");
+  ASSERT_TRUE(Raw().Exec(QStringLiteral("UPDATE recibos SET emitido_em = '2026-01-01T01:00:00Z',"
+                                        " cancelado_em = '2026-07-01T12:00:00Z' WHERE numero = 1")));
+  struct Caso {
+    const char* tz;
+    const char* emitido;
+    const char* cancelado;
+  };
+  const Caso casos[] = {
+      {"BRT3", "31/12/2025 22:00:00", "01/07/2026 09:00:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "01/01/2026 02:00:00", "01/07/2026 14:00:00"},
+      {"UTC0", "01/01/2026 01:00:00", "01/07/2026 12:00:00"},
+  };
+  const QByteArray tzAntes = qgetenv("TZ");
+  const bool tinhaTz = qEnvironmentVariableIsSet("TZ");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tz);
+    qputenv("TZ", c.tz);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_EQ(livro->ExportarCsv(buffer), 1);
+    const QStringList linhas =
+        QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2);
+    const std::vector<QString> campos = CamposCsv(linhas[1]);
+    ASSERT_EQ(campos.size(), 21u);
+    EXPECT_EQ(campos[2], c.emitido);
+    EXPECT_EQ(campos[17], c.cancelado);
+  }
+  if (tinhaTz) {
+    qputenv("TZ", tzAntes);
+  } else {
+    qunsetenv("TZ");
+  }
+}
+
 // The footer's count and total are those of the rows the list holds, for
 // every kind of filter; cancelled receipts apart.
 TEST_P(Motores, TotaisSaoOsDaLista) {

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "pasta.h"
@@ -189,6 +191,60 @@ TEST(ProcessoPosix, IdentidadesDoSistema) {
   EXPECT_EQ(boot.size(), 36u) << boot;  // a UUID, without the line break
   EXPECT_EQ(IdentidadeInicializacao(), boot);
   EXPECT_FALSE(InicioProcesso(1u << 31)) << "beyond any pid";
+}
+
+// The zone TZ names during a test (a POSIX rule, no zone file needed), the
+// machine's again afterwards.
+class FusoHorario : public ::testing::Test {
+ protected:
+  ~FusoHorario() override {
+    if (anterior_) {
+      ::setenv("TZ", anterior_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  // Only the variable: HoraLocal reads the zone again itself.
+  static void Usar(const char* tz) { ::setenv("TZ", tz, 1); }
+
+ private:
+  std::optional<std::string> anterior_ =
+      std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+};
+
+// The local date and time and the offset in zones west and east of UTC, by
+// half hours, and either side of a change to summer time.
+TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
+  struct Caso {
+    const char* tz;
+    std::int64_t utc;
+    THoraLocal esperada;
+  };
+  // 2026-12-16T06:02:29Z, 2026-01-01T01:00:00Z, 2026-12-16T20:00:00Z,
+  // 2026-03-29T00:59:59Z and 01:00:00Z (Europe's change), 2026-07-01T12:00:00Z.
+  const Caso casos[] = {
+      {"BRT3", 1797400949, {2026, 12, 16, 3, 2, 29, -10800}},
+      {"BRT3", 1767229200, {2025, 12, 31, 22, 0, 0, -10800}},     // the year before
+      {"<+0530>-5:30", 1797451200, {2026, 12, 17, 1, 30, 0, 19800}},  // the day after
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1774745999, {2026, 3, 29, 1, 59, 59, 3600}},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1774746000, {2026, 3, 29, 3, 0, 0, 7200}},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1782907200, {2026, 7, 1, 14, 0, 0, 7200}},
+      {"UTC0", 1797400949, {2026, 12, 16, 6, 2, 29, 0}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.utc));
+    Usar(c.tz);
+    const std::optional<THoraLocal> h = HoraLocal(c.utc);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->ano, c.esperada.ano);
+    EXPECT_EQ(h->mes, c.esperada.mes);
+    EXPECT_EQ(h->dia, c.esperada.dia);
+    EXPECT_EQ(h->hora, c.esperada.hora);
+    EXPECT_EQ(h->minuto, c.esperada.minuto);
+    EXPECT_EQ(h->segundo, c.esperada.segundo);
+    EXPECT_EQ(h->deslocamento, c.esperada.deslocamento);
+  }
 }
 
 TEST(ArgumentosPosix, ArgvComoEsta) {
