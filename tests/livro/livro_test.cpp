@@ -1,7 +1,8 @@
 // The book on a SQLite file, in what only the file has: its mode and owner,
 // its journal, what else may stand where it goes (another program's
-// database, a link, an empty or damaged file), a read-only file, its locks
-// held by another copy, and SQLite's result codes as the user reads them.
+// database, a link, an empty or damaged file), a read-only file, the file
+// held in an exclusive lock, and SQLite's result codes as the user reads
+// them.
 // What the book does, the same on either engine, is in motores_test.cpp.
 #include <gtest/gtest.h>
 
@@ -267,30 +268,9 @@ TEST_F(Arquivo, ArquivosEstragadosDaoMensagemInteira) {
   EXPECT_FALSE(QFile::exists(dir_.filePath("nada.db")));
 }
 
-// ---- Its locks: another copy of the program holding the file ----
+// ---- Its locks: another program holding the file for itself ----
 
 using Travas = LivroSqlite;
-
-TEST_F(Travas, LivroPresoPorOutraCopiaDaMensagemENaoGastaNumero) {
-  TLivroRecibos livro(Caminho(), 150);
-  EXPECT_EQ(livro.Registrar(ReciboDoLivro("ANA")), 1);
-  {
-    ConexaoCrua outra(false, Caminho());
-    ASSERT_TRUE(outra.Exec("BEGIN IMMEDIATE"));
-    try {
-      livro.Registrar(ReciboDoLivro("BIA"));
-      FAIL() << "booked while another copy held the book";
-    } catch (const livro::ErroLivro& erro) {
-      EXPECT_EQ(std::string(erro.what()),
-                "O livro de recibos \"" + Caminho().toStdString() +
-                    "\" está em uso por outra cópia do programa; tente de novo em instantes");
-    }
-    // Reading goes on meanwhile.
-    EXPECT_EQ(livro.Quantidade(), 1);
-    ASSERT_TRUE(outra.Exec("ROLLBACK"));
-  }
-  EXPECT_EQ(livro.Registrar(ReciboDoLivro("BIA")), 2);
-}
 
 // Another program holds the book (locking_mode EXCLUSIVE and a write): the
 // payers' completions give up at once instead of waiting.

@@ -19,10 +19,12 @@
 #include <QVariant>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -31,6 +33,8 @@
 #include "suporte/arquivos.h"
 #include "suporte/recibos.h"
 #include "suporte/sql.h"
+// The book's own schema steps build the older versions of a book.
+#include "interno.h"
 
 namespace {
 
@@ -72,15 +76,17 @@ class Motores : public ::testing::TestWithParam<Motor> {
   }
   [[nodiscard]] bool Servidor() const { return GetParam() == Motor::Postgres; }
   // Where the book is, as livro_auxiliar and AbrirLivro take it.
-  [[nodiscard]] QString Onde() const { return Servidor() ? UriServidor() : dir_.filePath("recibos.db"); }
+  [[nodiscard]] QString Onde() const { return Servidor() ? UriServidor() : dir_.filePath(arquivo_); }
   [[nodiscard]] std::string NomeNasMensagens() const {
-    return Servidor() ? NomeServidor() : dir_.filePath("recibos.db").toStdString();
+    return Servidor() ? NomeServidor() : dir_.filePath(arquivo_).toStdString();
   }
   [[nodiscard]] std::unique_ptr<livro::TLivro> Abrir(int esperaMs = 3000) const {
     return Servidor() ? livro::AbrirLivro(UriServidor(), {}, esperaMs)
-                      : livro::AbrirLivro({}, dir_.filePath("recibos.db"), esperaMs);
+                      : livro::AbrirLivro({}, dir_.filePath(arquivo_), esperaMs);
   }
   [[nodiscard]] ConexaoCrua Raw() const { return ConexaoCrua(Servidor(), Onde()); }
+  // The SQLite book's file in the test's folder, for a test of several books.
+  QString arquivo_ = QStringLiteral("recibos.db");
   QTemporaryDir dir_;
 };
 
@@ -89,6 +95,26 @@ std::string Nome(const ::testing::TestParamInfo<Motor>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Livro, Motores, ::testing::Values(Motor::Sqlite, Motor::Postgres), Nome);
+
+// The statement that books the receipts `de` to `ate` at once, bypassing
+// the book: `valores`, the values of the columns up to the situation of
+// receipt x.
+QString RecibosGerados(int de, int ate, const char* valores) {
+  return QStringLiteral(
+             "WITH RECURSIVE n (x) AS (SELECT %1 UNION ALL SELECT x + 1 FROM n WHERE x < %2)"
+             " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+             " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+             " SELECT %3 FROM n")
+      .arg(de)
+      .arg(ate)
+      .arg(QString::fromUtf8(valores));
+}
+
+// A new SQLite book at `arquivo` holding the receipts 1 to `ate` of `valores`.
+bool GerarLivroSqlite(const QString& arquivo, int ate, const char* valores) {
+  { livro::TLivroRecibos criar(arquivo); }
+  return ConexaoCrua(false, arquivo).Exec(RecibosGerados(1, ate, valores));
+}
 
 // The whole history of `filtro`, read in pages of `pagina` rows.
 std::vector<std::int64_t> Numeros(const livro::TLivro& livro, const livro::FiltroHistorico& filtro, int pagina = 100) {
@@ -198,6 +224,23 @@ TEST_P(Motores, PagadoresPorPrefixoComEnderecoDoMaisRecente) {
   EXPECT_TRUE(livro->Pagadores(QString()).empty());
 }
 
+// A search of the history and the receipts it finds, newest first.
+struct CasoBusca {
+  const char* nome;
+  livro::FiltroHistorico filtro;
+  std::vector<std::int64_t> esperado;
+};
+
+// Each search read page by page as the window reads it: the same rows
+// whatever the page.
+void EsperarBuscas(const livro::TLivro& livro, std::initializer_list<CasoBusca> casos) {
+  for (const CasoBusca& c : casos) {
+    for (int pagina : {100, 2, 1}) {
+      EXPECT_EQ(Numeros(livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
+    }
+  }
+}
+
 // The same rows on both books, page by page as the window reads them.
 TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
   auto livro = Abrir();
@@ -213,12 +256,7 @@ TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
   livro->Registrar(ReciboDoLivro("Éverton Ñandú-Çarvalho", 700, "2026-06-01"));  // 8
 
   using F = livro::FiltroHistorico;
-  struct Caso {
-    const char* nome;
-    F filtro;
-    std::vector<std::int64_t> esperado;
-  };
-  const Caso casos[] = {
+  EsperarBuscas(*livro, {
       {"tudo", F{}, {8, 7, 6, 5, 4, 3, 2, 1}},
       {"sem acento nem caixa", F{QStringLiteral("joao"), {}, {}}, {1}},
       {"com acento o que foi guardado sem", F{QStringLiteral("CONSÊRTO"), {}, {}}, {2}},
@@ -240,12 +278,7 @@ TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
       {"número que também é o valor: uma vez", F{QStringLiteral("7"), {}, {}}, {7, 8}},
       {"ponto decimal não é valor", F{QStringLiteral("1.50"), {}, {}}, {}},
       {"valor no período", F{QStringLiteral("1.500,00"), QDate(2026, 1, 1), QDate(2026, 3, 31)}, {}},
-  };
-  for (const Caso& c : casos) {
-    for (int pagina : {100, 2, 1}) {
-      EXPECT_EQ(Numeros(*livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
-    }
-  }
+  });
   // A pasted page of text searches as its first words.
   QString colado = QStringLiteral("joão da silva joão da silva joão da silva");
   while (colado.size() < 100000) colado += QStringLiteral(" palavraquenaoexiste");
@@ -271,12 +304,7 @@ TEST_P(Motores, BuscaPorValor) {
   livro->Registrar(ReciboDoLivro("GUTO", 200, "2026-07-05"));          // 7
 
   using F = livro::FiltroHistorico;
-  struct Caso {
-    const char* nome;
-    F filtro;
-    std::vector<std::int64_t> esperado;
-  };
-  const Caso casos[] = {
+  EsperarBuscas(*livro, {
       {"valor com milhar e centavos", F{QStringLiteral("1.500,00"), {}, {}}, {4, 1}},
       {"valor com milhar", F{QStringLiteral("1.500"), {}, {}}, {4, 1}},
       {"algarismos: palavra e valor", F{QStringLiteral("1500"), {}, {}}, {4, 3, 1}},
@@ -287,12 +315,7 @@ TEST_P(Motores, BuscaPorValor) {
       {"ponto decimal não é valor", F{QStringLiteral("1.50"), {}, {}}, {}},
       {"milhar mal agrupado não é valor", F{QStringLiteral("15.00,00"), {}, {}}, {}},
       {"valor no período", F{QStringLiteral("1.500,00"), QDate(2026, 1, 1), QDate(2026, 1, 31)}, {1}},
-  };
-  for (const Caso& c : casos) {
-    for (int pagina : {100, 2, 1}) {
-      EXPECT_EQ(Numeros(*livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
-    }
-  }
+  });
   // The CSV of a search holds the same receipts.
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -372,12 +395,8 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;;"))) << linhas[3].toStdString();
   EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;;"))) << linhas[1].toStdString();
   // More rows than one slice: every row once, and the caller may stop it.
-  ASSERT_TRUE(Raw().Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 20008)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', 'LOTE', '', '', '', '', '', '', 'PDF', 'emitido'"
-      " FROM n")));
+  ASSERT_TRUE(Raw().Exec(RecibosGerados(
+      4, 20008, "x, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', 'LOTE', '', '', '', '', '', '', 'PDF', 'emitido'")));
   QBuffer todos;
   todos.open(QIODevice::WriteOnly);
   std::vector<std::int64_t> progresso;
@@ -872,6 +891,168 @@ TEST_P(Motores, EsquemaMaisNovoRecusadoEIntocado) {
                                : QStringLiteral("PRAGMA user_version")).toInt(), 99);
 }
 
+// A book left at each older version by an earlier copy of the program,
+// made by the book's own schema steps of that engine (a SQLite file marked
+// with our id; versions 1 and 2 also from before the mark, while the
+// receipts' table still had its first columns), is brought to this version
+// with its receipts, their words and numbers and the highest number ever
+// given.
+TEST_P(Motores, LivroDeCadaVersaoAntigaMigrado) {
+  using livro::interno::Dialeto;
+  const Dialeto dialeto = Servidor() ? Dialeto::Postgres : Dialeto::Sqlite;
+  for (int versao = 1; versao < livro::TLivroRecibos::kVersaoEsquema; ++versao) {
+    for (const bool marcado : {true, false}) {
+      if (!marcado && (versao > 2 || Servidor())) continue;  // the server's book has its mark from the start
+      SCOPED_TRACE(testing::Message() << "version " << versao << (marcado ? ", marked" : ", unmarked"));
+      if (Servidor()) EsvaziarServidor();
+      arquivo_ = QStringLiteral("versao%1-%2.db").arg(versao).arg(marcado);
+      {
+        ConexaoCrua c = Raw();
+        for (int passo = 1; passo <= versao; ++passo) {
+          for (const char* sql : livro::interno::PassoEsquema(passo, dialeto)) {
+            ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
+          }
+          if (passo == 1) {
+            ASSERT_TRUE(c.Exec(
+                "INSERT INTO recibos VALUES (1, '2025-01-02T10:00:00Z', 5000, 'RIO', '2025-01-02',"
+                " 'JOÃO ANTIGO', 'RUA A', 'CINQUENTA REAIS', 'LUZ', 'EU', '', '', 'PDF', 'emitido'),"
+                " (5, '2025-01-03T10:00:00Z', 7000, 'RIO', '2025-01-03', 'MARIA ANTIGA', 'RUA B',"
+                " 'SETENTA REAIS', 'ÁGUA', 'EU', '', '', 'PDF', 'falhou')"));
+            // The highest number ever given, of a row gone since.
+            ASSERT_TRUE(c.Exec(Servidor() ? QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 7")
+                                          : QStringLiteral("UPDATE sqlite_sequence SET seq = 7 WHERE name = 'recibos'")));
+          }
+        }
+        ASSERT_TRUE(c.Exec((Servidor() ? QStringLiteral("UPDATE livro_recibos SET versao = %1")
+                                       : QStringLiteral("PRAGMA user_version = %1")).arg(versao)));
+        if (marcado && !Servidor()) {
+          ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA application_id = %1").arg(livro::TLivroRecibos::kIdAplicacao)));
+        }
+      }
+      auto livro = Abrir();
+      {
+        ConexaoCrua c = Raw();
+        EXPECT_EQ(c.Valor(Servidor() ? QStringLiteral("SELECT versao FROM livro_recibos")
+                                     : QStringLiteral("PRAGMA user_version")).toInt(),
+                  livro::TLivroRecibos::kVersaoEsquema);
+        EXPECT_EQ(c.Valor(Servidor() ? QStringLiteral("SELECT aplicacao FROM livro_recibos")
+                                     : QStringLiteral("PRAGMA application_id")).toInt(),
+                  livro::TLivroRecibos::kIdAplicacao);
+      }
+      EXPECT_EQ(livro->Quantidade(), 2);
+      ASSERT_TRUE(livro->Ler(5).has_value());
+      EXPECT_EQ(livro->Ler(5)->situacao, Situacao::Falhou);
+      // The words of the old rows: SQLite's index takes them from the rows;
+      // the server's book gets them from the program, which writes them
+      // when it books, or when it brings a book of version 1 to version 2.
+      // Statements alone make a server's book of version 2 on without them.
+      if (!Servidor() || versao == 1) {
+        EXPECT_EQ(Numeros(*livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
+        EXPECT_EQ(Numeros(*livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{5});
+      }
+      const livro::TotaisHistorico totais = livro->Totais({});
+      EXPECT_EQ(totais.quantidade, 2);
+      EXPECT_EQ(totais.totalCentavos, 12000);
+      EXPECT_EQ(livro->ProximoNumero(), 8);
+      EXPECT_EQ(livro->Registrar(ReciboDoLivro("NOVO")), 8);
+      livro->Cancelar(1, "ERRO DE DIGITAÇÃO");
+      EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+    }
+  }
+}
+
+// The statements that take a book of this version back to version 4's
+// tables, as that version made them (before cancelling, items and the days'
+// totals).
+constexpr const char* kParaVersao4Sqlite[] = {
+    "DROP TRIGGER totais_inclusao", "DROP TRIGGER totais_alteracao", "DROP TRIGGER totais_exclusao",
+    "DROP INDEX recibos_totais", "DROP TABLE itens", "DROP TABLE totais_dia", "PRAGMA user_version = 4"};
+constexpr const char* kParaVersao4Postgres[] = {
+    "DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
+    "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
+    "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
+    "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
+    " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
+    "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
+    "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
+    " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",
+    "UPDATE livro_recibos SET versao = 4"};
+
+// A book of version 4 is brought to the present version on opening: its
+// receipts kept, counted in the days' totals, then cancellable, replaceable
+// with items and found among the issuers.
+TEST_P(Motores, LivroDaVersao4GanhaItensTotaisECancelamento) {
+  {
+    auto livro = Abrir();
+    livro->Registrar(ReciboDoLivro("ANA", 5000, "2025-01-02"));
+    livro->Registrar(ReciboDoLivro("BIA", 2500, "2025-01-02"));
+    livro->Registrar(ReciboDoLivro("BRUNO", 1100, "2025-03-04"));
+  }
+  {
+    ConexaoCrua c = Raw();
+    using Comandos = std::span<const char* const>;
+    const Comandos comandos = Servidor() ? Comandos(kParaVersao4Postgres) : Comandos(kParaVersao4Sqlite);
+    for (const char* sql : comandos) ASSERT_TRUE(c.Exec(QString::fromUtf8(sql))) << sql;
+  }
+  auto livro = Abrir();
+  EXPECT_EQ(Raw().Valor(Servidor() ? QStringLiteral("SELECT versao FROM livro_recibos")
+                                   : QStringLiteral("PRAGMA user_version")).toInt(),
+            livro::TLivroRecibos::kVersaoEsquema);
+  EXPECT_EQ(livro->Quantidade(), 3);
+  const Recibo bia = *livro->Ler(2);
+  EXPECT_EQ(bia.pagador, "BIA");
+  EXPECT_EQ(bia.formaPagamento, "");
+  EXPECT_EQ(bia.substitui, 0);
+  EXPECT_TRUE(bia.itens.empty());
+  // The days' totals of the receipts it already held.
+  const livro::TotaisHistorico antes = livro->Totais({});
+  EXPECT_EQ(antes.quantidade, 3);
+  EXPECT_EQ(antes.totalCentavos, 8600);
+  EXPECT_EQ(livro->Totais({{}, QDate(2025, 3, 1), {}}).totalCentavos, 1100);
+  Recibo luz = ReciboDoLivro("CARLA", 900, "2025-03-05");
+  luz.itens = {{"LUZ", 900}};
+  EXPECT_EQ(livro->Ler(livro->Registrar(luz))->itens, luz.itens);
+  EXPECT_EQ(livro->Totais({}).totalCentavos, 9500);
+  Recibo correcao = ReciboDoLivro("ANA");
+  correcao.substitui = 1;
+  correcao.itens = {{"ALUGUEL", 10000}};
+  EXPECT_EQ(livro->Registrar(correcao), 5);
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+  EXPECT_EQ(livro->Ler(5)->itens, correcao.itens);
+  // The rows of before counted by the migration, the cancel and the new
+  // ones by the triggers.
+  const livro::TotaisHistorico totais = livro->Totais({});
+  EXPECT_EQ(totais.quantidade, 4);
+  EXPECT_EQ(totais.totalCentavos, 2500 + 1100 + 900 + 10000);
+  EXPECT_EQ(totais.cancelados, 1);
+  EXPECT_EQ(totais.totalCanceladosCentavos, 5000);
+  EXPECT_EQ(livro->Emitentes(QStringLiteral("MARIA")).size(), 1u);
+}
+
+// Another copy of the program, or another desk, holding the counter (a
+// booking not committed yet) longer than this one waits: said so, no
+// number spent; reading goes on meanwhile.
+TEST_P(Motores, OutraCopiaSegurandoOContadorDaMensagemENaoGastaNumero) {
+  auto livro = Abrir(Servidor() ? 300 : 150);
+  EXPECT_EQ(livro->Registrar(ReciboDoLivro("ANA")), 1);
+  ConexaoCrua outra = Raw();
+  if (Servidor()) {
+    ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(outra.Exec(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")));
+  } else {
+    ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN IMMEDIATE")));
+  }
+  const std::string esperado =
+      Servidor() ? i18n::Formatar(msg::slivroservidorocupado.Texto(), {NomeNasMensagens()})
+                 : "O livro de recibos \"" + NomeNasMensagens() +
+                       "\" está em uso por outra cópia do programa; tente de novo em instantes";
+  EXPECT_EQ(Erro([&] { livro->Registrar(ReciboDoLivro("BIA")); }), esperado);
+  EXPECT_EQ(livro->Quantidade(), 1);
+  EXPECT_EQ(livro->Pagadores(QStringLiteral("A")).size(), 1u);
+  ASSERT_TRUE(outra.Exec(QStringLiteral("ROLLBACK")));
+  EXPECT_EQ(livro->Registrar(ReciboDoLivro("BIA")), 2);
+}
+
 // Receipts left "emitindo" by a process that ended: settled by what is on
 // disk; those of this process stay as they are.
 TEST_P(Motores, EmEmissaoDeProcessoQueAcabouViraEmitidoOuInterrompido) {
@@ -1107,56 +1288,6 @@ TEST_F(Servidor, ServidorReiniciadoOuParadoEntreDoisRegistros) {
   EXPECT_EQ(livro.Quantidade(), 3);
 }
 
-// A server's book of version 4 (before cancelling and items) is brought to
-// the present version on opening, its receipts kept and then cancellable,
-// itemisable and found among the issuers.
-TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
-  {
-    livro::TLivroPostgres servidor(UriServidor());
-    servidor.Registrar(ReciboDoLivro("ANA"));
-    servidor.Registrar(ReciboDoLivro("BIA", 2500));
-  }
-  {
-    // Version 4's tables, as that version made them.
-    ConexaoCrua c(true, UriServidor());
-    for (const char* sql :
-         {"DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
-          "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
-          "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
-          "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
-          " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
-          "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
-          "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
-          " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",
-          "UPDATE livro_recibos SET versao = 4"}) {
-      ASSERT_TRUE(c.Exec(QString::fromUtf8(sql)));
-    }
-  }
-  livro::TLivroPostgres servidor(UriServidor());
-  ConexaoCrua c(true, UriServidor());
-  EXPECT_EQ(c.Valor(QStringLiteral("SELECT versao FROM livro_recibos")).toInt(), livro::TLivroPostgres::kVersaoEsquema);
-  EXPECT_EQ(servidor.Quantidade(), 2);
-  const Recibo bia = *servidor.Ler(2);
-  EXPECT_EQ(bia.pagador, "BIA");
-  EXPECT_EQ(bia.formaPagamento, "");
-  EXPECT_EQ(bia.substitui, 0);
-  EXPECT_TRUE(bia.itens.empty());
-  Recibo correcao = ReciboDoLivro("ANA");
-  correcao.substitui = 1;
-  correcao.itens = {{"ALUGUEL", 10000}};
-  EXPECT_EQ(servidor.Registrar(correcao), 3);
-  EXPECT_EQ(servidor.Ler(1)->situacao, Situacao::Cancelado);
-  EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
-  // The days' totals: the rows of before counted by the migration, the
-  // cancel and the new one by the triggers.
-  const livro::TotaisHistorico totais = servidor.Totais({});
-  EXPECT_EQ(totais.quantidade, 2);
-  EXPECT_EQ(totais.totalCentavos, 12500);
-  EXPECT_EQ(totais.cancelados, 1);
-  EXPECT_EQ(totais.totalCanceladosCentavos, ReciboDoLivro("ANA").valorCentavos);
-  EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
-}
-
 // A SQLite book copied to an empty server keeps its numbers, reprints and
 // the highest number ever given; the two CSV files are the same bytes; a
 // second copy is refused and writes nothing.
@@ -1275,13 +1406,10 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
 TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibos.db");
-  { livro::TLivroRecibos criar(arquivo); }
-  ASSERT_TRUE(ConexaoCrua(false, arquivo).Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1001)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
-      " '', '', '', 'PDF', CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END FROM n")));
+  ASSERT_TRUE(GerarLivroSqlite(arquivo, 1001,
+                               "x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '',"
+                               " 'ALUGUEL Nº ' || x, '', '', '', 'PDF',"
+                               " CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END"));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   EXPECT_EQ(servidor.CopiarDe(arquivo), 1001);
@@ -1319,17 +1447,13 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
 TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibos.db");
-  { livro::TLivroRecibos criar(arquivo); }
   // Every receipt "LOTE <n>"; a few old and one new "RARO"; some of the
   // amount 1.500,00; dates over a year.
-  ASSERT_TRUE(ConexaoCrua(false, arquivo).Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12050)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', CASE WHEN x % 997 = 0 THEN 150000 ELSE x END, 'X',"
-      " date('2026-01-01', '+' || (x % 365) || ' days'),"
-      " CASE WHEN x IN (5, 17, 12040) THEN 'JOSÉ RARO ' || x ELSE 'LOTE ' || x END, '', '',"
-      " 'ALUGUEL', '', '', '', 'PDF', 'emitido' FROM n")));
+  ASSERT_TRUE(GerarLivroSqlite(arquivo, 12050,
+                               "x, '2026-12-16T12:00:00Z', CASE WHEN x % 997 = 0 THEN 150000 ELSE x END, 'X',"
+                               " date('2026-01-01', '+' || (x % 365) || ' days'),"
+                               " CASE WHEN x IN (5, 17, 12040) THEN 'JOSÉ RARO ' || x ELSE 'LOTE ' || x END, '', '',"
+                               " 'ALUGUEL', '', '', '', 'PDF', 'emitido'"));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   ASSERT_EQ(servidor.CopiarDe(arquivo), 12050);
@@ -1362,27 +1486,6 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   EXPECT_EQ(sqlite.ExportarCsv(a, {QStringLiteral("raro"), {}, {}}), 3);
   EXPECT_EQ(servidor.ExportarCsv(b, {QStringLiteral("raro"), {}, {}}), 3);
   EXPECT_EQ(a.data(), b.data());
-}
-
-// Another desk holding the counter (a booking not committed yet) longer
-// than this one waits: said so, no number spent; reading goes on meanwhile.
-TEST_F(Servidor, OutraMesaSegurandoOContadorDaMensagemENaoGastaNumero) {
-  livro::TLivroPostgres livro(UriServidor(), 300);
-  EXPECT_EQ(livro.Registrar(ReciboDoLivro("ANA")), 1);
-  ConexaoCrua outra(true, UriServidor());
-  ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN")));
-  ASSERT_TRUE(outra.Exec(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")));
-  try {
-    livro.Registrar(ReciboDoLivro("BIA"));
-    ADD_FAILURE() << "booked while another desk held the counter";
-  } catch (const livro::ErroLivro& erro) {
-    EXPECT_EQ(std::string(erro.what()),
-              i18n::Formatar(msg::slivroservidorocupado.Texto(), {livro.Servidor().toStdString()}));
-  }
-  EXPECT_EQ(livro.Quantidade(), 1);
-  EXPECT_EQ(livro.Pagadores(QStringLiteral("A")).size(), 1u);
-  ASSERT_TRUE(outra.Exec(QStringLiteral("ROLLBACK")));
-  EXPECT_EQ(livro.Registrar(ReciboDoLivro("BIA")), 2);
 }
 
 }  // namespace

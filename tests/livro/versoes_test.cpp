@@ -16,8 +16,6 @@
 #include "suporte/arquivos.h"
 #include "suporte/recibos.h"
 #include "suporte/sql.h"
-// The book's own schema steps build the older versions of a book.
-#include "interno.h"
 
 namespace {
 
@@ -38,60 +36,6 @@ std::vector<std::int64_t> Numeros(const livro::TLivro& livro, const livro::Filtr
   std::vector<std::int64_t> n;
   for (const auto& linha : livro.PaginaHistorico(filtro, nullptr, 100)) n.push_back(linha.numero);
   return n;
-}
-
-// A book left at each older version by an earlier copy of the program
-// (marked with our id; versions 1 and 2 also from before the mark, while
-// the receipts' table still had its first columns) is brought to this
-// version with its receipts, their words and numbers.
-TEST_F(Versoes, LivroDeCadaVersaoAntigaMigrado) {
-  for (int versao = 1; versao < TLivroRecibos::kVersaoEsquema; ++versao) {
-    for (const bool marcado : {true, false}) {
-      if (!marcado && versao > 2) continue;
-      SCOPED_TRACE(testing::Message() << "version " << versao << (marcado ? ", marked" : ", unmarked"));
-      QTemporaryDir pasta;
-      const QString caminho = pasta.filePath(QStringLiteral("recibos.db"));
-      {
-        ConexaoCrua c(false, caminho);
-        for (int passo = 1; passo <= versao; ++passo) {
-          for (const char* sql : livro::interno::PassoEsquema(passo, livro::interno::Dialeto::Sqlite)) {
-            ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
-          }
-          if (passo == 1) {
-            ASSERT_TRUE(c.Exec(
-                "INSERT INTO recibos VALUES (1, '2025-01-02T10:00:00Z', 5000, 'RIO', '2025-01-02',"
-                " 'JOÃO ANTIGO', 'RUA A', 'CINQUENTA REAIS', 'LUZ', 'EU', '', '', 'PDF', 'emitido'),"
-                " (5, '2025-01-03T10:00:00Z', 7000, 'RIO', '2025-01-03', 'MARIA ANTIGA', 'RUA B',"
-                " 'SETENTA REAIS', 'ÁGUA', 'EU', '', '', 'PDF', 'falhou')"));
-            // The highest number ever given, of a row gone since.
-            ASSERT_TRUE(c.Exec("UPDATE sqlite_sequence SET seq = 7 WHERE name = 'recibos'"));
-          }
-        }
-        ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA user_version = %1").arg(versao)));
-        if (marcado) {
-          ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA application_id = %1").arg(TLivroRecibos::kIdAplicacao)));
-        }
-      }
-      TLivroRecibos livro(caminho);
-      {
-        ConexaoCrua c(false, caminho);
-        EXPECT_EQ(c.Valor("PRAGMA user_version").toInt(), TLivroRecibos::kVersaoEsquema);
-        EXPECT_EQ(c.Valor("PRAGMA application_id").toInt(), TLivroRecibos::kIdAplicacao);
-      }
-      EXPECT_EQ(livro.Quantidade(), 2);
-      ASSERT_TRUE(livro.Ler(5).has_value());
-      EXPECT_EQ(livro.Ler(5)->situacao, Situacao::Falhou);
-      EXPECT_EQ(Numeros(livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
-      EXPECT_EQ(Numeros(livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{5});
-      const livro::TotaisHistorico totais = livro.Totais({});
-      EXPECT_EQ(totais.quantidade, 2);
-      EXPECT_EQ(totais.totalCentavos, 12000);
-      EXPECT_EQ(livro.ProximoNumero(), 8);
-      EXPECT_EQ(livro.Registrar(ReciboDoLivro("NOVO")), 8);
-      livro.Cancelar(1, "ERRO DE DIGITAÇÃO");
-      EXPECT_EQ(livro.Ler(1)->situacao, Situacao::Cancelado);
-    }
-  }
 }
 
 // A book of the first schema, as it stood on disk: receipts alone.
@@ -127,34 +71,6 @@ TEST_F(Versoes, EsquemaAntigoMigradoSemPerderRecibos) {
   EXPECT_EQ(livro.Registrar(ReciboDoLivro("NOVO")), 3);
   livro.RegistrarReimpressao(1, "PDF");
   EXPECT_EQ(livro.Reimpressoes(1).size(), 1u);
-}
-
-// A book of the version before gets the items' table and the days'
-// totals of the receipts it already holds.
-TEST_F(Versoes, LivroAnteriorGanhaItensETotais) {
-  {
-    TLivroRecibos livro(Caminho());
-    livro.Registrar(ReciboDoLivro("ANA", 5000, "2025-01-02"));
-    livro.Registrar(ReciboDoLivro("ANA", 7000, "2025-01-02"));
-    livro.Registrar(ReciboDoLivro("BRUNO", 1100, "2025-03-04"));
-  }
-  {
-    ConexaoCrua c(false, Caminho());
-    for (const char* sql : {"DROP TRIGGER totais_inclusao", "DROP TRIGGER totais_alteracao",
-                            "DROP TRIGGER totais_exclusao", "DROP INDEX recibos_totais", "DROP TABLE itens",
-                            "DROP TABLE totais_dia", "PRAGMA user_version = 4"}) {
-      ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
-    }
-  }
-  TLivroRecibos livro(Caminho());
-  const livro::TotaisHistorico t = livro.Totais({});
-  EXPECT_EQ(t.quantidade, 3);
-  EXPECT_EQ(t.totalCentavos, 13100);
-  EXPECT_EQ(livro.Totais({{}, QDate(2025, 3, 1), {}}).totalCentavos, 1100);
-  Recibo r = ReciboDoLivro("CARLA", 900, "2025-03-05");
-  r.itens = {{"LUZ", 900}};
-  EXPECT_EQ(livro.Ler(livro.Registrar(r))->itens, r.itens);
-  EXPECT_EQ(livro.Totais({}).totalCentavos, 14000);
 }
 
 // Books as earlier versions of the program left them on disk, marked as
