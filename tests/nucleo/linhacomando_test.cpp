@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "../livro/csv.h"
 #include "brtext/formato.h"
 #include "livro/livro.h"
 #include "nucleo/linhacomando.h"
 #include "nucleo/localconfiguracao.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -328,14 +328,14 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   ASSERT_EQ(doPrograma.size(), 5);
   ASSERT_EQ(doLivro.size(), 5);
   for (qsizetype i = 0; i < doPrograma.size(); ++i) {
-    std::vector<QString> a = CamposCsv(doPrograma[i]), b = CamposCsv(doLivro[i]);
+    std::vector<QString> a = suporte::CamposCsv(doPrograma[i]), b = suporte::CamposCsv(doLivro[i]);
     ASSERT_EQ(a.size(), 21u);
     ASSERT_EQ(b.size(), 21u);
     EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
     a[13] = b[13];
     EXPECT_EQ(a, b) << doPrograma[i].toStdString();
   }
-  EXPECT_EQ(CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
+  EXPECT_EQ(suporte::CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
   EXPECT_EQ(QFileInfo(csv).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions{});
 }
 

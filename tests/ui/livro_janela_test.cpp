@@ -41,11 +41,11 @@
 #include <vector>
 
 #include "../impressao/canvasgravador.h"
-#include "../livro/csv.h"
 #include "i18n/mensagens.h"
 #include "nucleo/arquivos.h"
 #include "impressao/recibo.h"
 #include "livro/livro.h"
+#include "suporte/arquivos.h"
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
@@ -271,7 +271,7 @@ TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
       QString::fromUtf8(csv.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhasCsv.size(), static_cast<qsizetype>(std::size(linhas)) + 1);
   for (qsizetype i = 1; i < linhasCsv.size(); ++i) {
-    const std::vector<QString> c = CamposCsv(linhasCsv[i]);
+    const std::vector<QString> c = suporte::CamposCsv(linhasCsv[i]);
     ASSERT_GE(c.size(), 7u);
     const Linha& l = linhas[c[0].toInt() - 1];
     EXPECT_EQ(c[5].toStdString(), l.campo) << l.digitado;
