@@ -6,6 +6,8 @@
 
 #include <ctime>
 
+#include "hora_interno.h"
+
 namespace plataforma {
 
 std::optional<THoraLocal> HoraLocal(std::int64_t segundosUtc) {
@@ -16,13 +18,7 @@ std::optional<THoraLocal> HoraLocal(std::int64_t segundosUtc) {
   ::tzset();
   std::tm local{};
   if (::localtime_r(&t, &local) == nullptr) return std::nullopt;  // the year beyond an int
-  return THoraLocal{static_cast<std::int64_t>(local.tm_year) + 1900,
-                    static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(local.tm_mday),
-                    static_cast<unsigned>(local.tm_hour),
-                    static_cast<unsigned>(local.tm_min),
-                    static_cast<unsigned>(local.tm_sec),
-                    static_cast<std::int32_t>(local.tm_gmtoff)};
+  return interno::HoraDosCampos(local, local.tm_gmtoff);
 }
 
 }  // namespace plataforma

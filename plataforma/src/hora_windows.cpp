@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "hora_interno.h"
+
 namespace plataforma {
 
 std::optional<THoraLocal> HoraLocal(std::int64_t segundosUtc) {
@@ -17,13 +19,7 @@ std::optional<THoraLocal> HoraLocal(std::int64_t segundosUtc) {
   std::tm campos = local;
   const std::time_t comoUtc = ::_mkgmtime(&campos);
   if (comoUtc == static_cast<std::time_t>(-1)) return std::nullopt;
-  return THoraLocal{static_cast<std::int64_t>(local.tm_year) + 1900,
-                    static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(local.tm_mday),
-                    static_cast<unsigned>(local.tm_hour),
-                    static_cast<unsigned>(local.tm_min),
-                    static_cast<unsigned>(local.tm_sec),
-                    static_cast<std::int32_t>(comoUtc - t)};
+  return interno::HoraDosCampos(local, comoUtc - t);
 }
 
 }  // namespace plataforma

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "hora.h"
 #include "pasta.h"
 
 using namespace plataforma;
@@ -216,14 +217,7 @@ class FusoHorario : public ::testing::Test {
 // The local date and time and the offset in zones west and east of UTC, by
 // half hours, and either side of a change to summer time.
 TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
-  struct Caso {
-    const char* tz;
-    std::int64_t utc;
-    THoraLocal esperada;
-  };
-  // 2026-12-16T06:02:29Z, 2026-01-01T01:00:00Z, 2026-12-16T20:00:00Z,
-  // 2026-03-29T00:59:59Z and 01:00:00Z (Europe's change), 2026-07-01T12:00:00Z.
-  const Caso casos[] = {
+  ConferirHoras({
       {"BRT3", 1797400949, {2026, 12, 16, 3, 2, 29, -10800}},
       {"BRT3", 1767229200, {2025, 12, 31, 22, 0, 0, -10800}},     // the year before
       {"<+0530>-5:30", 1797451200, {2026, 12, 17, 1, 30, 0, 19800}},  // the day after
@@ -231,20 +225,7 @@ TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
       {"CET-1CEST,M3.5.0,M10.5.0/3", 1774746000, {2026, 3, 29, 3, 0, 0, 7200}},
       {"CET-1CEST,M3.5.0,M10.5.0/3", 1782907200, {2026, 7, 1, 14, 0, 0, 7200}},
       {"UTC0", 1797400949, {2026, 12, 16, 6, 2, 29, 0}},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.utc));
-    Usar(c.tz);
-    const std::optional<THoraLocal> h = HoraLocal(c.utc);
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->ano, c.esperada.ano);
-    EXPECT_EQ(h->mes, c.esperada.mes);
-    EXPECT_EQ(h->dia, c.esperada.dia);
-    EXPECT_EQ(h->hora, c.esperada.hora);
-    EXPECT_EQ(h->minuto, c.esperada.minuto);
-    EXPECT_EQ(h->segundo, c.esperada.segundo);
-    EXPECT_EQ(h->deslocamento, c.esperada.deslocamento);
-  }
+  }, Usar);
 }
 
 TEST(ArgumentosPosix, ArgvComoEsta) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "hora.h"
 #include "pasta.h"
 
 using namespace plataforma;
@@ -124,30 +125,11 @@ class FusoHorario : public ::testing::Test {
 // The offset comes from the fields, not from the run time: west and east by
 // half hours, across a day and a year; before 1970 the run time has nothing.
 TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
-  struct Caso {
-    const char* tz;
-    std::int64_t utc;
-    THoraLocal esperada;
-  };
-  // 2026-12-16T06:02:29Z, 2026-01-01T01:00:00Z, 2026-12-16T20:00:00Z.
-  const Caso casos[] = {
+  ConferirHoras({
       {"BRT3", 1797400949, {2026, 12, 16, 3, 2, 29, -10800}},
       {"BRT3", 1767229200, {2025, 12, 31, 22, 0, 0, -10800}},
       {"IST-5:30", 1797451200, {2026, 12, 17, 1, 30, 0, 19800}},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.utc));
-    Usar(c.tz);
-    const std::optional<THoraLocal> h = HoraLocal(c.utc);
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->ano, c.esperada.ano);
-    EXPECT_EQ(h->mes, c.esperada.mes);
-    EXPECT_EQ(h->dia, c.esperada.dia);
-    EXPECT_EQ(h->hora, c.esperada.hora);
-    EXPECT_EQ(h->minuto, c.esperada.minuto);
-    EXPECT_EQ(h->segundo, c.esperada.segundo);
-    EXPECT_EQ(h->deslocamento, c.esperada.deslocamento);
-  }
+  }, Usar);
   EXPECT_FALSE(HoraLocal(-100000));
 }
 
