@@ -10,7 +10,9 @@
 #include <QToolBar>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <string_view>
 
+#include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/pagina.h"
 #include "recibo_nome.h"
@@ -21,6 +23,11 @@ namespace {
 
 QPrinter* impressora = nullptr;
 bool papelEscolhido = false;  // a print dialog has chosen the printer's paper
+
+QString Texto(const i18n::RecursoTexto& texto) {
+  const std::string_view t = texto.Texto();
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 // Runs while the application object is destroyed, before the print plugins go.
 void DescartarImpressora() {
@@ -53,8 +60,8 @@ bool EscolherImpressora(QWidget* pai, bool& duasVias) {
     QPrintDialog dialogo(&impressora, pai);
     auto* aba = new QWidget;
     aba->setObjectName(QStringLiteral("abaRecibo"));
-    aba->setWindowTitle(QStringLiteral("Recibo"));
-    auto* caixa = new QCheckBox(QStringLiteral("Duas vias por folha"), aba);
+    aba->setWindowTitle(Texto(textos::sabarecibo));
+    auto* caixa = new QCheckBox(Texto(textos::sduasviasfolha), aba);
     caixa->setObjectName(QStringLiteral("chkDuasVias"));
     caixa->setChecked(duasVias);
     auto* arranjo = new QVBoxLayout(aba);
@@ -95,7 +102,7 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
   EscolhaPrevia escolha = EscolhaPrevia::Fechar;
   QPrintPreviewDialog dialogo(&impressora, pai);
   dialogo.setObjectName(QStringLiteral("dlgVisualizar"));
-  dialogo.setWindowTitle(QStringLiteral("Visualizar recibo"));
+  dialogo.setWindowTitle(Texto(textos::svisualizarrecibo));
   auto escolher = [&dialogo, &escolha](EscolhaPrevia e) {
     escolha = e;
     dialogo.accept();
@@ -107,14 +114,14 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
     if (acao->text() != imprimir) continue;
     acao->disconnect(&dialogo);
     acao->setObjectName(QStringLiteral("acaoImprimir"));
-    acao->setToolTip(QStringLiteral("Imprimir (emite o recibo com o próximo número)"));
+    acao->setToolTip(Texto(textos::sdicaimprimirprevia));
     QObject::connect(acao, &QAction::triggered, &dialogo, [escolher] { escolher(EscolhaPrevia::Imprimir); });
   }
   if (auto* barra = dialogo.findChild<QToolBar*>()) {
     barra->addSeparator();
-    QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
+    QAction* pdf = barra->addAction(Texto(textos::ssalvarpdfprevia));
     pdf->setObjectName(QStringLiteral("acaoSalvarPdf"));
-    pdf->setToolTip(QStringLiteral("Salvar PDF (emite o recibo com o próximo número)"));
+    pdf->setToolTip(Texto(textos::sdicasalvarpdfprevia));
     QObject::connect(pdf, &QAction::triggered, &dialogo, [escolher] { escolher(EscolhaPrevia::SalvarPdf); });
   }
   QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter* destino) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "recibo_nome.h"
 
@@ -20,7 +21,7 @@ void ImprimirPagina(QPagedPaintDevice& dispositivo, const QString& nome,
                     const std::function<void(Canvas&, double alturaMm)>& desenhar) {
   QPainter painter;
   if (!painter.begin(&dispositivo)) {
-    throw std::runtime_error("Não foi possível iniciar a impressão em \"" + nome.toStdString() + "\"");
+    throw std::runtime_error(i18n::Formatar(textos::siniciarimpressao.Texto(), {nome.toStdString()}));
   }
   try {
     CanvasQPainter canvas(painter);
@@ -30,7 +31,7 @@ void ImprimirPagina(QPagedPaintDevice& dispositivo, const QString& nome,
     throw;
   }
   if (!painter.end()) {
-    throw std::runtime_error("Não foi possível concluir a impressão em \"" + nome.toStdString() + "\"");
+    throw std::runtime_error(i18n::Formatar(textos::sconcluirimpressao.Texto(), {nome.toStdString()}));
   }
 }
 

@@ -3,11 +3,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include "livro/livro.h"
 #include "recibo/recibo.h"
 
 namespace nucleo {
+
+const i18n::RecursoTexto snomepdf{"nucleo.snomepdf", "Recibo"};
+const i18n::RecursoTexto snomepdfpagador{"nucleo.snomepdfpagador", "Recibo - %s"};
+const i18n::RecursoTexto snomepdfnumero{"nucleo.snomepdfnumero", "Recibo %s"};
+const i18n::RecursoTexto snomepdfnumeropagador{"nucleo.snomepdfnumeropagador", "Recibo %s - %s"};
+
+namespace {
+
+QString Formatado(const i18n::RecursoTexto& modelo, std::initializer_list<std::string_view> argumentos) {
+  return QString::fromStdString(i18n::Formatar(modelo.Texto(), argumentos));
+}
+
+// The payer's part of a name made by snomepdfpagador; none when the name is
+// not one of its.
+std::optional<QString> PagadorDoNome(const QString& base) {
+  const QString modelo = QString::fromUtf8(snomepdfpagador.Texto().data(),
+                                           static_cast<qsizetype>(snomepdfpagador.Texto().size()));
+  const qsizetype marca = modelo.indexOf(QStringLiteral("%s"));
+  if (marca < 0) return std::nullopt;
+  const QString antes = modelo.left(marca);
+  const QString depois = modelo.mid(marca + 2);
+  if (base.size() < antes.size() + depois.size() || !base.startsWith(antes) || !base.endsWith(depois)) {
+    return std::nullopt;
+  }
+  return base.mid(antes.size(), base.size() - antes.size() - depois.size());
+}
+
+}  // namespace
 
 bool PdfCompleto(const QString& caminho) {
   QFile arquivo(caminho);
@@ -50,18 +81,19 @@ QString ParaNomeDeArquivo(QString texto) {
 
 QString NomeSugeridoPdf(const QString& pagador) {
   const QString nome = ParaNomeDeArquivo(pagador);
-  return nome.isEmpty() ? QStringLiteral("Recibo.pdf") : QStringLiteral("Recibo - %1.pdf").arg(nome);
+  return (nome.isEmpty() ? Formatado(snomepdf, {}) : Formatado(snomepdfpagador, {nome.toStdString()})) +
+         QStringLiteral(".pdf");
 }
 
 QString CaminhoComNumero(const QString& escolhido, const QString& sugerido, std::int64_t numero) {
   const QFileInfo info(escolhido);
   if (numero <= 0 || info.fileName() != sugerido) return escolhido;
-  const QString numeroTexto = QString::fromStdString(recibo::NumeroSeisDigitos(numero));
+  const std::string numeroTexto = recibo::NumeroSeisDigitos(numero);
   QString base = sugerido;
   base.chop(4);  // ".pdf"
-  const QString comNumero = base.startsWith(QStringLiteral("Recibo - "))
-                                ? QStringLiteral("Recibo %1 - %2").arg(numeroTexto, base.mid(9))
-                                : QStringLiteral("Recibo %1").arg(numeroTexto);
+  const std::optional<QString> pagador = PagadorDoNome(base);
+  const QString comNumero = pagador ? Formatado(snomepdfnumeropagador, {numeroTexto, pagador->toStdString()})
+                                    : Formatado(snomepdfnumero, {numeroTexto});
   const QDir pasta = info.absoluteDir();
   QString caminho = pasta.filePath(comNumero + QStringLiteral(".pdf"));
   for (int n = 2; QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); ++n) {

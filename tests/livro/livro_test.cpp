@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "livro/livro.h"
+#include "plataforma/plataforma.h"
 #include "suporte/arquivos.h"
 #include "suporte/recibos.h"
 #include "suporte/sql.h"
@@ -331,14 +332,41 @@ TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
 // ---- Who issues: the identity of the process that left a receipt issuing ----
 
 TEST(ProcessoTerminou, EsteVivoOutroBootNaoEOutraMaquinaNaoSeSabe) {
+  // "host machine boot pid start".
   const std::string eu = livro::IdentidadeProcesso();
   EXPECT_FALSE(livro::ProcessoTerminou(eu));
   const QList<QByteArray> p = QByteArray::fromStdString(eu).split(' ');
-  ASSERT_EQ(p.size(), 4);
-  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + " outro-boot " + p[2] + ' ' + p[3]).toStdString()));
-  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + ' ' + p[1] + ' ' + p[2] + " 1").toStdString()));  // pid reused
-  EXPECT_FALSE(livro::ProcessoTerminou(("outra-maquina " + p[1] + " 1 1").toStdString()));
+  ASSERT_EQ(p.size(), 5);
+  auto id = [](const QList<QByteArray>& partes) { return partes.join(' ').toStdString(); };
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], p[1], "outro-boot", p[3], p[4]})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], p[1], p[2], p[3], "1"})));  // pid reused
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", "ffffffffffffffffffffffffffffffff", p[2], "1", "1"})));
   EXPECT_TRUE(livro::ProcessoTerminou(""));  // a row from before the program said who issues
+  // Old rows name the computer alone: host, boot, pid, start.
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], p[2], p[3], p[4]})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", p[2], "1", "1"})));
+}
+
+// Another computer with this one's name (a cloned system, "localhost"):
+// its receipts being issued after a boot of its own are not taken for
+// ours, ended a boot ago. The machine id tells them apart; a computer
+// renamed is still this one.
+TEST(ProcessoTerminou, MesmoNomeOutraMaquinaNaoSeSabe) {
+  const QList<QByteArray> p = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+  ASSERT_EQ(p.size(), 5);
+  if (plataforma::IdentidadeMaquina().empty()) GTEST_SKIP() << "this computer has no machine id";
+  ASSERT_EQ(p[1].size(), 32);
+  // A keyed hash, not the id the system keeps to itself.
+  EXPECT_EQ(p[1].toStdString().find(plataforma::IdentidadeMaquina()), std::string::npos);
+  const QByteArray outra(32, 'e');
+  auto id = [](const QList<QByteArray>& partes) { return partes.join(' ').toStdString(); };
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], outra, "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], outra, p[2], p[3], "1"})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({"nome-antigo", p[1], "outro-boot", p[3], p[4]})));
+  // Without a machine id on the row, the names as before.
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], "-", "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", "-", "outro-boot", p[3], p[4]})));
 }
 
 }  // namespace

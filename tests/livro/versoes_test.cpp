@@ -176,7 +176,7 @@ TEST_F(Versoes, EsquemaMaisNovoRecusadoEIntocado) {
   {
     ConexaoCrua c(false, Caminho());
     ASSERT_TRUE(c.Exec("CREATE TABLE recibos (numero INTEGER PRIMARY KEY, outra_coisa TEXT)"));
-    ASSERT_TRUE(c.Exec("PRAGMA user_version = 7"));
+    ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA user_version = %1").arg(TLivroRecibos::kVersaoEsquema + 1)));
   }
   const std::string antes = suporte::Conteudo(Caminho());
   try {
@@ -185,8 +185,8 @@ TEST_F(Versoes, EsquemaMaisNovoRecusadoEIntocado) {
   } catch (const livro::ErroLivro& erro) {
     EXPECT_EQ(std::string(erro.what()),
               "O livro de recibos \"" + Caminho().toStdString() +
-                  "\" foi gravado por uma versão mais nova do programa (esquema 7); ele não será "
-                  "alterado");
+                  "\" foi gravado por uma versão mais nova do programa (esquema " +
+                  std::to_string(TLivroRecibos::kVersaoEsquema + 1) + "); ele não será alterado");
   }
   EXPECT_EQ(suporte::Conteudo(Caminho()), antes);
   EXPECT_FALSE(QFile::exists(Caminho() + "-wal"));

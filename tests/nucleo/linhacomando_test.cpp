@@ -139,7 +139,10 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
       {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
       {{"--saida", "x.pdf"}, 1,
-       "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"},
+       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+      {{"--exportar-csv", "x.csv", "--preparar-servidor", "postgresql://dono@servidor/recibos"}, 1,
+       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+      {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
   };

@@ -29,49 +29,19 @@
 #include <QTimer>
 #include <functional>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
 #include "ui/acoes.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
 constexpr const char* kE2E = "E0000000020261216120012345678901";
-
-// Answers the next modal dialog of type D (and, when given, of that object
-// name): runs `antes` on it, then accepts it (or rejects it when `antes`
-// returns false) unless `antes` closed it already.
-template <typename D>
-class Responder {
- public:
-  explicit Responder(std::function<bool(D&)> antes, QString nome = {})
-      : antes_(std::move(antes)), nome_(std::move(nome)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible() || (!nome_.isEmpty() && d->objectName() != nome_)) return;
-      relogio_.stop();
-      visto = true;
-      const bool aceitar = antes_(*d);
-      QDialog* dialogo = d;
-      if (!dialogo->isVisible()) return;
-      if (aceitar) {
-        dialogo->accept();
-      } else {
-        dialogo->reject();
-      }
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  std::function<bool(D&)> antes_;
-  QString nome_;
-  QTimer relogio_;
-};
 
 livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHOS") {
   livro::Recibo r;
@@ -91,23 +61,10 @@ livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHO
 
 class CancelamentoNaJanela : public ::testing::Test {
  protected:
-  void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
-  void TearDown() override {
-    janela_.reset();
-    qputenv("HOME", casaAntiga_);
-  }
-  QLineEdit* Campo(const char* nome) {
-    auto* c = janela_->findChild<QLineEdit*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-  QString Livro() const { return dir_.filePath("recibos.db"); }
+  CancelamentoNaJanela() : janela_(true) {}
+  void SetUp() override { ASSERT_TRUE(janela_.Abrir()); }
+  QLineEdit* Campo(const char* nome) { return janela_.Campo(nome); }
+  QString Livro() const { return janela_.Livro(); }
   void Ativar(QWidget* w) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -115,17 +72,14 @@ class CancelamentoNaJanela : public ::testing::Test {
   // Ctrl+H, and the window of the receipts issued once it shows.
   ui::TformRecibos* AbrirRecibos() {
     QTest::keyClick(Campo("edtLocal"), Qt::Key_H, Qt::ControlModifier);
-    ui::TformRecibos* recibos = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-      return recibos != nullptr && recibos->isVisible();
-    }, 2000));
+    ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+    EXPECT_NE(recibos, nullptr);
     return recibos;
   }
   // Ctrl+S in the payer's field, the file dialog answered by Enter.
   void SalvarComEnter() {
     Ativar(janela_.get());
-    Responder<QFileDialog> dialogo([](QFileDialog& d) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([](QFileDialog& d) {
       auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
       if (nome != nullptr) QTest::keyClick(nome, Qt::Key_Return);
       return false;
@@ -135,10 +89,7 @@ class CancelamentoNaJanela : public ::testing::Test {
     EXPECT_TRUE(dialogo.visto) << "no file dialog";
   }
 
-  QTemporaryDir dir_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
@@ -159,7 +110,7 @@ TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
   tabela->setFocus();
 
   bool okComVazio = true, okComEspacos = true;
-  Responder<QDialog> motivo(
+  suporte::RespostaDialogo<QDialog> motivo(
       [&](QDialog& d) {
         auto* campo = d.findChild<QLineEdit*>("edtMotivo");
         auto* ok = d.findChild<QPushButton*>("btnConfirmarCancelamento");
@@ -193,11 +144,11 @@ TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
   EXPECT_FALSE(cancelar->isEnabled());
   EXPECT_FALSE(recibos->findChild<QPushButton*>("btnCorrigir")->isEnabled());
   QString aviso;
-  Responder<QMessageBox> recusa([&](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> recusa([&](QMessageBox& m) {
     aviso = m.text();
     return true;
   });
-  Responder<QDialog> semMotivo([](QDialog&) { return false; }, QStringLiteral("dlgMotivoCancelamento"));
+  suporte::RespostaDialogo<QDialog> semMotivo([](QDialog&) { return false; }, QStringLiteral("dlgMotivoCancelamento"));
   tabela->setFocus();
   QTest::keyClick(tabela, Qt::Key_Delete);
   ASSERT_TRUE(QTest::qWaitFor([&] { return recusa.visto; }, 2000));
@@ -263,7 +214,7 @@ TEST_F(CancelamentoNaJanela, VisualizarNaoTomaNumeroESalvarDeLaEmite) {
   Campo("edtValor")->setText("100");
   QString titulo;
   bool acoes = false;
-  Responder<QPrintPreviewDialog> olhar([&](QPrintPreviewDialog& d) {
+  suporte::RespostaDialogo<QPrintPreviewDialog> olhar([&](QPrintPreviewDialog& d) {
     titulo = d.windowTitle();
     acoes = d.findChild<QAction*>("acaoImprimir") != nullptr && d.findChild<QAction*>("acaoSalvarPdf") != nullptr;
     return false;  // closed without printing
@@ -281,11 +232,11 @@ TEST_F(CancelamentoNaJanela, VisualizarNaoTomaNumeroESalvarDeLaEmite) {
 
   // "Salvar PDF" from the preview goes the normal way: the save dialog, booked.
   Ativar(janela_.get());
-  Responder<QPrintPreviewDialog> salvar([](QPrintPreviewDialog& d) {
+  suporte::RespostaDialogo<QPrintPreviewDialog> salvar([](QPrintPreviewDialog& d) {
     if (QAction* pdf = d.findChild<QAction*>("acaoSalvarPdf")) pdf->trigger();
     return false;
   });
-  Responder<QFileDialog> arquivo([](QFileDialog& d) {
+  suporte::RespostaDialogo<QFileDialog> arquivo([](QFileDialog& d) {
     if (auto* nome = d.findChild<QLineEdit*>("fileNameEdit")) QTest::keyClick(nome, Qt::Key_Return);
     return false;
   });
@@ -304,12 +255,12 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   ASSERT_NE(acao, nullptr);
   EXPECT_TRUE(acao->toolTip().contains(QString::fromUtf8("não informada"))) << acao->toolTip().toStdString();
   QString aviso;
-  Responder<QMessageBox> erro([&](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> erro([&](QMessageBox& m) {
     aviso = m.text();
     return true;
   });
   bool ficouAberto = false;
-  Responder<QDialog> dialogo(
+  suporte::RespostaDialogo<QDialog> dialogo(
       [&](QDialog& d) {
         auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
         auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
@@ -348,10 +299,10 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
   EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
   janela_->close();
-  QFile ini(dir_.filePath("recibo.ini"));
+  QFile ini(janela_.Ini());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("FormaPagamento=PIX"));
-  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  ASSERT_TRUE(janela_.Abrir());
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
 }
 
@@ -362,7 +313,7 @@ TEST_F(CancelamentoNaJanela, OutraFormaDePagamentoNaoEOMesmoRecibo) {
   Campo("edtValor")->setText("100");
   SalvarComEnter();
   Ativar(janela_.get());
-  Responder<QDialog> dinheiro(
+  suporte::RespostaDialogo<QDialog> dinheiro(
       [](QDialog& d) {
         auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
         if (formas != nullptr) formas->setCurrentIndex(formas->findText("Dinheiro"));
@@ -371,7 +322,7 @@ TEST_F(CancelamentoNaJanela, OutraFormaDePagamentoNaoEOMesmoRecibo) {
       QStringLiteral("dlgFormaPagamento"));
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
   ASSERT_TRUE(dinheiro.visto);
-  Responder<QMessageBox> pergunta([](QMessageBox&) { return false; });
+  suporte::RespostaDialogo<QMessageBox> pergunta([](QMessageBox&) { return false; });
   SalvarComEnter();
   EXPECT_FALSE(pergunta.visto);
   livro::TLivroRecibos livro(Livro());
@@ -399,7 +350,7 @@ TEST_F(CancelamentoNaJanela, EmitentesDoLivroCompletamCpfEEndereco) {
   ASSERT_NE(completar, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return completar->popup()->isVisible(); }, 2000));
   EXPECT_EQ(completar->completionCount(), 2);
-  Responder<QDialog> semImpressao([](QDialog&) { return false; });
+  suporte::RespostaDialogo<QDialog> semImpressao([](QDialog&) { return false; });
   QTest::keyClick(completar->popup(), Qt::Key_Down);
   QTest::keyClick(completar->popup(), Qt::Key_Return);
   EXPECT_FALSE(semImpressao.visto);  // Enter on the list only chooses
@@ -421,7 +372,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   ASSERT_FALSE(teclas.isEmpty());
   const QKeyCombination preferencias = teclas.first()[0];
   bool desmarcado = false;
-  Responder<QDialog> marcar(
+  suporte::RespostaDialogo<QDialog> marcar(
       [&](QDialog& d) {
         auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
         if (vias == nullptr) return false;
@@ -433,16 +384,16 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   QTest::keyClick(Campo("edtDestinatario"), preferencias.key(), preferencias.keyboardModifiers());
   ASSERT_TRUE(marcar.visto) << "the Preferences key opened no settings dialog";
   EXPECT_TRUE(desmarcado);
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("DuasVias=1"), std::string::npos);
   EXPECT_EQ(Campo("edtDestinatario")->text(), "") << "the key reached the field";
 
   // THEN the print dialog's tab shows it checked; unchecked there and the
   // receipt printed, the settings dialog shows it unchecked.
   Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
   Campo("edtValor")->setText("100");
-  impressao::Impressora().setOutputFileName(casa_.filePath("impresso.pdf"));
+  impressao::Impressora().setOutputFileName(janela_.Casa("impresso.pdf"));
   bool marcadoNaImpressao = false;
-  Responder<QPrintDialog> imprimir([&](QPrintDialog& d) {
+  suporte::RespostaDialogo<QPrintDialog> imprimir([&](QPrintDialog& d) {
     auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
     if (vias == nullptr) return false;
     marcadoNaImpressao = vias->isChecked();
@@ -455,7 +406,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_TRUE(marcadoNaImpressao);
   // To the file, or to the queue the dialog chose where a print server offers one.
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=0") != std::string::npos; }, 3000));
+      [&] { return suporte::Conteudo(janela_.Ini()).find("DuasVias=0") != std::string::npos; }, 3000));
 
   // From the history's button, over the history window; Cancelar keeps the file.
   Ativar(janela_.get());
@@ -466,7 +417,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_EQ(botao->text(), "Configurações");
   bool marcadoDepois = true;
   QWidget* sobre = nullptr;
-  Responder<QDialog> ver(
+  suporte::RespostaDialogo<QDialog> ver(
       [&](QDialog& d) {
         marcadoDepois = d.findChild<QCheckBox*>("chkDuasVias")->isChecked();
         sobre = d.parentWidget();
@@ -474,13 +425,13 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
         return false;
       },
       QStringLiteral("dlgConfiguracoes"));
-  const std::string antes = teste::Conteudo(dir_.filePath("recibo.ini"));
+  const std::string antes = suporte::Conteudo(janela_.Ini());
   QTest::mouseClick(botao, Qt::LeftButton);
   ASSERT_TRUE(ver.visto);
   EXPECT_FALSE(marcadoDepois) << "the print dialog's choice did not reach the settings dialog";
   EXPECT_EQ(sobre, recibos);
   EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
-  EXPECT_EQ(teste::Conteudo(dir_.filePath("recibo.ini")), antes);
+  EXPECT_EQ(suporte::Conteudo(janela_.Ini()), antes);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the

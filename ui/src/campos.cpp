@@ -22,6 +22,7 @@
 #include "brtext/texto.h"
 #include "nucleo/numalinha.h"
 #include "nucleo/formatosistema.h"
+#include "ui/textosjanelas.h"
 
 namespace ui {
 namespace {
@@ -319,7 +320,7 @@ void TDataEdit::AvisarDataDistante() {
     QPalette p = paletaNormal_;
     p.setColor(QPalette::Base, kCorDataDistante);
     setPalette(p);
-    setToolTip(QString::fromUtf8("Data a mais de um ano de hoje: confira o ano"));
+    setToolTip(textos::Texto(textos::sdatadistante));
   } else {
     setPalette(paletaNormal_);
     setToolTip(QString());

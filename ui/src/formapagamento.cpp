@@ -29,7 +29,7 @@ TformFormaPagamento::TformFormaPagamento(const std::string& forma, const std::st
   cmbFormaPagamento_->setToolTip(textos::Texto(textos::sdicaformapagamento));
   cmbFormaPagamento_->addItem(textos::Texto(textos::snaoinformada), QString());
   for (const char* f : recibo::kFormasPagamento) {
-    cmbFormaPagamento_->addItem(QString::fromUtf8(f), QString::fromUtf8(f));
+    cmbFormaPagamento_->addItem(textos::TextoFormaPagamento(f), QString::fromUtf8(f));
   }
   cmbFormaPagamento_->setCurrentIndex(std::max(0, cmbFormaPagamento_->findData(QString::fromStdString(forma))));
   edtReferenciaPagamento_ = new QLineEdit(QString::fromStdString(referencia), this);

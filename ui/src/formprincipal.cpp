@@ -132,6 +132,11 @@ const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
   return tamanhoCerto ? i18n::mensagens::scpfdigitos : i18n::mensagens::scpftamanho;
 }
 
+// The caption of a control of the window's definition, as it stands now.
+QString Legenda(const TDefinicaoControle& definicao) {
+  return definicao.texto != nullptr ? textos::Texto(*definicao.texto) : QString();
+}
+
 // A small glyph drawn once: a page with a magnifier (the preview), or a
 // short text ("R$", the payment form).
 QIcon Glifo(bool lupa) {
@@ -150,7 +155,7 @@ QIcon Glifo(bool lupa) {
     f.setPixelSize(9);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("R$"));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, textos::Texto(textos::sglifopagamento));
   }
   return QIcon(imagem);
 }
@@ -302,7 +307,7 @@ QWidget* TformPrincipal::CriarRotulo(const TDefinicaoControle& definicao) {
   negrito.setBold(true);
   switch (definicao.tipo) {
     case TTipoControle::Legenda:
-      l->setText(QString::fromUtf8(definicao.texto));
+      l->setText(Legenda(definicao));
       l->setAlignment(Qt::AlignCenter);
       l->setCursor(Qt::PointingHandCursor);
       l->setFont(negrito);
@@ -317,7 +322,7 @@ QWidget* TformPrincipal::CriarRotulo(const TDefinicaoControle& definicao) {
       l->setFont(negrito);
       break;
     default:
-      l->setText(QString::fromUtf8(definicao.texto));
+      l->setText(Legenda(definicao));
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       break;
   }
@@ -326,7 +331,7 @@ QWidget* TformPrincipal::CriarRotulo(const TDefinicaoControle& definicao) {
 
 QWidget* TformPrincipal::CriarBotao(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes) {
   // Its text, tooltip and what it does come from its action (CriarAcoes).
-  auto* b = new QPushButton(QString::fromUtf8(definicao.texto), Filho<QWidget>(*this, "pnlBotoes"));
+  auto* b = new QPushButton(Legenda(definicao), Filho<QWidget>(*this, "pnlBotoes"));
   if (*definicao.imagem != '\0') {
     // A proxy over the application's style, owned by the window.
     if (estiloBotoes == nullptr) {
@@ -346,6 +351,9 @@ void TformPrincipal::FormCreate() {
   dtpData->setDate(QDate::currentDate());
   edtValor->setText(QStringLiteral("0,00"));
   LerConfiguracao();
+  // Receipts left "emitindo" by a copy that ended are settled as the window
+  // opens, on the book the settings just read name (Livro=).
+  emissor_->RecuperarInterrompidos();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
@@ -643,7 +651,7 @@ QAction* TformPrincipal::Acao(QWidget& dono, const TComando& comando, void (Tfor
 void TformPrincipal::CriarAcoes() {
   using T = TformPrincipal;
   // A button's caption is the window's (kControlesJanela).
-  auto legenda = [](const char* botao) { return QString::fromUtf8(ControleJanela(botao)->texto); };
+  auto legenda = [](const char* botao) { return Legenda(*ControleJanela(botao)); };
   auto tecla = [](QKeyCombination k) { return QList<QKeySequence>{QKeySequence(k)}; };
   const auto ctrl = [&tecla](Qt::Key k) { return tecla(Qt::CTRL | k); };
   acaoImprimir_ = Acao(*this, {"acaoImprimir", legenda("btnImprimir")}, &T::btnImprimirClick);
@@ -722,8 +730,6 @@ void TformPrincipal::CriarControlesLivro() {
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
-  // Receipts left "emitindo" by a copy that ended are settled as the window opens.
-  emissor_->RecuperarInterrompidos();
 }
 
 void TformPrincipal::btnSalvarPdfClick() { Emitir(TDestino::Pdf); }
@@ -815,9 +821,9 @@ void TformPrincipal::AtualizarAcaoPagamento() {
   QString forma = textos::Texto(textos::spagamentonaoinformado);
   if (!rascunho_.formaPagamento.empty()) {
     forma = rascunho_.referenciaPagamento.empty()
-                ? DeUtf8(rascunho_.formaPagamento)
-                : textos::Texto(textos::sformaereferencia,
-                                {DeUtf8(rascunho_.formaPagamento), DeUtf8(rascunho_.referenciaPagamento)});
+                ? textos::TextoFormaPagamento(rascunho_.formaPagamento)
+                : textos::Texto(textos::sformaereferencia, {textos::TextoFormaPagamento(rascunho_.formaPagamento),
+                                                            DeUtf8(rascunho_.referenciaPagamento)});
   }
   const QString tecla = acaoPagamento_->shortcut().toString(QKeySequence::PortableText);
   const QString texto = textos::Texto(textos::sacaopagamento, {tecla, forma});

@@ -75,7 +75,7 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   descricao->setObjectName(QStringLiteral("cmbDescricao%1").arg(i + 1));
   descricao->setEditable(true);
   descricao->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* d : kDescricoesComuns) descricao->addItem(QString::fromUtf8(d));
+  for (const i18n::RecursoTexto* d : kDescricoesComuns) descricao->addItem(textos::Texto(*d));
   descricao->setCurrentIndex(-1);
   descricao->lineEdit()->setMaxLength(kMaximoDescricaoItem);
   descricao->setMinimumWidth(260);

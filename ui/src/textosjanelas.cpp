@@ -1,9 +1,29 @@
 #include "ui/textosjanelas.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "recibo/recibo.h"
+
 namespace ui::textos {
+
+const i18n::RecursoTexto slbllocal{"uformprincipal.slbllocal", "Local"};
+const i18n::RecursoTexto slblvalor{"uformprincipal.slblvalor", "Valor"};
+const i18n::RecursoTexto slbldestinatario{"uformprincipal.slbldestinatario", "Recebi(emos) de"};
+const i18n::RecursoTexto slbldestendereco{"uformprincipal.slbldestendereco", "Endereço"};
+const i18n::RecursoTexto slblvalorextenso{"uformprincipal.slblvalorextenso", "A importância de"};
+const i18n::RecursoTexto slblreferente{"uformprincipal.slblreferente", "Referente a"};
+const i18n::RecursoTexto slblemitente{"uformprincipal.slblemitente", "Emitente"};
+const i18n::RecursoTexto slblcpf{"uformprincipal.slblcpf", "CPF/CNPJ"};
+const i18n::RecursoTexto slblemitendereco{"uformprincipal.slblemitendereco", "Endereço"};
+const i18n::RecursoTexto slbldata{"uformprincipal.slbldata", "Data"};
+const i18n::RecursoTexto slblpropaganda{"uformprincipal.slblpropaganda", "Quarvel Merkato - Controle de estoque GRÁTIS"};
+const i18n::RecursoTexto sbtnimprimir{"uformprincipal.sbtnimprimir", "Imprimir"};
+const i18n::RecursoTexto sbtnsair{"uformprincipal.sbtnsair", "Sair"};
+const i18n::RecursoTexto sbtnrecibos{"uformprincipal.sbtnrecibos", "Recibos emitidos"};
+const i18n::RecursoTexto sbtnsalvarpdf{"uformprincipal.sbtnsalvarpdf", "Salvar PDF"};
+const i18n::RecursoTexto sbtnnovorecibo{"uformprincipal.sbtnnovorecibo", "Novo recibo"};
 
 
 const i18n::RecursoTexto scpfinvalido{"janelas.scpfinvalido", "CPF/CNPJ inválido"};
@@ -20,6 +40,8 @@ const i18n::RecursoTexto spagamentonaoinformado{"janelas.spagamentonaoinformado"
 const i18n::RecursoTexto sformaereferencia{"janelas.sformaereferencia", "%s - %s"};
 const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configurações"};
 const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: duas vias por folha (%s)"};
+const i18n::RecursoTexto sglifopagamento{"janelas.sglifopagamento", "R$"};
+const i18n::RecursoTexto sdatadistante{"janelas.sdatadistante", "Data a mais de um ano de hoje: confira o ano"};
 
 const i18n::RecursoTexto sformapagamento{"janelas.sformapagamento", "Forma de pagamento"};
 const i18n::RecursoTexto sformapagamentorotulo{"janelas.sformapagamentorotulo", "&Forma de pagamento"};
@@ -31,6 +53,12 @@ const i18n::RecursoTexto snumerocheque{"janelas.snumerocheque", "Número do cheq
 const i18n::RecursoTexto sopcional{"janelas.sopcional", "Opcional"};
 const i18n::RecursoTexto sdicareferenciapix{"janelas.sdicareferenciapix", "Identificador fim a fim (E2E) do PIX, 32 caracteres; opcional"};
 const i18n::RecursoTexto sdicareferencia{"janelas.sdicareferencia", "Número do cheque ou outra referência do pagamento; opcional"};
+const i18n::RecursoTexto sformadinheiro{"janelas.sformadinheiro", "Dinheiro"};
+const i18n::RecursoTexto sformapix{"janelas.sformapix", "PIX"};
+const i18n::RecursoTexto sformatransferencia{"janelas.sformatransferencia", "Transferência"};
+const i18n::RecursoTexto sformacheque{"janelas.sformacheque", "Cheque"};
+const i18n::RecursoTexto sformacartao{"janelas.sformacartao", "Cartão"};
+const i18n::RecursoTexto sformaboleto{"janelas.sformaboleto", "Boleto"};
 
 const i18n::RecursoTexto sduasvias{"janelas.sduasvias", "Duas vias por folha"};
 const i18n::RecursoTexto sdicaduasvias{"janelas.sdicaduasvias", "Cada recibo sai duas vezes na mesma folha, com uma linha de corte entre as vias"};
@@ -44,6 +72,14 @@ const i18n::RecursoTexto sdicavaloritem{"janelas.sdicavaloritem", "Valor do item
 const i18n::RecursoTexto sremoveritens{"janelas.sremoveritens", "Remover itens"};
 const i18n::RecursoTexto sdicaremoveritens{"janelas.sdicaremoveritens", "Apaga todas as linhas: o valor volta a ser digitado"};
 const i18n::RecursoTexto stotalitens{"janelas.stotalitens", "Total: %s"};
+const i18n::RecursoTexto sitemaluguel{"janelas.sitemaluguel", "Aluguel"};
+const i18n::RecursoTexto sitemcondominio{"janelas.sitemcondominio", "Condomínio"};
+const i18n::RecursoTexto sitemiptu{"janelas.sitemiptu", "IPTU"};
+const i18n::RecursoTexto sitemagua{"janelas.sitemagua", "Água"};
+const i18n::RecursoTexto sitemluz{"janelas.sitemluz", "Luz"};
+const i18n::RecursoTexto sitemmulta{"janelas.sitemmulta", "Multa"};
+const i18n::RecursoTexto sitemjuros{"janelas.sitemjuros", "Juros"};
+const i18n::RecursoTexto sitemdesconto{"janelas.sitemdesconto", "Desconto"};
 
 const i18n::RecursoTexto srecibosemitidos{"janelas.srecibosemitidos", "Recibos emitidos"};
 const i18n::RecursoTexto sdicabusca{"janelas.sdicabusca", "Pagador, referente a, número ou valor"};
@@ -83,6 +119,17 @@ const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
 const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
 const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
 const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: duas vias por folha"};
+
+QString TextoFormaPagamento(std::string_view forma) {
+  // In the order of recibo::kFormasPagamento.
+  static const i18n::RecursoTexto* const kNomes[] = {&sformadinheiro, &sformapix,    &sformatransferencia,
+                                                     &sformacheque,   &sformacartao, &sformaboleto};
+  static_assert(std::size(kNomes) == std::size(recibo::kFormasPagamento));
+  for (std::size_t i = 0; i < std::size(kNomes); ++i) {
+    if (forma == recibo::kFormasPagamento[i]) return Texto(*kNomes[i]);
+  }
+  return QString::fromUtf8(forma.data(), static_cast<qsizetype>(forma.size()));
+}
 
 QString Texto(const i18n::RecursoTexto& texto) {
   const std::string_view t = texto.Texto();

@@ -6,7 +6,16 @@
 #include <QString>
 #include <cstdint>
 
+#include "i18n/tabelarecursos.h"
+
 namespace nucleo {
+
+// The names of a receipt's PDF without their ".pdf", as resource strings of
+// the module "nucleo" ("%s" as in i18n::Formatar).
+extern const i18n::RecursoTexto snomepdf;               // "Recibo"
+extern const i18n::RecursoTexto snomepdfpagador;        // "Recibo - %s" (the payer)
+extern const i18n::RecursoTexto snomepdfnumero;         // "Recibo %s" (the number)
+extern const i18n::RecursoTexto snomepdfnumeropagador;  // "Recibo %s - %s" (number, payer)
 
 // A PDF file is complete when it begins "%PDF-" and its last kilobyte holds
 // the trailer "%%EOF" (only white space after it).

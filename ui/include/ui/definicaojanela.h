@@ -2,11 +2,15 @@
 // size in pixels, caption, typing limit and colour, and the tab order. What
 // a button does, its key and its tooltip are its command's (the window's
 // actions). The
-// window builds its controls from this table and nothing else.
+// window builds its controls from this table and nothing else. A caption is
+// a resource string of the module "uformprincipal", read when the control is
+// made, so that a catalog may replace it.
 #pragma once
 
 #include <limits>
 #include <string_view>
+
+#include "ui/textosjanelas.h"
 
 namespace ui {
 
@@ -33,7 +37,7 @@ struct TDefinicaoControle {
   const char* nome;  // the object name
   TTipoControle tipo;
   int esquerda, topo, largura, altura;
-  const char* texto = "";   // caption of a label or button (UTF-8)
+  const i18n::RecursoTexto* texto = nullptr;  // caption of a label or button
   const char* imagem = "";  // the banner's picture, a button's glyph (resource path)
   int maximo = 0;           // an edit field's typing limit
   TCorCampo cor = TCorCampo::Branco;  // an edit field's background
@@ -51,32 +55,32 @@ inline constexpr int kMaximoValor = 32767;
 inline constexpr TDefinicaoControle kControlesJanela[] = {
     // clang-format off
     // The edit fields in their declaration order.
-    {"edtLocal",            TTipoControle::Edit,  30,  95, 290, 24, "", "", 50,           TCorCampo::Branco},
-    {"edtDestinatario",     TTipoControle::Edit,  30, 145, 540, 24, "", "", 80,           TCorCampo::AzulClaro},
-    {"edtEndDestinatario",  TTipoControle::Edit,  30, 195, 540, 24, "", "", 80,           TCorCampo::AzulClaro},
-    {"edtValorExtenso",     TTipoControle::Edit,  30, 245, 540, 24, "", "", kSemLimite,   TCorCampo::FaceBotao, true},
-    {"edtReferente",        TTipoControle::Edit,  30, 295, 540, 24, "", "", 80,           TCorCampo::Branco},
-    {"edtEmitente",         TTipoControle::Edit,  30, 345, 390, 24, "", "", 40,           TCorCampo::VerdeClaro},
-    {"edtCPF",              TTipoControle::Edit, 430, 345, 140, 24, "", "", 18,           TCorCampo::VerdeClaro},
-    {"edtValor",            TTipoControle::Edit, 455,  95, 115, 24, "", "", kMaximoValor, TCorCampo::Branco},
-    {"edtEnderecoEmitente", TTipoControle::Edit,  30, 395, 540, 24, "", "", 80,           TCorCampo::VerdeClaro},
+    {"edtLocal",            TTipoControle::Edit,  30,  95, 290, 24, nullptr, "", 50,           TCorCampo::Branco},
+    {"edtDestinatario",     TTipoControle::Edit,  30, 145, 540, 24, nullptr, "", 80,           TCorCampo::AzulClaro},
+    {"edtEndDestinatario",  TTipoControle::Edit,  30, 195, 540, 24, nullptr, "", 80,           TCorCampo::AzulClaro},
+    {"edtValorExtenso",     TTipoControle::Edit,  30, 245, 540, 24, nullptr, "", kSemLimite,   TCorCampo::FaceBotao, true},
+    {"edtReferente",        TTipoControle::Edit,  30, 295, 540, 24, nullptr, "", 80,           TCorCampo::Branco},
+    {"edtEmitente",         TTipoControle::Edit,  30, 345, 390, 24, nullptr, "", 40,           TCorCampo::VerdeClaro},
+    {"edtCPF",              TTipoControle::Edit, 430, 345, 140, 24, nullptr, "", 18,           TCorCampo::VerdeClaro},
+    {"edtValor",            TTipoControle::Edit, 455,  95, 115, 24, nullptr, "", kMaximoValor, TCorCampo::Branco},
+    {"edtEnderecoEmitente", TTipoControle::Edit,  30, 395, 540, 24, nullptr, "", 80,           TCorCampo::VerdeClaro},
 
-    {"lblLocal",            TTipoControle::Rotulo,  30,  78,  33, 16, "Local"},
-    {"lblValor",            TTipoControle::Rotulo, 455,  78,  32, 16, "Valor"},
-    {"lblDestinatario",     TTipoControle::Rotulo,  30, 128, 105, 16, "Recebi(emos) de"},
-    {"lblDestEndereco",     TTipoControle::Rotulo,  30, 178,  59, 16, "Endereço"},
-    {"lblValorExtenso",     TTipoControle::Rotulo,  30, 228, 101, 16, "A importância de"},
-    {"lblReferente",        TTipoControle::Rotulo,  30, 278,  70, 16, "Referente a"},
-    {"lblEmitente",         TTipoControle::Rotulo,  30, 328,  52, 16, "Emitente"},
-    {"lblCPF",              TTipoControle::Rotulo, 430, 328,  65, 16, "CPF/CNPJ"},
-    {"lblEmitEndereco",     TTipoControle::Rotulo,  30, 378,  59, 16, "Endereço"},
-    {"lblData",             TTipoControle::Rotulo, 330,  78,  29, 16, "Data"},
+    {"lblLocal",            TTipoControle::Rotulo,  30,  78,  33, 16, &textos::slbllocal},
+    {"lblValor",            TTipoControle::Rotulo, 455,  78,  32, 16, &textos::slblvalor},
+    {"lblDestinatario",     TTipoControle::Rotulo,  30, 128, 105, 16, &textos::slbldestinatario},
+    {"lblDestEndereco",     TTipoControle::Rotulo,  30, 178,  59, 16, &textos::slbldestendereco},
+    {"lblValorExtenso",     TTipoControle::Rotulo,  30, 228, 101, 16, &textos::slblvalorextenso},
+    {"lblReferente",        TTipoControle::Rotulo,  30, 278,  70, 16, &textos::slblreferente},
+    {"lblEmitente",         TTipoControle::Rotulo,  30, 328,  52, 16, &textos::slblemitente},
+    {"lblCPF",              TTipoControle::Rotulo, 430, 328,  65, 16, &textos::slblcpf},
+    {"lblEmitEndereco",     TTipoControle::Rotulo,  30, 378,  59, 16, &textos::slblemitendereco},
+    {"lblData",             TTipoControle::Rotulo, 330,  78,  29, 16, &textos::slbldata},
 
-    {"lblPropaganda",       TTipoControle::Legenda,  0, 496, 600, 25, "Quarvel Merkato - Controle de estoque GRÁTIS"},
+    {"lblPropaganda",       TTipoControle::Legenda,  0, 496, 600, 25, &textos::slblpropaganda},
     {"bvlPropaganda",       TTipoControle::Linha,    0, 494, 600,  2},
     {"pnlBotoes",           TTipoControle::Painel,   0, 439, 600, 55},
     {"dtpData",             TTipoControle::Data,   330,  95,  89, 24},
-    {"Image1",              TTipoControle::Imagem,   0,   0, 600, 70, "", ":/imagens/banner.bmp"},
+    {"Image1",              TTipoControle::Imagem,   0,   0, 600, 70, nullptr, ":/imagens/banner.bmp"},
     {"bvlFormulario",       TTipoControle::Linha,    0,  70, 600,  2},
     {"bvlBotoes",           TTipoControle::Linha,    0, 437, 600,  2},
     // The number last issued, in the free right part of the banner's title
@@ -85,11 +89,11 @@ inline constexpr TDefinicaoControle kControlesJanela[] = {
 
     // On the button panel: the window's two, then the receipt book's two and
     // "Novo recibo" in the panel's free left part.
-    {"btnImprimir",         TTipoControle::Botao, 358, 13, 100, 25, "Imprimir", ":/imagens/imprimir.bmp"},
-    {"btnSair",             TTipoControle::Botao, 468, 13, 100, 25, "Sair", ":/imagens/sair.bmp"},
-    {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, "Recibos emitidos"},
-    {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, "Salvar PDF"},
-    {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, "Novo recibo"},
+    {"btnImprimir",         TTipoControle::Botao, 358, 13, 100, 25, &textos::sbtnimprimir, ":/imagens/imprimir.bmp"},
+    {"btnSair",             TTipoControle::Botao, 468, 13, 100, 25, &textos::sbtnsair, ":/imagens/sair.bmp"},
+    {"btnRecibos",          TTipoControle::Botao,  30, 13, 130, 25, &textos::sbtnrecibos},
+    {"btnSalvarPdf",        TTipoControle::Botao, 248, 13, 100, 25, &textos::sbtnsalvarpdf},
+    {"btnNovoRecibo",       TTipoControle::Botao, 166, 13,  76, 25, &textos::sbtnnovorecibo},
     // The preview, a small glyph button in the panel's free right end.
     {"btnVisualizar",       TTipoControle::Botao, 572, 13,  24, 25},
     // clang-format on

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recibo/recibo.h"
+#include "ui/textosjanelas.h"
 
 class QComboBox;
 class QGridLayout;
@@ -20,8 +21,9 @@ class QLineEdit;
 namespace ui {
 
 // The descriptions offered in each line.
-inline constexpr const char* kDescricoesComuns[] = {"Aluguel", "Condomínio", "IPTU",  "Água",
-                                                    "Luz",     "Multa",      "Juros", "Desconto"};
+inline constexpr const i18n::RecursoTexto* kDescricoesComuns[] = {
+    &textos::sitemaluguel, &textos::sitemcondominio, &textos::sitemiptu,  &textos::sitemagua,
+    &textos::sitemluz,     &textos::sitemmulta,      &textos::sitemjuros, &textos::sitemdesconto};
 // An item's description holds at most this many characters, so that it
 // prints whole in the table of items.
 inline constexpr int kMaximoDescricaoItem = 26;

@@ -1,16 +1,36 @@
 // The windows' own texts: captions, tooltips, accessible names and the
-// texts of their dialogs, as resource strings of the module "janelas". Their
-// defaults are the program's Portuguese; a catalog may replace them.
+// texts of their dialogs, as resource strings of the module "janelas"; the
+// receipt window's captions (its definition's, definicaojanela.h) of the
+// window's own module "uformprincipal". Their defaults are the program's
+// Portuguese; a catalog may replace them.
 #pragma once
 
 #include <QString>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "i18n/tabelarecursos.h"
 
 namespace ui::textos {
 
+// The receipt window's labels, promotional caption and buttons.
+extern const i18n::RecursoTexto slbllocal;         // "Local"
+extern const i18n::RecursoTexto slblvalor;         // "Valor"
+extern const i18n::RecursoTexto slbldestinatario;  // "Recebi(emos) de"
+extern const i18n::RecursoTexto slbldestendereco;  // "Endereço" (the payer's)
+extern const i18n::RecursoTexto slblvalorextenso;  // "A importância de"
+extern const i18n::RecursoTexto slblreferente;     // "Referente a"
+extern const i18n::RecursoTexto slblemitente;      // "Emitente"
+extern const i18n::RecursoTexto slblcpf;           // "CPF/CNPJ"
+extern const i18n::RecursoTexto slblemitendereco;  // "Endereço" (the issuer's)
+extern const i18n::RecursoTexto slbldata;          // "Data"
+extern const i18n::RecursoTexto slblpropaganda;    // "Quarvel Merkato - Controle de estoque GRÁTIS"
+extern const i18n::RecursoTexto sbtnimprimir;      // "Imprimir"
+extern const i18n::RecursoTexto sbtnsair;          // "Sair"
+extern const i18n::RecursoTexto sbtnrecibos;       // "Recibos emitidos"
+extern const i18n::RecursoTexto sbtnsalvarpdf;     // "Salvar PDF"
+extern const i18n::RecursoTexto sbtnnovorecibo;    // "Novo recibo"
 
 // Main window.
 extern const i18n::RecursoTexto scpfinvalido;
@@ -27,6 +47,8 @@ extern const i18n::RecursoTexto spagamentonaoinformado;
 extern const i18n::RecursoTexto sformaereferencia;
 extern const i18n::RecursoTexto sconfiguracoes;
 extern const i18n::RecursoTexto sdicaconfiguracoes;
+extern const i18n::RecursoTexto sglifopagamento;  // "R$", drawn on the payment form's glyph
+extern const i18n::RecursoTexto sdatadistante;    // the date field's tooltip for a far date
 
 // The payment form.
 extern const i18n::RecursoTexto sformapagamento;
@@ -39,6 +61,14 @@ extern const i18n::RecursoTexto snumerocheque;
 extern const i18n::RecursoTexto sopcional;
 extern const i18n::RecursoTexto sdicareferenciapix;
 extern const i18n::RecursoTexto sdicareferencia;
+// The names of the payment forms as the windows show them; the receipt
+// keeps the form's own name (recibo::kFormasPagamento).
+extern const i18n::RecursoTexto sformadinheiro;
+extern const i18n::RecursoTexto sformapix;
+extern const i18n::RecursoTexto sformatransferencia;
+extern const i18n::RecursoTexto sformacheque;
+extern const i18n::RecursoTexto sformacartao;
+extern const i18n::RecursoTexto sformaboleto;
 
 // The settings.
 extern const i18n::RecursoTexto sduasvias;
@@ -54,6 +84,15 @@ extern const i18n::RecursoTexto sdicavaloritem;
 extern const i18n::RecursoTexto sremoveritens;
 extern const i18n::RecursoTexto sdicaremoveritens;
 extern const i18n::RecursoTexto stotalitens;
+// The descriptions offered in each line of the items.
+extern const i18n::RecursoTexto sitemaluguel;
+extern const i18n::RecursoTexto sitemcondominio;
+extern const i18n::RecursoTexto sitemiptu;
+extern const i18n::RecursoTexto sitemagua;
+extern const i18n::RecursoTexto sitemluz;
+extern const i18n::RecursoTexto sitemmulta;
+extern const i18n::RecursoTexto sitemjuros;
+extern const i18n::RecursoTexto sitemdesconto;
 
 // The history window.
 extern const i18n::RecursoTexto srecibosemitidos;
@@ -94,6 +133,10 @@ extern const i18n::RecursoTexto sarquivoinforme;
 extern const i18n::RecursoTexto sarquivoinformepagador;
 extern const i18n::RecursoTexto sdicacopiarlivro;
 extern const i18n::RecursoTexto sdicaconfiguracoeshistorico;
+
+// The name the windows show for the payment form `forma` (one of
+// recibo::kFormasPagamento); another text as it is.
+[[nodiscard]] QString TextoFormaPagamento(std::string_view forma);
 
 // The current text of `texto`, with each "%s" in turn replaced by `valores`.
 [[nodiscard]] QString Texto(const i18n::RecursoTexto& texto);

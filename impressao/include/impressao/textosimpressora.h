@@ -1,0 +1,24 @@
+// The printing's own texts apart from the paper: the print dialog's tab, the
+// preview's title and tooltips, and why a job could not be printed, as
+// resource strings of the module "impressao". Their defaults are the
+// program's Portuguese; a catalog may replace them. "%s" takes the arguments
+// of i18n::Formatar.
+#pragma once
+
+#include "i18n/tabelarecursos.h"
+
+namespace impressao::textos {
+
+// The print dialog's tab.
+extern const i18n::RecursoTexto sabarecibo;            // "Recibo"
+extern const i18n::RecursoTexto sduasviasfolha;        // "Duas vias por folha"
+// The preview.
+extern const i18n::RecursoTexto svisualizarrecibo;     // "Visualizar recibo"
+extern const i18n::RecursoTexto sdicaimprimirprevia;   // "Imprimir (emite o recibo com o próximo número)"
+extern const i18n::RecursoTexto ssalvarpdfprevia;      // "Salvar PDF"
+extern const i18n::RecursoTexto sdicasalvarpdfprevia;  // "Salvar PDF (emite o recibo com o próximo número)"
+// A printer that does not take the job; "%s" is where it prints.
+extern const i18n::RecursoTexto siniciarimpressao;     // "Não foi possível iniciar a impressão em \"%s\""
+extern const i18n::RecursoTexto sconcluirimpressao;    // "Não foi possível concluir a impressão em \"%s\""
+
+}  // namespace impressao::textos
