@@ -101,6 +101,10 @@ const RecursoTexto scopiado{"mensagens.scopiado",
     "%s receipts copied to the server \"%s\"; the numbering goes on from No. %s"};
 const RecursoTexto scopiaservidor{"mensagens.scopiaservidor",
     "The receipt book is on the server \"%s\"; back it up there, with pg_dump"};
+const RecursoTexto stesteservidor{"mensagens.stesteservidor",
+    "Connected to the server \"%s\": its receipt book holds %s receipts; the next is No. %s"};
+const RecursoTexto stesteservidorvazio{"mensagens.stesteservidorvazio",
+    "Connected to the server \"%s\": it holds no receipt book yet; the book is made there with the first receipt"};
 const RecursoTexto sreciborepetido{
     "mensagens.sreciborepetido",
     "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};
@@ -122,10 +126,28 @@ const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. 
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
 const RecursoTexto scopiaseguranca{"mensagens.scopiaseguranca", "Unable to write the backup copy \"%s\": %s"};
 const RecursoTexto scopiamesmolivro{"mensagens.scopiamesmolivro", "it is the receipt book itself"};
+const RecursoTexto scausaarquivoprograma{"mensagens.scausaarquivoprograma",
+                                         "it is the program's own file \"%s\" (the receipt book or its settings)"};
+const RecursoTexto scausalinkalheio{
+    "mensagens.scausalinkalheio",
+    "it is a link of another user, or to a file of another user, and the program does not write through it"};
+const RecursoTexto slivroabertoaoutros{
+    "mensagens.slivroabertoaoutros",
+    "The receipt book \"%s\" may be changed by other users; it is not used until it is its owner's alone (chmod 600)"};
+const RecursoTexto slivrodeoutro{"mensagens.slivrodeoutro",
+                                 "The receipt book \"%s\" belongs to another user; it is not used"};
+const RecursoTexto slivroobjetoalheio{
+    "mensagens.slivroobjetoalheio",
+    "The receipt book \"%s\" holds \"%s\", which is not of this program and could change its receipts; it is not used"};
 const RecursoTexto sopcaodesconhecida{"mensagens.sopcaodesconhecida", "Unknown option \"%s\"; see --help"};
 const RecursoTexto sfaltavalor{"mensagens.sfaltavalor", "The option %s needs a value"};
 const RecursoTexto sanoinvalido{"mensagens.sanoinvalido", "Invalid year \"%s\""};
 const RecursoTexto sfaltasaida{"mensagens.sfaltasaida", "--informe-anual needs --saida FILE.pdf"};
+const RecursoTexto sopcaosoinforme{"mensagens.sopcaosoinforme", "The option %s goes with --informe-anual only"};
+const RecursoTexto sopcaosenha{"mensagens.sopcaosenha",
+    "The option %s holds a password; keep it in ~/.pgpass or in a service file (service=...), never on the command line"};
+const RecursoTexto sopcaoconexaoinvalida{"mensagens.sopcaoconexaoinvalida",
+    "The option %s \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
 const RecursoTexto ssemlivro{"mensagens.ssemlivro", "There is no receipt book at \"%s\""};
 const RecursoTexto spagadordesconhecido{"mensagens.spagadordesconhecido", "No payer in the receipt book is named \"%s\""};
 const RecursoTexto sgravarinforme{"mensagens.sgravarinforme", "Unable to write the statement \"%s\": %s"};

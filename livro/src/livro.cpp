@@ -14,8 +14,11 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -51,6 +54,10 @@ constexpr int kAcesso = 23;         // SQLITE_AUTH
 constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
 
 std::atomic<int> conexoes{0};
+
+// What a book holds besides its tables (SQLite's own indexes have no SQL).
+constexpr char kSqlObjetos[] =
+    "SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL";
 
 std::string Nativo(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
 
@@ -382,6 +389,62 @@ QStringList Nomes(ConexaoSqlite& bd, const QString& sql) {
   return nomes;
 }
 
+// The indexes, triggers and views of a book of ours at `versao`, each as
+// "type name" and its SQL with blanks simplified, into `objetos`: what the
+// schema's steps make, made in a book in memory.
+void ObjetosDaVersao(int versao, QSet<QString>& objetos) {
+  const QString memoria = QStringLiteral(":memory:");
+  sqlite3* bd = nullptr;
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> fechar(nullptr, sqlite3_close_v2);
+  if (sqlite3_open_v2(":memory:", &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(bd);
+    throw ErroLivro(MensagemErroSqlite(kSemMemoria, false, memoria));
+  }
+  fechar.reset(bd);
+  for (int v = 1; v <= versao; ++v) {
+    for (const char* sql : interno::PassoEsquema(v, interno::Dialeto::Sqlite)) {
+      if (sqlite3_exec(bd, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(bd), true, memoria));
+      }
+    }
+  }
+  PercorrerDireto(bd, memoria, {QString::fromLatin1(kSqlObjetos), {}}, [&objetos](sqlite3_stmt* c) {
+    const auto texto = [c](int coluna) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, coluna)));
+    };
+    objetos.insert(texto(0) + QLatin1Char(' ') + texto(1) + QLatin1Char('\n') + texto(2).simplified());
+  });
+}
+
+// The objects of every version of ours: a book of one version may hold
+// another's index as it was (an older program's own migration), never one
+// that no version of ours makes. Made once.
+const QSet<QString>& ObjetosNossos() {
+  static std::mutex guarda;
+  static QSet<QString> objetos;
+  const std::lock_guard<std::mutex> trava(guarda);
+  if (objetos.isEmpty()) {
+    QSet<QString> todos;
+    for (int v = 1; v <= TLivroSql::kVersaoEsquema; ++v) ObjetosDaVersao(v, todos);
+    objetos = std::move(todos);
+  }
+  return objetos;
+}
+
+// Refuses a book holding an index, trigger or view that is not ours: it
+// could change what is stored (an UPDATE of the amount after every
+// booking) before anything is written.
+void ConferirObjetos(ConexaoSqlite& leitura, const QString& caminho) {
+  const QSet<QString>& nossos = ObjetosNossos();
+  interno::Percorrer(leitura, {QString::fromLatin1(kSqlObjetos), {}}, [&](const QSqlQuery& q) {
+    const QString objeto = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char('\n') +
+                           q.value(2).toString().simplified();
+    if (!nossos.contains(objeto)) {
+      throw ErroLivro(Formatar(msg::slivroobjetoalheio.Texto(), {Utf8(caminho), Utf8(q.value(1).toString())}));
+    }
+  });
+}
+
 // The version of the book at `caminho`, read without writing to it; throws
 // ErroLivro for a file that is not a book of ours or is of a newer version.
 int VersaoDoArquivo(const QString& caminho, int espera) {
@@ -402,6 +465,7 @@ int VersaoDoArquivo(const QString& caminho, int espera) {
                            tabelas == TabelasDaVersao(versao) &&
                            colunas.join(QStringLiteral(", ")) == QLatin1String(interno::kColunasV1);
   if (!nosso && !antigoNosso) throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {c}));
+  ConferirObjetos(leitura, caminho);
   return versao;
 }
 
@@ -430,6 +494,32 @@ bool CriarArquivo(const QString& caminho) {
     }
   }
   return true;
+}
+
+// Whether a book, or a file SQLite keeps beside it, is the caller's: theirs,
+// or (root working in a user's folder) the folder's owner's.
+bool DoUsuario(const plataforma::TInfoArquivo& info, const std::string& arquivo) {
+  if (info.dono == plataforma::UsuarioAtual()) return true;
+  if (!plataforma::Superusuario()) return false;
+  const std::string pasta = QFile::encodeName(QFileInfo(QFile::decodeName(arquivo.c_str())).absolutePath()).toStdString();
+  const std::optional<plataforma::TInfoArquivo> dono = plataforma::InfoArquivo(pasta);
+  return dono && dono->dono == info.dono;
+}
+
+// Refuses a book another user owns or may change (the book, or its journal
+// or WAL where they are): its receipts could be other than the ones issued.
+void ConferirDono(const std::string& nome, const plataforma::TInfoArquivo& livro) {
+  const std::string alvo = plataforma::SeguirLinks(nome);
+  const QString caminho = QFile::decodeName(nome.c_str());
+  for (const char* resto : {"", "-wal", "-journal"}) {
+    const std::string arquivo = alvo + resto;
+    const std::optional<plataforma::TInfoArquivo> info = *resto == '\0' ? livro : plataforma::InfoArquivo(arquivo);
+    if (!info) continue;  // no journal now
+    if (!DoUsuario(*info, arquivo)) throw ErroLivro(Formatar(msg::slivrodeoutro.Texto(), {Utf8(caminho)}));
+    if (plataforma::GravavelPorOutros(*info)) {
+      throw ErroLivro(Formatar(msg::slivroabertoaoutros.Texto(), {Utf8(caminho)}));
+    }
+  }
 }
 
 }  // namespace
@@ -493,6 +583,7 @@ void TLivroRecibos::Abrir() {
   if (vazio && !novo && (ligacao->tipo == plataforma::TipoArquivo::Link || !meu)) {
     throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {Utf8(caminho_)}));
   }
+  if (!novo) ConferirDono(nome, *info);
   const int versao = vazio ? 0 : VersaoDoArquivo(caminho_, EsperaLeitura());
   // Ours: the owner's alone again if it was opened up to others.
   if (meu && (info->permissoes & 077) != 0) {
@@ -504,19 +595,6 @@ void TLivroRecibos::Abrir() {
 }
 
 namespace {
-
-// A name of its own beside `destino` for the copy, made by us alone
-// (exclusive), mode 0600. Throws the system's reason through `falha`.
-template <typename Falha>
-QString NomeTemporario(const QString& destino, Falha&& falha) {
-  for (int tentativa = 0;; ++tentativa) {
-    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(destino).arg(plataforma::IdProcesso()).arg(tentativa);
-    plataforma::TArquivo arquivo =
-        plataforma::Abrir(Nativo(nome), {plataforma::Acesso::Escrita, true, true, true, false, 0600});
-    if (arquivo.Aberto()) return nome;
-    if (errno != EEXIST || tentativa > 100) throw falha(i18n::MensagemErroSistema(errno));
-  }
-}
 
 // The file `temporario` and what SQLite may have left beside it, removed.
 void Descartar(const QString& temporario) {
@@ -560,22 +638,43 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
 
 }  // namespace
 
+namespace {
+
+// Why the copy may not go to where it was asked.
+std::string CausaRecusa(const plataforma::TSaida& saida) {
+  switch (saida.Destino().recusa) {
+    case plataforma::RecusaSaida::Protegido: return std::string(msg::scopiamesmolivro.Texto());
+    case plataforma::RecusaSaida::LinkAlheio: return std::string(msg::scausalinkalheio.Texto());
+    case plataforma::RecusaSaida::NaoRegular:
+      if (saida.Destino().atual && saida.Destino().atual->tipo == plataforma::TipoArquivo::Pasta) {
+        return i18n::MensagemErroSistema(EISDIR);
+      }
+      return std::string(msg::snotregular.Texto());
+    default: return i18n::MensagemErroSistema(saida.Erro());
+  }
+}
+
+}  // namespace
+
 void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
   const std::string d = Utf8(destino);
   auto falha = [&d](const std::string& causa) { return ErroLivro(Formatar(msg::scopiaseguranca.Texto(), {d, causa})); };
-  const QFileInfo info(destino);
-  if (info.exists() && info.canonicalFilePath() == QFileInfo(caminho_).canonicalFilePath()) {
-    throw falha(std::string(msg::scopiamesmolivro.Texto()));
+  // Never over the book or a file SQLite keeps beside it, whatever the name.
+  std::vector<std::string> proprios;
+  const std::string alvo = plataforma::SeguirLinks(Nativo(caminho_));
+  for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
+    proprios.push_back(Nativo(caminho_) + resto);
+    proprios.push_back(alvo + resto);
   }
-  if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
-  if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
-  const QString temporario = NomeTemporario(info.absoluteFilePath(), falha);
+  plataforma::TSaida saida(Nativo(QFileInfo(destino).absoluteFilePath()), proprios, 0600);
+  if (saida.Destino().recusa != plataforma::RecusaSaida::Nenhuma) throw falha(CausaRecusa(saida));
+  // SQLite writes the copy by its name: no descriptor of ours stays open on it.
+  (void)saida.Arquivo().Fechar();
+  const QString temporario = QFile::decodeName(saida.Temporario().c_str());
   try {
     ConexaoSqlite bd(caminho_, EsperaLeitura(), true);
     CopiarPaginas(bd.Alca(), caminho_, temporario, falha);
-    if (!plataforma::Substituir(Nativo(temporario), Nativo(info.absoluteFilePath()))) {
-      throw falha(i18n::MensagemErroSistema(errno));
-    }
+    if (!saida.Concluir()) throw falha(CausaRecusa(saida));
   } catch (...) {
     Descartar(temporario);
     throw;

@@ -29,6 +29,7 @@
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "interno.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "recibo/recibo.h"
 
@@ -68,17 +69,9 @@ struct Parametros {
 };
 
 std::optional<Parametros> LerParametros(const QString& conexao) {
-  const QByteArray texto = conexao.trimmed().toUtf8();
-  char* erro = nullptr;
-  PQconninfoOption* opcoes = PQconninfoParse(texto.constData(), &erro);
-  if (erro != nullptr) PQfreemem(erro);
-  if (opcoes == nullptr) return std::nullopt;
-  Parametros p;
-  for (PQconninfoOption* o = opcoes; o->keyword != nullptr; ++o) {
-    if (o->val != nullptr) p.pares.emplace_back(o->keyword, o->val);
-  }
-  PQconninfoFree(opcoes);
-  return p;
+  auto pares = ParametrosConexao(conexao);
+  if (!pares) return std::nullopt;
+  return Parametros{std::move(*pares)};
 }
 
 // "recibos@servidor:5432/recibos", or "service=recibos": what messages call
@@ -482,6 +475,28 @@ std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conex
   const std::int64_t copiados = servidor.CopiarDe(arquivo);
   return Formatar(msg::scopiado.Texto(), {std::to_string(copiados), Utf8(servidor.Servidor()),
                                           recibo::NumeroSeisDigitos(servidor.ProximoNumero())});
+}
+
+std::string TestarServidor(const QString& conexao, int esperaMs) {
+  const std::unique_ptr<MotorPg> motor = NovoMotor(conexao, esperaMs);
+  const std::string servidor = motor->Nome();
+  // Only read: an empty database stays empty until the first receipt.
+  return motor->Em(Uso::Leitura, [&](TConexao& bd) {
+    if (!bd.Valor(QStringLiteral("SELECT to_regclass('livro_recibos') IS NOT NULL")).toBool()) {
+      if (bd.Valor(QStringLiteral("SELECT to_regclass('recibos') IS NOT NULL")).toBool()) {
+        throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {servidor}));
+      }
+      return Formatar(msg::stesteservidorvazio.Texto(), {servidor});
+    }
+    QSqlQuery livro = bd.Preparar(QStringLiteral("SELECT aplicacao, ultimo_numero FROM livro_recibos WHERE id = 1"), false);
+    bd.Rodar(livro, false);
+    if (!livro.next() || livro.value(0).toLongLong() != TLivroSql::kIdAplicacao) {
+      throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {servidor}));
+    }
+    const qlonglong recibos = bd.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toLongLong();
+    return Formatar(msg::stesteservidor.Texto(), {servidor, std::to_string(recibos),
+                                                  recibo::NumeroSeisDigitos(livro.value(1).toLongLong() + 1)});
+  });
 }
 
 std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, bool escrita,

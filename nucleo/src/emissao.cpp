@@ -57,6 +57,15 @@ QString TEmissao::ArquivoLivro() const { return configuracao_.ArquivoLivro(); }
 
 QString TEmissao::ConexaoLivro() const { return configuracao_.ConexaoLivro(); }
 
+QStringList TEmissao::ArquivosDoPrograma() const { return configuracao_.ArquivosDoPrograma(); }
+
+std::optional<TResultado> TEmissao::SaidaRecusada(const QString& caminho, const i18n::RecursoTexto& mensagem) const {
+  if (caminho.isEmpty()) return std::nullopt;
+  const std::optional<std::string> motivo = MotivoSaidaRecusada(caminho, ArquivosDoPrograma());
+  if (!motivo) return std::nullopt;
+  return TResultado::Recusado(i18n::Formatar(mensagem.Texto(), {Utf8(caminho)}) + "\n" + *motivo);
+}
+
 livro::TLivro* TEmissao::Livro(bool criar) {
   if (livro_) return livro_.get();
   const QString conexao = ConexaoLivro();
@@ -71,7 +80,9 @@ livro::TLivro* TEmissao::Livro(bool criar) {
   return livro_.get();
 }
 
-std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
+template <typename T>
+std::vector<T> TEmissao::Completar(std::vector<T> (livro::TLivro::*lista)(const QString&, int) const,
+                                   const QString& prefixo) {
   // A server out of reach offers nothing now and is tried again a while
   // later, not at every key (a connection may take seconds to fail).
   const bool servidor = livro::LivroNoServidor(ConexaoLivro());
@@ -79,31 +90,49 @@ std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
   try {
     // Never waits: a book held by another program offers nothing for this
     // keystroke, and typing goes on.
-    if (livro_) return livro_->Pagadores(prefixo);
+    if (livro_) return (livro_.get()->*lista)(prefixo, 12);
     if (servidor) {
-      // The server's book is kept open.
+      // The server's book is kept open; a desk with no local book asks it too.
       livro::TLivro* livro = Livro(false);
       if (livro == nullptr) {
         semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
         return {};
       }
-      return livro->Pagadores(prefixo);
+      return (livro->*lista)(prefixo, 12);
     }
     if (!QFileInfo::exists(ArquivoLivro())) return {};
-    return livro::TLivroRecibos(ArquivoLivro(), 0).Pagadores(prefixo);
+    const livro::TLivroRecibos local(ArquivoLivro(), 0);
+    return (local.*lista)(prefixo, 12);
   } catch (const livro::ErroLivro&) {
     if (servidor) semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
     return {};  // no completions while the book cannot be read
   }
 }
 
+std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
+  return Completar(&livro::TLivro::Pagadores, prefixo);
+}
+
 std::vector<livro::Emitente> TEmissao::Emitentes(const QString& prefixo) {
+  return Completar(&livro::TLivro::Emitentes, prefixo);
+}
+
+void TEmissao::TrocarLivro() {
+  livro_.reset();
+  semServidorAte_ = {};
+  ultimo_.reset();  // its number is the other book's
+  emit LivroTrocado();
+}
+
+bool TEmissao::PodeCopiarLivro() {
+  if (!livro::LivroNoServidor(ConexaoLivro()) || !QFileInfo::exists(ArquivoLivro())) return false;
   try {
-    if (livro_) return livro_->Emitentes(prefixo);
-    if (!QFileInfo::exists(ArquivoLivro())) return {};
-    return livro::TLivroRecibos(ArquivoLivro(), 0).Emitentes(prefixo);
+    if (livro::TLivroRecibos(ArquivoLivro(), 0).Quantidade() == 0) return false;
+    // A server that has given no number yet holds nothing to be lost.
+    livro::TLivro* servidor = Livro(false);
+    return servidor != nullptr && servidor->ProximoNumero() == 1;
   } catch (const livro::ErroLivro&) {
-    return {};  // no completions while the book cannot be read
+    return false;  // said where the book is used
   }
 }
 
@@ -215,6 +244,8 @@ std::int64_t TEmissao::RepeteOUltimo(const recibo::TRecibo& recibo) const {
 
 TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
                                         TSemLivro semLivro) {
+  // A file printed to that may not be written is refused before a number is taken.
+  if (auto recusa = SaidaRecusada(impressora.arquivo, i18n::mensagens::sgravarpdf)) return *recusa;
   recibo.saida = Utf8(impressora.saida);
   const auto registrado = Registrar(recibo, semLivro, i18n::mensagens::simprimirsemlivro);
   if (const auto* resultado = std::get_if<TResultado>(&registrado)) return *resultado;
@@ -234,6 +265,7 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
 }
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
+  if (auto recusa = SaidaRecusada(pdf.caminho, i18n::mensagens::sgravarpdf)) return *recusa;
   QString caminho = pdf.caminho;
   recibo.saida = Utf8(pdf.caminho);
   const auto registrado =
@@ -245,7 +277,8 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   recibo.numero = std::get<std::int64_t>(registrado);
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
-  const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, DuasVias(), pdf.pagina);
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, DuasVias(), pdf.pagina);
   Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);

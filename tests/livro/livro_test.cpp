@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,91 @@ TEST_F(Arquivo, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
   const QString saida = Auxiliar({Caminho(), "1"}, &codigo, QStringLiteral("nobody"));
   EXPECT_EQ(codigo, 0) << saida.toStdString();
   EXPECT_EQ(saida.trimmed(), "2");
+}
+
+// Something another program put in a book of ours that could change what
+// is stored (the amount rewritten after each booking): refused before
+// anything is written, the file byte for byte; the receipt stays as printed.
+TEST_F(Arquivo, ObjetoQueNaoENossoNoEsquemaRecusadoAntesDeGravar) {
+  const struct {
+    const char* nome;
+    const char* sql;
+  } casos[] = {
+      {"gatilho_valor",
+       "CREATE TRIGGER gatilho_valor AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"totais_inclusao",  // one of ours by name, another body
+       "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"visao", "CREATE VIEW visao AS SELECT numero FROM recibos"},
+      {"indice_meu", "CREATE INDEX indice_meu ON recibos (referente)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("recibos.db");
+    { TLivroRecibos(caminho).Registrar(ReciboDoLivro("ANA")); }
+    {
+      ConexaoCrua bd(false, caminho);
+      if (std::string_view(c.nome) == "totais_inclusao") {
+        ASSERT_TRUE(bd.Exec("DROP TRIGGER totais_inclusao"));
+      }
+      ASSERT_TRUE(bd.Exec(QString::fromLatin1(c.sql)));
+    }
+    const std::string antes = suporte::Conteudo(caminho);
+    try {
+      TLivroRecibos livro(caminho);
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), "O livro de recibos \"" + caminho.toStdString() + "\" contém \"" +
+                                              c.nome + "\", que não é deste programa e poderia alterar os recibos;"
+                                              " ele não será usado");
+    }
+    EXPECT_EQ(suporte::Conteudo(caminho), antes);
+  }
+  // A book holding only what ours hold opens.
+  EXPECT_NO_THROW(TLivroRecibos(Caminho()).Registrar(ReciboDoLivro("BIA")));
+}
+
+// A book others may change, or of another user, is not used as it is: its
+// receipts could be other than the ones issued. Told, the file unchanged.
+TEST_F(Arquivo, LivroQueOutrosPodemAlterarRecusado) {
+  { TLivroRecibos(Caminho()).Registrar(ReciboDoLivro("ANA")); }
+  const std::string aberto = "O livro de recibos \"" + Caminho().toStdString() +
+                             "\" pode ser alterado por outros usuários; ele não será usado enquanto não for só do"
+                             " seu dono (chmod 600)";
+  const std::string deOutro =
+      "O livro de recibos \"" + Caminho().toStdString() + "\" pertence a outro usuário; ele não será usado";
+  const std::string antes = suporte::Conteudo(Caminho());
+  for (const mode_t modo : {0620, 0602, 0666}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), modo), 0);
+    try {
+      TLivroRecibos livro(Caminho());
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), aberto);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Caminho()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, modo);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), 0644), 0);
+  EXPECT_EQ(suporte::Conteudo(Caminho()), antes);
+  if (::geteuid() != 0) return;
+  // Root with a book of nobody's in root's folder; nobody with root's book.
+  ASSERT_EQ(::chown(QFile::encodeName(Caminho()).constData(), 65534, 65534), 0);
+  try {
+    TLivroRecibos livro(Caminho());
+    ADD_FAILURE() << "opened";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), deOutro);
+  }
+  ASSERT_EQ(::chown(QFile::encodeName(Caminho()).constData(), 0, 0), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  int codigo = -1;
+  const QString saida = Auxiliar({Caminho(), "1"}, &codigo, QStringLiteral("nobody"));
+  EXPECT_EQ(codigo, 2);
+  EXPECT_EQ(saida.trimmed().toStdString(), "ERRO: " + deOutro);
+  EXPECT_EQ(suporte::Conteudo(Caminho()), antes);
 }
 
 // Root writes any file: the read-only case runs as the user "nobody".

@@ -216,6 +216,9 @@ void TformPrincipal::CriarControles() {
 
   for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
     setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
+  QWidget* botaoConfiguracoes = Filho<QWidget>(*this, "btnConfiguracoes");
+  setTabOrder(edtEnderecoEmitente, botaoConfiguracoes);
+  setTabOrder(botaoConfiguracoes, btnRecibos);
 
   connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
   edtValor->installEventFilter(this);
@@ -355,10 +358,15 @@ void TformPrincipal::FormCreate() {
   // opens, on the book the settings just read name (Livro=).
   emissor_->RecuperarInterrompidos();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
+  AtualizarTitulo();
+}
+
+void TformPrincipal::AtualizarTitulo() {
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
-  setWindowTitle(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') +
-                 DeUtf8(brtext::VersaoTexto(versao, true)));
+  // The book on a server is named there: an office's desks see which one.
+  setWindowTitle(TituloComLivro(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') + DeUtf8(brtext::VersaoTexto(versao, true)),
+                                configuracao_->ConexaoLivro()));
 }
 
 void TformPrincipal::LerConfiguracao() {
@@ -666,8 +674,11 @@ void TformPrincipal::CriarAcoes() {
                                      ComTecla(textos::sdicavisualizar, ctrl(Qt::Key_P))}, &T::btnVisualizarClick);
   // No control of its own: the window's controls are fixed; its key and the
   // history window reach it.
-  comandos_ << CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes), TeclasPreferencias()},
-                         [this] { acaoConfiguracoesClick(); });
+  QAction* configuracoes =
+      CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes), TeclasPreferencias(),
+                        ComTecla(textos::sdicaconfiguracoes, TeclasPreferencias())},
+                [this] { acaoConfiguracoesClick(); });
+  comandos_ << configuracoes;
   // Inside the amount field and "Referente a", at their end: the fields keep
   // their places and sizes.
   acaoPagamento_ = Acao(*edtValor, {"acaoFormaPagamento", {}, ctrl(Qt::Key_G)}, &T::acaoPagamentoClick);
@@ -687,15 +698,26 @@ void TformPrincipal::CriarAcoes() {
   btnVisualizar->setIcon(Glifo(true));
   btnVisualizar->setAccessibleName(visualizar->text());
   MostrarAcao(*btnVisualizar, *visualizar, false);  // a glyph only
+  // A glyph in the panel's free left end; first of the buttons as Tab goes
+  // (CriarControles).
+  CriarBotaoConfiguracoes(*pnlBotoes, *configuracoes);
 }
 
 void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // The same setting, read and kept the same way, as the print dialog's tab
   // (TEmissor): each dialog shows what the other chose last.
-  const TOpcoes antes{configuracao_->DuasVias()};
-  TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this);
-  if (dialogo.exec() != QDialog::Accepted || dialogo.Opcoes() == antes) return;
-  configuracao_->DefinirDuasVias(dialogo.Opcoes().duasVias);
+  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro()};
+  TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this, configuracao_->ArquivoLivro());
+  if (dialogo.exec() != QDialog::Accepted) return;
+  const TOpcoes depois = dialogo.Opcoes();
+  if (depois == antes) return;
+  if (depois.duasVias != antes.duasVias) configuracao_->DefinirDuasVias(depois.duasVias);
+  if (depois.conexaoLivro != antes.conexaoLivro) {
+    configuracao_->DefinirConexaoLivro(depois.conexaoLivro);
+    // The next receipt, completion and list go to the book now named.
+    emissor_->TrocarLivro();
+    AtualizarTitulo();
+  }
   configuracao_->GravarSePossivel();
 }
 

@@ -85,6 +85,8 @@ extern const RecursoTexto scopiardestinocheio;  // "The receipt book on the serv
 extern const RecursoTexto scopiarsemservidor;  // "The setting Livro= names no server; write ..."
 extern const RecursoTexto scopiado;  // "%s receipts copied to the server \"%s\"; the..."
 extern const RecursoTexto scopiaservidor;  // "The receipt book is on the server \"%s\"; ..."
+extern const RecursoTexto stesteservidor;  // "Connected to the server \"%s\": its receipt book..."
+extern const RecursoTexto stesteservidorvazio;  // "Connected to the server \"%s\": it holds no..."
 // Before a number is taken by mistake, and the number last issued.
 extern const RecursoTexto sreciborepetido;       // "This receipt is the same as No. %s, ..."
 extern const RecursoTexto sreimprimirnumero;     // "Reprint No. %s"
@@ -100,10 +102,20 @@ extern const RecursoTexto sultimoemitido;        // "Last receipt issued: No. %s
 // Backups, the command line, the items of a receipt.
 extern const RecursoTexto scopiaseguranca;  // "Unable to write the backup copy \"%s\": %s"
 extern const RecursoTexto scopiamesmolivro;  // "it is the receipt book itself"
+// Outputs that would be the program's own files, or files not the user's;
+// books that others could have changed.
+extern const RecursoTexto scausaarquivoprograma;  // "it is the program's own file \"%s\" ..."
+extern const RecursoTexto scausalinkalheio;       // "it is a link of another user ..."
+extern const RecursoTexto slivroabertoaoutros;    // "The receipt book \"%s\" may be changed by other users ..."
+extern const RecursoTexto slivrodeoutro;          // "The receipt book \"%s\" belongs to another user ..."
+extern const RecursoTexto slivroobjetoalheio;     // "The receipt book \"%s\" holds \"%s\", which is not ..."
 extern const RecursoTexto sopcaodesconhecida;  // "Unknown option \"%s\"; see --help"
 extern const RecursoTexto sfaltavalor;  // "The option %s needs a value"
 extern const RecursoTexto sanoinvalido;  // "Invalid year \"%s\""
 extern const RecursoTexto sfaltasaida;  // "--informe-anual needs --saida FILE.pdf"
+extern const RecursoTexto sopcaosoinforme;  // "The option %s goes with --informe-anual only"
+extern const RecursoTexto sopcaosenha;  // "The option %s holds a password; keep it in ..."
+extern const RecursoTexto sopcaoconexaoinvalida;  // "The option %s \"%s\" is not a PostgreSQL ..."
 extern const RecursoTexto ssemlivro;  // "There is no receipt book at \"%s\""
 extern const RecursoTexto spagadordesconhecido;  // "No payer in the receipt book is named \"%s\""
 extern const RecursoTexto sgravarinforme;  // "Unable to write the statement \"%s\": %s"

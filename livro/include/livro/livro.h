@@ -319,6 +319,11 @@ class TLivroPostgres final : public TLivroSql {
 // its rights (TLivroPostgres::PrepararMesas); returns the message for the
 // user, throws ErroLivro with the reason.
 [[nodiscard]] std::string PrepararServidor(const QString& conexao);
+// "Testar conexão": connects to the server `conexao` names and says what
+// its database holds (our book and its count of receipts, or no book yet),
+// writing nothing there; throws ErroLivro with the reason it cannot
+// connect, or for a database holding another program's tables.
+[[nodiscard]] std::string TestarServidor(const QString& conexao, int esperaMs = 3000);
 // The words of a history search as the book keeps them: accents and case
 // aside, split where a letter or digit ends, at most kPalavrasBusca of the
 // first kTamanhoBusca characters of `texto` (all of them with `todas`).
