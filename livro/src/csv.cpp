@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "interno.h"
+#include "plataforma/plataforma.h"
 #include "recibo/recibo.h"
 
 namespace livro::interno {
@@ -107,10 +108,9 @@ class MomentoCsv {
     }
     const std::int64_t hora = *utc / 3600 - (*utc % 3600 < 0);
     if (hora != hora_) {
-      const auto t = static_cast<std::time_t>(*utc);
-      std::tm local{};
-      ::localtime_r(&t, &local);
-      deslocamento_ = local.tm_gmtoff;
+      // An instant the system cannot place is written as UTC.
+      const std::optional<plataforma::THoraLocal> local = plataforma::HoraLocal(*utc);
+      deslocamento_ = local ? local->deslocamento : 0;
       hora_ = hora;
     }
     const std::int64_t l = *utc + deslocamento_;
@@ -127,7 +127,7 @@ class MomentoCsv {
 
  private:
   std::int64_t hora_ = INT64_MIN;
-  long deslocamento_ = 0;
+  std::int32_t deslocamento_ = 0;
 };
 
 // The items as the book gives them (description, unit separator, centavos;
