@@ -341,18 +341,114 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
     EXPECT_EQ(livro.Ler(1)->formaPagamento, "PIX");
     EXPECT_EQ(livro.Ler(1)->referenciaPagamento, kE2E);
   }
-  // "Novo recibo" keeps the form, not the identifier of that one payment;
-  // the form is in recibo.ini after closing, and back at the next start.
+  // "Novo recibo" starts from the default form ("Não informada" until one
+  // is chosen as such), not from the last receipt's, nor its identifier;
+  // nothing of that one payment is in recibo.ini after closing.
   Ativar(janela_.get());
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
   EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
   janela_->close();
   QFile ini(dir_.filePath("recibo.ini"));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(ini.readAll().contains("FormaPagamento=PIX"));
+  EXPECT_FALSE(ini.readAll().contains("FormaPagamento=PIX"));
   janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+}
+
+// The payment form across receipts, with real keys: what the window shows
+// beside "Valor" is what goes on paper; a cheque receipt's form does not
+// pass to the next payer's or to an empty one; the default form is the
+// dialog's choice, kept in recibo.ini; "Emitir de novo" is paid as the
+// receipt it copies.
+TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
+  auto* mostrada = janela_->findChild<QLabel*>("lblFormaPagamento");
+  ASSERT_NE(mostrada, nullptr);
+  EXPECT_TRUE(mostrada->isVisible());
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  // Chooses `forma` in the dialog by the keyboard (Ctrl+G), ticking it as
+  // the default when asked.
+  auto escolher = [&](const char* forma, const char* referencia, bool padrao) {
+    Ativar(janela_.get());
+    Responder<QDialog> dialogo(
+        [&](QDialog& d) {
+          auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
+          auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
+          auto* marca = d.findChild<QCheckBox*>("chkPadraoPagamento");
+          if (formas == nullptr || ref == nullptr || marca == nullptr) return false;
+          formas->setCurrentIndex(formas->findText(QString::fromUtf8(forma)));
+          ref->setText(referencia);
+          if (padrao != marca->isChecked()) QTest::keyClick(marca, Qt::Key_Space);
+          return true;
+        },
+        QStringLiteral("dlgFormaPagamento"));
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(dialogo.visto) << forma;
+    Ativar(janela_.get());
+  };
+  Campo("edtDestinatario")->setText("ANA SOUZA");
+  Campo("edtValor")->setText("100");
+  escolher("Cheque", "123456", false);
+  EXPECT_EQ(mostrada->text(), "Cheque");
+  SalvarComEnter();
+  // GIVEN a receipt paid by cheque WHEN the next customer's name is typed
+  // over the last one THEN the form is the default again, in sight.
+  Ativar(janela_.get());
+  QLineEdit* pagador = Campo("edtDestinatario");
+  pagador->setFocus();
+  pagador->selectAll();
+  QTest::keyClicks(pagador, "bruno lima");
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  escolher("PIX", "", false);
+  SalvarComEnter();
+  // An empty receipt after it: Novo recibo.
+  Ativar(janela_.get());
+  QTest::keyClick(pagador, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  {
+    livro::TLivroRecibos livro(Livro());
+    ASSERT_EQ(livro.Quantidade(), 2);
+    EXPECT_EQ(livro.Ler(1)->formaPagamento, "Cheque");
+    EXPECT_EQ(livro.Ler(1)->referenciaPagamento, "123456");
+    EXPECT_EQ(livro.Ler(2)->formaPagamento, "PIX");
+  }
+  // A form chosen before the payer is typed stays theirs.
+  escolher("Dinheiro", "", false);
+  QTest::keyClicks(pagador, "CARLA");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Dinheiro");
+  // The default is the dialog's choice: kept at once, and Novo recibo and
+  // the next start begin with it.
+  escolher("Dinheiro", "", false);
+  escolher("Transferência", "", true);
+  escolher("Cartão", "", false);  // for this receipt only
+  QTest::keyClick(pagador, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Transferência"));
+  {
+    QFile ini(dir_.filePath("recibo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QString::fromUtf8("FormaPagamento=Transferência")));
+  }
+  // "Emitir de novo": the form of the receipt copied, not that payment's
+  // cheque number.
+  livro::Recibo copiado = Exemplo("DORA");
+  copiado.formaPagamento = "Cheque";
+  copiado.referenciaPagamento = "987";
+  janela_->EmitirDeNovo(copiado);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Cheque");
+  EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
+  EXPECT_EQ(mostrada->text(), "Cheque");
+  janela_->close();
+  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
+  // Unticked on the default, new receipts start from none again.
+  janela_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  escolher("Transferência", "", false);
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
 }
 
 // The same texts with another payment form is another receipt on paper:

@@ -892,7 +892,8 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
   };
   const Caso casos[] = {
       {"btnCancelar", false, false, 1, "000001"},
-      {"btnReimprimirUltimo", true, false, 1, "000001"},  // the print dialog turned down
+      // Reprinted where Ctrl+S was going: a PDF, and no print dialog.
+      {"btnReimprimirUltimo", false, true, 1, "000001"},
       {"btnNovoNumero", false, true, 2, "000002"},
   };
   for (const Caso& c : casos) {
@@ -926,6 +927,19 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
     livro::TLivroRecibos livro(Livro());
     EXPECT_EQ(livro.Quantidade(), c.quantidade);
     EXPECT_EQ(ultimo->text(), mostrado(c.mostrado));
+    if (std::string_view(c.botao) == "btnReimprimirUltimo") {
+      // The reprint is a whole PDF beside the first, marked so, and booked
+      // against Nº 000001.
+      const std::vector<livro::Reimpressao> reimpressoes = livro.Reimpressoes(1);
+      ASSERT_EQ(reimpressoes.size(), 1u);
+      const QString pdf = QString::fromStdString(reimpressoes[0].saida);
+      EXPECT_TRUE(pdf.endsWith(".pdf")) << reimpressoes[0].saida;
+      EXPECT_TRUE(nucleo::PdfCompleto(pdf)) << reimpressoes[0].saida;
+      QProcess texto;
+      texto.start("pdftotext", {pdf, "-"});
+      ASSERT_TRUE(texto.waitForFinished(10000));
+      EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QString::fromUtf8("REIMPRESSÃO")));
+    }
   }
   // Now the same as Nº 000002; changed, it goes straight to the file dialog.
   Campo("edtReferente")->setText("ALUGUEL");

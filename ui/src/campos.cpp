@@ -1,6 +1,8 @@
 #include "ui/campos.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -476,7 +478,7 @@ QString PastaDocumentos() {
 
 QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, const QString& titulo,
                                    const QString& filtro, const QString& sufixo,
-                                   const QString& pasta, const QString& nome) {
+                                   const QString& pasta, const QString& nome, bool* duasVias) {
   QFileDialog dialogo(pai, titulo, pasta, filtro);
   dialogo.setObjectName(nomeObjeto);
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
@@ -484,7 +486,17 @@ QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, cons
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(sufixo);
   dialogo.selectFile(QDir(pasta).filePath(nome));
+  QCheckBox* vias = nullptr;
+  // Qt's own dialog lays itself out in a grid: the option goes under it.
+  if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()); grade != nullptr && duasVias != nullptr) {
+    vias = new QCheckBox(textos::Texto(textos::sduasvias), &dialogo);
+    vias->setObjectName(QStringLiteral("chkDuasVias"));
+    vias->setToolTip(textos::Texto(textos::sdicaduasvias));
+    vias->setChecked(*duasVias);
+    grade->addWidget(vias, grade->rowCount(), 0, 1, -1);
+  }
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  if (vias != nullptr) *duasVias = vias->isChecked();
   return dialogo.selectedFiles().constFirst();
 }
 

@@ -41,12 +41,15 @@ const i18n::RecursoTexto sformaereferencia{"janelas.sformaereferencia", "%s - %s
 const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configurações"};
 const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: duas vias por folha (%s)"};
 const i18n::RecursoTexto sglifopagamento{"janelas.sglifopagamento", "R$"};
+const i18n::RecursoTexto svalorlido{"janelas.svalorlido", "\"%s\" foi lido como %s: confira o valor"};
 const i18n::RecursoTexto sdatadistante{"janelas.sdatadistante", "Data a mais de um ano de hoje: confira o ano"};
 
 const i18n::RecursoTexto sformapagamento{"janelas.sformapagamento", "Forma de pagamento"};
 const i18n::RecursoTexto sformapagamentorotulo{"janelas.sformapagamentorotulo", "&Forma de pagamento"};
 const i18n::RecursoTexto sreferenciarotulo{"janelas.sreferenciarotulo", "&Referência"};
 const i18n::RecursoTexto sdicaformapagamento{"janelas.sdicaformapagamento", "Como o valor foi pago; \"Não informada\" não imprime nada"};
+const i18n::RecursoTexto spadraopagamento{"janelas.spadraopagamento", "&Usar esta forma em cada recibo novo"};
+const i18n::RecursoTexto sdicapadraopagamento{"janelas.sdicapadraopagamento", "Novo recibo e um novo pagador começam com esta forma; desmarcada, com \"Não informada\""};
 const i18n::RecursoTexto snaoinformada{"janelas.snaoinformada", "Não informada"};
 const i18n::RecursoTexto sexemplopix{"janelas.sexemplopix", "E2E: E + ISPB + aaaammddhhmm + 11"};
 const i18n::RecursoTexto snumerocheque{"janelas.snumerocheque", "Número do cheque"};

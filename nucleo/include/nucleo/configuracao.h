@@ -40,7 +40,7 @@ class TConfiguracao {
   void DefinirCpfCnpj(std::string valor) { Definir(kCpfCnpj, std::move(valor)); }
   [[nodiscard]] std::string EnderecoEmitente() const { return Texto(kEndereco); }
   void DefinirEnderecoEmitente(std::string valor) { Definir(kEndereco, std::move(valor)); }
-  // The last payment form used ("FormaPagamento").
+  // The payment form a new receipt starts from ("FormaPagamento"; "" for none).
   [[nodiscard]] std::string FormaPagamento() const { return Texto(kFormaPagamento); }
   void DefinirFormaPagamento(std::string valor) { Definir(kFormaPagamento, std::move(valor)); }
   // "Duas vias por folha" ("DuasVias", "1" or "0"); off for a key never read.

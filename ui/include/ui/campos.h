@@ -134,10 +134,12 @@ class TEstiloBotao : public QProxyStyle {
 
 // Qt's own save dialog (in Portuguese like every dialog of the program),
 // opened in `pasta` with `nome` filled in, adding `sufixo` to a name typed
-// without it. The chosen file's path, or empty when the user cancels.
+// without it. The chosen file's path, or empty when the user cancels. With
+// `duasVias` the dialog shows "Duas vias por folha" ticked as it says, and
+// gives back the user's choice there.
 [[nodiscard]] QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto,
                                                  const QString& titulo, const QString& filtro,
                                                  const QString& sufixo, const QString& pasta,
-                                                 const QString& nome);
+                                                 const QString& nome, bool* duasVias = nullptr);
 
 }  // namespace ui

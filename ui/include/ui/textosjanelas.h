@@ -48,6 +48,7 @@ extern const i18n::RecursoTexto sformaereferencia;
 extern const i18n::RecursoTexto sconfiguracoes;
 extern const i18n::RecursoTexto sdicaconfiguracoes;
 extern const i18n::RecursoTexto sglifopagamento;  // "R$", drawn on the payment form's glyph
+extern const i18n::RecursoTexto svalorlido;       // the amount field's tooltip for a reading that drops digits or a sign
 extern const i18n::RecursoTexto sdatadistante;    // the date field's tooltip for a far date
 
 // The payment form.
@@ -55,6 +56,8 @@ extern const i18n::RecursoTexto sformapagamento;
 extern const i18n::RecursoTexto sformapagamentorotulo;
 extern const i18n::RecursoTexto sreferenciarotulo;
 extern const i18n::RecursoTexto sdicaformapagamento;
+extern const i18n::RecursoTexto spadraopagamento;
+extern const i18n::RecursoTexto sdicapadraopagamento;
 extern const i18n::RecursoTexto snaoinformada;
 extern const i18n::RecursoTexto sexemplopix;
 extern const i18n::RecursoTexto snumerocheque;
