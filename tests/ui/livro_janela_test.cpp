@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
@@ -159,6 +160,29 @@ TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
   }
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnSalvarPdf")->text(), "Salvar PDF");
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnRecibos")->text(), "Recibos emitidos");
+}
+
+// "1,234.56" pasted into Valor is 1.234,56 on paper and in the book, not
+// a thousandfold smaller amount.
+TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
+  QLineEdit* valor = Campo("edtValor");
+  Ativar();
+  valor->setFocus();
+  valor->selectAll();
+  QApplication::clipboard()->setText("1,234.56");
+  QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ DA SILVA.pdf"));
+  EXPECT_EQ(valor->text(), "1.234,56");
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->valorCentavos, 123456);
+  QProcess texto;
+  texto.start("pdftotext", {casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
+  ASSERT_TRUE(texto.waitForFinished(10000));
+  const QString papel = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(papel.contains("1.234,56")) << papel.toStdString();
+  EXPECT_TRUE(papel.contains(QString::fromUtf8("UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"))) << papel.toStdString();
 }
 
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {

@@ -11,6 +11,8 @@
 
 #include "auxiliar.h"
 #include "ui/formprincipal.h"
+#include "ui/campos.h"
+#include "ui/textosjanelas.h"
 
 namespace {
 
@@ -126,6 +128,50 @@ TEST_F(Campos, ValoresDoCampoEOQueMostram) {
     Sair(valor);
     EXPECT_EQ(valor->text(), QString::fromUtf8(c.aoSair)) << c.texto;
   }
+}
+
+// Pasted with Ctrl+V: an English "1,234.56" is 1.234,56; any other text
+// whose reading drops digits or a minus sign turns the field amber, its
+// tooltip saying how it was read, and stays so on leaving (the field then
+// shows the reading) until a text read whole is typed.
+TEST_F(Campos, ColadoLidoComoMilharOuAvisadoEmAmbar) {
+  struct Caso {
+    const char* colado;
+    const char* aoSair;
+    bool avisado;
+  };
+  const Caso casos[] = {
+      {"1,234.56", "1.234,56", false},
+      {"12,500.5", "12.500,50", false},
+      {"R$ 1.500", "1.500,00", false},
+      {"1,2345", "1,23", true},
+      {"-50", "50,00", true},
+      {"1,23.4", "1,23", true},
+  };
+  const QColor normal = valor->palette().color(QPalette::Base);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.colado);
+    Entrar(valor);
+    valor->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+    QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(valor->text(), QString::fromUtf8(c.colado));
+    Sair(valor);
+    EXPECT_EQ(valor->text(), QString::fromUtf8(c.aoSair));
+    const QString aviso = c.avisado ? ui::textos::Texto(ui::textos::svalorlido, {QString::fromUtf8(c.colado),
+                                                                                QString::fromUtf8(c.aoSair)})
+                                    : QString();
+    EXPECT_EQ(valor->toolTip(), aviso);
+    EXPECT_EQ(valor->accessibleDescription(), aviso);
+    EXPECT_EQ(valor->palette().color(QPalette::Base), c.avisado ? ui::TDataEdit::kCorDataDistante : normal);
+  }
+  // Typed again, read whole: the field is as before.
+  Entrar(valor);
+  valor->selectAll();
+  QTest::keyClicks(valor, "7,5");
+  EXPECT_EQ(valor->toolTip(), QString());
+  EXPECT_EQ(valor->palette().color(QPalette::Base), normal);
+  QApplication::clipboard()->clear();
 }
 
 // The keypad's decimal key types the decimal separator of the format
