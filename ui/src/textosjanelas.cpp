@@ -73,6 +73,7 @@ const i18n::RecursoTexto sdicadescricaoitem{"janelas.sdicadescricaoitem", "O que
 const i18n::RecursoTexto svaloritem{"janelas.svaloritem", "Valor do item %s"};
 const i18n::RecursoTexto sdicavaloritem{"janelas.sdicavaloritem", "Valor do item; um desconto com \"-\" na frente"};
 const i18n::RecursoTexto sremoveritens{"janelas.sremoveritens", "Remover itens"};
+const i18n::RecursoTexto sremoveritenspergunta{"janelas.sremoveritenspergunta", "Remover todos os itens? O valor volta a ser digitado."};
 const i18n::RecursoTexto sdicaremoveritens{"janelas.sdicaremoveritens", "Apaga todas as linhas: o valor volta a ser digitado"};
 const i18n::RecursoTexto stotalitens{"janelas.stotalitens", "Total: %s"};
 const i18n::RecursoTexto sitemaluguel{"janelas.sitemaluguel", "Aluguel"};

@@ -85,6 +85,7 @@ extern const i18n::RecursoTexto sdicadescricaoitem;
 extern const i18n::RecursoTexto svaloritem;
 extern const i18n::RecursoTexto sdicavaloritem;
 extern const i18n::RecursoTexto sremoveritens;
+extern const i18n::RecursoTexto sremoveritenspergunta;
 extern const i18n::RecursoTexto sdicaremoveritens;
 extern const i18n::RecursoTexto stotalitens;
 // The descriptions offered in each line of the items.
