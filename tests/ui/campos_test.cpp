@@ -321,6 +321,32 @@ TEST_F(DataDigitada, ComoSeEscreveEntrandoPorCliqueTabOuShiftTab) {
   }
 }
 
+// Home and End select the day and the year, from wherever the cursor is:
+// the date typed next is the one written.
+TEST_F(DataDigitada, HomeEEndSelecionamAPrimeiraEAUltimaSecao) {
+  const Entrada entradas[] = {Entrada::Tab, Entrada::CliqueNoAno, Entrada::CliqueNoMes};
+  for (const Entrada entrada : entradas) {
+    SCOPED_TRACE(static_cast<int>(entrada));
+    data->setDate(QDate(2001, 5, 15));
+    Entrar(entrada);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(data->currentSection(), QDateTimeEdit::YearSection);
+    EXPECT_EQ(data->findChild<QLineEdit*>()->selectedText(), "2001");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(data->currentSection(), QDateTimeEdit::DaySection);
+    EXPECT_EQ(data->findChild<QLineEdit*>()->selectedText(), "15");
+    QTest::keyClicks(QApplication::focusWidget(), "01/12/2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(data->date(), QDate(2026, 12, 1)) << data->text().toStdString();
+  }
+  // End, then the year alone.
+  Entrar(Entrada::Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QTest::keyClicks(QApplication::focusWidget(), "2030");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(data->date(), QDate(2030, 12, 1));
+}
+
 TEST_F(DataDigitada, SeparadorDeSecaoIncompletaPassaAProximaEOUltimoFicaNoCampo) {
   data->setDate(QDate(2001, 5, 15));
   Entrar(Entrada::Tab);

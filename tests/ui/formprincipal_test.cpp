@@ -25,6 +25,7 @@
 #include "auxiliar.h"
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
+#include "i18n/mensagens.h"
 #include "ui/formprincipal.h"
 
 namespace {
@@ -276,7 +277,8 @@ TEST_F(Janela, EnterEmQualquerCampoImprime) {
     ASSERT_NE(QApplication::focusWidget(), nullptr) << nome;
     const QStringList caixas =
         teste::FecharCaixas([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << nome;
+    // "123": too few digits, and the box says so.
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(i18n::mensagens::scpftamanho.Texto())}) << nome;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "auxiliar.h"
+#include "i18n/mensagens.h"
 #include "ui/formprincipal.h"
 #include "ui/campos.h"
 #include "ui/textosjanelas.h"
@@ -255,12 +256,20 @@ TEST_F(Campos, CPFOuCNPJRecebeSuaMascaraAoSair) {
 }
 
 TEST_F(Campos, CPFOuCNPJInvalidoRecusaAImpressaoEVoltaOFoco) {
-  for (const char* invalido : {"24681357929", "   ", "13579246000020", "111.111.111-11"}) {
+  // The box says why: check digits that do not match, or no CPF's or
+  // CNPJ's count of digits.
+  const std::pair<const char*, const i18n::RecursoTexto*> invalidos[] = {
+      {"24681357929", &i18n::mensagens::scpfdigitos},
+      {"   ", &i18n::mensagens::scpftamanho},
+      {"13579246000020", &i18n::mensagens::scpfdigitos},
+      {"111.111.111-11", &i18n::mensagens::scpfdigitos},
+  };
+  for (const auto& [invalido, motivo] : invalidos) {
     cpf->setText(invalido);
     local->setFocus(Qt::MouseFocusReason);
     const QStringList caixas = teste::FecharCaixas(
         [&] { QTest::mouseClick(janela->findChild<QWidget*>("btnImprimir"), Qt::LeftButton); });
-    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << invalido;
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(motivo->Texto())}) << invalido;
     EXPECT_EQ(janela->focusWidget(), cpf) << invalido;
   }
 }

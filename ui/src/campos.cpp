@@ -390,6 +390,16 @@ bool TDataEdit::Separador(const QKeyEvent& evento) const {
 
 void TDataEdit::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) CompletarAno();
+  if ((evento->key() == Qt::Key_Home || evento->key() == Qt::Key_End) &&
+      (evento->modifiers() & ~Qt::KeypadModifier) == 0 && sectionCount() > 0) {
+    // Qt puts a bare cursor there, and digits typed then change nothing
+    // of the day: Home and End select the first and the last section, as
+    // the arrows do.
+    secaoAvancou_ = false;
+    setSelectedSection(sectionAt(evento->key() == Qt::Key_Home ? 0 : sectionCount() - 1));
+    evento->accept();
+    return;
+  }
   if (Separador(*evento)) {
     // Qt's own handling of a separator key calls focusNextPrevChild, which
     // here leaves the field. A separator moves on to the next section,

@@ -449,11 +449,12 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
-    // The field keeps saying why (its accessible description) until it is
-    // changed, for a screen reader that comes back to it after the box.
-    edtCPF->setAccessibleDescription(DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto())));
-    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME), textos::Texto(textos::scpfinvalido),
-                      QMessageBox::Ok, this);
+    // The box says why; the field keeps saying it (its accessible
+    // description) until it is changed, for a screen reader that comes back
+    // to it after the box.
+    const QString motivo = DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto()));
+    edtCPF->setAccessibleDescription(motivo);
+    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME), motivo, QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
     return false;

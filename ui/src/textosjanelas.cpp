@@ -26,7 +26,6 @@ const i18n::RecursoTexto sbtnsalvarpdf{"uformprincipal.sbtnsalvarpdf", "Salvar P
 const i18n::RecursoTexto sbtnnovorecibo{"uformprincipal.sbtnnovorecibo", "Novo recibo"};
 
 
-const i18n::RecursoTexto scpfinvalido{"janelas.scpfinvalido", "CPF/CNPJ inválido"};
 const i18n::RecursoTexto svisualizar{"janelas.svisualizar", "Visualizar"};
 const i18n::RecursoTexto sdicavisualizar{"janelas.sdicavisualizar", "Visualizar o recibo antes de emitir (%s)"};
 const i18n::RecursoTexto sdicarecibos{"janelas.sdicarecibos", "Recibos emitidos (%s)"};

@@ -63,8 +63,9 @@ class TEditMaiusculas : public QLineEdit {
 // typed as it is written: entering the field by any way starts at its first
 // section (the day), and a separator typed after a section that filled up
 // and moved on by itself is absorbed ("01/12/2026", "01122026" and "1/12/26"
-// give the same date). A date more than a year away from today is kept, but
-// the field says so in its tooltip and colour.
+// give the same date). Home and End select the first and the last section.
+// A date more than a year away from today is kept, but the field says so in
+// its tooltip and colour.
 class TDataEdit : public QDateEdit {
   Q_OBJECT
  public:

@@ -33,7 +33,6 @@ extern const i18n::RecursoTexto sbtnsalvarpdf;     // "Salvar PDF"
 extern const i18n::RecursoTexto sbtnnovorecibo;    // "Novo recibo"
 
 // Main window.
-extern const i18n::RecursoTexto scpfinvalido;
 extern const i18n::RecursoTexto svisualizar;
 extern const i18n::RecursoTexto sdicavisualizar;
 extern const i18n::RecursoTexto sdicarecibos;
