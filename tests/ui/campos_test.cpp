@@ -18,11 +18,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "ui/campos.h"
+#include "ui/textosjanelas.h"
 #include "ui/formprincipal.h"
 
 namespace {
@@ -213,6 +215,43 @@ TEST_F(EditMaiusculas, LimiteValeParaDigitarEColarNaoParaOTextoAtribuidoInteiro)
   campo->AtribuirInteiro(QStringLiteral("curto"));
   EXPECT_EQ(campo->maxLength(), 10);
   EXPECT_EQ(campo->text(), "CURTO");
+}
+
+// Text cut at the limit is said, pasted, typed or dropped alike: a short
+// message at the field and its tooltip, which goes back to what it was
+// with the next edit that goes in whole.
+TEST_F(EditMaiusculas, CortadoNoLimiteDizQueCortou) {
+  campo->setMaxLength(10);
+  campo->setToolTip("dica do campo");
+  const QString aviso = ui::textos::Texto(ui::textos::stextocortado, {"10"});
+  auto avisado = [&] { return campo->toolTip() == aviso && QToolTip::isVisible() && QToolTip::text() == aviso; };
+  Colar(QStringLiteral("0123456789abc"));
+  EXPECT_EQ(campo->text(), "0123456789");
+  EXPECT_TRUE(avisado());
+  QToolTip::hideText();
+  // Typed past the limit: each refused key says so again.
+  QTest::keyClicks(campo, "x");
+  EXPECT_EQ(campo->text(), "0123456789");
+  EXPECT_TRUE(avisado());
+  // A paste that fits takes the warning away.
+  campo->selectAll();
+  Colar(QStringLiteral("abc"));
+  EXPECT_EQ(campo->text(), "ABC");
+  EXPECT_EQ(campo->toolTip(), "dica do campo");
+  // Dropped past the limit.
+  QMimeData dados;
+  dados.setText(QStringLiteral("defghijklmnop"));
+  QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(campo, &entra);
+  QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(campo, &soltar);
+  EXPECT_EQ(campo->text().size(), 10);
+  EXPECT_TRUE(avisado());
+  // Typed within the limit, nothing is said.
+  campo->selectAll();
+  QTest::keyClicks(campo, "curto");
+  EXPECT_EQ(campo->toolTip(), "dica do campo");
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -175,6 +175,25 @@ TEST_F(Campos, ColadoLidoComoMilharOuAvisadoEmAmbar) {
   QApplication::clipboard()->clear();
 }
 
+// The window's limits, issuer 40, payer and addresses 80: a longer text
+// pasted is cut there and the field says so.
+TEST_F(Campos, ColadoAlemDoLimiteDoCampoEAvisado) {
+  const std::pair<const char*, int> limites[] = {
+      {"edtEmitente", 40}, {"edtDestinatario", 80}, {"edtEndDestinatario", 80}, {"edtEnderecoEmitente", 80}};
+  for (const auto& [nome, limite] : limites) {
+    SCOPED_TRACE(nome);
+    auto* campo = janela->findChild<QLineEdit*>(nome);
+    ASSERT_NE(campo, nullptr);
+    Entrar(campo);
+    campo->selectAll();
+    QApplication::clipboard()->setText(QString(100, QLatin1Char('A')));
+    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(campo->text().size(), limite);
+    EXPECT_EQ(campo->toolTip(), ui::textos::Texto(ui::textos::stextocortado, {QString::number(limite)}));
+  }
+  QApplication::clipboard()->clear();
+}
+
 // The keypad's decimal key types the decimal separator of the format
 // settings, as a dot or a comma key alike; the main keyboard's keys type
 // their own characters.

@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
@@ -118,6 +119,22 @@ class TEstiloData : public QProxyStyle {
 
 TEditMaiusculas::TEditMaiusculas(QWidget* pai) : QLineEdit(pai) {
   setValidator(new TValidadorMaiusculas(entradaAjustada_, this));
+  // An edit that goes in whole takes the warning of an earlier cut away.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (cortado_ || !avisandoCorte_) return;
+    avisandoCorte_ = false;
+    setToolTip(dicaAntesDoCorte_);
+  });
+}
+
+void TEditMaiusculas::AvisarSeCortou() {
+  if (!cortado_) return;
+  cortado_ = false;
+  if (!avisandoCorte_) dicaAntesDoCorte_ = toolTip();
+  avisandoCorte_ = true;
+  const QString aviso = textos::Texto(textos::stextocortado, {QString::number(LimiteDigitacao())});
+  setToolTip(aviso);
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), aviso, this);
 }
 
 QString TEditMaiusculas::Ajustado(const QString& texto) { return Maiusculas(NumaLinha(texto)); }
@@ -141,6 +158,7 @@ QString TEditMaiusculas::ParaInserir(const QString& texto, qsizetype substituido
   const qsizetype livre =
       std::max<qsizetype>(0, LimiteDigitacao() - (text().size() - substituidos));
   if (r.size() > livre) {
+    cortado_ = true;
     r.truncate(livre);
     if (!r.isEmpty() && r.back().isHighSurrogate()) r.chop(1);
   }
@@ -160,13 +178,17 @@ void TEditMaiusculas::FecharPassoDesfazer() {
 void TEditMaiusculas::Colar(QClipboard::Mode modo) {
   if (isReadOnly()) return;
   const QString texto = ParaInserir(QGuiApplication::clipboard()->text(modo), selectedText().size());
-  if (texto.isEmpty() && !hasSelectedText()) return;
+  if (texto.isEmpty() && !hasSelectedText()) {
+    AvisarSeCortou();
+    return;
+  }
   FecharPassoDesfazer();
   {
     const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
     insert(texto);
   }
   FecharPassoDesfazer();
+  AvisarSeCortou();
 }
 
 void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
@@ -201,6 +223,7 @@ void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
     } else {
       QLineEdit::keyPressEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::keyPressEvent(evento);
@@ -219,6 +242,7 @@ void TEditMaiusculas::inputMethodEvent(QInputMethodEvent* evento) {
     } else {
       QLineEdit::inputMethodEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::inputMethodEvent(evento);
@@ -260,6 +284,7 @@ void TEditMaiusculas::dropEvent(QDropEvent* evento) {
     } else {
       QLineEdit::dropEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::dropEvent(evento);

@@ -776,7 +776,7 @@ void TformPrincipal::btnRecibosClick() {
 void TformPrincipal::CompletarEndereco(const QString& nome) {
   for (const auto& [pagador, endereco] : enderecosPagadores_) {
     if (pagador == nome) {
-      edtEndDestinatario->setText(endereco);
+      edtEndDestinatario->AtribuirInteiro(endereco);  // the book's text whole, never cut
       pagadorCompletado_ = nome;  // the field may take it just after
       enderecoCompletado_ = edtEndDestinatario->text();
       return;
@@ -927,8 +927,8 @@ void TformPrincipal::edtEmitenteEdit() {
 void TformPrincipal::CompletarEmitente(const QString& nome) {
   for (const auto& [emitente, cpf, endereco] : dadosEmitentes_) {
     if (emitente == nome) {
-      edtCPF->setText(cpf);
-      edtEnderecoEmitente->setText(endereco);
+      edtCPF->AtribuirInteiro(cpf);
+      edtEnderecoEmitente->AtribuirInteiro(endereco);
       return;
     }
   }

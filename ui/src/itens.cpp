@@ -103,7 +103,11 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   valor->setAccessibleName(textos::Texto(textos::svaloritem, {numero}));
   valor->setToolTip(textos::Texto(textos::sdicavaloritem));
   if (item != nullptr) {
-    descricao->setEditText(QString::fromStdString(item->descricao));
+    // A longer description (a month name advanced by "Emitir de novo") is
+    // kept whole, never cut in silence.
+    const QString texto = QString::fromStdString(item->descricao);
+    descricao->lineEdit()->setMaxLength(std::max(kMaximoDescricaoItem, static_cast<int>(texto.size())));
+    descricao->setEditText(texto);
     valor->setText(QString::fromStdString(brtext::FormatarCentavos(item->centavos)));
   }
   grade.addWidget(descricao, i + 1, 0);

@@ -41,6 +41,7 @@ const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configuraçõ
 const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: duas vias por folha (%s)"};
 const i18n::RecursoTexto sglifopagamento{"janelas.sglifopagamento", "R$"};
 const i18n::RecursoTexto svalorlido{"janelas.svalorlido", "\"%s\" foi lido como %s: confira o valor"};
+const i18n::RecursoTexto stextocortado{"janelas.stextocortado", "Texto cortado: este campo aceita até %s caracteres"};
 const i18n::RecursoTexto sdatadistante{"janelas.sdatadistante", "Data a mais de um ano de hoje: confira o ano"};
 
 const i18n::RecursoTexto sformapagamento{"janelas.sformapagamento", "Forma de pagamento"};

@@ -20,7 +20,9 @@ namespace ui {
 //
 // maxLength() is the limit for typing and pasting. A text assigned with
 // AtribuirInteiro is kept whole however long; typing adds to it only once
-// it is back under the limit.
+// it is back under the limit. Typed, pasted or dropped text cut at the
+// limit is said: a short message at the field, and its tooltip until the
+// next edit that is not cut.
 class TEditMaiusculas : public QLineEdit {
   Q_OBJECT
  public:
@@ -50,11 +52,16 @@ class TEditMaiusculas : public QLineEdit {
   // `texto` adjusted and cut to what fits once `substituidos` characters go.
   [[nodiscard]] QString ParaInserir(const QString& texto, qsizetype substituidos) const;
   void FecharPassoDesfazer();
+  // Says that the last insertion was cut at the limit, if it was.
+  void AvisarSeCortou();
 
   int limite_ = -1;  // the typing limit while maxLength() is raised for a longer text
   // Set while text adjusted by ParaInserir goes into the (adjusted) text:
   // the validator then has nothing to do. Each typed key is adjusted once.
   bool entradaAjustada_ = false;
+  mutable bool cortado_ = false;  // ParaInserir cut what was to go in
+  bool avisandoCorte_ = false;
+  QString dicaAntesDoCorte_;
 };
 
 // The date picker: a date only, calendar drop-down, day and month with

@@ -48,6 +48,7 @@ extern const i18n::RecursoTexto sconfiguracoes;
 extern const i18n::RecursoTexto sdicaconfiguracoes;
 extern const i18n::RecursoTexto sglifopagamento;  // "R$", drawn on the payment form's glyph
 extern const i18n::RecursoTexto svalorlido;       // the amount field's tooltip for a reading that drops digits or a sign
+extern const i18n::RecursoTexto stextocortado;    // a field's tooltip and message when typed or pasted text is cut
 extern const i18n::RecursoTexto sdatadistante;    // the date field's tooltip for a far date
 
 // The payment form.
