@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QCompleter>
 #include <QDialog>
 #include <QFile>
@@ -87,6 +88,14 @@ livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHO
   r.enderecoEmitente = "AV. BRASIL, 500";
   r.saida = "PDF";
   return r;
+}
+
+// The text of a PDF's page as pdftotext reads it.
+std::string TextoDoPdf(const QString& arquivo) {
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {"-layout", arquivo, "-"});
+  EXPECT_TRUE(pdftotext.waitForFinished(10000)) << arquivo.toStdString();
+  return pdftotext.readAllStandardOutput().toStdString();
 }
 
 class CancelamentoNaJanela : public ::testing::Test {
@@ -249,6 +258,9 @@ TEST_F(CancelamentoNaJanela, CorrigirLevaOsTextosEEmitirLigaOsDois) {
     EXPECT_EQ(novo.valorCentavos, 205010);
     EXPECT_EQ(novo.referenciaPagamento, kE2E);
   }
+  // On paper, the replacing receipt says what it replaces.
+  EXPECT_NE(TextoDoPdf(casa_.filePath("Recibo 000002 - JOSÉ DA SILVA.pdf")).find("Substitui o recibo Nº 000001"),
+            std::string::npos);
   // The history names the other on each row; the next receipt is no correction.
   ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
   EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString(),
@@ -577,6 +589,43 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_EQ(sobre, recibos);
   EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
   EXPECT_EQ(teste::Conteudo(dir_.filePath("recibo.ini")), antes);
+}
+
+// "Duas vias por folha" chosen for printing does not pass to a PDF: the
+// save dialog shows it unticked, and ticked there the PDF has two copies.
+TEST_F(CancelamentoNaJanela, PdfEmUmaViaSalvoPedidoNoDialogo) {
+  janela_.reset();
+  ASSERT_TRUE(teste::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=1\n"));
+  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  janela_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  for (const bool duas : {false, true}) {
+    SCOPED_TRACE(duas);
+    Campo("edtDestinatario")->setText(duas ? "DUAS VIAS" : "UMA VIA");
+    Campo("edtValor")->setText("100");
+    bool marcada = true;
+    Ativar(janela_.get());
+    Responder<QFileDialog> dialogo([&](QFileDialog& d) {
+      auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
+      auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+      if (vias == nullptr || nome == nullptr) return false;
+      marcada = vias->isChecked();
+      if (duas) QTest::keyClick(vias, Qt::Key_Space);
+      QTest::keyClick(nome, Qt::Key_Return);
+      return false;
+    });
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialogo.visto);
+    EXPECT_FALSE(marcada);
+    const std::string texto =
+        TextoDoPdf(casa_.filePath(duas ? "Recibo 00000%1 - DUAS VIAS.pdf" : "Recibo 00000%1 - UMA VIA.pdf")
+                       .arg(duas ? 2 : 1));
+    std::size_t vias = 0;
+    for (std::size_t p = texto.find("RECIBO"); p != std::string::npos; p = texto.find("RECIBO", p + 1)) ++vias;
+    EXPECT_EQ(vias, duas ? 2u : 1u) << texto;
+  }
+  // The printer's choice stays the printer's.
+  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the
