@@ -47,6 +47,15 @@ class EditMaiusculas : public ::testing::Test {
     QGuiApplication::clipboard()->setText(texto);
     QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
   }
+  // `texto` dragged over the field and dropped at (x, 10).
+  void Soltar(const QString& texto, int x = 10) {
+    QMimeData dados;
+    dados.setText(texto);
+    QDragEnterEvent entra(QPoint(x, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &entra);
+    QDropEvent solta(QPointF(x, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &solta);
+  }
   void Desfazer() { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier); }
   void Refazer() { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
@@ -172,12 +181,7 @@ TEST_F(EditMaiusculas, MenuDeContextoDesfazEColaComoOTeclado) {
 }
 
 TEST_F(EditMaiusculas, TextoSoltadoEntraAjustado) {
-  QMimeData dados;
-  dados.setText(QStringLiteral("linha um\r\nlinha dois"));
-  QDragEnterEvent entra(QPoint(10, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &entra);
-  QDropEvent solta(QPointF(10, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &solta);
+  Soltar(QStringLiteral("linha um\r\nlinha dois"));
   EXPECT_EQ(campo->text(), "LINHA UM LINHA DOIS");
   EXPECT_TRUE(campo->isUndoAvailable());
 }
@@ -239,12 +243,7 @@ TEST_F(EditMaiusculas, CortadoNoLimiteDizQueCortou) {
   EXPECT_EQ(campo->text(), "ABC");
   EXPECT_EQ(campo->toolTip(), "dica do campo");
   // Dropped past the limit.
-  QMimeData dados;
-  dados.setText(QStringLiteral("defghijklmnop"));
-  QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &entra);
-  QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &soltar);
+  Soltar(QStringLiteral("defghijklmnop"), 5);
   EXPECT_EQ(campo->text().size(), 10);
   EXPECT_TRUE(avisado());
   // Typed within the limit, nothing is said.
