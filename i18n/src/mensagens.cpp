@@ -132,8 +132,8 @@ const RecursoTexto sgravarinforme{"mensagens.sgravarinforme", "Unable to write t
 const RecursoTexto sitemvalor{"mensagens.sitemvalor", "Line %s: invalid amount"};
 const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the description is missing"};
 const RecursoTexto sitensnegativo{"mensagens.sitensnegativo", "The items' total must be above zero"};
-const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"};
-const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --copiar-livro-para URI\n        the receipt book copied into the empty book on that PostgreSQL server, numbers kept\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
+const RecursoTexto sumtrabalho{"mensagens.sumtrabalho", "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"};
+const RecursoTexto sajuda{"mensagens.sajuda", "Usage: quarvel-recibo [OPTION]\nWithout options, opens the receipt window.\n\n  --informe-anual YEAR [--pagador NAME] --saida FILE.pdf\n        the year's statement of payments of one payer (or of every payer) as a PDF\n  --exportar-csv FILE\n        every receipt of the book as CSV, as \"Exportar CSV\" writes it\n  --copia-de-seguranca FILE\n        a whole copy of the receipt book, also while the program is booking\n  --copiar-livro-para URI\n        the receipt book copied into the empty book on that PostgreSQL server, numbers kept\n  --preparar-servidor URI\n        run once by the owner of the office's database: makes the book there and the desks' role,\n        which may book, reprint, cancel with a reason and read, and nothing else\n  --help\n        this text\n\nThe book is recibos.db beside the settings file, as the window uses it.\nExit status: 0 on success; 1 with a message on standard error otherwise."};
 const RecursoTexto susocopia{"mensagens.susocopia", "Usage: %s --copiar-livro-para postgresql://user@server/database"};
 const RecursoTexto ssalvarpdf{"mensagens.ssalvarpdf", "Save PDF"};
 const RecursoTexto sfiltropdf{"mensagens.sfiltropdf", "PDF documents (*.pdf)"};
@@ -146,6 +146,20 @@ const RecursoTexto sbuscarrecibos{"mensagens.sbuscarrecibos", "Search the receip
 const RecursoTexto speriodode{"mensagens.speriodode", "Period from"};
 const RecursoTexto speriodoate{"mensagens.speriodoate", "Period until"};
 const RecursoTexto slistarecibos{"mensagens.slistarecibos", "Receipts issued"};
+const RecursoTexto scausaconexaoperdida{"mensagens.scausaconexaoperdida",
+    "the connection to the server was lost"};
+const RecursoTexto ssituacaonaoregistrada{"mensagens.ssituacaonaoregistrada",
+    "Receipt No. %s went out to \"%s\", but the book could not record it as issued. The next start of the program settles it."};
+const RecursoTexto sfalhanaoregistrada{"mensagens.sfalhanaoregistrada",
+    "Receipt No. %s did not go out to \"%s\", and the book could not record that it failed. The next start of the program settles it."};
+const RecursoTexto sservidorpreparado{"mensagens.sservidorpreparado",
+    "The receipt book on the server \"%s\" is ready. The desks connect as users of the role \"%s\" (for example CREATE ROLE maria LOGIN IN ROLE %s): they may book, reprint, cancel with a reason and read, and nothing else."};
+const RecursoTexto sprepararsodono{"mensagens.sprepararsodono",
+    "Only the owner of the book's tables (%s) can prepare the server \"%s\""};
+const RecursoTexto sprepararpapel{"mensagens.sprepararpapel",
+    "The role \"%s\" does not exist on the server \"%s\", and this user may not create it: the server's administrator creates it (CREATE ROLE %s NOLOGIN), then run this again"};
+const RecursoTexto sprepararesquema{"mensagens.sprepararesquema",
+    "Any user of the server \"%s\" may create objects in the schema \"%s\" of the book: the server's administrator takes that right away (REVOKE CREATE ON SCHEMA %s FROM PUBLIC), then run this again"};
 
 }  // namespace i18n::mensagens
 

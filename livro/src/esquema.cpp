@@ -9,7 +9,10 @@
 // version 4 the index of the amounts; version 5 the situation "cancelado"
 // with its reason and time, the links of a correction, how the receipt was
 // paid and the issuers' completions; version 6 the items of itemised
-// receipts and the days' totals.
+// receipts and the days' totals; version 7 who cancelled a receipt and on
+// which computer, and on the server the functions through which the desks
+// write (the booking, how a job went, a reprint, a cancellation) and the
+// counter that never goes back.
 //
 // SQLite changes a CHECK only by making the table again: the rows are copied
 // with their numbers, and the highest number ever given goes with them
@@ -288,6 +291,142 @@ constexpr Comando kEsquema[] = {
      " OR OLD.valor_centavos IS DISTINCT FROM NEW.valor_centavos"
      " OR (OLD.situacao = 'cancelado') IS DISTINCT FROM (NEW.situacao = 'cancelado'))"
      " EXECUTE FUNCTION recibos_totais_dia()"},
+
+    // ---- 7: who cancels; on the server, the desks' writes ----
+    {7, "ALTER TABLE recibos ADD COLUMN cancelado_por TEXT NOT NULL DEFAULT ''", kMesmo},
+    {7, "ALTER TABLE recibos ADD COLUMN cancelado_maquina TEXT NOT NULL DEFAULT ''", kMesmo},
+    // The database user who cancelled, which a desk cannot choose.
+    {7, nullptr, "ALTER TABLE recibos ADD COLUMN cancelado_papel text NOT NULL DEFAULT ''"},
+    // The counter never goes below a number given: a number is never given
+    // twice, also after someone set it back.
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION livro_recibos_contador() RETURNS trigger LANGUAGE plpgsql AS $$"
+     " BEGIN"
+     " IF NEW.ultimo_numero < OLD.ultimo_numero"
+     " OR NEW.ultimo_numero < coalesce((SELECT max(numero) FROM recibos), 0) THEN"
+     " RAISE EXCEPTION 'o contador do livro não volta atrás (%)', OLD.ultimo_numero USING ERRCODE = '23514';"
+     " END IF;"
+     " RETURN NEW;"
+     " END $$"},
+    {7, nullptr,
+     "CREATE TRIGGER livro_contador BEFORE UPDATE OF ultimo_numero ON livro_recibos"
+     " FOR EACH ROW EXECUTE FUNCTION livro_recibos_contador()"},
+    // A booking: the next number from the counter row, locked until the
+    // commit; the time of the server's clock; the receipt it replaces
+    // cancelled in the same step. -1 / -2: that receipt is not in the book /
+    // is cancelled already.
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_registrar(p_valor bigint, p_local text, p_data text, p_pagador text,"
+     " p_endereco_pagador text, p_valor_extenso text, p_referente text, p_emitente text, p_cpf_cnpj text,"
+     " p_endereco_emitente text, p_saida text, p_processo text, p_forma text, p_referencia text,"
+     " p_substitui bigint, p_busca text, p_usuario text, p_maquina text)"
+     " RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " DECLARE"
+     " n bigint;"
+     " antiga text;"
+     " agora text := to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"');"
+     " BEGIN"
+     " SELECT greatest(ultimo_numero, coalesce((SELECT max(numero) FROM recibos), 0)) + 1 INTO n"
+     " FROM livro_recibos WHERE id = 1 FOR UPDATE;"
+     " IF p_substitui <> 0 THEN"
+     " SELECT situacao INTO antiga FROM recibos WHERE numero = p_substitui FOR UPDATE;"
+     " IF NOT FOUND THEN RETURN -1; END IF;"
+     " IF antiga = 'cancelado' THEN RETURN -2; END IF;"
+     " END IF;"
+     " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+     " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo,"
+     " forma_pagamento, referencia_pagamento, substitui, busca)"
+     " VALUES (n, agora, p_valor, p_local, p_data, p_pagador, p_endereco_pagador, p_valor_extenso, p_referente,"
+     " p_emitente, p_cpf_cnpj, p_endereco_emitente, p_saida, 'emitindo', p_processo, p_forma, p_referencia,"
+     " p_substitui, array_to_tsvector(string_to_array(p_busca, ' ')));"
+     " IF p_substitui <> 0 THEN"
+     " UPDATE recibos SET situacao = 'cancelado',"
+     " motivo_cancelamento = 'Substituído pelo Nº ' || lpad(n::text, greatest(6, length(n::text)), '0'),"
+     " cancelado_em = agora, cancelado_por = p_usuario, cancelado_maquina = p_maquina,"
+     " cancelado_papel = session_user, substituido_por = n WHERE numero = p_substitui;"
+     " END IF;"
+     " UPDATE livro_recibos SET ultimo_numero = n WHERE id = 1;"
+     " RETURN n;"
+     " END $$"},
+    // The output and the items of a receipt this very transaction booked,
+    // and no other.
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_saida(p_saida text, p_numero bigint)"
+     " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " BEGIN"
+     " UPDATE recibos SET saida = p_saida"
+     " WHERE numero = p_numero AND situacao = 'emitindo' AND xmin = pg_current_xact_id()::xid;"
+     " IF NOT FOUND THEN RAISE EXCEPTION 'recibo % fora deste registro', p_numero USING ERRCODE = '42501'; END IF;"
+     " END $$"},
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_item(p_numero bigint, p_ordem integer, p_descricao text, p_centavos bigint)"
+     " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " BEGIN"
+     " IF NOT EXISTS (SELECT 1 FROM recibos"
+     " WHERE numero = p_numero AND situacao = 'emitindo' AND xmin = pg_current_xact_id()::xid) THEN"
+     " RAISE EXCEPTION 'recibo % fora deste registro', p_numero USING ERRCODE = '42501';"
+     " END IF;"
+     " INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (p_numero, p_ordem, p_descricao, p_centavos);"
+     " END $$"},
+    // How a job went: only from "emitindo", never to "cancelado".
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_concluir(p_situacao text, p_numero bigint)"
+     " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " BEGIN"
+     " IF p_situacao NOT IN ('emitido', 'falhou', 'interrompido') THEN"
+     " RAISE EXCEPTION 'situação %', p_situacao USING ERRCODE = '22023';"
+     " END IF;"
+     " UPDATE recibos SET situacao = p_situacao WHERE numero = p_numero AND situacao = 'emitindo';"
+     " END $$"},
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_reimprimir(p_numero bigint, p_saida text, p_processo text)"
+     " RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " DECLARE i bigint;"
+     " BEGIN"
+     " INSERT INTO reimpressoes (numero, em, saida, situacao, processo)"
+     " VALUES (p_numero, to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), p_saida,"
+     " 'emitindo', p_processo) RETURNING id INTO i;"
+     " RETURN i;"
+     " END $$"},
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_concluir_reimpressao(p_situacao text, p_id bigint)"
+     " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " BEGIN"
+     " IF p_situacao NOT IN ('emitido', 'falhou', 'interrompido') THEN"
+     " RAISE EXCEPTION 'situação %', p_situacao USING ERRCODE = '22023';"
+     " END IF;"
+     " UPDATE reimpressoes SET situacao = p_situacao WHERE id = p_id AND situacao = 'emitindo';"
+     " END $$"},
+    // A cancellation always has its reason, and says who made it and when.
+    {7, nullptr,
+     "CREATE OR REPLACE FUNCTION recibo_cancelar(p_motivo text, p_usuario text, p_maquina text, p_numero bigint)"
+     " RETURNS integer LANGUAGE plpgsql SECURITY DEFINER AS $$"
+     " DECLARE s text;"
+     " BEGIN"
+     " IF btrim(coalesce(p_motivo, '')) = '' THEN"
+     " RAISE EXCEPTION 'cancelamento sem motivo' USING ERRCODE = '22023';"
+     " END IF;"
+     " SELECT situacao INTO s FROM recibos WHERE numero = p_numero FOR UPDATE;"
+     " IF NOT FOUND THEN RETURN -1; END IF;"
+     " IF s = 'cancelado' THEN RETURN -2; END IF;"
+     " UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = p_motivo,"
+     " cancelado_em = to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'),"
+     " cancelado_por = p_usuario, cancelado_maquina = p_maquina, cancelado_papel = session_user"
+     " WHERE numero = p_numero;"
+     " RETURN 0;"
+     " END $$"},
+    // Every function of the book finds the book's tables in the schema
+    // they are in, and nothing another user could put before them; nobody
+    // calls them unless given the right (the desks' role).
+    {7, nullptr,
+     "DO $$ DECLARE f regprocedure; BEGIN"
+     " FOR f IN SELECT p.oid FROM pg_proc p"
+     " WHERE p.pronamespace = current_schema()::regnamespace AND p.proname IN ('livro_recibos_contador',"
+     " 'recibos_totais_inclusao', 'recibos_totais_dia', 'recibo_registrar', 'recibo_saida', 'recibo_item',"
+     " 'recibo_concluir', 'recibo_reimprimir', 'recibo_concluir_reimpressao', 'recibo_cancelar') LOOP"
+     " EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp', f, current_schema());"
+     " EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);"
+     " END LOOP; END $$"},
 };
 static_assert(std::size(kEsquema) > 0 && kEsquema[std::size(kEsquema) - 1].versao == TLivroSql::kVersaoEsquema);
 static_assert(TLivroSql::kIdAplicacao == 1364354403);

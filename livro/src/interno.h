@@ -35,16 +35,14 @@ namespace livro::interno {
 // CHECK of the table lists them.
 inline constexpr const char* kNomesSituacao[] = {"emitindo", "emitido", "falhou", "interrompido", "cancelado"};
 
-// Now, UTC, "2026-12-16T06:02:29Z".
-[[nodiscard]] QString AgoraUtc();
-
 // The columns of a receipt as the first version of the book had them, and
 // those it gained later, in the order ReciboDaLinha reads them.
 inline constexpr const char* kColunasV1 =
     "numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador, valor_extenso,"
     " referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao";
 inline constexpr const char* kColunasNovas =
-    "forma_pagamento, referencia_pagamento, motivo_cancelamento, cancelado_em, substitui, substituido_por";
+    "forma_pagamento, referencia_pagamento, motivo_cancelamento, cancelado_em, substitui, substituido_por,"
+    " cancelado_por, cancelado_maquina";
 
 // ---- the schema ----
 
@@ -217,13 +215,40 @@ enum class Uso {
   Registro,   // a booking: a write whose lost connection says so
 };
 
-// A column a booking writes beside the receipt's own: its name, the SQL of
-// its value and the value bound there.
-struct ColunaExtra {
-  QString coluna;
-  QString expressao;
-  QVariant valor;
+// Who writes: the system user and the computer, as the book records a
+// cancellation.
+struct Autor {
+  QString usuario;
+  QString maquina;
 };
+// The running program's.
+[[nodiscard]] Autor AutorAtual();
+
+// The book's writes, one statement each with its values bound in the order
+// given. The server's book makes them through functions of its own (the
+// only writes its desks may make), which check again under their locks and
+// answer, where a receipt must still stand, -1 for one not in the book and
+// -2 for one cancelled already.
+struct TEscritas {
+  // kValoresRegistro's values and the book's extras: books a receipt as
+  // "emitindo" under the next number and gives it, as its row or as the
+  // insert's id; where `substituir` is empty it also cancels the receipt
+  // it replaces.
+  QString registrar;
+  // (motivo, usuario, maquina, substituidoPor, numero): the receipt a
+  // correction replaces, cancelled; empty where `registrar` does it.
+  QString substituir;
+  QString saida;                // (saida, numero): of a receipt booked in this transaction
+  QString item;                 // (numero, ordem, descricao, centavos): likewise
+  QString concluir;             // (situacao, numero): how a receipt "emitindo" went out
+  QString reimprimir;           // (numero, saida, processo): gives the reprint's id
+  QString concluirReimpressao;  // (situacao, id): likewise, for a reprint "emitindo"
+  QString cancelar;             // (motivo, usuario, maquina, numero)
+};
+// The receipt's values a booking binds first, in their order.
+inline constexpr const char* kValoresRegistro =
+    "valor_centavos, local, data, pagador, endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj,"
+    " endereco_emitente, saida, processo, forma_pagamento, referencia_pagamento, substitui";
 
 // One of the two books: its connections, and what its SQL does differently.
 // The operations themselves are TLivroSql's.
@@ -258,19 +283,11 @@ class TMotor {
   [[nodiscard]] virtual int VersaoNoLivro(TConexao& bd) = 0;
   virtual void ConcluirPasso(TConexao& bd, int versao) = 0;
 
-  // What a SELECT adds to lock the rows it reads until the commit ("" where
-  // the transaction holds the whole book already).
-  [[nodiscard]] virtual QString Travar() const = 0;
-  // Within a booking's transaction: the number it takes, when the book
-  // counts them itself (then GuardarNumero stores it); none where the
-  // insert gives it.
-  [[nodiscard]] virtual std::optional<std::int64_t> ReservarNumero(TConexao& bd) = 0;
-  virtual void GuardarNumero(TConexao& bd, std::int64_t numero) = 0;
-  // The search's words a booking stores with the receipt, where the book
-  // keeps them in a column.
-  [[nodiscard]] virtual std::optional<ColunaExtra> ColunaBusca(const Recibo& recibo) const = 0;
-  // What an INSERT adds to give back the generated `chave` as its row.
-  [[nodiscard]] virtual QString Devolvendo(const char* chave) const = 0;
+  // The statements of the book's writes (TEscritas).
+  [[nodiscard]] virtual const TEscritas& Escritas() const = 0;
+  // The values a booking binds after kValoresRegistro's: those the book
+  // keeps beside the receipt's own (the search's words), and who books.
+  [[nodiscard]] virtual QVariantList ExtrasDoRegistro(const Recibo& recibo, const Autor& autor) const = 0;
   // SELECT of the number the next receipt would get.
   [[nodiscard]] virtual QString SqlProximoNumero() const = 0;
   // The completions: names from the first bound value (at least) to the

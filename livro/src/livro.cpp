@@ -174,13 +174,10 @@ class MotorSqlite final : public interno::TMotor {
     bd.Executar(QStringLiteral("PRAGMA application_id = %1").arg(TLivroSql::kIdAplicacao), true);
   }
 
-  // BEGIN IMMEDIATE holds the whole book; AUTOINCREMENT gives the number.
-  [[nodiscard]] QString Travar() const override { return {}; }
-  [[nodiscard]] std::optional<std::int64_t> ReservarNumero(TConexao&) override { return std::nullopt; }
-  void GuardarNumero(TConexao&, std::int64_t) override {}
-  // The full-text index follows the table through its triggers.
-  [[nodiscard]] std::optional<interno::ColunaExtra> ColunaBusca(const Recibo&) const override { return std::nullopt; }
-  [[nodiscard]] QString Devolvendo(const char*) const override { return {}; }
+  // BEGIN IMMEDIATE holds the whole book; AUTOINCREMENT gives the number;
+  // the full-text index follows the table through its triggers.
+  [[nodiscard]] const interno::TEscritas& Escritas() const override;
+  [[nodiscard]] QVariantList ExtrasDoRegistro(const Recibo&, const interno::Autor&) const override { return {}; }
 
   [[nodiscard]] QString SqlProximoNumero() const override {
     // AUTOINCREMENT keeps the highest number ever given, also of a row gone.
@@ -217,6 +214,31 @@ class MotorSqlite final : public interno::TMotor {
   QString caminho_;
   int esperaMs_;
 };
+
+// Now on this computer's clock, UTC, "2026-12-16T06:02:29Z".
+#define RECIBO_AGORA_SQLITE "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')"
+
+const interno::TEscritas& MotorSqlite::Escritas() const {
+  static const interno::TEscritas escritas{
+      QStringLiteral("INSERT INTO recibos (emitido_em, situacao, %1) VALUES (" RECIBO_AGORA_SQLITE
+                     ", 'emitindo', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(QLatin1String(interno::kValoresRegistro)),
+      QStringLiteral("UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = ?, cancelado_por = ?,"
+                     " cancelado_maquina = ?, cancelado_em = " RECIBO_AGORA_SQLITE ", substituido_por = ?"
+                     " WHERE numero = ?"),
+      QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"),
+      QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"),
+      QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ? AND situacao = 'emitindo'"),
+      QStringLiteral("INSERT INTO reimpressoes (numero, em, saida, situacao, processo)"
+                     " VALUES (?, " RECIBO_AGORA_SQLITE ", ?, 'emitindo', ?)"),
+      QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ? AND situacao = 'emitindo'"),
+      QStringLiteral("UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = ?, cancelado_por = ?,"
+                     " cancelado_maquina = ?, cancelado_em = " RECIBO_AGORA_SQLITE " WHERE numero = ?"),
+  };
+  return escritas;
+}
+
+#undef RECIBO_AGORA_SQLITE
 
 // Each next name is one seek in the index (pagador, numero), however many
 // receipts a name has; the address is that of the newest.

@@ -302,23 +302,22 @@ class MotorPg final : public interno::TMotor {
   [[nodiscard]] int VersaoNoLivro(TConexao& bd) override;
   void ConcluirPasso(TConexao& bd, int versao) override;
 
-  [[nodiscard]] QString Travar() const override { return QStringLiteral(" FOR UPDATE"); }
-  [[nodiscard]] std::optional<std::int64_t> ReservarNumero(TConexao& bd) override {
-    // The counter row stays locked until the commit: the next desk's
-    // booking waits here and then takes the number after this one.
-    return bd.Valor(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")).toLongLong() + 1;
+  // The book's functions (the schema's version 7), with the server's clock.
+  [[nodiscard]] const interno::TEscritas& Escritas() const override {
+    static const interno::TEscritas escritas{
+        QStringLiteral("SELECT recibo_registrar(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QString(),
+        QStringLiteral("SELECT recibo_saida(?, ?)"),
+        QStringLiteral("SELECT recibo_item(?, ?, ?, ?)"),
+        QStringLiteral("SELECT recibo_concluir(?, ?)"),
+        QStringLiteral("SELECT recibo_reimprimir(?, ?, ?)"),
+        QStringLiteral("SELECT recibo_concluir_reimpressao(?, ?)"),
+        QStringLiteral("SELECT recibo_cancelar(?, ?, ?, ?)"),
+    };
+    return escritas;
   }
-  void GuardarNumero(TConexao& bd, std::int64_t numero) override {
-    QSqlQuery contador = bd.Preparar(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = ? WHERE id = 1"), true);
-    contador.addBindValue(static_cast<qlonglong>(numero));
-    bd.Rodar(contador, true);
-  }
-  [[nodiscard]] std::optional<interno::ColunaExtra> ColunaBusca(const Recibo& r) const override {
-    return interno::ColunaExtra{QStringLiteral("busca"), QLatin1String(kBuscaDoTexto),
-                                PalavrasDoRecibo(r.pagador, r.referente)};
-  }
-  [[nodiscard]] QString Devolvendo(const char* chave) const override {
-    return QStringLiteral(" RETURNING ") + QLatin1String(chave);
+  [[nodiscard]] QVariantList ExtrasDoRegistro(const Recibo& r, const interno::Autor& autor) const override {
+    return {PalavrasDoRecibo(r.pagador, r.referente), autor.usuario, autor.maquina};
   }
   [[nodiscard]] QString SqlPagadores() const override;
   [[nodiscard]] QString SqlEmitentes() const override;
@@ -509,8 +508,9 @@ std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, 
     return comCausa(Texto(msg::scausarecusada));
   }
   if (sqlstate.isEmpty() || classe == QLatin1String("08") || classe == QLatin1String("57")) {
-    // Gone in the middle of a write: the write did not happen.
-    return comCausa(Texto(escrita ? msg::scausaconexaocaiu : msg::scausaservidorfora));
+    // Whether a write still reached it is not known here; a booking says
+    // more (MotorPg::Operacao).
+    return comCausa(Texto(escrita ? msg::scausaconexaoperdida : msg::scausaservidorfora));
   }
   return comCausa(Formatar(msg::scausaservidorerro.Texto(), {Utf8(sqlstate)}));
 }
@@ -579,7 +579,7 @@ std::int64_t CopiarRecibos(TConexao& bd, OrigemSqlite& origem, std::int64_t& mai
   QSqlQuery recibos = origem.Ler(QStringLiteral("SELECT %1, processo, %2 FROM recibos ORDER BY numero")
                                      .arg(QLatin1String(interno::kColunasV1), QLatin1String(interno::kColunasNovas)));
   // Each row: kColunasV1, processo, kColunasNovas, then its words.
-  constexpr int kLote = 500, kColunasLidas = 21, kColunasLote = kColunasLidas + 1;
+  constexpr int kLote = 500, kColunasLidas = 23, kColunasLote = kColunasLidas + 1;
   const QString tupla = QStringLiteral("(") + QStringLiteral("?, ").repeated(kColunasLidas) +
                         QLatin1String(kBuscaDoTexto) + QLatin1Char(')');
   auto sqlLote = [&](int linhas) {
@@ -663,12 +663,97 @@ std::int64_t TLivroPostgres::CopiarDe(const QString& arquivo) {
                     true);
       }
       maior = std::max(maior, origem.MaiorNumeroDado());
-      Motor().GuardarNumero(bd, maior);
+      QSqlQuery contador = bd.Preparar(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = ? WHERE id = 1"), true);
+      contador.addBindValue(static_cast<qlonglong>(maior));
+      bd.Rodar(contador, true);
       // The planner's figures for the rows just come, before the first search.
       bd.Executar(QStringLiteral("ANALYZE recibos"), true);
       return copiados;
     });
   });
+}
+
+namespace {
+
+// The tables of the book, which the desks' role reads.
+constexpr const char* kTabelasDoLivro = "livro_recibos, recibos, reimpressoes, itens, totais_dia";
+// The functions through which the desks write.
+constexpr const char* kFuncoesDasMesas =
+    "'recibo_registrar', 'recibo_saida', 'recibo_item', 'recibo_concluir', 'recibo_reimprimir',"
+    " 'recibo_concluir_reimpressao', 'recibo_cancelar'";
+
+// `sql` with the text bound, its one value.
+QVariant ValorDe(TConexao& bd, const QString& sql, const QVariantList& valores = {}) {
+  QSqlQuery consulta = bd.Preparar(sql, false);
+  for (const QVariant& v : valores) consulta.addBindValue(v);
+  bd.Rodar(consulta, false);
+  return consulta.next() ? consulta.value(0) : QVariant();
+}
+
+// The desks' role `papel`, made when it is not there yet and this user may.
+void CriarPapel(TConexao& bd, const QString& papel, const QString& servidor) {
+  if (ValorDe(bd, QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?)"), {papel}).toBool()) return;
+  if (!ValorDe(bd, QStringLiteral("SELECT rolcreaterole OR rolsuper FROM pg_roles WHERE rolname = current_user")).toBool()) {
+    throw ErroLivro(Formatar(msg::sprepararpapel.Texto(), {Utf8(papel), Utf8(servidor), Utf8(papel)}));
+  }
+  bd.Executar(QStringLiteral("CREATE ROLE %1 NOLOGIN")
+                  .arg(ValorDe(bd, QStringLiteral("SELECT quote_ident(?)"), {papel}).toString()),
+              true);
+}
+
+// What the desks' role may do: read the tables and call the functions of
+// the desks, nothing else; nobody else may do even that.
+void DarDireitos(TConexao& bd, const QString& papel, const QString& esquema, const QString& servidor) {
+  const QString p = ValorDe(bd, QStringLiteral("SELECT quote_ident(?)"), {papel}).toString();
+  const QString e = ValorDe(bd, QStringLiteral("SELECT quote_ident(?)"), {esquema}).toString();
+  const QString tabelas = QLatin1String(kTabelasDoLivro);
+  bd.Executar(QStringLiteral("REVOKE ALL ON TABLE %1 FROM PUBLIC, %2").arg(tabelas, p), true);
+  bd.Executar(QStringLiteral("GRANT SELECT ON TABLE %1 TO %2").arg(tabelas, p), true);
+  bd.Executar(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(e, p), true);
+  QStringList funcoes;
+  Percorrer(bd,
+            {QStringLiteral("SELECT oid::regprocedure::text FROM pg_proc WHERE pronamespace = CAST(? AS regnamespace)"
+                            " AND proname IN (%1)")
+                 .arg(QLatin1String(kFuncoesDasMesas)),
+             {e}},
+            [&funcoes](const QSqlQuery& q) { funcoes << q.value(0).toString(); });
+  for (const QString& f : funcoes) bd.Executar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(f, p), true);
+  // A desk that could put a table or a function of its own in the book's
+  // schema could slip it under the owner's functions.
+  if (ValorDe(bd, QStringLiteral("SELECT pg_has_role(nspowner, 'USAGE') FROM pg_namespace WHERE nspname = ?"), {esquema})
+          .toBool()) {
+    bd.Executar(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(e), true);
+  }
+  if (ValorDe(bd, QStringLiteral("SELECT has_schema_privilege(?, ?, 'CREATE')"), {papel, esquema}).toBool()) {
+    throw ErroLivro(Formatar(msg::sprepararesquema.Texto(), {Utf8(servidor), Utf8(esquema), Utf8(e)}));
+  }
+}
+
+}  // namespace
+
+std::string TLivroPostgres::PrepararMesas() {
+  const QString papel = Motor().Em(Uso::Escrita, [&](TConexao& bd) {
+    return bd.Transacao([&] {
+      const QString dono = ValorDe(bd, QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class"
+                                                      " WHERE oid = CAST('livro_recibos' AS regclass)"))
+                               .toString();
+      if (!ValorDe(bd, QStringLiteral("SELECT pg_has_role(?, 'USAGE')"), {dono}).toBool()) {
+        throw ErroLivro(Formatar(msg::sprepararsodono.Texto(), {Utf8(dono), Utf8(servidor_)}));
+      }
+      const QString nome = ValorDe(bd, QStringLiteral("SELECT current_database() || '_balcao'")).toString();
+      CriarPapel(bd, nome, servidor_);
+      DarDireitos(bd, nome, ValorDe(bd, QStringLiteral("SELECT current_schema()")).toString(), servidor_);
+      return nome;
+    });
+  });
+  return Formatar(msg::sservidorpreparado.Texto(), {Utf8(servidor_), Utf8(papel), Utf8(papel)});
+}
+
+std::string PrepararServidor(const QString& conexao) {
+  if (!LivroNoServidor(conexao)) throw ErroLivro(Texto(msg::scopiarsemservidor));
+  // Its tables made, or brought to this version, by their owner.
+  TLivroPostgres livro(conexao);
+  return livro.PrepararMesas();
 }
 
 }  // namespace livro

@@ -1,8 +1,10 @@
 // The receipt book's operations, written once over Qt SQL for both books:
 // what the SQLite file and the PostgreSQL server do differently is asked of
 // the book's engine (interno::TMotor).
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +55,8 @@ Recibo ReciboDaLinha(const QSqlQuery& consulta) {
   r.canceladoEm = Utf8(consulta.value(17).toString());
   r.substitui = consulta.value(18).toLongLong();
   r.substituidoPor = consulta.value(19).toLongLong();
+  r.canceladoPor = Utf8(consulta.value(20).toString());
+  r.canceladoMaquina = Utf8(consulta.value(21).toString());
   return r;
 }
 
@@ -103,39 +107,39 @@ int LerPagina(const TMotor& motor, TConexao& bd, const Busca& busca, const Linha
   return motor.PaginaDePalavras(bd, busca, depoisDe, limite, colunas, rodar);
 }
 
-// Within a transaction: the receipt `numero` exists and is not cancelled
-// yet (its row locked until the commit where the book locks rows), or
-// ErroLivro says why it cannot be cancelled.
-void SituacaoParaCancelar(const TMotor& motor, TConexao& bd, std::int64_t numero) {
-  const QString travar = motor.Travar();
-  QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT situacao FROM recibos WHERE numero = ?") + travar,
-                                   !travar.isEmpty());
-  consulta.addBindValue(static_cast<qlonglong>(numero));
-  bd.Rodar(consulta, !travar.isEmpty());
-  if (!consulta.next()) {
-    throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
-  }
-  if (SituacaoDoNome(Utf8(consulta.value(0).toString())) == Situacao::Cancelado) {
-    throw ErroLivro(Formatar(msg::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
-  }
+// ErroLivro for a receipt that cannot be cancelled: `codigo` -1 for one
+// not in the book, -2 for one cancelled already (the book's functions
+// answer so); nothing for 0 and up.
+void ConferirCodigo(std::int64_t codigo, std::int64_t numero) {
+  if (codigo == -1) throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
+  if (codigo == -2) throw ErroLivro(Formatar(msg::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
 }
 
-// Within a transaction: the receipt `numero` cancelled now with `motivo`,
-// and, for a correction, the number that replaces it.
-void MarcarCancelado(TConexao& bd, std::int64_t numero, const std::string& motivo, std::int64_t substituidoPor) {
-  QSqlQuery alterar = bd.Preparar(QStringLiteral(
-      "UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = ?, cancelado_em = ?,"
-      " substituido_por = ? WHERE numero = ?"), true);
-  Ligar(alterar, {DeUtf8(motivo), interno::AgoraUtc(), static_cast<qlonglong>(substituidoPor),
-                  static_cast<qlonglong>(numero)});
-  bd.Rodar(alterar, true);
+// Within a transaction: the receipt `numero` exists and is not cancelled
+// yet, or ErroLivro says why it cannot be cancelled. Where the book locks
+// rows its functions check again under the lock.
+void SituacaoParaCancelar(TConexao& bd, std::int64_t numero) {
+  QSqlQuery consulta = bd.Preparar(QStringLiteral("SELECT situacao FROM recibos WHERE numero = ?"), false);
+  consulta.addBindValue(static_cast<qlonglong>(numero));
+  bd.Rodar(consulta, false);
+  if (!consulta.next()) ConferirCodigo(-1, numero);
+  if (SituacaoDoNome(Utf8(consulta.value(0).toString())) == Situacao::Cancelado) ConferirCodigo(-2, numero);
+}
+
+// Runs `sql` with `valores` and gives the first column of its row, or the
+// id the insert gave; 0 for neither.
+std::int64_t Resposta(TConexao& bd, const QString& sql, const QVariantList& valores) {
+  QSqlQuery consulta = bd.Preparar(sql, true);
+  Ligar(consulta, valores);
+  bd.Rodar(consulta, true);
+  if (consulta.isSelect() && consulta.next()) return consulta.value(0).toLongLong();
+  return consulta.lastInsertId().toLongLong();
 }
 
 // The items of a receipt being booked, in their order, in its transaction.
-void GravarItens(TConexao& bd, std::int64_t numero, const std::vector<recibo::TItem>& itens) {
+void GravarItens(const TMotor& motor, TConexao& bd, std::int64_t numero, const std::vector<recibo::TItem>& itens) {
   if (itens.empty()) return;
-  QSqlQuery item =
-      bd.Preparar(QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"), true);
+  QSqlQuery item = bd.Preparar(motor.Escritas().item, true);
   for (std::size_t i = 0; i < itens.size(); ++i) {
     item.bindValue(0, static_cast<qlonglong>(numero));
     item.bindValue(1, static_cast<qlonglong>(i + 1));
@@ -145,50 +149,30 @@ void GravarItens(TConexao& bd, std::int64_t numero, const std::vector<recibo::TI
   }
 }
 
-// The row of a receipt being booked, in its transaction: under the number
-// the book reserved, or the one the insert gives. Returns the number.
-std::int64_t InserirRecibo(const TMotor& motor, TConexao& bd, const Recibo& r, std::optional<std::int64_t> reservado,
-                           const std::function<std::string(std::int64_t)>& saidaDoNumero) {
-  QString colunas = QStringLiteral(
-      "emitido_em, valor_centavos, local, data, pagador, endereco_pagador, valor_extenso, referente, emitente,"
-      " cpf_cnpj, endereco_emitente, saida, situacao, processo, forma_pagamento, referencia_pagamento, substitui");
-  QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'emitindo', ?, ?, ?, ?");
-  QVariantList valores;
-  if (reservado) {
-    colunas.prepend(QStringLiteral("numero, "));
-    marcas.prepend(QStringLiteral("?, "));
-    valores << static_cast<qlonglong>(*reservado);
-  }
-  valores << interno::AgoraUtc() << static_cast<qlonglong>(r.valorCentavos);
-  // The output named after the number, when the number is known already.
-  const std::string saida = reservado && saidaDoNumero ? saidaDoNumero(*reservado) : r.saida;
+// The row of a receipt being booked, in its transaction, with the time of
+// the book's clock; returns its number.
+std::int64_t InserirRecibo(const TMotor& motor, TConexao& bd, const Recibo& r, const Autor& autor) {
+  QVariantList valores{static_cast<qlonglong>(r.valorCentavos)};
   for (const std::string* texto : {&r.local, &r.data, &r.pagador, &r.enderecoPagador, &r.valorExtenso, &r.referente,
-                                   &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &saida}) {
+                                   &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.saida}) {
     valores << DeUtf8(*texto);
   }
   valores << DeUtf8(IdentidadeProcesso()) << DeUtf8(r.formaPagamento) << DeUtf8(r.referenciaPagamento)
-          << static_cast<qlonglong>(r.substitui);
-  if (const std::optional<interno::ColunaExtra> busca = motor.ColunaBusca(r)) {
-    colunas += QStringLiteral(", ") + busca->coluna;
-    marcas += QStringLiteral(", ") + busca->expressao;
-    valores << busca->valor;
-  }
-  QSqlQuery consulta = bd.Preparar(QStringLiteral("INSERT INTO recibos (%1) VALUES (%2)").arg(colunas, marcas), true);
-  Ligar(consulta, valores);
-  bd.Rodar(consulta, true);
-  return reservado ? *reservado : consulta.lastInsertId().toLongLong();
+          << static_cast<qlonglong>(r.substitui) << motor.ExtrasDoRegistro(r, autor);
+  const std::int64_t numero = Resposta(bd, motor.Escritas().registrar, valores);
+  ConferirCodigo(numero, r.substitui);
+  return numero;
 }
 
 // The rows of `tabela` left Emitindo by a program that has ended, settled
-// as `saidaCompleta` finds their output; returns how many.
-int AcertarInterrompidos(const TMotor& motor, TConexao& bd, const QString& tabela, const QString& chave,
+// by `concluir` (situacao, key) as `saidaCompleta` finds their output;
+// returns how many.
+int AcertarInterrompidos(TConexao& bd, const QString& tabela, const QString& chave, const QString& concluir,
                          const std::function<bool(const std::string& saida)>& saidaCompleta) {
   std::vector<std::pair<qlonglong, Situacao>> decididos;
   {
     QSqlQuery consulta = bd.Preparar(
-        QStringLiteral("SELECT %1, saida, processo FROM %2 WHERE situacao = 'emitindo'").arg(chave, tabela) +
-            motor.Travar(),
-        false);
+        QStringLiteral("SELECT %1, saida, processo FROM %2 WHERE situacao = 'emitindo'").arg(chave, tabela), false);
     bd.Rodar(consulta, false);
     while (consulta.next()) {
       if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
@@ -196,9 +180,11 @@ int AcertarInterrompidos(const TMotor& motor, TConexao& bd, const QString& tabel
       decididos.emplace_back(consulta.value(0).toLongLong(), completa ? Situacao::Emitido : Situacao::Interrompido);
     }
   }
+  if (decididos.empty()) return 0;
+  QSqlQuery alterar = bd.Preparar(concluir, true);
   for (const auto& [chaveLinha, situacao] : decididos) {
-    QSqlQuery alterar = bd.Preparar(QStringLiteral("UPDATE %1 SET situacao = ? WHERE %2 = ?").arg(tabela, chave), true);
-    Ligar(alterar, {QString::fromLatin1(NomeSituacao(situacao)), chaveLinha});
+    alterar.bindValue(0, QString::fromLatin1(NomeSituacao(situacao)));
+    alterar.bindValue(1, chaveLinha);
     bd.Rodar(alterar, true);
   }
   return static_cast<int>(decididos.size());
@@ -245,7 +231,9 @@ int FatiaCsv(TMotor& motor, const Busca& busca, const QString& colunas, const Li
 
 namespace interno {
 
-QString AgoraUtc() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+Autor AutorAtual() {
+  return {DeUtf8(plataforma::NomeUsuario()), DeUtf8(plataforma::NomeComputador())};
+}
 
 QStringList DividirPalavras(const QString& texto) {
   static const QRegularExpression separador(QStringLiteral("[^\\p{L}\\p{N}]+"));
@@ -315,7 +303,7 @@ void TLivroSql::Migrar() {
         }
         if (atual >= kVersaoEsquema) return true;
         if (atual >= alvo) return false;
-        for (const char* sql : interno::PassoEsquema(alvo, m.Qual())) bd.Executar(QString::fromLatin1(sql), true);
+        for (const char* sql : interno::PassoEsquema(alvo, m.Qual())) bd.Executar(QString::fromUtf8(sql), true);
         m.ConcluirPasso(bd, alvo);
         return false;
       });
@@ -326,36 +314,34 @@ void TLivroSql::Migrar() {
 
 std::int64_t TLivroSql::Registrar(const Recibo& r, const std::function<std::string(std::int64_t)>& saidaDoNumero) {
   TMotor& m = *motor_;
+  const TEscritas& sql = m.Escritas();
+  const Autor autor = AutorAtual();
   return m.Em(Uso::Registro, [&](TConexao& bd) {
     // The write lock first: the number is taken and stored in one step.
     return bd.Transacao([&] {
-      const std::optional<std::int64_t> reservado = m.ReservarNumero(bd);
       // The receipt a correction replaces must still stand.
-      if (r.substitui != 0) SituacaoParaCancelar(m, bd, r.substitui);
-      const std::int64_t numero = InserirRecibo(m, bd, r, reservado, saidaDoNumero);
-      if (r.substitui != 0) {
+      if (r.substitui != 0) SituacaoParaCancelar(bd, r.substitui);
+      const std::int64_t numero = InserirRecibo(m, bd, r, autor);
+      if (r.substitui != 0 && !sql.substituir.isEmpty()) {
         // Data of the book, not a message: the same text whatever the catalogs.
-        MarcarCancelado(bd, r.substitui, "Substituído pelo Nº " + recibo::NumeroSeisDigitos(numero), numero);
+        Resposta(bd, sql.substituir,
+                 {QStringLiteral("Substituído pelo Nº ") + DeUtf8(recibo::NumeroSeisDigitos(numero)), autor.usuario,
+                  autor.maquina, static_cast<qlonglong>(numero), static_cast<qlonglong>(r.substitui)});
       }
-      GravarItens(bd, numero, r.itens);
-      if (saidaDoNumero && !reservado) {
-        QSqlQuery saida = bd.Preparar(QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"), true);
-        Ligar(saida, {DeUtf8(saidaDoNumero(numero)), static_cast<qlonglong>(numero)});
-        bd.Rodar(saida, true);
-      }
-      if (reservado) m.GuardarNumero(bd, numero);
+      GravarItens(m, bd, numero, r.itens);
+      // The output named after the number, within the booking.
+      if (saidaDoNumero) Resposta(bd, sql.saida, {DeUtf8(saidaDoNumero(numero)), static_cast<qlonglong>(numero)});
       return numero;
     });
   });
 }
 
 void TLivroSql::Concluir(std::int64_t numero, Situacao situacao) {
+  // Only a receipt still "emitindo": one cancelled or settled meanwhile
+  // stays as it is.
   motor_->Em(Uso::Escrita, [&](TConexao& bd) {
-    // A receipt cancelled meanwhile stays cancelled.
-    QSqlQuery consulta = bd.Preparar(
-        QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ? AND situacao <> 'cancelado'"), true);
-    Ligar(consulta, {QString::fromLatin1(NomeSituacao(situacao)), static_cast<qlonglong>(numero)});
-    bd.Rodar(consulta, true);
+    Resposta(bd, motor_->Escritas().concluir,
+             {QString::fromLatin1(NomeSituacao(situacao)), static_cast<qlonglong>(numero)});
   });
 }
 
@@ -366,27 +352,17 @@ std::int64_t TLivroSql::RegistrarReimpressao(std::int64_t numero, const std::str
       QSqlQuery existe = bd.Preparar(QStringLiteral("SELECT 1 FROM recibos WHERE numero = ?"), false);
       existe.addBindValue(static_cast<qlonglong>(numero));
       bd.Rodar(existe, false);
-      if (!existe.next()) {
-        throw ErroLivro(Formatar(msg::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
-      }
-      QSqlQuery consulta = bd.Preparar(QStringLiteral("INSERT INTO reimpressoes (numero, em, saida, situacao, processo)"
-                                                      " VALUES (?, ?, ?, 'emitindo', ?)") +
-                                           m.Devolvendo("id"),
-                                       true);
-      Ligar(consulta, {static_cast<qlonglong>(numero), interno::AgoraUtc(), DeUtf8(saida),
-                       DeUtf8(IdentidadeProcesso())});
-      bd.Rodar(consulta, true);
-      return static_cast<std::int64_t>(consulta.next() ? consulta.value(0).toLongLong()
-                                                       : consulta.lastInsertId().toLongLong());
+      if (!existe.next()) ConferirCodigo(-1, numero);
+      return Resposta(bd, m.Escritas().reimprimir,
+                      {static_cast<qlonglong>(numero), DeUtf8(saida), DeUtf8(IdentidadeProcesso())});
     });
   });
 }
 
 void TLivroSql::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
   motor_->Em(Uso::Escrita, [&](TConexao& bd) {
-    QSqlQuery consulta = bd.Preparar(QStringLiteral("UPDATE reimpressoes SET situacao = ? WHERE id = ?"), true);
-    Ligar(consulta, {QString::fromLatin1(NomeSituacao(situacao)), static_cast<qlonglong>(id)});
-    bd.Rodar(consulta, true);
+    Resposta(bd, motor_->Escritas().concluirReimpressao,
+             {QString::fromLatin1(NomeSituacao(situacao)), static_cast<qlonglong>(id)});
   });
 }
 
@@ -394,10 +370,13 @@ void TLivroSql::Cancelar(std::int64_t numero, const std::string& motivo) {
   const std::string limpo = Utf8(DeUtf8(motivo).simplified());
   if (limpo.empty()) throw ErroLivro(std::string(msg::smotivocancelamento.Texto()));
   TMotor& m = *motor_;
+  const Autor autor = AutorAtual();
   m.Em(Uso::Escrita, [&](TConexao& bd) {
     bd.Transacao([&] {
-      SituacaoParaCancelar(m, bd, numero);
-      MarcarCancelado(bd, numero, limpo, 0);
+      SituacaoParaCancelar(bd, numero);
+      ConferirCodigo(Resposta(bd, m.Escritas().cancelar,
+                              {DeUtf8(limpo), autor.usuario, autor.maquina, static_cast<qlonglong>(numero)}),
+                     numero);
     });
   });
 }
@@ -522,9 +501,10 @@ int TLivroSql::RecuperarInterrompidos(const std::function<bool(const std::string
   return m.Em(Uso::Escrita, [&](TConexao& bd) {
     return bd.Transacao([&] {
       // Receipts and reprints alike; the table and key are our own names.
-      const int recibos =
-          AcertarInterrompidos(m, bd, QStringLiteral("recibos"), QStringLiteral("numero"), saidaCompleta);
-      return recibos + AcertarInterrompidos(m, bd, QStringLiteral("reimpressoes"), QStringLiteral("id"), saidaCompleta);
+      const int recibos = AcertarInterrompidos(bd, QStringLiteral("recibos"), QStringLiteral("numero"),
+                                               m.Escritas().concluir, saidaCompleta);
+      return recibos + AcertarInterrompidos(bd, QStringLiteral("reimpressoes"), QStringLiteral("id"),
+                                            m.Escritas().concluirReimpressao, saidaCompleta);
     });
   });
 }
@@ -630,21 +610,53 @@ std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquiv
   return std::make_unique<TLivroRecibos>(arquivo, esperaMs);
 }
 
+namespace {
+
+// This computer as the book names it: a keyed hash of its machine id (the
+// id itself is meant to stay on the computer, and the server's book is
+// read by every desk), "-" when it has none.
+std::string MaquinaDoLivro() {
+  static const std::string maquina = [] {
+    const std::string id = plataforma::IdentidadeMaquina();
+    if (id.empty()) return std::string("-");
+    const QByteArray hash = QMessageAuthenticationCode::hash(QByteArray::fromStdString(id),
+                                                             QByteArrayLiteral("quarvel-recibo processo"),
+                                                             QCryptographicHash::Sha256);
+    return hash.toHex().left(32).toStdString();
+  }();
+  return maquina;
+}
+
+}  // namespace
+
 std::string IdentidadeProcesso() {
-  // The start time tells a process from a later one with the same id; the
-  // boot id, a boot from the next.
+  // The machine tells this computer from another of the same name; the
+  // start time, a process from a later one with the same id; the boot id,
+  // a boot from the next.
   const std::uint64_t id = plataforma::IdProcesso();
   const std::optional<std::uint64_t> inicio = plataforma::InicioProcesso(id);
-  return plataforma::NomeComputador() + ' ' + plataforma::IdentidadeInicializacao() + ' ' + std::to_string(id) + ' ' +
-         (inicio ? std::to_string(*inicio) : std::string());
+  return plataforma::NomeComputador() + ' ' + MaquinaDoLivro() + ' ' + plataforma::IdentidadeInicializacao() + ' ' +
+         std::to_string(id) + ' ' + (inicio ? std::to_string(*inicio) : std::string());
 }
 
 bool ProcessoTerminou(std::string_view identidade) {
-  const QList<QByteArray> partes = QByteArray(identidade.data(), static_cast<qsizetype>(identidade.size())).split(' ');
-  if (partes.size() != 4) return identidade.empty();
+  QList<QByteArray> partes = QByteArray(identidade.data(), static_cast<qsizetype>(identidade.size())).split(' ');
   const QList<QByteArray> aqui = QByteArray::fromStdString(IdentidadeProcesso()).split(' ');
-  if (aqui.size() != 4 || partes[0] != aqui[0]) return false;  // another machine: cannot tell
-  if (partes[1] != aqui[1]) return true;                         // a boot ago
+  if (aqui.size() != 5) return false;
+  bool mesmaMaquina = false;
+  if (partes.size() == 5) {
+    // The machine ids where both are known; else, as before, the names.
+    const bool comIds = partes[1] != "-" && aqui[1] != "-";
+    mesmaMaquina = comIds ? partes[1] == aqui[1] : partes[0] == aqui[0];
+    partes.removeAt(1);
+  } else if (partes.size() == 4) {
+    // Written by a version that named the computer alone.
+    mesmaMaquina = partes[0] == aqui[0];
+  } else {
+    return identidade.empty();
+  }
+  if (!mesmaMaquina) return false;  // another machine: cannot tell
+  if (partes[1] != aqui[2]) return true;  // a boot ago
   bool idLido = false, inicioLido = false;
   const qulonglong id = partes[2].toULongLong(&idLido);
   const qulonglong inicio = partes[3].toULongLong(&inicioLido);

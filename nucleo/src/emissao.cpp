@@ -32,18 +32,21 @@ std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
 
 }  // namespace
 
-void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir) {
-  // The receipt went out (or failed) all the same: the user hears that the
-  // book could not record it, and the issue goes on.
+void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe) {
+  // The receipt went out (or failed) all the same: the user hears what is
+  // known of it, why the book could not record it, and the issue goes on.
+  std::string causa;
   try {
     concluir();
+    return;
   } catch (const std::bad_alloc&) {
-    emit Aviso(QString::fromUtf8(i18n::mensagens::soutofmemory.Texto()));
+    causa = i18n::mensagens::soutofmemory.Texto();
   } catch (const std::exception& erro) {
-    emit Aviso(QString::fromUtf8(erro.what()));
+    causa = erro.what();
   } catch (...) {
-    emit Aviso(QStringLiteral("?"));
+    causa = "?";
   }
+  emit Aviso(QString::fromStdString(oQueSeSabe + '\n' + causa));
 }
 
 TEmissao::TEmissao(TConfiguracao& configuracao) : configuracao_(configuracao) {}
@@ -115,6 +118,7 @@ void TEmissao::RecuperarInterrompidos() {
     return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && PdfCompleto(caminho);
   };
   try {
+    // The book the settings name: they must have been read (TConfiguracao::Ler).
     if (livro::LivroNoServidor(ConexaoLivro())) {
       // Only this machine's receipts can be told ended; the server's book
       // stays open for the window.
@@ -173,11 +177,19 @@ std::variant<std::int64_t, TResultado> TEmissao::Registrar(
   }
 }
 
-void TEmissao::Concluir(std::int64_t numero, bool ok) {
-  if (numero <= 0 || !livro_) return;
-  ConcluirSemFalhar([&] {
-    livro_->Concluir(numero, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou);
-  });
+std::string TEmissao::OQueSeSabe(std::int64_t numero, const std::string& saida, bool ok) {
+  // The number was taken and the job went out (or not); the row stays
+  // "emitindo", which the next start settles.
+  const i18n::RecursoTexto& modelo =
+      ok ? i18n::mensagens::ssituacaonaoregistrada : i18n::mensagens::sfalhanaoregistrada;
+  return i18n::Formatar(modelo.Texto(), {recibo::NumeroSeisDigitos(numero), saida});
+}
+
+void TEmissao::Concluir(const recibo::TRecibo& recibo, bool ok) {
+  if (recibo.numero <= 0 || !livro_) return;
+  ConcluirSemFalhar(
+      [&] { livro_->Concluir(recibo.numero, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou); },
+      OQueSeSabe(recibo.numero, recibo.saida, ok));
   emit LivroAlterado();
 }
 
@@ -210,11 +222,11 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
   try {
     impressao::ImprimirFolhaEm(impressora.dispositivo, impressora.nome, recibo, impressora.duasVias);
   } catch (...) {
-    Concluir(recibo.numero, false);
+    Concluir(recibo, false);
     throw;
   }
   const std::optional<std::string> erro = ConferirArquivoImpresso(impressora.arquivo);
-  Concluir(recibo.numero, !erro);
+  Concluir(recibo, !erro);
   LembrarDuasVias(impressora.duasVias);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
@@ -234,7 +246,7 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
   const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, pdf.duasVias, pdf.pagina);
-  Concluir(recibo.numero, !erro);
+  Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
   return TResultado::Feito(recibo.numero);
@@ -245,9 +257,9 @@ void TEmissao::ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido&
   const QString caminho = CaminhoComNumero(pdf.caminho, pdf.sugerido, recibo.numero);
   const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(caminho));
   const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, pdf.duasVias, pdf.pagina);
-  ConcluirSemFalhar([&] {
-    livro->ConcluirReimpressao(id, erro ? recibo::Situacao::Falhou : recibo::Situacao::Emitido);
-  });
+  ConcluirSemFalhar(
+      [&] { livro->ConcluirReimpressao(id, erro ? recibo::Situacao::Falhou : recibo::Situacao::Emitido); },
+      OQueSeSabe(recibo.numero, Utf8(caminho), !erro));
   emit LivroAlterado();
   if (erro) throw ErroExecucao(*erro);
 }
@@ -266,9 +278,9 @@ void TEmissao::Reimprimir(recibo::TRecibo recibo, const TImpressoraEscolhida& im
   livro::TLivro* livro = Livro(true);
   const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(impressora.saida));
   auto concluir = [&](bool ok) {
-    ConcluirSemFalhar([&] {
-      livro->ConcluirReimpressao(id, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou);
-    });
+    ConcluirSemFalhar(
+        [&] { livro->ConcluirReimpressao(id, ok ? recibo::Situacao::Emitido : recibo::Situacao::Falhou); },
+        OQueSeSabe(recibo.numero, Utf8(impressora.saida), ok));
     emit LivroAlterado();
   };
   try {

@@ -41,6 +41,7 @@ struct Pedido {
   std::optional<QString> saidaInforme;   // --saida
   std::optional<QString> csv;            // --exportar-csv
   std::optional<QString> copia;          // --copia-de-seguranca
+  std::optional<QString> preparar;       // --preparar-servidor
 };
 
 // The program's options, each with its value's name as the help shows it.
@@ -51,6 +52,7 @@ struct TOpcoes {
   QCommandLineOption saida{QStringLiteral("saida"), {}, QStringLiteral("ARQUIVO.pdf")};
   QCommandLineOption csv{QStringLiteral("exportar-csv"), {}, QStringLiteral("ARQUIVO")};
   QCommandLineOption copia{QStringLiteral("copia-de-seguranca"), {}, QStringLiteral("ARQUIVO")};
+  QCommandLineOption preparar{QStringLiteral("preparar-servidor"), {}, QStringLiteral("URI")};
 };
 
 // The argument as typed in which the parser found option `nome`.
@@ -81,7 +83,7 @@ void ConferirLeitura(const QCommandLineParser& leitor, bool lido, const QStringL
     }
     throw erro(msg::sfaltavalor, argumentos.back());
   }
-  for (const QCommandLineOption* opcao : {&o.ano, &o.pagador, &o.saida, &o.csv, &o.copia}) {
+  for (const QCommandLineOption* opcao : {&o.ano, &o.pagador, &o.saida, &o.csv, &o.copia, &o.preparar}) {
     if (leitor.isSet(*opcao) && leitor.value(*opcao).isEmpty())
       throw erro(msg::sfaltavalor, QStringLiteral("--") + opcao->names().front());
   }
@@ -100,7 +102,7 @@ Pedido Ler(const QStringList& argumentos) {
   const TOpcoes o;
   QCommandLineParser leitor;
   leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  leitor.addOptions({o.ajuda, o.ano, o.pagador, o.saida, o.csv, o.copia});
+  leitor.addOptions({o.ajuda, o.ano, o.pagador, o.saida, o.csv, o.copia, o.preparar});
   const bool lido = leitor.parse(QStringList{QString()} + argumentos);
   ConferirLeitura(leitor, lido, argumentos, o);
   Pedido p;
@@ -113,7 +115,9 @@ Pedido Ler(const QStringList& argumentos) {
   p.saidaInforme = valor(o.saida);
   p.csv = valor(o.csv);
   p.copia = valor(o.copia);
-  const int trabalhos = int(p.ano.has_value()) + int(p.csv.has_value()) + int(p.copia.has_value());
+  p.preparar = valor(o.preparar);
+  const int trabalhos = int(p.ano.has_value()) + int(p.csv.has_value()) + int(p.copia.has_value()) +
+                        int(p.preparar.has_value());
   if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
   if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
   if (!p.ano && (p.pagador || p.saidaInforme)) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
@@ -202,6 +206,11 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
     const Pedido p = Ler(argumentos);
     if (p.ajuda) {
       Escrever(saida, std::string(msg::sajuda.Texto()));
+      return 0;
+    }
+    if (p.preparar) {
+      // The server named on the line, whatever the settings name.
+      Escrever(saida, livro::PrepararServidor(*p.preparar));
       return 0;
     }
     const QString conexao = configuracao.ConexaoLivro();

@@ -2,6 +2,7 @@
 // tells.
 #include "plataforma/plataforma.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,28 @@ std::string NomeComputador() {
   char nome[256] = {};
   if (::gethostname(nome, sizeof nome - 1) != 0) return {};
   return nome;
+}
+
+std::string IdentidadeMaquina() {
+  // 32 hexadecimal digits; an empty file (a system image not booted yet)
+  // or "uninitialized" is no id.
+  for (const char* arquivo : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    const std::string id(SemBrancoFinal(LerPequeno(arquivo).value_or("")));
+    if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  }
+  return {};
+}
+
+std::string NomeUsuario() {
+  std::vector<char> memoria(16384);
+  passwd registro{};
+  passwd* achado = nullptr;
+  if (::getpwuid_r(::geteuid(), &registro, memoria.data(), memoria.size(), &achado) == 0 && achado != nullptr &&
+      achado->pw_name != nullptr) {
+    return achado->pw_name;
+  }
+  // A user without an entry (a container's) is still its number.
+  return std::to_string(::geteuid());
 }
 
 std::string CaminhoPrograma() {

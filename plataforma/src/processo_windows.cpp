@@ -4,6 +4,7 @@
 
 #include "windows_comum.h"
 
+#include <lmcons.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -39,6 +40,25 @@ std::string NomeComputador() {
   DWORD n = sizeof nome / sizeof nome[0];
   if (!::GetComputerNameExW(ComputerNameDnsHostname, nome, &n)) return {};
   return Utf8(std::wstring_view(nome, n));
+}
+
+std::string IdentidadeMaquina() {
+  // The 64-bit registry's value also from a 32-bit process.
+  wchar_t guid[64];
+  DWORD bytes = sizeof guid;
+  if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, guid, &bytes) != ERROR_SUCCESS) {
+    return {};
+  }
+  const std::size_t n = bytes / sizeof(wchar_t);
+  return Utf8(std::wstring_view(guid, n > 0 && guid[n - 1] == L'\0' ? n - 1 : n));
+}
+
+std::string NomeUsuario() {
+  wchar_t nome[UNLEN + 1];
+  DWORD n = sizeof nome / sizeof nome[0];
+  if (!::GetUserNameW(nome, &n) || n == 0) return {};
+  return Utf8(std::wstring_view(nome, n - 1));  // n counts the final NUL
 }
 
 std::string CaminhoPrograma() {

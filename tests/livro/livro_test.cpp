@@ -22,6 +22,7 @@
 #include "csv.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
+#include "plataforma/plataforma.h"
 // The book's own schema steps build the older versions of a book.
 #include "interno.h"
 
@@ -440,7 +441,7 @@ TEST_F(Livro, EsquemaMaisNovoRecusadoEIntocado) {
   {
     Conexao c(Caminho());
     ASSERT_TRUE(c.Exec("CREATE TABLE recibos (numero INTEGER PRIMARY KEY, outra_coisa TEXT)"));
-    ASSERT_TRUE(c.Exec("PRAGMA user_version = 7"));
+    ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA user_version = %1").arg(TLivroRecibos::kVersaoEsquema + 1)));
   }
   const QByteArray antes = Resumo(Caminho());
   try {
@@ -449,8 +450,8 @@ TEST_F(Livro, EsquemaMaisNovoRecusadoEIntocado) {
   } catch (const livro::ErroLivro& erro) {
     EXPECT_EQ(std::string(erro.what()),
               "O livro de recibos \"" + Caminho().toStdString() +
-                  "\" foi gravado por uma versão mais nova do programa (esquema 7); ele não será "
-                  "alterado");
+                  "\" foi gravado por uma versão mais nova do programa (esquema " +
+                  std::to_string(TLivroRecibos::kVersaoEsquema + 1) + "); ele não será alterado");
   }
   EXPECT_EQ(Resumo(Caminho()), antes);
   EXPECT_FALSE(QFile::exists(Caminho() + "-wal"));
@@ -810,14 +811,41 @@ TEST_F(Livro, EmEmissaoDeCopiaQueAcabouViraEmitidoOuInterrompido) {
 }
 
 TEST(ProcessoTerminou, EsteVivoOutroBootNaoEOutraMaquinaNaoSeSabe) {
+  // "host machine boot pid start".
   const std::string eu = livro::IdentidadeProcesso();
   EXPECT_FALSE(livro::ProcessoTerminou(eu));
   const QList<QByteArray> p = QByteArray::fromStdString(eu).split(' ');
-  ASSERT_EQ(p.size(), 4);
-  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + " outro-boot " + p[2] + ' ' + p[3]).toStdString()));
-  EXPECT_TRUE(livro::ProcessoTerminou((p[0] + ' ' + p[1] + ' ' + p[2] + " 1").toStdString()));  // pid reused
-  EXPECT_FALSE(livro::ProcessoTerminou(("outra-maquina " + p[1] + " 1 1").toStdString()));
+  ASSERT_EQ(p.size(), 5);
+  auto id = [](const QList<QByteArray>& partes) { return partes.join(' ').toStdString(); };
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], p[1], "outro-boot", p[3], p[4]})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], p[1], p[2], p[3], "1"})));  // pid reused
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", "ffffffffffffffffffffffffffffffff", p[2], "1", "1"})));
   EXPECT_TRUE(livro::ProcessoTerminou(""));  // a row from before the program said who issues
+  // Old rows name the computer alone: host, boot, pid, start.
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], p[2], p[3], p[4]})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", p[2], "1", "1"})));
+}
+
+// Another computer with this one's name (a cloned system, "localhost"):
+// its receipts being issued after a boot of its own are not taken for
+// ours, ended a boot ago. The machine id tells them apart; a computer
+// renamed is still this one.
+TEST(ProcessoTerminou, MesmoNomeOutraMaquinaNaoSeSabe) {
+  const QList<QByteArray> p = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+  ASSERT_EQ(p.size(), 5);
+  if (plataforma::IdentidadeMaquina().empty()) GTEST_SKIP() << "this computer has no machine id";
+  ASSERT_EQ(p[1].size(), 32);
+  // A keyed hash, not the id the system keeps to itself.
+  EXPECT_EQ(p[1].toStdString().find(plataforma::IdentidadeMaquina()), std::string::npos);
+  const QByteArray outra(32, 'e');
+  auto id = [](const QList<QByteArray>& partes) { return partes.join(' ').toStdString(); };
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], outra, "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({p[0], outra, p[2], p[3], "1"})));
+  EXPECT_TRUE(livro::ProcessoTerminou(id({"nome-antigo", p[1], "outro-boot", p[3], p[4]})));
+  // Without a machine id on the row, the names as before.
+  EXPECT_TRUE(livro::ProcessoTerminou(id({p[0], "-", "outro-boot", p[3], p[4]})));
+  EXPECT_FALSE(livro::ProcessoTerminou(id({"outra-maquina", "-", "outro-boot", p[3], p[4]})));
 }
 
 }  // namespace

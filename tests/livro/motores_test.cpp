@@ -111,7 +111,9 @@ void EsvaziarServidor() {
   Cru c(true, UriServidor());
   ASSERT_TRUE(c.Aberta()) << "cannot reach the test server";
   c.Exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE"));
-  c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()"));
+  c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao(), livro_recibos_contador(),"
+                        " recibo_registrar, recibo_saida, recibo_item, recibo_concluir, recibo_reimprimir,"
+                        " recibo_concluir_reimpressao, recibo_cancelar"));
 }
 
 enum class Motor { Sqlite, Postgres };
@@ -801,7 +803,7 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
       {"", "FATAL:  database \"x\" does not exist", false, causa(msg::scausasembanco)},
       {"", "could not connect to server: Connection refused", false, causa(msg::scausaservidorfora)},
       {"", "FATAL:  sorry, too many clients already", false, causa(msg::scausarecusada)},
-      {"", "server closed the connection unexpectedly", true, causa(msg::scausaconexaocaiu)},
+      {"", "server closed the connection unexpectedly", true, causa(msg::scausaconexaoperdida)},
       {"57P01", "terminating connection due to administrator command", false, causa(msg::scausaservidorfora)},
       {"42501", "permission denied for table recibos", true, causa(msg::scausasemdireito)},
       {"55P03", "canceling statement due to lock timeout", true,
@@ -915,7 +917,11 @@ TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
           "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
           "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
           "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
-          " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento",
+          " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento,"
+          " DROP COLUMN cancelado_por, DROP COLUMN cancelado_maquina, DROP COLUMN cancelado_papel",
+          "DROP FUNCTION recibo_registrar, recibo_saida, recibo_item, recibo_concluir, recibo_reimprimir,"
+          " recibo_concluir_reimpressao, recibo_cancelar",
+          "DROP FUNCTION livro_recibos_contador() CASCADE",
           "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
           "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
           " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "auxiliar.h"
 #include "nucleo/arquivoini.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/localconfiguracao.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ namespace {
 TEST(ObjetoConfiguracao, LidoUmaVezOpcaoQueNaoGravaFicaParaAProximaGravacao) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibo.ini");
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Outra]\nX=1\n[Config]\nLocal=RIO\nDuasVias=1\n"));
+  ASSERT_TRUE(suporte::Escrever(arquivo, "[Outra]\nX=1\n[Config]\nLocal=RIO\nDuasVias=1\n"));
   nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(arquivo));
   configuracao.Ler();
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
+  ASSERT_TRUE(suporte::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
   EXPECT_EQ(configuracao.Local(), "RIO");
   EXPECT_TRUE(configuracao.DuasVias());
   EXPECT_EQ(configuracao.PastaPdf(), "");  // read, and missing
@@ -43,10 +43,10 @@ TEST(ObjetoConfiguracao, LidoUmaVezOpcaoQueNaoGravaFicaParaAProximaGravacao) {
   // Once it can be written, the option goes with the next writing, after
   // what the file holds by then.
   ASSERT_TRUE(QDir(dir.path()).rmdir("recibo.ini"));
-  ASSERT_TRUE(teste::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
+  ASSERT_TRUE(suporte::Escrever(arquivo, "[Config]\nLocal=OUTRO\n"));
   configuracao.DefinirLocal("SANTOS");
   configuracao.Gravar();
-  EXPECT_EQ(teste::Conteudo(arquivo), "[Config]\nLocal=SANTOS\nDuasVias=0\n");
+  EXPECT_EQ(suporte::Conteudo(arquivo), "[Config]\nLocal=SANTOS\nDuasVias=0\n");
 }
 
 // Every accessor reads and writes its own key, spelled as the file has it
@@ -54,7 +54,7 @@ TEST(ObjetoConfiguracao, LidoUmaVezOpcaoQueNaoGravaFicaParaAProximaGravacao) {
 TEST(ObjetoConfiguracao, CadaOpcaoNaSuaChave) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibo.ini");
-  ASSERT_TRUE(teste::Escrever(arquivo,
+  ASSERT_TRUE(suporte::Escrever(arquivo,
                               "[Config]\nLocal=RIO\nEmitente=EU\nCPF/CNPJ=111.444.777-35\nEndereço=RUA A\n"
                               "DuasVias=1\nPastaPDF=/tmp\nFormaPagamento=PIX\nLivro=  service=recibos  \n"));
   nucleo::TConfiguracao lida(nucleo::LocalConfiguracaoNoArquivo(arquivo));
@@ -80,7 +80,7 @@ TEST(ObjetoConfiguracao, CadaOpcaoNaSuaChave) {
   nova.DefinirFormaPagamento("DINHEIRO");
   nova.DefinirConexaoLivro("postgresql://a@b/c");
   nova.Gravar();
-  EXPECT_EQ(teste::Conteudo(arquivo),
+  EXPECT_EQ(suporte::Conteudo(arquivo),
             "[Config]\nLocal=SANTOS\nEmitente=ELA\nCPF/CNPJ=246.813.579-28\nEndereço=RUA B\nDuasVias=0\n"
             "PastaPDF=/var\nFormaPagamento=DINHEIRO\nLivro=postgresql://a@b/c\n");
 }

@@ -11,15 +11,18 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <string>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/emissao.h"
+#include "suporte/arquivos.h"
+#include "suporte/sql.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ recibo::TRecibo Exemplo() {
 class Emissao : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(teste::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=0\n"));
+    ASSERT_TRUE(suporte::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=0\n"));
     configuracao_.Ler();
   }
   [[nodiscard]] QString Livro() const { return dir_.filePath("recibos.db"); }
@@ -131,14 +134,14 @@ TEST_F(Emissao, NaImpressoraRegistraDesenhaEGuardaAsDuasVias) {
   EXPECT_EQ(lido->situacao, recibo::Situacao::Emitido);
   EXPECT_EQ(lido->saida, arquivo.toStdString());
   EXPECT_TRUE(configuracao_.DuasVias());
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
 }
 
 // A file printed to that is not a whole PDF: the job failed, the file is
 // not left there, the book says it failed, and the user hears why.
 TEST_F(Emissao, ArquivoImpressoIncompletoFalhaENaoFica) {
   const QString arquivo = pasta_.filePath("impresso.pdf");
-  ASSERT_TRUE(teste::Escrever(arquivo, "%PDF-1.4 cortado"));
+  ASSERT_TRUE(suporte::Escrever(arquivo, "%PDF-1.4 cortado"));
   QBuffer memoria;
   ASSERT_TRUE(memoria.open(QIODevice::WriteOnly));
   QPdfWriter dispositivo(&memoria);
@@ -176,10 +179,61 @@ TEST_F(Emissao, PastaDoPdfAUltimaUsadaEnquantoExiste) {
   EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);
   emissao_.LembrarPastaPdf(padrao, pasta_.filePath("x.pdf"));
   EXPECT_EQ(emissao_.PastaPdf(padrao), pasta_.path());
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("PastaPDF=" + pasta_.path().toStdString()),
+  EXPECT_NE(suporte::Conteudo(dir_.filePath("recibo.ini")).find("PastaPDF=" + pasta_.path().toStdString()),
             std::string::npos);
   ASSERT_TRUE(QDir(pasta_.path()).removeRecursively());
   EXPECT_EQ(emissao_.PastaPdf(padrao), padrao);
 }
 
 }  // namespace
+
+// On an office's server book the number was taken and the PDF written, but
+// the receipt's state could not be recorded (the server refused the
+// statement): the message says what is known, and the program's next start
+// settles the receipt by its PDF.
+TEST(EmissaoNoServidor, SituacaoNaoRegistradaDizOQueSeSabeEAProximaPartidaAcerta) {
+  const QUrl teste(qEnvironmentVariable("RECIBO_TESTE_PG_URI"));
+  if (teste.isEmpty()) GTEST_SKIP() << "no PostgreSQL server for the tests (scripts/test starts one as root)";
+  const QString pasta = QUrlQuery(teste).queryItemValue(QStringLiteral("host"));
+  const QString uri = QStringLiteral("postgresql://recibos@/emissao_servidor?host=") + pasta;
+  {
+    suporte::ConexaoCrua admin(true, QStringLiteral("postgresql://postgres@/postgres?host=") + pasta);
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS emissao_servidor WITH (FORCE)"));
+    ASSERT_TRUE(admin.Exec(QStringLiteral("CREATE DATABASE emissao_servidor OWNER recibos")));
+  }
+  QTemporaryDir dir, pasta_pdf;
+  ASSERT_TRUE(suporte::Escrever(dir.filePath("recibo.ini"), "[Config]\nLivro=" + uri.toStdString() + "\n"));
+  const nucleo::TPdfEscolhido pdf{pasta_pdf.filePath("Recibo - ANA SOUZA.pdf"),
+                                  nucleo::NomeSugeridoPdf(QStringLiteral("ANA SOUZA")), impressao::PaginaA4()};
+  const QString arquivo = pasta_pdf.filePath("Recibo 000001 - ANA SOUZA.pdf");
+  {
+    nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini")));
+    configuracao.Ler();
+    nucleo::TEmissao emissao(configuracao);
+    ASSERT_NE(emissao.Livro(true), nullptr);
+    suporte::ConexaoCrua c(true, uri);
+    ASSERT_TRUE(c.Exec(QStringLiteral("ALTER FUNCTION recibo_concluir(text, bigint) RENAME TO recibo_concluir_fora")));
+    QSignalSpy avisos(&emissao, &nucleo::TEmissao::Aviso);
+    const TResultado r = emissao.EmitirPdf(Exemplo(), pdf, TSemLivro::Perguntar);
+    ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+    EXPECT_EQ(r.numero, 1);
+    EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
+    ASSERT_EQ(avisos.count(), 1);
+    const std::string aviso = avisos.front().front().toString().toStdString();
+    const std::string sabido =
+        i18n::Formatar(i18n::mensagens::ssituacaonaoregistrada.Texto(), {"000001", arquivo.toStdString()});
+    EXPECT_EQ(aviso.substr(0, sabido.size() + 1), sabido + "\n") << aviso;
+    EXPECT_EQ(aviso.find("não foi registrado"), std::string::npos) << aviso;
+    ASSERT_TRUE(c.Exec(QStringLiteral("ALTER FUNCTION recibo_concluir_fora(text, bigint) RENAME TO recibo_concluir")));
+    EXPECT_EQ(livro::TLivroPostgres(uri).Ler(1)->situacao, recibo::Situacao::Emitindo);
+    // The program ends here; its next start is the next process.
+    QList<QByteArray> partes = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+    partes.last() = "1";
+    ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE recibos SET processo = '%1'").arg(QString::fromLatin1(partes.join(' ')))));
+  }
+  nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini")));
+  configuracao.Ler();
+  nucleo::TEmissao proxima(configuracao);
+  proxima.RecuperarInterrompidos();
+  EXPECT_EQ(livro::TLivroPostgres(uri).Ler(1)->situacao, recibo::Situacao::Emitido);
+}

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "../livro/csv.h"
 #include "brtext/formato.h"
 #include "livro/livro.h"
 #include "nucleo/linhacomando.h"
 #include "nucleo/localconfiguracao.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -139,7 +139,10 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
       {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
       {{"--saida", "x.pdf"}, 1,
-       "Give one job: --informe-anual, --exportar-csv or --copia-de-seguranca (see --help)"},
+       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+      {{"--exportar-csv", "x.csv", "--preparar-servidor", "postgresql://dono@servidor/recibos"}, 1,
+       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+      {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
   };
@@ -328,14 +331,14 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   ASSERT_EQ(doPrograma.size(), 5);
   ASSERT_EQ(doLivro.size(), 5);
   for (qsizetype i = 0; i < doPrograma.size(); ++i) {
-    std::vector<QString> a = CamposCsv(doPrograma[i]), b = CamposCsv(doLivro[i]);
+    std::vector<QString> a = suporte::CamposCsv(doPrograma[i]), b = suporte::CamposCsv(doLivro[i]);
     ASSERT_EQ(a.size(), 21u);
     ASSERT_EQ(b.size(), 21u);
     EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
     a[13] = b[13];
     EXPECT_EQ(a, b) << doPrograma[i].toStdString();
   }
-  EXPECT_EQ(CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
+  EXPECT_EQ(suporte::CamposCsv(doPrograma[0])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 450,00; IPTU 120,00"));
   EXPECT_EQ(QFileInfo(csv).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions{});
 }
 

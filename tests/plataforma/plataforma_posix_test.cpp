@@ -191,6 +191,35 @@ TEST(ProcessoPosix, IdentidadesDoSistema) {
   EXPECT_FALSE(InicioProcesso(1u << 31)) << "beyond any pid";
 }
 
+// The machine id as the system keeps it, and the user's login name, for
+// root and for an unprivileged user alike (the test runs again as nobody).
+TEST(ProcessoPosix, MaquinaEUsuario) {
+  std::string lido;
+  if (std::FILE* f = std::fopen("/etc/machine-id", "r")) {
+    char linha[64] = {};
+    if (std::fgets(linha, sizeof linha, f) != nullptr) lido = linha;
+    std::fclose(f);
+  }
+  while (!lido.empty() && lido.back() == '\n') lido.pop_back();
+  if (lido.size() == 32) {
+    EXPECT_EQ(IdentidadeMaquina(), lido);
+  } else {
+    EXPECT_EQ(IdentidadeMaquina().size() % 32, 0u) << "an id of 32 digits or none";
+  }
+  EXPECT_EQ(NomeUsuario(), ::geteuid() == 0 ? "root" : "nobody") << "run as root or as nobody";
+  if (::geteuid() == 0) {
+    const std::string comando = "runuser -u nobody -- '" + CaminhoPrograma() +
+                                "' --gtest_filter=ProcessoPosix.MaquinaEUsuario 2>&1";
+    std::FILE* saida = ::popen(comando.c_str(), "r");
+    ASSERT_NE(saida, nullptr);
+    std::string texto;
+    char bloco[512];
+    while (const std::size_t n = std::fread(bloco, 1, sizeof bloco, saida)) texto.append(bloco, n);
+    EXPECT_EQ(::pclose(saida), 0) << texto;
+    EXPECT_NE(texto.find("[  PASSED  ] 1 test"), std::string::npos) << texto;
+  }
+}
+
 TEST(ArgumentosPosix, ArgvComoEsta) {
   char programa[] = "quarvel-recibo";
   char nome[] = "--pagador=João Ωmega";

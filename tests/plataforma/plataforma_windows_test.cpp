@@ -102,6 +102,13 @@ TEST(SemDonos, DonosEIdentidades) {
   EXPECT_FALSE(Superusuario());
   EXPECT_TRUE(IdentidadeInicializacao().empty());
   EXPECT_EQ(IdProcesso(), ::GetCurrentProcessId());
+  // MachineGuid is a GUID without braces; the user's name has no final NUL.
+  const std::string maquina = IdentidadeMaquina();
+  EXPECT_EQ(maquina.size(), 36u) << maquina;
+  EXPECT_EQ(IdentidadeMaquina(), maquina);
+  const std::string usuario = NomeUsuario();
+  EXPECT_FALSE(usuario.empty());
+  EXPECT_EQ(usuario.find('\0'), std::string::npos);
 }
 
 TEST(ProcessoWindows, FilhoVivoEFilhoEncerrado) {

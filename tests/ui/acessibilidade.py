@@ -145,9 +145,9 @@ class Programa:
         return self.linha()
 
     def tecla(self, nome):
+        # What the key does is waited for by the caller, each its own condition.
         subprocess.run(["xdotool", "key", "--clearmodifiers", nome], check=True,
                        env=dict(os.environ, DISPLAY=self.display))
-        time.sleep(0.15)
 
     def fim(self):
         if self.processo.poll() is None:
@@ -282,7 +282,8 @@ def testar(programa):
         falhar("no message box for the refused CPF/CNPJ")
     else:
         textos = [a.name for a in descendentes(caixa) if a.getRoleName() == "label"]
-        if "CPF/CNPJ inválido" not in textos:
+        # The box says why, as the field's description does after it.
+        if "CPF/CNPJ inválido: os dígitos verificadores não conferem" not in textos:
             falhar(f"the box reads {textos}")
         programa.tecla("Return")
     foco = esperar(lambda: (lambda r: r if r == "foco edtCPF" else False)(programa.comando("foco")), 5)
@@ -307,10 +308,12 @@ def testar(programa):
         falhar("Esc did not close \"Recibos emitidos\"")
     # Esc on the main window leaves it open.
     programa.comando("ativar")
-    time.sleep(0.3)
+    if esperar(lambda: programa.comando("ativa") == "ativa sim", 5) is False:
+        falhar("the main window is not active again")
     programa.tecla("Escape")
-    time.sleep(0.3)
-    if programa.processo.poll() is not None or janela(app, "Quarvel Recibo") is None:
+    # No close is the outcome, and an absence has no moment to wait for: the
+    # window is watched for a while, and a close within it is seen at once.
+    if esperar(lambda: programa.processo.poll() is not None or janela(app, "Quarvel Recibo") is None, 0.5):
         falhar("Esc closed the main window")
 
 

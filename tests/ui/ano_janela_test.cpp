@@ -38,34 +38,25 @@
 #include "ui/historico.h"
 #include "ui/itens.h"
 #include "ui/textosjanelas.h"
+#include "suporte/dialogos.h"
+#include "suporte/formato.h"
+#include "suporte/janela.h"
 
 namespace {
 
 // Fills the next "Discriminar" dialog by `preencher`, then presses OK;
 // `depois` sees the dialog after OK (still open when OK was refused) and
 // closes it if it is.
-class NoDialogoDeItens {
+class NoDialogoDeItens : public suporte::AoAbrirDialogo<ui::TformItens> {
  public:
-  NoDialogoDeItens(std::function<void(ui::TformItens&)> preencher,
-                   std::function<void(ui::TformItens&)> depois = {})
-      : preencher_(std::move(preencher)), depois_(std::move(depois)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<ui::TformItens*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible()) return;
-      relogio_.stop();
-      visto = true;
-      preencher_(*d);
-      d->findChild<QDialogButtonBox*>("botoesItens")->button(QDialogButtonBox::Ok)->click();
-      if (depois_) depois_(*d);
-      if (d->isVisible()) d->reject();
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  std::function<void(ui::TformItens&)> preencher_, depois_;
-  QTimer relogio_;
+  explicit NoDialogoDeItens(std::function<void(ui::TformItens&)> preencher,
+                            std::function<void(ui::TformItens&)> depois = {})
+      : AoAbrirDialogo([preencher = std::move(preencher), depois = std::move(depois)](ui::TformItens& d) {
+          preencher(d);
+          d.findChild<QDialogButtonBox*>("botoesItens")->button(QDialogButtonBox::Ok)->click();
+          if (depois) depois(d);
+          if (d.isVisible()) d.reject();
+        }) {}
 };
 
 // Types line `n` (from 1): the description and the amount, as the user types.
@@ -101,32 +92,17 @@ void ResponderProximaCaixa(QMessageBox::StandardButton botao, QString* texto = n
   relogio->start(20);
 }
 
-class AnoNaJanela : public ::testing::Test {
+class AnoNaJanela : public suporte::FormatoBrasileiroTeste {
  protected:
+  AnoNaJanela() : janela_(true) {}
   void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    formatoAntigo_ = brtext::FormatoPadrao();
-    brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    ASSERT_TRUE(janela_.Abrir());
     Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
   }
-  void TearDown() override {
-    janela_.reset();
-    brtext::FormatoPadrao() = formatoAntigo_;
-    qputenv("HOME", casaAntiga_);
-  }
-  QLineEdit* Campo(const char* nome) {
-    auto* c = janela_->findChild<QLineEdit*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-  QString Livro() const { return dir_.filePath("recibos.db"); }
+  QLineEdit* Campo(const char* nome) { return janela_.Campo(nome); }
+  QString Livro() const { return janela_.Livro(); }
   void Discriminar() {
-    janela_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    ASSERT_TRUE(janela_.Ativar());
     Campo("edtReferente")->setFocus();
     QTest::keyClick(Campo("edtReferente"), Qt::Key_D, Qt::ControlModifier);
   }
@@ -137,11 +113,7 @@ class AnoNaJanela : public ::testing::Test {
     return recibos;
   }
 
-  QTemporaryDir dir_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
-  brtext::ConfiguracaoFormato formatoAntigo_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 TEST_F(AnoNaJanela, DiscriminarSomaEscreveEPrendeOValor) {
@@ -417,7 +389,7 @@ TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
   }
   ui::TformRecibos* recibos = AbrirRecibos();
   ASSERT_NE(recibos, nullptr);
-  const QString pdf = casa_.filePath("informe ana.pdf");
+  const QString pdf = janela_.Casa("informe ana.pdf");
   int passo = 0;
   QTimer relogio;
   QObject::connect(&relogio, &QTimer::timeout, [&] {

@@ -26,6 +26,7 @@
 #include "ui/campos.h"
 #include "ui/textosjanelas.h"
 #include "ui/formprincipal.h"
+#include "suporte/janela.h"
 
 namespace {
 
@@ -267,9 +268,7 @@ class DataDigitada : public ::testing::Test {
   void SetUp() override {
     // The program's locale, as it starts (dd/MM/yyyy under any system).
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    janela = std::make_unique<ui::TformPrincipal>(dir.filePath(QStringLiteral("recibo.ini")));
-    janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(janela.Abrir());
     data = janela->findChild<ui::TDataEdit*>(QStringLiteral("dtpData"));
     valor = janela->findChild<QLineEdit*>(QStringLiteral("edtValor"));
     extenso = janela->findChild<QLineEdit*>(QStringLiteral("edtValorExtenso"));
@@ -279,7 +278,7 @@ class DataDigitada : public ::testing::Test {
   }
 
   void TearDown() override {
-    janela.reset();
+    janela.Fechar();
     QLocale::setDefault(localeAntes);
   }
 
@@ -319,8 +318,7 @@ class DataDigitada : public ::testing::Test {
   }
 
   const QLocale localeAntes;
-  QTemporaryDir dir;
-  std::unique_ptr<ui::TformPrincipal> janela;
+  suporte::JanelaDeTeste janela;
   ui::TDataEdit* data = nullptr;
   QLineEdit* valor = nullptr;
   QLineEdit* extenso = nullptr;

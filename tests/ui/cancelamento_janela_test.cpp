@@ -30,49 +30,19 @@
 #include <QTimer>
 #include <functional>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
 #include "ui/acoes.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
 constexpr const char* kE2E = "E0000000020261216120012345678901";
-
-// Answers the next modal dialog of type D (and, when given, of that object
-// name): runs `antes` on it, then accepts it (or rejects it when `antes`
-// returns false) unless `antes` closed it already.
-template <typename D>
-class Responder {
- public:
-  explicit Responder(std::function<bool(D&)> antes, QString nome = {})
-      : antes_(std::move(antes)), nome_(std::move(nome)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible() || (!nome_.isEmpty() && d->objectName() != nome_)) return;
-      relogio_.stop();
-      visto = true;
-      const bool aceitar = antes_(*d);
-      QDialog* dialogo = d;
-      if (!dialogo->isVisible()) return;
-      if (aceitar) {
-        dialogo->accept();
-      } else {
-        dialogo->reject();
-      }
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  std::function<bool(D&)> antes_;
-  QString nome_;
-  QTimer relogio_;
-};
 
 livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHOS") {
   livro::Recibo r;
@@ -100,23 +70,10 @@ std::string TextoDoPdf(const QString& arquivo) {
 
 class CancelamentoNaJanela : public ::testing::Test {
  protected:
-  void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
-  void TearDown() override {
-    janela_.reset();
-    qputenv("HOME", casaAntiga_);
-  }
-  QLineEdit* Campo(const char* nome) {
-    auto* c = janela_->findChild<QLineEdit*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-  QString Livro() const { return dir_.filePath("recibos.db"); }
+  CancelamentoNaJanela() : janela_(true) {}
+  void SetUp() override { ASSERT_TRUE(janela_.Abrir()); }
+  QLineEdit* Campo(const char* nome) { return janela_.Campo(nome); }
+  QString Livro() const { return janela_.Livro(); }
   void Ativar(QWidget* w) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -124,17 +81,14 @@ class CancelamentoNaJanela : public ::testing::Test {
   // Ctrl+H, and the window of the receipts issued once it shows.
   ui::TformRecibos* AbrirRecibos() {
     QTest::keyClick(Campo("edtLocal"), Qt::Key_H, Qt::ControlModifier);
-    ui::TformRecibos* recibos = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-      recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-      return recibos != nullptr && recibos->isVisible();
-    }, 2000));
+    ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+    EXPECT_NE(recibos, nullptr);
     return recibos;
   }
   // Ctrl+S in the payer's field, the file dialog answered by Enter.
   void SalvarComEnter() {
     Ativar(janela_.get());
-    Responder<QFileDialog> dialogo([](QFileDialog& d) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([](QFileDialog& d) {
       auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
       if (nome != nullptr) QTest::keyClick(nome, Qt::Key_Return);
       return false;
@@ -144,10 +98,7 @@ class CancelamentoNaJanela : public ::testing::Test {
     EXPECT_TRUE(dialogo.visto) << "no file dialog";
   }
 
-  QTemporaryDir dir_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
@@ -168,7 +119,7 @@ TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
   tabela->setFocus();
 
   bool okComVazio = true, okComEspacos = true;
-  Responder<QDialog> motivo(
+  suporte::RespostaDialogo<QDialog> motivo(
       [&](QDialog& d) {
         auto* campo = d.findChild<QLineEdit*>("edtMotivo");
         auto* ok = d.findChild<QPushButton*>("btnConfirmarCancelamento");
@@ -202,11 +153,11 @@ TEST_F(CancelamentoNaJanela, DeleteMotivoObrigatorioEnterCancelaEUmaVezSo) {
   EXPECT_FALSE(cancelar->isEnabled());
   EXPECT_FALSE(recibos->findChild<QPushButton*>("btnCorrigir")->isEnabled());
   QString aviso;
-  Responder<QMessageBox> recusa([&](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> recusa([&](QMessageBox& m) {
     aviso = m.text();
     return true;
   });
-  Responder<QDialog> semMotivo([](QDialog&) { return false; }, QStringLiteral("dlgMotivoCancelamento"));
+  suporte::RespostaDialogo<QDialog> semMotivo([](QDialog&) { return false; }, QStringLiteral("dlgMotivoCancelamento"));
   tabela->setFocus();
   QTest::keyClick(tabela, Qt::Key_Delete);
   ASSERT_TRUE(QTest::qWaitFor([&] { return recusa.visto; }, 2000));
@@ -259,7 +210,7 @@ TEST_F(CancelamentoNaJanela, CorrigirLevaOsTextosEEmitirLigaOsDois) {
     EXPECT_EQ(novo.referenciaPagamento, kE2E);
   }
   // On paper, the replacing receipt says what it replaces.
-  EXPECT_NE(TextoDoPdf(casa_.filePath("Recibo 000002 - JOSÉ DA SILVA.pdf")).find("Substitui o recibo Nº 000001"),
+  EXPECT_NE(TextoDoPdf(janela_.Casa("Recibo 000002 - JOSÉ DA SILVA.pdf")).find("Substitui o recibo Nº 000001"),
             std::string::npos);
   // The history names the other on each row; the next receipt is no correction.
   ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
@@ -275,7 +226,7 @@ TEST_F(CancelamentoNaJanela, VisualizarNaoTomaNumeroESalvarDeLaEmite) {
   Campo("edtValor")->setText("100");
   QString titulo;
   bool acoes = false;
-  Responder<QPrintPreviewDialog> olhar([&](QPrintPreviewDialog& d) {
+  suporte::RespostaDialogo<QPrintPreviewDialog> olhar([&](QPrintPreviewDialog& d) {
     titulo = d.windowTitle();
     acoes = d.findChild<QAction*>("acaoImprimir") != nullptr && d.findChild<QAction*>("acaoSalvarPdf") != nullptr;
     return false;  // closed without printing
@@ -293,11 +244,11 @@ TEST_F(CancelamentoNaJanela, VisualizarNaoTomaNumeroESalvarDeLaEmite) {
 
   // "Salvar PDF" from the preview goes the normal way: the save dialog, booked.
   Ativar(janela_.get());
-  Responder<QPrintPreviewDialog> salvar([](QPrintPreviewDialog& d) {
+  suporte::RespostaDialogo<QPrintPreviewDialog> salvar([](QPrintPreviewDialog& d) {
     if (QAction* pdf = d.findChild<QAction*>("acaoSalvarPdf")) pdf->trigger();
     return false;
   });
-  Responder<QFileDialog> arquivo([](QFileDialog& d) {
+  suporte::RespostaDialogo<QFileDialog> arquivo([](QFileDialog& d) {
     if (auto* nome = d.findChild<QLineEdit*>("fileNameEdit")) QTest::keyClick(nome, Qt::Key_Return);
     return false;
   });
@@ -316,12 +267,12 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   ASSERT_NE(acao, nullptr);
   EXPECT_TRUE(acao->toolTip().contains(QString::fromUtf8("não informada"))) << acao->toolTip().toStdString();
   QString aviso;
-  Responder<QMessageBox> erro([&](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> erro([&](QMessageBox& m) {
     aviso = m.text();
     return true;
   });
   bool ficouAberto = false;
-  Responder<QDialog> dialogo(
+  suporte::RespostaDialogo<QDialog> dialogo(
       [&](QDialog& d) {
         auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
         auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
@@ -361,10 +312,10 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
   EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
   janela_->close();
-  QFile ini(dir_.filePath("recibo.ini"));
+  QFile ini(janela_.Ini());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_FALSE(ini.readAll().contains("FormaPagamento=PIX"));
-  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  ASSERT_TRUE(janela_.Abrir());
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
 }
 
@@ -382,7 +333,7 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
   // the default when asked.
   auto escolher = [&](const char* forma, const char* referencia, bool padrao) {
     Ativar(janela_.get());
-    Responder<QDialog> dialogo(
+    suporte::RespostaDialogo<QDialog> dialogo(
         [&](QDialog& d) {
           auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
           auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
@@ -439,7 +390,7 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
   EXPECT_EQ(mostrada->text(), QString::fromUtf8("Transferência"));
   {
-    QFile ini(dir_.filePath("recibo.ini"));
+    QFile ini(janela_.Ini());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QString::fromUtf8("FormaPagamento=Transferência")));
   }
@@ -453,11 +404,9 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
   EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
   EXPECT_EQ(mostrada->text(), "Cheque");
   janela_->close();
-  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
+  ASSERT_TRUE(janela_.Abrir());
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
   // Unticked on the default, new receipts start from none again.
-  janela_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
   escolher("Transferência", "", false);
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
@@ -470,7 +419,7 @@ TEST_F(CancelamentoNaJanela, OutraFormaDePagamentoNaoEOMesmoRecibo) {
   Campo("edtValor")->setText("100");
   SalvarComEnter();
   Ativar(janela_.get());
-  Responder<QDialog> dinheiro(
+  suporte::RespostaDialogo<QDialog> dinheiro(
       [](QDialog& d) {
         auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
         if (formas != nullptr) formas->setCurrentIndex(formas->findText("Dinheiro"));
@@ -479,7 +428,7 @@ TEST_F(CancelamentoNaJanela, OutraFormaDePagamentoNaoEOMesmoRecibo) {
       QStringLiteral("dlgFormaPagamento"));
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
   ASSERT_TRUE(dinheiro.visto);
-  Responder<QMessageBox> pergunta([](QMessageBox&) { return false; });
+  suporte::RespostaDialogo<QMessageBox> pergunta([](QMessageBox&) { return false; });
   SalvarComEnter();
   EXPECT_FALSE(pergunta.visto);
   livro::TLivroRecibos livro(Livro());
@@ -507,7 +456,7 @@ TEST_F(CancelamentoNaJanela, EmitentesDoLivroCompletamCpfEEndereco) {
   ASSERT_NE(completar, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return completar->popup()->isVisible(); }, 2000));
   EXPECT_EQ(completar->completionCount(), 2);
-  Responder<QDialog> semImpressao([](QDialog&) { return false; });
+  suporte::RespostaDialogo<QDialog> semImpressao([](QDialog&) { return false; });
   QTest::keyClick(completar->popup(), Qt::Key_Down);
   QTest::keyClick(completar->popup(), Qt::Key_Return);
   EXPECT_FALSE(semImpressao.visto);  // Enter on the list only chooses
@@ -529,7 +478,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   ASSERT_FALSE(teclas.isEmpty());
   const QKeyCombination preferencias = teclas.first()[0];
   bool desmarcado = false;
-  Responder<QDialog> marcar(
+  suporte::RespostaDialogo<QDialog> marcar(
       [&](QDialog& d) {
         auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
         if (vias == nullptr) return false;
@@ -541,16 +490,16 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   QTest::keyClick(Campo("edtDestinatario"), preferencias.key(), preferencias.keyboardModifiers());
   ASSERT_TRUE(marcar.visto) << "the Preferences key opened no settings dialog";
   EXPECT_TRUE(desmarcado);
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("DuasVias=1"), std::string::npos);
   EXPECT_EQ(Campo("edtDestinatario")->text(), "") << "the key reached the field";
 
   // THEN the print dialog's tab shows it checked; unchecked there and the
   // receipt printed, the settings dialog shows it unchecked.
   Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
   Campo("edtValor")->setText("100");
-  impressao::Impressora().setOutputFileName(casa_.filePath("impresso.pdf"));
+  impressao::Impressora().setOutputFileName(janela_.Casa("impresso.pdf"));
   bool marcadoNaImpressao = false;
-  Responder<QPrintDialog> imprimir([&](QPrintDialog& d) {
+  suporte::RespostaDialogo<QPrintDialog> imprimir([&](QPrintDialog& d) {
     auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
     if (vias == nullptr) return false;
     marcadoNaImpressao = vias->isChecked();
@@ -563,7 +512,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_TRUE(marcadoNaImpressao);
   // To the file, or to the queue the dialog chose where a print server offers one.
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=0") != std::string::npos; }, 3000));
+      [&] { return suporte::Conteudo(janela_.Ini()).find("DuasVias=0") != std::string::npos; }, 3000));
 
   // From the history's button, over the history window; Cancelar keeps the file.
   Ativar(janela_.get());
@@ -574,7 +523,7 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_EQ(botao->text(), "Configurações");
   bool marcadoDepois = true;
   QWidget* sobre = nullptr;
-  Responder<QDialog> ver(
+  suporte::RespostaDialogo<QDialog> ver(
       [&](QDialog& d) {
         marcadoDepois = d.findChild<QCheckBox*>("chkDuasVias")->isChecked();
         sobre = d.parentWidget();
@@ -582,30 +531,28 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
         return false;
       },
       QStringLiteral("dlgConfiguracoes"));
-  const std::string antes = teste::Conteudo(dir_.filePath("recibo.ini"));
+  const std::string antes = suporte::Conteudo(janela_.Ini());
   QTest::mouseClick(botao, Qt::LeftButton);
   ASSERT_TRUE(ver.visto);
   EXPECT_FALSE(marcadoDepois) << "the print dialog's choice did not reach the settings dialog";
   EXPECT_EQ(sobre, recibos);
   EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
-  EXPECT_EQ(teste::Conteudo(dir_.filePath("recibo.ini")), antes);
+  EXPECT_EQ(suporte::Conteudo(janela_.Ini()), antes);
 }
 
 // "Duas vias por folha" chosen for printing does not pass to a PDF: the
 // save dialog shows it unticked, and ticked there the PDF has two copies.
 TEST_F(CancelamentoNaJanela, PdfEmUmaViaSalvoPedidoNoDialogo) {
-  janela_.reset();
-  ASSERT_TRUE(teste::Escrever(dir_.filePath("recibo.ini"), "[Config]\nDuasVias=1\n"));
-  janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-  janela_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+  janela_.Fechar();
+  ASSERT_TRUE(suporte::Escrever(janela_.Ini(), "[Config]\nDuasVias=1\n"));
+  ASSERT_TRUE(janela_.Abrir());
   for (const bool duas : {false, true}) {
     SCOPED_TRACE(duas);
     Campo("edtDestinatario")->setText(duas ? "DUAS VIAS" : "UMA VIA");
     Campo("edtValor")->setText("100");
     bool marcada = true;
     Ativar(janela_.get());
-    Responder<QFileDialog> dialogo([&](QFileDialog& d) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) {
       auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
       auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
       if (vias == nullptr || nome == nullptr) return false;
@@ -618,14 +565,14 @@ TEST_F(CancelamentoNaJanela, PdfEmUmaViaSalvoPedidoNoDialogo) {
     ASSERT_TRUE(dialogo.visto);
     EXPECT_FALSE(marcada);
     const std::string texto =
-        TextoDoPdf(casa_.filePath(duas ? "Recibo 00000%1 - DUAS VIAS.pdf" : "Recibo 00000%1 - UMA VIA.pdf")
+        TextoDoPdf(janela_.Casa(duas ? "Recibo 00000%1 - DUAS VIAS.pdf" : "Recibo 00000%1 - UMA VIA.pdf")
                        .arg(duas ? 2 : 1));
     std::size_t vias = 0;
     for (std::size_t p = texto.find("RECIBO"); p != std::string::npos; p = texto.find("RECIBO", p + 1)) ++vias;
     EXPECT_EQ(vias, duas ? 2u : 1u) << texto;
   }
   // The printer's choice stays the printer's.
-  EXPECT_NE(teste::Conteudo(dir_.filePath("recibo.ini")).find("DuasVias=1"), std::string::npos);
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("DuasVias=1"), std::string::npos);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -22,10 +24,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "auxiliar.h"
 #include "nucleo/arquivoini.h"
 #include "nucleo/configuracao.h"
 #include "ui/formprincipal.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
 
 using namespace std::string_literals;
 
@@ -98,9 +101,9 @@ TEST(Configuracao, OQueOArquivoTrazOsCamposMostramEOFechamentoDeixa) {
     SCOPED_TRACE(c.nome);
     QTemporaryDir dir;
     const QString ini = dir.filePath("recibo.ini");
-    ASSERT_TRUE(teste::Escrever(ini, c.arquivo));
+    ASSERT_TRUE(suporte::Escrever(ini, c.arquivo));
     std::unique_ptr<ui::TformPrincipal> w;
-    const QStringList caixas = teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
+    const QStringList caixas = suporte::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
     EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" / ").toStdString();
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(Texto(*w, kCampos[i]).left(Texto(*w, kCampos[i]).indexOf(QChar(0))),
@@ -108,34 +111,45 @@ TEST(Configuracao, OQueOArquivoTrazOsCamposMostramEOFechamentoDeixa) {
           << kCampos[i];
     w->show();
     EXPECT_TRUE(Fechar(*w));
-    EXPECT_EQ(teste::Conteudo(ini), c.depois);
+    EXPECT_EQ(suporte::Conteudo(ini), c.depois);
   }
 }
 
 // Opens a FIFO's writing end after a while, so that a reader blocked in
-// open() comes back instead of holding the test up for good.
+// open() comes back instead of holding the test up for good. It waits for
+// the test to be done, not for a fixed time: a program that did not block
+// ends it at once.
 class Desbloqueador {
  public:
   explicit Desbloqueador(const QString& fifo)
       : linha_([this, caminho = fifo.toStdString()] {
-          for (int i = 0; i < 200 && !fim_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          while (!fim_) {
+          std::unique_lock trava(mutex_);
+          const auto acabou = [this] { return fim_; };
+          if (sinal_.wait_for(trava, std::chrono::seconds(10), acabou)) return;
+          // Blocked for that long: open the other end until the test is done
+          // (the reader may open it again).
+          do {
             const int fd = ::open(caminho.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
               precisou_ = true;
               ::close(fd);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          }
+          } while (!sinal_.wait_for(trava, std::chrono::milliseconds(10), acabou));
         }) {}
   ~Desbloqueador() {
-    fim_ = true;
+    {
+      const std::lock_guard trava(mutex_);
+      fim_ = true;
+    }
+    sinal_.notify_one();
     linha_.join();
   }
   [[nodiscard]] bool Precisou() const { return precisou_; }
 
  private:
-  std::atomic<bool> fim_{false};
+  std::mutex mutex_;
+  std::condition_variable sinal_;
+  bool fim_ = false;
   std::atomic<bool> precisou_{false};
   std::thread linha_;
 };
@@ -154,7 +168,7 @@ TEST(Configuracao, OQueNaoEArquivoComumDaOErroNaHoraEAEscolhaDeixaSair) {
       {"pasta", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
       {"arquivo de mais de 1 MB",
        [](const QString& p) {
-         ASSERT_TRUE(teste::Escrever(p, "[Config]\nLocal=X\n" + std::string(1024 * 1024, '\n')));
+         ASSERT_TRUE(suporte::Escrever(p, "[Config]\nLocal=X\n" + std::string(1024 * 1024, '\n')));
        }},
   };
   for (const auto& c : casos) {
@@ -168,7 +182,7 @@ TEST(Configuracao, OQueNaoEArquivoComumDaOErroNaHoraEAEscolhaDeixaSair) {
     if (c.fifo) desbloqueador.emplace(ini);
 
     std::unique_ptr<ui::TformPrincipal> w;
-    const QStringList caixas = teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
+    const QStringList caixas = suporte::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas[0].startsWith("Unable to open file \"" + ini + "\"\n")) << caixas[0].toStdString();
     EXPECT_EQ(w->windowTitle(), "Quarvel Recibo");  // the rest of the start was skipped
@@ -178,7 +192,7 @@ TEST(Configuracao, OQueNaoEArquivoComumDaOErroNaHoraEAEscolhaDeixaSair) {
     w->show();
     bool fechou = false;
     const QStringList escolhas =
-        teste::ResponderCaixas([&] { fechou = Fechar(*w); }, QStringList{"btnFecharSemSalvar"});
+        suporte::ResponderCaixas([&] { fechou = Fechar(*w); }, QStringList{"btnFecharSemSalvar"});
     ASSERT_EQ(escolhas.size(), 1);
     EXPECT_TRUE(escolhas[0].startsWith("Unable to create file \"" + ini + "\"\n"))
         << escolhas[0].toStdString();
@@ -216,7 +230,7 @@ TEST(Configuracao, GravacaoQueFalhaPerguntaTentarFecharOuCancelar) {
   QTemporaryDir dir;
   const QString ini = dir.filePath("recibo.ini");
   const std::string antigo = "[Config]\nLocal=ANTIGO\n";
-  ASSERT_TRUE(teste::Escrever(ini, antigo));
+  ASSERT_TRUE(suporte::Escrever(ini, antigo));
   {
     ui::TformPrincipal w(ini);
     w.show();
@@ -225,20 +239,20 @@ TEST(Configuracao, GravacaoQueFalhaPerguntaTentarFecharOuCancelar) {
 
     // Cancelar: the window stays open with its contents, the file as it was.
     bool fechou = true;
-    QStringList caixas = teste::ResponderCaixas([&] { fechou = Fechar(w); }, QStringList{"btnCancelar"});
+    QStringList caixas = suporte::ResponderCaixas([&] { fechou = Fechar(w); }, QStringList{"btnCancelar"});
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0], "Unable to create file \"" + ini + "\"\nFile too large");
     EXPECT_FALSE(fechou);
-    EXPECT_EQ(teste::Conteudo(ini), antigo);
+    EXPECT_EQ(suporte::Conteudo(ini), antigo);
 
     // Tentar novamente: asked again while the disk is full; then it has room.
-    caixas = teste::ResponderCaixas([&] { fechou = Fechar(w); }, [&disco](int n, QMessageBox&) {
+    caixas = suporte::ResponderCaixas([&] { fechou = Fechar(w); }, [&disco](int n, QMessageBox&) {
       if (n == 1) disco.Esvaziar();
       return QStringLiteral("btnTentarNovamente");
     });
     EXPECT_EQ(caixas.size(), 2);
     EXPECT_TRUE(fechou);
-    EXPECT_EQ(teste::Conteudo(ini),
+    EXPECT_EQ(suporte::Conteudo(ini),
               "[Config]\nLocal=ANTIGO\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=RUA NOVA DE UM "
               "ENDERECO QUE NAO CABE\n");
   }
@@ -246,14 +260,14 @@ TEST(Configuracao, GravacaoQueFalhaPerguntaTentarFecharOuCancelar) {
   ui::TformPrincipal w(ini);
   w.show();
   w.findChild<QLineEdit*>("edtLocal")->setText("OUTRO LOCAL QUE NAO SERA GUARDADO");
-  const std::string guardado = teste::Conteudo(ini);
+  const std::string guardado = suporte::Conteudo(ini);
   DiscoCheio disco;
   bool fechou = false;
   const QStringList caixas =
-      teste::ResponderCaixas([&] { fechou = Fechar(w); }, QStringList{"btnFecharSemSalvar"});
+      suporte::ResponderCaixas([&] { fechou = Fechar(w); }, QStringList{"btnFecharSemSalvar"});
   EXPECT_EQ(caixas.size(), 1);
   EXPECT_TRUE(fechou);
-  EXPECT_EQ(teste::Conteudo(ini), guardado);
+  EXPECT_EQ(suporte::Conteudo(ini), guardado);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"recibo.ini"});
 }
 
@@ -263,14 +277,14 @@ TEST(Configuracao, LinkParaArquivoQueNaoExisteLeComoNenhumEGravaNoAlvo) {
   const QString ini = dir.filePath("recibo.ini");
   ASSERT_EQ(::symlink("dados/meu-recibo.ini", ini.toLocal8Bit().constData()), 0);  // relative
   std::unique_ptr<ui::TformPrincipal> w;
-  const QStringList caixas = teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
+  const QStringList caixas = suporte::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(ini); });
   EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" / ").toStdString();
   EXPECT_EQ(w->windowTitle(), "Quarvel Recibo " RECIBO_VERSAO_PROJETO);
   w->findChild<QLineEdit*>("edtLocal")->setText("PELO LINK");
   w->show();
   EXPECT_TRUE(Fechar(*w));
   EXPECT_TRUE(QFileInfo(ini).isSymLink());
-  EXPECT_EQ(teste::Conteudo(dir.filePath("dados/meu-recibo.ini")),
+  EXPECT_EQ(suporte::Conteudo(dir.filePath("dados/meu-recibo.ini")),
             "[Config]\nLocal=PELO LINK\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
 }
 
@@ -279,7 +293,7 @@ TEST(Configuracao, PadroesInstaladosValemEnquantoOUsuarioNaoTemOsSeus) {
   const QString padroes = dir.filePath("instalado/recibo.ini");
   const QString doUsuario = dir.filePath("config/recibo.ini");
   ASSERT_TRUE(QDir(dir.path()).mkpath("instalado"));
-  ASSERT_TRUE(teste::Escrever(padroes, "[Config]\nLocal=PADRAO\nEmitente=FIRMA\n"));
+  ASSERT_TRUE(suporte::Escrever(padroes, "[Config]\nLocal=PADRAO\nEmitente=FIRMA\n"));
   const nucleo::TLocalConfiguracao local{dir.filePath("config"), doUsuario, padroes};
   {
     ui::TformPrincipal w(local);
@@ -289,12 +303,12 @@ TEST(Configuracao, PadroesInstaladosValemEnquantoOUsuarioNaoTemOsSeus) {
     w.show();
     EXPECT_TRUE(Fechar(w));
   }
-  EXPECT_EQ(teste::Conteudo(doUsuario),
+  EXPECT_EQ(suporte::Conteudo(doUsuario),
             "[Config]\nLocal=PADRAO\nEmitente=EU\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
-  EXPECT_EQ(teste::Conteudo(padroes), "[Config]\nLocal=PADRAO\nEmitente=FIRMA\n");
+  EXPECT_EQ(suporte::Conteudo(padroes), "[Config]\nLocal=PADRAO\nEmitente=FIRMA\n");
 
   // From now on the user's own file holds.
-  ASSERT_TRUE(teste::Escrever(padroes, "[Config]\nLocal=OUTRO\n"));
+  ASSERT_TRUE(suporte::Escrever(padroes, "[Config]\nLocal=OUTRO\n"));
   ui::TformPrincipal w(local);
   EXPECT_EQ(Texto(w, "edtLocal"), "PADRAO");
   EXPECT_EQ(Texto(w, "edtEmitente"), "EU");

@@ -21,6 +21,8 @@
 #include "impressao/recibo.h"
 #include "nucleo/formatosistema.h"
 #include "ui/formprincipal.h"
+#include "suporte/formato.h"
+#include "suporte/janela.h"
 
 namespace {
 
@@ -29,16 +31,11 @@ using impressao::teste::Operacao;
 
 // The settings and Qt's default locale are the program's; each case puts
 // them back.
-class FormatoDoSistema : public ::testing::Test {
+class FormatoDoSistema : public suporte::FormatoBrasileiroTeste {
  protected:
-  FormatoDoSistema() : formato_(brtext::FormatoPadrao()) {}
-  ~FormatoDoSistema() override {
-    brtext::FormatoPadrao() = formato_;
-    QLocale::setDefault(locale_);
-  }
+  ~FormatoDoSistema() override { QLocale::setDefault(locale_); }
 
  private:
-  brtext::ConfiguracaoFormato formato_;
   QLocale locale_;
 };
 
@@ -64,16 +61,14 @@ TEST_F(FormatoDoSistema, ValorPalavrasPapelEDataEmPortugues) {
   for (const CasoLocale& c : casos) {
     SCOPED_TRACE(c.locale);
     nucleo::CarregarFormatoDoSistema(QLocale(QString::fromLatin1(c.locale)));
-    QTemporaryDir dir;
-    ui::TformPrincipal janela(dir.filePath("recibo.ini"));
-    janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-    auto* valor = janela.findChild<QLineEdit*>("edtValor");
-    auto* extenso = janela.findChild<QLineEdit*>("edtValorExtenso");
-    auto* data = janela.findChild<QDateEdit*>("dtpData");
+    suporte::JanelaDeTeste janela;
+    ASSERT_TRUE(janela.Abrir());
+    auto* valor = janela.Campo("edtValor");
+    auto* extenso = janela.Campo("edtValorExtenso");
+    auto* data = janela.Campo<QDateEdit>("dtpData");
     ASSERT_TRUE(valor && extenso && data);
 
-    janela.findChild<QLineEdit*>("edtLocal")->setText("São Paulo");
+    janela.Campo("edtLocal")->setText("São Paulo");
     data->setDate(QDate(2026, 12, 16));
     valor->setFocus(Qt::MouseFocusReason);
     valor->selectAll();
@@ -88,7 +83,7 @@ TEST_F(FormatoDoSistema, ValorPalavrasPapelEDataEmPortugues) {
     EXPECT_EQ(extenso->text().toStdString(), palavras);
 
     CanvasGravador canvas(254, 254);
-    impressao::ImprimirRecibo(canvas, janela.ReciboDoFormulario());
+    impressao::ImprimirRecibo(canvas, janela->ReciboDoFormulario());
     std::vector<std::string> textos;
     for (const Operacao& o : canvas.operacoes) {
       if (o.tipo == Operacao::Tipo::Texto) textos.push_back(o.texto);

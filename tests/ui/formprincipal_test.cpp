@@ -22,36 +22,24 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "auxiliar.h"
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
 #include "i18n/mensagens.h"
 #include "ui/formprincipal.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
-std::string Conteudo(const QString& caminho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly)) return "<sem arquivo>";
-  return f.readAll().toStdString();
-}
-
-void Escrever(const QString& caminho, const QByteArray& dados) {
-  QFile f(caminho);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(dados);
-}
-
 class Janela : public ::testing::Test {
  protected:
-  QString Ini() const { return dir.filePath("recibo.ini"); }
+  QString Ini() const { return janela_.Ini(); }
 
-  // A window shown and active, as the user meets it.
-  std::unique_ptr<ui::TformPrincipal> Abrir() {
-    auto w = std::make_unique<ui::TformPrincipal>(Ini());
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    return w;
+  // The window shown and active, as the user meets it.
+  ui::TformPrincipal* Abrir() {
+    EXPECT_TRUE(janela_.Abrir());
+    return janela_.get();
   }
 
   template <typename T = QLineEdit>
@@ -71,7 +59,7 @@ class Janela : public ::testing::Test {
     }
   }
 
-  QTemporaryDir dir;
+  suporte::JanelaDeTeste janela_;
 };
 
 // The window's pixel table as required: every control's left, top, width
@@ -271,12 +259,11 @@ TEST_F(Janela, EnterEmQualquerCampoImprime) {
                            "edtValorExtenso", "edtReferente", "edtEmitente", "edtCPF",
                            "edtEnderecoEmitente", "dtpData"}) {
     QWidget* campo = w->findChild<QWidget*>(nome);
-    w->activateWindow();  // back from the last message box
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(janela_.Ativar());  // back from the last message box
     campo->setFocus(Qt::MouseFocusReason);
     ASSERT_NE(QApplication::focusWidget(), nullptr) << nome;
     const QStringList caixas =
-        teste::FecharCaixas([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        suporte::FecharCaixas([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
     // "123": too few digits, and the box says so.
     EXPECT_EQ(caixas, QStringList{QString::fromUtf8(i18n::mensagens::scpftamanho.Texto())}) << nome;
   }
@@ -312,7 +299,7 @@ TEST_F(Janela, PrimeiroFechamentoCriaOArquivoComAsQuatroChaves) {
   Campo(*w, "edtValor")->setText("10");
   QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Conteudo(Ini()),
+  EXPECT_EQ(suporte::Conteudo(Ini()),
             "[Config]\nLocal=CIDADE\nEmitente=EMPRESA\nCPF/CNPJ=24681357928\nEndere\xC3\xA7o=\n");
 
   // The next run has the issuer back and the rest afresh.
@@ -326,14 +313,14 @@ TEST_F(Janela, PrimeiroFechamentoCriaOArquivoComAsQuatroChaves) {
 }
 
 TEST_F(Janela, ValoresEmMinusculasNoArquivoVoltamEmMaiusculas) {
-  Escrever(Ini(), "[Config]\nLocal=s\xC3\xA3o paulo\nEmitente=X\n");
+  ASSERT_TRUE(suporte::Escrever(Ini(), "[Config]\nLocal=s\xC3\xA3o paulo\nEmitente=X\n"));
   ui::TformPrincipal w(Ini());
   EXPECT_EQ(Campo(w, "edtLocal")->text(), QString::fromUtf8("SÃO PAULO"));
   EXPECT_EQ(Campo(w, "edtEmitente")->text(), "X");
   EXPECT_EQ(Campo(w, "edtCPF")->text(), "");
   w.show();
   EXPECT_TRUE(w.close());  // the close box passes the same way as "Sair"
-  EXPECT_EQ(Conteudo(Ini()),
+  EXPECT_EQ(suporte::Conteudo(Ini()),
             "[Config]\nLocal=S\xC3\x83O PAULO\nEmitente=X\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
 }
 
@@ -341,7 +328,7 @@ TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
   ASSERT_TRUE(QDir().mkdir(Ini()));  // a folder where the file should be
   std::unique_ptr<ui::TformPrincipal> w;
   const QStringList caixas =
-      teste::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(Ini()); });
+      suporte::FecharCaixas([&] { w = std::make_unique<ui::TformPrincipal>(Ini()); });
   ASSERT_EQ(caixas.size(), 1);
   EXPECT_TRUE(caixas[0].contains(Ini())) << caixas[0].toStdString();
   EXPECT_EQ(w->windowTitle(), "Quarvel Recibo");
@@ -354,9 +341,9 @@ TEST_F(Janela, ArquivoQueNaoAbreMostraErroEAJanelaAbreSemVersao) {
   for (int tentativa = 0; tentativa < 2; ++tentativa) {
     bool fechou = true;
     const QStringList erros = tentativa == 0
-                                  ? teste::ResponderCaixas([&] { fechou = w->close(); },
+                                  ? suporte::ResponderCaixas([&] { fechou = w->close(); },
                                                            QStringList{"btnCancelar"})
-                                  : teste::FecharCaixas([&] { fechou = w->close(); });
+                                  : suporte::FecharCaixas([&] { fechou = w->close(); });
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(erros.size(), 1);
@@ -406,17 +393,17 @@ TEST_F(Janela, EnderecoColadoEmDuasLinhasFicaNumaLinhaDoArquivo) {
   QGuiApplication::clipboard()->clear();
   QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Conteudo(Ini()),
+  EXPECT_EQ(suporte::Conteudo(Ini()),
             "[Config]\nLocal=\nEmitente=ACME [OUTRA] LOCAL=X\nCPF/CNPJ=\n"
             "Endere\xC3\xA7o=RUA X, 100 CENTRO\n");
-  w.reset();
+  janela_.Fechar();
   ui::TformPrincipal outra(Ini());
   EXPECT_EQ(Campo(outra, "edtEmitente")->text(), "ACME [OUTRA] LOCAL=X");
   EXPECT_EQ(Campo(outra, "edtEnderecoEmitente")->text(), "RUA X, 100 CENTRO");
 }
 
 TEST_F(Janela, DesfazerDepoisDeDigitarChegaAoArquivo) {
-  Escrever(Ini(), "[Config]\nEmitente=ANTIGA\n");
+  ASSERT_TRUE(suporte::Escrever(Ini(), "[Config]\nEmitente=ANTIGA\n"));
   auto w = Abrir();
   auto* emitente = Campo(*w, "edtEmitente");
   emitente->setFocus();
@@ -427,15 +414,15 @@ TEST_F(Janela, DesfazerDepoisDeDigitarChegaAoArquivo) {
   EXPECT_EQ(emitente->text(), "ANTIGA");
   QTest::mouseClick(Campo<QPushButton>(*w, "btnSair"), Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Conteudo(Ini()), "[Config]\nEmitente=ANTIGA\nLocal=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
+  EXPECT_EQ(suporte::Conteudo(Ini()), "[Config]\nEmitente=ANTIGA\nLocal=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
 }
 
 TEST_F(Janela, ConfiguracaoEmPastaQueAindaNaoExisteECriadaAoFechar) {
-  const QString caminho = dir.filePath("nova/pasta/recibo.ini");
+  const QString caminho = janela_.Pasta("nova/pasta/recibo.ini");
   auto w = std::make_unique<ui::TformPrincipal>(caminho);
   w->show();
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(Conteudo(caminho), "[Config]\nLocal=\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
+  EXPECT_EQ(suporte::Conteudo(caminho), "[Config]\nLocal=\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
 }
 
 class GuardaUrl : public QObject {

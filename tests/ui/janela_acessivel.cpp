@@ -10,6 +10,8 @@
 //   ativar      the main window active again
 //   foco        answers "foco <object name>" of the widget with the focus
 //               (the main window's own focus when no window is active)
+//   ativa       answers "ativa sim" when the main window is active, or
+//               "ativa nao"
 // The program ends when stdin closes.
 #include <QApplication>
 #include <QDir>
@@ -22,46 +24,43 @@
 #include <string>
 #include <unistd.h>
 
-#include "i18n/traducoes.h"
 #include "livro/livro.h"
-#include "recibo_nome.h"
-#include "ui/aplicacao.h"
 #include "ui/formprincipal.h"
+#include "suporte/programa.h"
+
+using suporte::Dizer;
 
 namespace {
 
-void Dizer(const QString& linha) {
-  std::printf("%s\n", linha.toUtf8().constData());
-  std::fflush(stdout);
+// The settings file and the book of the folder: an issuer whose CPF/CNPJ
+// fails its check, one receipt. False when the folder takes no file.
+bool PrepararPasta(const QDir& pasta) {
+  {
+    QFile ini(pasta.filePath(QStringLiteral("recibo.ini")));
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    ini.write("[Config]\nLocal=SÃO PAULO\nEmitente=MARIA DAS DORES\nCPF/CNPJ=123.456.789-00\n"
+              "Endereço=RUA DAS ACÁCIAS, 120\n");
+  }
+  livro::TLivroRecibos livro(pasta.filePath(QStringLiteral("recibos.db")));
+  livro::Recibo r;
+  r.pagador = "JOÃO DA SILVA";
+  r.valorCentavos = 150000;
+  r.data = "2026-12-16";
+  r.referente = "ALUGUEL";
+  livro.Registrar(r);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  i18n::CarregarTraducoes();
-  ui::TAplicacao aplicacao(argc, argv);
-  i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+  suporte::AplicacaoDoPrograma aplicacao(argc, argv);
   if (aplicacao.arguments().size() < 2) {
     std::fprintf(stderr, "usage: ui_janela_acessivel FOLDER\n");
     return 2;
   }
   const QDir pasta(aplicacao.arguments().at(1));
-  {
-    QFile ini(pasta.filePath(QStringLiteral("recibo.ini")));
-    if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write("[Config]\nLocal=SÃO PAULO\nEmitente=MARIA DAS DORES\nCPF/CNPJ=123.456.789-00\n"
-              "Endereço=RUA DAS ACÁCIAS, 120\n");
-  }
-  {
-    livro::TLivroRecibos livro(pasta.filePath(QStringLiteral("recibos.db")));
-    livro::Recibo r;
-    r.pagador = "JOÃO DA SILVA";
-    r.valorCentavos = 150000;
-    r.data = "2026-12-16";
-    r.referente = "ALUGUEL";
-    livro.Registrar(r);
-  }
+  if (!PrepararPasta(pasta)) return 1;
 
   ui::TformPrincipal janela(pasta.filePath(QStringLiteral("recibo.ini")));
   janela.show();
@@ -91,6 +90,11 @@ int main(int argc, char* argv[]) {
         const QWidget* foco = QApplication::focusWidget();
         if (foco == nullptr) foco = janela.focusWidget();
         Dizer(QStringLiteral("foco ") + (foco != nullptr ? foco->objectName() : QString()));
+        continue;
+      }
+      if (comando == QStringLiteral("ativa")) {
+        // Whether the window has the keyboard, so that a key sent now is its.
+        Dizer(QStringLiteral("ativa ") + (janela.isActiveWindow() ? QStringLiteral("sim") : QStringLiteral("nao")));
         continue;
       }
       Dizer(QStringLiteral("ok ") + comando);

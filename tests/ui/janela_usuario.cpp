@@ -15,26 +15,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "i18n/traducoes.h"
-#include "recibo_nome.h"
-#include "ui/aplicacao.h"
 #include "ui/formprincipal.h"
+#include "suporte/programa.h"
 
-namespace {
-
-void Dizer(const QString& linha) {
-  std::printf("%s\n", linha.toUtf8().constData());
-  std::fflush(stdout);
-}
-
-}  // namespace
+using suporte::Dizer;
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  i18n::CarregarTraducoes();
-  ui::TAplicacao aplicacao(argc, argv);
-  i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+  suporte::AplicacaoDoPrograma aplicacao(argc, argv);
 
   QStringList respostas;
   QStringList campos;

@@ -28,8 +28,6 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +40,6 @@
 #include <vector>
 
 #include "../impressao/canvasgravador.h"
-#include "../livro/csv.h"
 #include "i18n/mensagens.h"
 #include "nucleo/arquivos.h"
 #include "impressao/recibo.h"
@@ -51,37 +48,12 @@
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 #include "nucleo/saida.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
+#include "suporte/sql.h"
 
 namespace {
-
-// Answers the next modal dialog of type D: runs `antes` on it, then accepts
-// it (or rejects it when `antes` returns false).
-template <typename D>
-class Responder {
- public:
-  explicit Responder(std::function<bool(D&)> antes) : antes_(std::move(antes)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible()) return;
-      relogio_.stop();
-      visto = true;
-      const bool aceitar = antes_(*d);
-      QDialog* dialogo = d;  // accept() is protected in some dialogs
-      if (!dialogo->isVisible()) return;  // the answer closed it already
-      if (aceitar) {
-        dialogo->accept();
-      } else {
-        dialogo->reject();
-      }
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  std::function<bool(D&)> antes_;
-  QTimer relogio_;
-};
 
 // As the user does: the whole path typed into the name field, then Enter.
 bool DigitarCaminho(QFileDialog& d, const QString& caminho) {
@@ -94,37 +66,21 @@ bool DigitarCaminho(QFileDialog& d, const QString& caminho) {
 
 class LivroNaJanela : public ::testing::Test {
  protected:
+  LivroNaJanela() : janela_(true) {}
   void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    ASSERT_TRUE(janela_.Abrir());
     Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
     Campo("edtValor")->setText("2500,10");
   }
-  void TearDown() override {
-    janela_.reset();
-    qputenv("HOME", casaAntiga_);
-  }
-  QLineEdit* Campo(const char* nome) {
-    auto* c = janela_->findChild<QLineEdit*>(nome);
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-  QString Livro() const { return dir_.filePath("recibos.db"); }
+  QLineEdit* Campo(const char* nome) { return janela_.Campo(nome); }
+  QString Livro() const { return janela_.Livro(); }
+  void Ativar() { ASSERT_TRUE(janela_.Ativar()); }
   // Ctrl+S in the payer's field, the file dialog answered by Enter on the
   // name it suggests; returns that name.
-  // The window active again, as after a dialog the user has closed (the
-  // headless platform does not give the activation back by itself).
-  void Ativar() {
-    janela_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
   QString SalvarComEnter() {
     Ativar();
     QString sugerido;
-    Responder<QFileDialog> dialogo([&sugerido](QFileDialog& d) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([&sugerido](QFileDialog& d) {
       auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
       if (nome == nullptr) return false;
       sugerido = QDir(d.directory()).filePath(nome->text());
@@ -137,10 +93,7 @@ class LivroNaJanela : public ::testing::Test {
     return sugerido;
   }
 
-  QTemporaryDir dir_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
@@ -172,13 +125,13 @@ TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
   QApplication::clipboard()->setText("1,234.56");
   QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
   QApplication::clipboard()->clear();
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ DA SILVA.pdf"));
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ DA SILVA.pdf"));
   EXPECT_EQ(valor->text(), "1.234,56");
   livro::TLivroRecibos livro(Livro());
   ASSERT_EQ(livro.Quantidade(), 1);
   EXPECT_EQ(livro.Ler(1)->valorCentavos, 123456);
   QProcess texto;
-  texto.start("pdftotext", {casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
+  texto.start("pdftotext", {janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
   ASSERT_TRUE(texto.waitForFinished(10000));
   const QString papel = QString::fromUtf8(texto.readAllStandardOutput());
   EXPECT_TRUE(papel.contains("1.234,56")) << papel.toStdString();
@@ -188,10 +141,10 @@ TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   // The dialog cannot know the number (a cancelled one takes none): the
   // name kept as suggested gets the number booked.
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ DA SILVA.pdf"));
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ DA SILVA.pdf"));
   // No Documents folder under this HOME: the home folder itself.
-  const QString primeiro = casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf");
-  EXPECT_FALSE(QFile::exists(casa_.filePath("Recibo - JOSÉ DA SILVA.pdf")));
+  const QString primeiro = janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf");
+  EXPECT_FALSE(QFile::exists(janela_.Casa("Recibo - JOSÉ DA SILVA.pdf")));
   QFile pdf(primeiro);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
@@ -206,21 +159,21 @@ TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
   }
   // The next one in the last folder used, with the next number; a payer's
   // "/" does not make a folder.
-  QDir(casa_.path()).mkpath("outra");
+  QDir(janela_.Casa()).mkpath("outra");
   Campo("edtDestinatario")->setText("A/B");
-  Responder<QFileDialog> dialogo(
-      [this](QFileDialog& d) { return DigitarCaminho(d, casa_.filePath("outra/x.pdf")); });
+  suporte::RespostaDialogo<QFileDialog> dialogo(
+      [this](QFileDialog& d) { return DigitarCaminho(d, janela_.Casa("outra/x.pdf")); });
   Ativar();
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
-  ASSERT_TRUE(QFile::exists(casa_.filePath("outra/x.pdf")));
+  ASSERT_TRUE(QFile::exists(janela_.Casa("outra/x.pdf")));
   // The same receipt again: a new number, asked for.
-  Responder<QMessageBox> repetido([](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> repetido([](QMessageBox& m) {
     m.findChild<QPushButton*>("btnNovoNumero")->click();
     return false;
   });
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("outra/Recibo - A-B.pdf"));
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("outra/Recibo - A-B.pdf"));
   EXPECT_TRUE(repetido.visto);
-  EXPECT_TRUE(QFile::exists(casa_.filePath("outra/Recibo 000003 - A-B.pdf")));
+  EXPECT_TRUE(QFile::exists(janela_.Casa("outra/Recibo 000003 - A-B.pdf")));
 }
 
 // The amount is decided once. Typed last and saved with Ctrl+S from the
@@ -256,10 +209,10 @@ TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
     EXPECT_EQ(extenso->text().toStdString(), l.palavras);  // while typing
     ASSERT_TRUE(valor->hasFocus());
 
-    const QString arquivo = dir_.filePath(QStringLiteral("valor%1.pdf").arg(++numero));
-    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
+    const QString arquivo = janela_.Pasta(QStringLiteral("valor%1.pdf").arg(++numero));
+    suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
     // An amount of 0,00 asks first whether to take a number: yes.
-    Responder<QMessageBox> semValor([](QMessageBox& m) {
+    suporte::RespostaDialogo<QMessageBox> semValor([](QMessageBox& m) {
       m.button(QMessageBox::Yes)->click();
       return false;
     });
@@ -295,7 +248,7 @@ TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
       QString::fromUtf8(csv.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhasCsv.size(), static_cast<qsizetype>(std::size(linhas)) + 1);
   for (qsizetype i = 1; i < linhasCsv.size(); ++i) {
-    const std::vector<QString> c = CamposCsv(linhasCsv[i]);
+    const std::vector<QString> c = suporte::CamposCsv(linhasCsv[i]);
     ASSERT_GE(c.size(), 7u);
     const Linha& l = linhas[c[0].toInt() - 1];
     EXPECT_EQ(c[5].toStdString(), l.campo) << l.digitado;
@@ -304,7 +257,7 @@ TEST_F(LivroNaJanela, ValorDecididoUmaVezDaTelaAoPapelAoLivroEAoCsv) {
 }
 
 TEST_F(LivroNaJanela, CancelarOArquivoNaoGastaNumero) {
-  Responder<QFileDialog> dialogo([](QFileDialog&) { return false; });
+  suporte::RespostaDialogo<QFileDialog> dialogo([](QFileDialog&) { return false; });
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(dialogo.visto);
   livro::TLivroRecibos livro(Livro());
@@ -315,16 +268,15 @@ TEST_F(LivroNaJanela, CancelarOArquivoNaoGastaNumero) {
 // Another copy holds the book: the message says so, and the user chooses.
 TEST_F(LivroNaJanela, LivroPresoPerguntaESalvaSemRegistrarOuCancela) {
   { livro::TLivroRecibos criar(Livro()); }
-  auto outra = QSqlDatabase::addDatabase("QSQLITE", "outra-copia");
-  outra.setDatabaseName(Livro());
-  ASSERT_TRUE(outra.open());
-  ASSERT_TRUE(QSqlQuery(outra).exec("BEGIN IMMEDIATE"));
+  suporte::ConexaoCrua outra(false, Livro());
+  ASSERT_TRUE(outra.Aberta());
+  ASSERT_TRUE(outra.Exec("BEGIN IMMEDIATE"));
 
   for (const bool continuar : {false, true}) {
-    const QString arquivo = casa_.filePath(continuar ? "sem-livro.pdf" : "cancelado.pdf");
+    const QString arquivo = janela_.Casa(continuar ? "sem-livro.pdf" : "cancelado.pdf");
     QString mensagem;
-    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
-    Responder<QMessageBox> pergunta([&](QMessageBox& m) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, arquivo); });
+    suporte::RespostaDialogo<QMessageBox> pergunta([&](QMessageBox& m) {
       mensagem = m.text();
       if (continuar) m.findChild<QPushButton*>("btnSemRegistro")->click();
       return false;
@@ -339,10 +291,8 @@ TEST_F(LivroNaJanela, LivroPresoPerguntaESalvaSemRegistrarOuCancela) {
     EXPECT_EQ(mensagem.toStdString(), i18n::Formatar(i18n::mensagens::spdfsemlivro.Texto(), {motivo}));
     EXPECT_EQ(QFile::exists(arquivo), continuar) << arquivo.toStdString();
   }
-  QSqlQuery(outra).exec("ROLLBACK");
-  outra.close();
-  outra = QSqlDatabase();
-  QSqlDatabase::removeDatabase("outra-copia");
+  outra.Exec("ROLLBACK");
+  outra.Fechar();
   livro::TLivroRecibos livro(Livro());
   EXPECT_EQ(livro.Quantidade(), 0);
 }
@@ -374,7 +324,7 @@ TEST_F(LivroNaJanela, PagadoresDoLivroCompletamEPreenchemOEndereco) {
   EXPECT_EQ(ofertas, (QStringList{"MARCOS LIMA", "MARIA SOUZA"}));
   // A click on the second. (Were the popup gone, the key would print: a
   // print dialog is turned down rather than left waiting.)
-  Responder<QDialog> semImpressao([](QDialog&) { return false; });
+  suporte::RespostaDialogo<QDialog> semImpressao([](QDialog&) { return false; });
   ASSERT_TRUE(completar->popup()->isVisible());
   const QModelIndex segunda = completar->popup()->model()->index(1, 0);
   QTest::mouseClick(completar->popup()->viewport(), Qt::LeftButton, {},
@@ -397,11 +347,8 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   }
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
   EXPECT_EQ(Campo("edtValor")->text(), "2500,10");  // Ctrl+H is no backspace here
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   auto linhas = [recibos] {
     QStringList l;
     const auto* m = recibos->Modelo();
@@ -418,8 +365,8 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
   EXPECT_EQ(linhas(), (QStringList{"000003 16/12/2026 JOANA 1.234,56", "000001 16/12/2026 JOÃO 1.234,56"}));
 
-  const QString csv = casa_.filePath("lista.csv");
-  Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, csv); });
+  const QString csv = janela_.Casa("lista.csv");
+  suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, csv); });
   QTest::mouseClick(recibos->findChild<QPushButton*>("btnExportarCsv"), Qt::LeftButton);
   QFile arquivo(csv);
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
@@ -547,17 +494,11 @@ TEST(LivroEDialogos, DialogoNaPastaDoLivroEnquantoOutrasCopiasRegistram) {
   livro::TLivroRecibos conferir(livro);
   EXPECT_EQ(conferir.Quantidade(), static_cast<std::int64_t>(numeros.size()));
   for (long long n : unicos) EXPECT_TRUE(conferir.Ler(n).has_value()) << "no row for " << n;
-  auto bd = QSqlDatabase::addDatabase("QSQLITE", "integridade");
-  bd.setDatabaseName(livro);
-  ASSERT_TRUE(bd.open());
-  {
-    QSqlQuery q(bd);
-    ASSERT_TRUE(q.exec("PRAGMA integrity_check") && q.next());
-    EXPECT_EQ(q.value(0).toString(), "ok");
-  }
-  bd.close();
-  bd = QSqlDatabase();
-  QSqlDatabase::removeDatabase("integridade");
+  suporte::ConexaoCrua bd(false, livro);
+  ASSERT_TRUE(bd.Aberta());
+  const QVariant integridade = bd.Valor("PRAGMA integrity_check");
+  ASSERT_TRUE(integridade.isValid());
+  EXPECT_EQ(integridade.toString(), "ok");
 }
 
 // A disk with 8 kB left for the file (RLIMIT_FSIZE in a process of its
@@ -587,32 +528,29 @@ TEST(LivroEDisco, PdfQueNaoCabeNaoFicaNemEEmitido) {
 // number, not a list of files; without booking, no number in the name.
 TEST_F(LivroNaJanela, AspasNoPagadorDaoUmArquivoESemLivroSemNumero) {
   Campo("edtDestinatario")->setText("JOSÉ \"ZEZINHO\" DA SILVA");
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"));
-  const QString pdf = casa_.filePath("Recibo 000001 - JOSÉ 'ZEZINHO' DA SILVA.pdf");
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ 'ZEZINHO' DA SILVA.pdf"));
+  const QString pdf = janela_.Casa("Recibo 000001 - JOSÉ 'ZEZINHO' DA SILVA.pdf");
   EXPECT_TRUE(nucleo::PdfCompleto(pdf));
-  EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+  EXPECT_EQ(QDir(janela_.Casa()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
   {
     livro::TLivroRecibos livro(Livro());
     EXPECT_EQ(livro.Ler(1)->saida, pdf.toStdString());
   }
   // The book held by another program: "Continuar sem registrar" saves it
   // under the name suggested, without a number.
-  auto outra = QSqlDatabase::addDatabase("QSQLITE", "outra-copia-aspas");
-  outra.setDatabaseName(Livro());
-  ASSERT_TRUE(outra.open());
-  ASSERT_TRUE(QSqlQuery(outra).exec("BEGIN IMMEDIATE"));
+  suporte::ConexaoCrua outra(false, Livro());
+  ASSERT_TRUE(outra.Aberta());
+  ASSERT_TRUE(outra.Exec("BEGIN IMMEDIATE"));
   Campo("edtDestinatario")->setText("BIA");
-  Responder<QMessageBox> pergunta([](QMessageBox& m) {
+  suporte::RespostaDialogo<QMessageBox> pergunta([](QMessageBox& m) {
     m.findChild<QPushButton*>("btnSemRegistro")->click();
     return false;
   });
-  EXPECT_EQ(SalvarComEnter(), casa_.filePath("Recibo - BIA.pdf"));
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - BIA.pdf"));
   EXPECT_TRUE(pergunta.visto);
-  EXPECT_TRUE(nucleo::PdfCompleto(casa_.filePath("Recibo - BIA.pdf")));
-  QSqlQuery(outra).exec("ROLLBACK");
-  outra.close();
-  outra = QSqlDatabase();
-  QSqlDatabase::removeDatabase("outra-copia-aspas");
+  EXPECT_TRUE(nucleo::PdfCompleto(janela_.Casa("Recibo - BIA.pdf")));
+  outra.Exec("ROLLBACK");
+  outra.Fechar();
 }
 
 // The history shows what this copy books at once, what another copy books
@@ -625,11 +563,8 @@ TEST_F(LivroNaJanela, HistoricoMostraOsNovosEFechaComEsc) {
     livro.Registrar(r);
   }
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   ASSERT_EQ(recibos->Modelo()->rowCount(), 1);
   SalvarComEnter();
   EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
@@ -681,7 +616,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   r.cpfCnpj = "111.444.777-35";
   livro.Registrar(r);
   livro.Registrar(r);
-  const QString csv = casa_.filePath("lista.csv");
+  const QString csv = janela_.Casa("lista.csv");
   EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}), 2);
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(csv).constData(), &info), 0);
@@ -689,24 +624,18 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   ASSERT_TRUE(QFile::remove(csv));
   // Stopped between slices: a book of more than one slice.
   {
-    auto bd = QSqlDatabase::addDatabase("QSQLITE", "muitos");
-    bd.setDatabaseName(Livro());
-    ASSERT_TRUE(bd.open());
-    QSqlQuery q(bd);
-    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000)"
+    suporte::ConexaoCrua bd(false, Livro());
+    ASSERT_TRUE(bd.Aberta());
+    ASSERT_TRUE(bd.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000)"
                        " INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
                        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
                        " SELECT '2026-12-16T10:00:00Z', i, '', '2026-12-16', 'X', '', '', '', '', '', '', '', 'emitido' FROM n"));
-    q.finish();
-    bd.close();
-    bd = QSqlDatabase();
-    QSqlDatabase::removeDatabase("muitos");
   }
   int chamadas = 0;
   EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
   EXPECT_EQ(chamadas, 1);
   EXPECT_FALSE(QFile::exists(csv));
-  EXPECT_EQ(QDir(casa_.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+  EXPECT_EQ(QDir(janela_.Casa()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 }  // namespace
@@ -723,11 +652,10 @@ TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
     r.pagador = "MARIA";
     livro.Registrar(r);
   }
-  auto outra = QSqlDatabase::addDatabase("QSQLITE", "exclusiva");
-  outra.setDatabaseName(Livro());
-  ASSERT_TRUE(outra.open());
-  ASSERT_TRUE(QSqlQuery(outra).exec("PRAGMA locking_mode = EXCLUSIVE"));
-  ASSERT_TRUE(QSqlQuery(outra).exec("UPDATE recibos SET local = 'X'"));
+  suporte::ConexaoCrua outra(false, Livro());
+  ASSERT_TRUE(outra.Aberta());
+  ASSERT_TRUE(outra.Exec("PRAGMA locking_mode = EXCLUSIVE"));
+  ASSERT_TRUE(outra.Exec("UPDATE recibos SET local = 'X'"));
   QLineEdit* pagador = Campo("edtDestinatario");
   pagador->clear();
   pagador->setFocus();
@@ -738,19 +666,14 @@ TEST_F(LivroNaJanela, LivroPresoNaoTravaADigitacaoNemOHistorico) {
   EXPECT_EQ(pagador->completer()->completionCount(), 0);
   relogio.restart();
   QTest::keyClick(pagador, Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
   EXPECT_LT(relogio.elapsed(), 2000);
   auto* aviso = recibos->findChild<QLabel*>("lblAviso");
   ASSERT_NE(aviso, nullptr);
   EXPECT_EQ(aviso->text().toStdString(),
             i18n::Formatar(i18n::mensagens::slivroemuso.Texto(), {Livro().toStdString()}));
-  outra.close();
-  outra = QSqlDatabase();
-  QSqlDatabase::removeDatabase("exclusiva");
+  outra.Fechar();
 }
 
 }  // namespace
@@ -770,8 +693,8 @@ TEST_F(LivroNaJanela, PdfEmDiscoCheioNaoFicaENaoEEmitido) {
   const QString pdf = QDir(ponto).filePath("cheio.pdf");
   QString mensagem;
   {
-    Responder<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, pdf); });
-    Responder<QMessageBox> aviso([&](QMessageBox& m) {
+    suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) { return DigitarCaminho(d, pdf); });
+    suporte::RespostaDialogo<QMessageBox> aviso([&](QMessageBox& m) {
       mensagem = m.text() + "\n" + m.informativeText();
       return true;
     });
@@ -829,10 +752,13 @@ TEST_F(LivroNaJanela, EnterNaListaDeCompletarSoEscolhe) {
     Campo("edtEndDestinatario")->clear();
     QAbstractItemView* lista = AbrirCompletar(pagador, "mar");
     ASSERT_NE(lista, nullptr);
-    Responder<QDialog> semDialogo([](QDialog&) { return false; });
+    suporte::RespostaDialogo<QDialog> semDialogo([](QDialog&) { return false; });
     if (escolhida) QTest::keyClick(lista, Qt::Key_Down);
     QTest::keyClick(lista, Qt::Key_Return);
-    QTest::qWait(200);  // a dialog opened by the key would be seen by now
+    // No dialog is the outcome, and an absence has no moment to wait for:
+    // events run for a while (ten turns of the watcher), in which a dialog
+    // the key had opened, even by a queued call, would have been seen.
+    QTest::qWait(200);
     EXPECT_FALSE(semDialogo.visto);
     EXPECT_FALSE(lista->isVisible());
     EXPECT_EQ(pagador->text().toStdString(), escolhida ? "MARCOS LIMA" : "MAR");
@@ -841,7 +767,7 @@ TEST_F(LivroNaJanela, EnterNaListaDeCompletarSoEscolhe) {
   // With the list closed, Enter in the field issues the receipt as before.
   Ativar();
   pagador->setFocus();
-  Responder<QPrintDialog> impressao([](QPrintDialog&) { return false; });
+  suporte::RespostaDialogo<QPrintDialog> impressao([](QPrintDialog&) { return false; });
   QTest::keyClick(pagador, Qt::Key_Return);
   EXPECT_TRUE(impressao.visto);
   livro::TLivroRecibos livro(Livro());
@@ -924,7 +850,7 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
     SCOPED_TRACE(c.botao);
     QString texto, padrao;
     QStringList botoes;
-    Responder<QMessageBox> pergunta([&](QMessageBox& m) {
+    suporte::RespostaDialogo<QMessageBox> pergunta([&](QMessageBox& m) {
       texto = m.text();
       padrao = m.defaultButton() != nullptr ? m.defaultButton()->objectName() : QString();
       for (QAbstractButton* b : m.buttons()) botoes << b->text();
@@ -932,8 +858,8 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
       if (botao != nullptr) botao->click();
       return false;
     });
-    Responder<QPrintDialog> impressao([](QPrintDialog&) { return false; });
-    Responder<QFileDialog> arquivo([](QFileDialog& d) {
+    suporte::RespostaDialogo<QPrintDialog> impressao([](QPrintDialog&) { return false; });
+    suporte::RespostaDialogo<QFileDialog> arquivo([](QFileDialog& d) {
       QTest::keyClick(d.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
       return false;
     });
@@ -967,7 +893,7 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
   }
   // Now the same as Nº 000002; changed, it goes straight to the file dialog.
   Campo("edtReferente")->setText("ALUGUEL");
-  Responder<QMessageBox> nenhuma([](QMessageBox&) { return false; });
+  suporte::RespostaDialogo<QMessageBox> nenhuma([](QMessageBox&) { return false; });
   SalvarComEnter();
   EXPECT_FALSE(nenhuma.visto);
   EXPECT_EQ(ultimo->text(), mostrado("000003"));
@@ -992,13 +918,13 @@ TEST_F(LivroNaJanela, ReciboSemPagadorOuValorPerguntaComNaoPadrao) {
     Campo("edtValor")->setText(c.valor);
     QString texto;
     QMessageBox::StandardButton padrao = QMessageBox::NoButton;
-    Responder<QMessageBox> pergunta([&](QMessageBox& m) {
+    suporte::RespostaDialogo<QMessageBox> pergunta([&](QMessageBox& m) {
       texto = m.text();
       padrao = m.standardButton(m.defaultButton());
       m.button(c.sim ? QMessageBox::Yes : QMessageBox::No)->click();
       return false;
     });
-    Responder<QFileDialog> arquivo([](QFileDialog& d) {
+    suporte::RespostaDialogo<QFileDialog> arquivo([](QFileDialog& d) {
       QTest::keyClick(d.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
       return false;
     });
@@ -1015,7 +941,7 @@ TEST_F(LivroNaJanela, ReciboSemPagadorOuValorPerguntaComNaoPadrao) {
   // Payer and amount: no question.
   Campo("edtDestinatario")->setText("ANA");
   Campo("edtValor")->setText("1,00");
-  Responder<QMessageBox> nenhuma([](QMessageBox&) { return false; });
+  suporte::RespostaDialogo<QMessageBox> nenhuma([](QMessageBox&) { return false; });
   SalvarComEnter();
   EXPECT_FALSE(nenhuma.visto);
   livro::TLivroRecibos livro(Livro());

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <csignal>
-#include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,13 +21,11 @@
 #include "livro/livro.h"
 #include "ui/campos.h"
 #include "nucleo/saida.h"
+#include "suporte/programa.h"
+
+using suporte::Dizer;
 
 namespace {
-
-void Dizer(const QString& linha) {
-  std::printf("%s\n", linha.toUtf8().constData());
-  std::fflush(stdout);
-}
 
 livro::Recibo Exemplo() {
   livro::Recibo r;

@@ -16,20 +16,20 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-#include <memory>
+#include <vector>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
+#include "suporte/sql.h"
 
 namespace {
 
@@ -38,20 +38,15 @@ namespace msg = i18n::mensagens;
 QString UriServidor() { return qEnvironmentVariable("RECIBO_TESTE_PG_URI"); }
 
 void EsvaziarServidor() {
-  const QUrl url(UriServidor());
-  {
-    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("esvaziar"));
-    bd.setUserName(url.userName());
-    bd.setDatabaseName(url.path().mid(1));
-    bd.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
-    ASSERT_TRUE(bd.open());
-    QSqlQuery q(bd);
-    q.exec(QStringLiteral("SET client_min_messages = warning"));
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE")));
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()")));
-    bd.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("esvaziar"));
+  suporte::ConexaoCrua bd(true, UriServidor());
+  ASSERT_TRUE(bd.Aberta());
+  ASSERT_TRUE(bd.Exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE")));
+  ASSERT_TRUE(bd.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao()")));
+}
+
+// A desk's settings: its book is the test server's.
+bool LivroNoServidor(const QString& ini) {
+  return suporte::Escrever(ini, "[Config]\nLivro=" + UriServidor().toStdString() + "\n");
 }
 
 bool Comando(const char* variavel) {
@@ -66,19 +61,16 @@ QStringList SalvarPdf(ui::TformPrincipal& janela, const QString& caminho, const 
   janela.activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
   bool dialogo = false;
-  QTimer relogio;
-  QObject::connect(&relogio, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (d == nullptr || !d->isVisible()) return;
-    auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
-    if (nome == nullptr) return;
+  suporte::RespostaDialogo<QFileDialog> resposta([&](QFileDialog& d) {
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    if (nome == nullptr) return false;
     dialogo = true;
     nome->setText(caminho);
     QTest::keyClick(nome, Qt::Key_Return);
+    return false;  // accepted by Enter already
   });
-  relogio.start(20);
   auto* pagador = janela.findChild<QLineEdit*>("edtDestinatario");
-  const QStringList textos = teste::ResponderCaixas(
+  const QStringList textos = suporte::ResponderCaixas(
       [&] {
         pagador->setFocus();
         QTest::keyClick(pagador, Qt::Key_S, Qt::ControlModifier);
@@ -93,18 +85,12 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
   }
   EsvaziarServidor();
-  QTemporaryDir mesaA, mesaB, casa;
-  const QByteArray casaAntiga = qgetenv("HOME");
-  qputenv("HOME", casa.path().toUtf8());
-  std::vector<std::unique_ptr<ui::TformPrincipal>> janelas;
-  for (QTemporaryDir* mesa : {&mesaA, &mesaB}) {
-    QFile ini(mesa->filePath("recibo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
-    ini.close();
-    janelas.push_back(std::make_unique<ui::TformPrincipal>(mesa->filePath("recibo.ini")));
-    janelas.back()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janelas.back().get()));
+  suporte::JanelaDeTeste mesaA(true), mesaB;  // HOME in a folder of its own
+  std::vector<ui::TformPrincipal*> janelas;
+  for (suporte::JanelaDeTeste* mesa : {&mesaA, &mesaB}) {
+    ASSERT_TRUE(LivroNoServidor(mesa->Ini()));
+    ASSERT_TRUE(mesa->Abrir());
+    janelas.push_back(mesa->get());
   }
   // In turns: A, B, A, B; each a different payer so that none asks to reprint.
   const char* mesas[] = {"A", "B", "A", "B"};
@@ -112,12 +98,12 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     ui::TformPrincipal& janela = *janelas[mesas[i][0] == 'A' ? 0 : 1];
     janela.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("PAGADOR %1").arg(i + 1));
     janela.findChild<QLineEdit*>("edtValor")->setText(QStringLiteral("%1,00").arg(100 * (i + 1)));
-    EXPECT_EQ(SalvarPdf(janela, casa.filePath(QStringLiteral("mesa%1-%2.pdf").arg(mesas[i]).arg(i + 1))),
+    EXPECT_EQ(SalvarPdf(janela, mesaA.Casa(QStringLiteral("mesa%1-%2.pdf").arg(mesas[i]).arg(i + 1))),
               QStringList());
   }
   // The books' files stay where they were: nothing beside the settings.
-  EXPECT_FALSE(QFile::exists(mesaA.filePath("recibos.db")));
-  EXPECT_FALSE(QFile::exists(mesaB.filePath("recibos.db")));
+  EXPECT_FALSE(QFile::exists(mesaA.Livro()));
+  EXPECT_FALSE(QFile::exists(mesaB.Livro()));
   {
     livro::TLivroPostgres livro(UriServidor());
     ASSERT_EQ(livro.Quantidade(), 4);
@@ -127,20 +113,17 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
       EXPECT_EQ(r->pagador, "PAGADOR " + std::to_string(n));
       EXPECT_EQ(r->valorCentavos, 10000 * n);
       EXPECT_EQ(r->situacao, livro::Situacao::Emitido);
-      EXPECT_EQ(r->saida, casa.filePath(QStringLiteral("mesa%1-%2.pdf").arg(mesas[n - 1]).arg(n)).toStdString());
+      EXPECT_EQ(r->saida, mesaA.Casa(QStringLiteral("mesa%1-%2.pdf").arg(mesas[n - 1]).arg(n)).toStdString());
       EXPECT_TRUE(QFile::exists(QString::fromStdString(r->saida)));
     }
   }
   // Each window's history holds the other's receipts too.
-  for (auto& janela : janelas) {
+  for (ui::TformPrincipal* janela : janelas) {
     janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     QTest::keyClick(janela->findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
-    ui::TformRecibos* recibos = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      recibos = janela->findChild<ui::TformRecibos*>("formRecibos");
-      return recibos != nullptr && recibos->isVisible();
-    }, 2000));
+    ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela);
+    ASSERT_NE(recibos, nullptr);
     ASSERT_EQ(recibos->Modelo()->rowCount(), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(0), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(3), 1);
@@ -151,14 +134,11 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     recibos->close();
   }
 
-  if (qEnvironmentVariable("RECIBO_TESTE_PG_PARAR").isEmpty()) {
-    qputenv("HOME", casaAntiga);
-    return;
-  }
+  if (qEnvironmentVariable("RECIBO_TESTE_PG_PARAR").isEmpty()) return;
   ASSERT_TRUE(Comando("RECIBO_TESTE_PG_PARAR"));
   ui::TformPrincipal& a = *janelas[0];
   a.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("SEM SERVIDOR"));
-  const QString semLivro = casa.filePath("sem-servidor.pdf");
+  const QString semLivro = mesaA.Casa("sem-servidor.pdf");
   const QStringList textos = SalvarPdf(a, semLivro, {"btnSemRegistro"});
   ASSERT_TRUE(Comando("RECIBO_TESTE_PG_INICIAR"));
   ASSERT_EQ(textos.size(), 1);
@@ -172,29 +152,82 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
   // Back on the server: the next receipt takes the next number; the one
   // saved without booking took none.
   a.findChild<QLineEdit*>("edtDestinatario")->setText(QStringLiteral("DE VOLTA"));
-  EXPECT_EQ(SalvarPdf(a, casa.filePath("de-volta.pdf")), QStringList());
+  EXPECT_EQ(SalvarPdf(a, mesaA.Casa("de-volta.pdf")), QStringList());
   {
     livro::TLivroPostgres livro(UriServidor());
     EXPECT_EQ(livro.Quantidade(), 5);
     ASSERT_TRUE(livro.Ler(5).has_value());
     EXPECT_EQ(livro.Ler(5)->pagador, "DE VOLTA");
   }
-  janelas.clear();
-  qputenv("HOME", casaAntiga);
 }
 
 // "Copiar livro para o servidor" in the history window of a desk whose
 // settings name the server: the SQLite book beside them goes to the empty
 // server book with its numbers, the window says so and lists them; a second
 // copy is refused with the reason and copies nothing.
-TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
+// The identity of a process of this computer that has ended, as the book
+// keeps it: this process's, with the id of a child that has exited.
+std::string ProcessoQueAcabou() {
+  QProcess filho;
+  filho.start(QStringLiteral("true"), {});
+  filho.waitForStarted();
+  const qint64 pid = filho.processId();
+  filho.waitForFinished();
+  QList<QByteArray> partes = QByteArray::fromStdString(livro::IdentidadeProcesso()).split(' ');
+  partes[partes.size() - 2] = QByteArray::number(pid);
+  return partes.join(' ').toStdString();
+}
+
+// Receipts a desk's program left "emitindo" on the server's book when it
+// was killed (one with its PDF whole, one without) are settled as the
+// window opens, on the book its settings name, not on a recibos.db beside
+// them.
+TEST(LivroNoServidorNaJanela, InterrompidosDoServidorAcertadosAoAbrir) {
   if (UriServidor().isEmpty()) {
     GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
   }
   EsvaziarServidor();
   QTemporaryDir mesa;
+  const QString inteiro = mesa.filePath("Recibo 000001 - ANA.pdf");
   {
-    livro::TLivroRecibos sqlite(mesa.filePath("recibos.db"));
+    livro::TLivroPostgres livro(UriServidor());
+    for (const char* nome : {"ANA", "BIA"}) {
+      livro::Recibo r;
+      r.pagador = nome;
+      r.valorCentavos = 100;
+      r.data = "2026-12-16";
+      r.saida = mesa.filePath(QStringLiteral("Recibo - %1.pdf").arg(QLatin1String(nome))).toStdString();
+      livro.Registrar(r, [&](std::int64_t n) {
+        return mesa.filePath(QStringLiteral("Recibo %1 - %2.pdf").arg(n, 6, 10, QLatin1Char('0')).arg(nome))
+            .toStdString();
+      });
+    }
+  }
+  ASSERT_TRUE(suporte::Escrever(inteiro, "%PDF-1.4\n" + std::string(200, 'x') + "\ntrailer\n%%EOF\n"));
+  {
+    // The identity is ours: our own words in the statement.
+    suporte::ConexaoCrua c(true, UriServidor());
+    ASSERT_TRUE(c.Exec(QStringLiteral("UPDATE recibos SET processo = '%1'")
+                           .arg(QString::fromStdString(ProcessoQueAcabou()))));
+  }
+  ASSERT_TRUE(suporte::Escrever(mesa.filePath("recibo.ini"), "[Config]\nLivro=" + UriServidor().toStdString() + "\n"));
+  {
+    ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
+    livro::TLivroPostgres livro(UriServidor());
+    EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Emitido);
+    EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Interrompido);
+  }
+  EXPECT_FALSE(QFile::exists(mesa.filePath("recibos.db")));
+}
+
+TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
+  if (UriServidor().isEmpty()) {
+    GTEST_SKIP() << "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
+  }
+  EsvaziarServidor();
+  suporte::JanelaDeTeste janela;
+  {
+    livro::TLivroRecibos sqlite(janela.Livro());
     for (const char* nome : {"ANA", "BIA", "CAIO"}) {
       livro::Recibo r;
       r.pagador = nome;
@@ -203,20 +236,11 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
       sqlite.Registrar(r);
     }
   }
-  {
-    QFile ini(mesa.filePath("recibo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
-  }
-  ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
-  janela.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-  QTest::keyClick(janela.findChild<QLineEdit*>("edtValor"), Qt::Key_H, Qt::ControlModifier);
-  ui::TformRecibos* recibos = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    recibos = janela.findChild<ui::TformRecibos*>("formRecibos");
-    return recibos != nullptr && recibos->isVisible();
-  }, 2000));
+  ASSERT_TRUE(LivroNoServidor(janela.Ini()));
+  ASSERT_TRUE(janela.Abrir());
+  QTest::keyClick(janela.Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela.get());
+  ASSERT_NE(recibos, nullptr);
   EXPECT_EQ(recibos->Modelo()->rowCount(), 0);  // the server's book, still empty
   auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
   ASSERT_NE(copiar, nullptr);
@@ -224,12 +248,12 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   const QUrl url(UriServidor());
   const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
                             url.path()).toStdString();
-  QStringList textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  QStringList textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
   ASSERT_EQ(textos.size(), 1);
   EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
   EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
   EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
-  textos = teste::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
   ASSERT_EQ(textos.size(), 1);
   EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
   EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
@@ -268,11 +292,7 @@ TEST(LivroNoServidorNaLinhaDeComando, CsvEInformeDoServidorCopiaRecusada) {
   QTemporaryDir mesa;
   const QString programa = mesa.filePath("quarvel-recibo");
   ASSERT_TRUE(QFile::copy(QStringLiteral(RECIBO_PROGRAMA), programa));
-  {
-    QFile ini(mesa.filePath("recibo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nLivro=" + UriServidor().toUtf8() + "\n");
-  }
+  ASSERT_TRUE(LivroNoServidor(mesa.filePath("recibo.ini")));
   struct Resultado {
     int codigo = -1;
     QString erros;

@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "auxiliar.h"
 #include "nucleo/localconfiguracao.h"
+#include "suporte/arquivos.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ class ComoUsuario : public ::testing::Test {
 TEST_F(ComoUsuario, ArquivoDoUsuarioNumaPastaSemEscritaEGravadoNoLugar) {
   const QString pasta = PastaDoPrograma("programa");
   const QString ini = pasta + "/recibo.ini";
-  ASSERT_TRUE(teste::Escrever(ini, "[Config]\nLocal=ANTIGO\n; nota\n"));
+  ASSERT_TRUE(suporte::Escrever(ini, "[Config]\nLocal=ANTIGO\n; nota\n"));
   DoUsuario(ini);
   Modo(ini, 0640);
   Travar(pasta);
@@ -155,7 +155,7 @@ TEST_F(ComoUsuario, ArquivoDoUsuarioNumaPastaSemEscritaEGravadoNoLugar) {
   EXPECT_TRUE(relato.contains("campo edtLocal=ANTIGO")) << relato.join('\n').toStdString();
   EXPECT_TRUE(Caixas(relato).isEmpty()) << relato.join('\n').toStdString();
   EXPECT_EQ(relato.last(), "janela fechada");
-  EXPECT_EQ(teste::Conteudo(ini),
+  EXPECT_EQ(suporte::Conteudo(ini),
             "[Config]\nLocal=NOVO\n; nota\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
   EXPECT_EQ(QFileInfo(ini).ownerId(), uid_);  // the same file, rewritten in place
   EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -167,7 +167,7 @@ TEST_F(ComoUsuario, GravacaoNoLugarQueFalhaDeixaOArquivoComoEstava) {
   const QString pasta = PastaDoPrograma("programa");
   const QString ini = pasta + "/recibo.ini";
   const std::string antigo = "[Config]\nLocal=ANTIGO\n; nota\n";
-  ASSERT_TRUE(teste::Escrever(ini, antigo));
+  ASSERT_TRUE(suporte::Escrever(ini, antigo));
   DoUsuario(ini);
   Travar(pasta);
 
@@ -178,14 +178,14 @@ TEST_F(ComoUsuario, GravacaoNoLugarQueFalhaDeixaOArquivoComoEstava) {
             QStringList{QString("caixa Não foi possível criar o arquivo \"%1\" | Arquivo grande demais").arg(ini)})
       << relato.join('\n').toStdString();
   EXPECT_EQ(relato.last(), "janela fechada");  // answered "Fechar sem salvar"
-  EXPECT_EQ(teste::Conteudo(ini), antigo);
+  EXPECT_EQ(suporte::Conteudo(ini), antigo);
 }
 
 TEST_F(ComoUsuario, ArquivoSomenteLeituraELidoEOFechamentoDeixaEscolher) {
   const QString pasta = PastaDoPrograma("programa");
   const QString ini = pasta + "/recibo.ini";
   const std::string dono = "[Config]\nEmitente=DONO\nLocal=CIDADE\n";
-  ASSERT_TRUE(teste::Escrever(ini, dono));
+  ASSERT_TRUE(suporte::Escrever(ini, dono));
   Modo(ini, 0444);
   Travar(pasta);
 
@@ -197,7 +197,7 @@ TEST_F(ComoUsuario, ArquivoSomenteLeituraELidoEOFechamentoDeixaEscolher) {
                                  esperado, "janela aberta",      // Cancelar: the window stays
                                  esperado, esperado, "janela fechada"}))  // Tentar, then Fechar sem salvar
       << relato.join('\n').toStdString();
-  EXPECT_EQ(teste::Conteudo(ini), dono);
+  EXPECT_EQ(suporte::Conteudo(ini), dono);
 }
 
 TEST_F(ComoUsuario, PastaSemEscritaESemArquivoUsaAPastaDoUsuario) {
@@ -206,7 +206,7 @@ TEST_F(ComoUsuario, PastaSemEscritaESemArquivoUsaAPastaDoUsuario) {
   const QStringList relato = Rodar(pasta + "/quarvel-recibo", {"edtLocal=AQUI"});
   EXPECT_TRUE(Caixas(relato).isEmpty()) << relato.join('\n').toStdString();
   EXPECT_EQ(relato.last(), "janela fechada");
-  EXPECT_EQ(teste::Conteudo(config_ + "/Quarvel Recibo/recibo.ini"),
+  EXPECT_EQ(suporte::Conteudo(config_ + "/Quarvel Recibo/recibo.ini"),
             "[Config]\nLocal=AQUI\nEmitente=\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
   EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"quarvel-recibo"});
@@ -226,7 +226,7 @@ TEST_F(ComoUsuario, CopiaInstaladaRodandoComoRootGuardaNaPastaDoUsuario) {
   ASSERT_TRUE(QFile::copy(RECIBO_JANELA_USUARIO, pasta + "/quarvel-recibo"));
   Modo(pasta + "/quarvel-recibo", 0755);
   const std::string padroes = "[Config]\nLocal=PADRAO\n";
-  ASSERT_TRUE(teste::Escrever(pasta + "/recibo.ini", padroes));
+  ASSERT_TRUE(suporte::Escrever(pasta + "/recibo.ini", padroes));
   ASSERT_EQ(::chown(config_.toLocal8Bit().constData(), 0, 0), 0);
 
   QStringList relato = Rodar(pasta + "/quarvel-recibo", {"edtEmitente=EU"}, true);
@@ -234,13 +234,13 @@ TEST_F(ComoUsuario, CopiaInstaladaRodandoComoRootGuardaNaPastaDoUsuario) {
   EXPECT_TRUE(Caixas(relato).isEmpty()) << relato.join('\n').toStdString();
   EXPECT_EQ(relato.last(), "janela fechada");
   const QString doUsuario = config_ + "/Quarvel Recibo/recibo.ini";
-  EXPECT_EQ(teste::Conteudo(doUsuario), "[Config]\nLocal=PADRAO\nEmitente=EU\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
+  EXPECT_EQ(suporte::Conteudo(doUsuario), "[Config]\nLocal=PADRAO\nEmitente=EU\nCPF/CNPJ=\nEndere\xC3\xA7o=\n");
   EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{"quarvel-recibo", "recibo.ini"}));
-  EXPECT_EQ(teste::Conteudo(pasta + "/recibo.ini"), padroes);
+  EXPECT_EQ(suporte::Conteudo(pasta + "/recibo.ini"), padroes);
 
   // The user's own file holds from then on.
-  ASSERT_TRUE(teste::Escrever(pasta + "/recibo.ini", "[Config]\nLocal=OUTRO\n"));
+  ASSERT_TRUE(suporte::Escrever(pasta + "/recibo.ini", "[Config]\nLocal=OUTRO\n"));
   relato = Rodar(pasta + "/quarvel-recibo", {}, true);
   EXPECT_TRUE(relato.contains("campo edtLocal=PADRAO")) << relato.join('\n').toStdString();
   EXPECT_TRUE(relato.contains("campo edtEmitente=EU")) << relato.join('\n').toStdString();

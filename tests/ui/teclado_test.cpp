@@ -37,6 +37,8 @@
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
@@ -68,28 +70,6 @@ class ContaMouse : public QObject {
     }
     return false;
   }
-};
-
-// Once a modal dialog of type D is up, runs `teclas` on it once; the keys
-// themselves close it (nothing here accepts or rejects it).
-template <typename D>
-class AoAbrir {
- public:
-  explicit AoAbrir(std::function<void(D&)> teclas) : teclas_(std::move(teclas)) {
-    QObject::connect(&relogio_, &QTimer::timeout, [this] {
-      auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-      if (d == nullptr || !d->isVisible()) return;
-      relogio_.stop();
-      visto = true;
-      teclas_(*d);
-    });
-    relogio_.start(20);
-  }
-  bool visto = false;
-
- private:
-  std::function<void(D&)> teclas_;
-  QTimer relogio_;
 };
 
 // Typed key by key; a letter beyond ASCII (no key of QTest's table) comes as
@@ -124,33 +104,14 @@ void Executar(const Passo& p) {
 
 class Teclado : public ::testing::Test {
  protected:
-  void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-    janela_ = std::make_unique<ui::TformPrincipal>(dir_.filePath("recibo.ini"));
-    janela_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
-  void TearDown() override {
-    janela_.reset();
-    impressao::Impressora().setOutputFileName({});
-    qputenv("HOME", casaAntiga_);
-  }
+  Teclado() : janela_(true) {}
+  void SetUp() override { ASSERT_TRUE(janela_.Abrir()); }
+  void TearDown() override { impressao::Impressora().setOutputFileName({}); }
   template <typename T = QLineEdit>
-  T* Filho(const char* nome) {
-    auto* c = janela_->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-  }
-  void Ativar() {
-    janela_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
-  }
+  T* Filho(const char* nome) { return janela_.Campo<T>(nome); }
+  void Ativar() { ASSERT_TRUE(janela_.Ativar()); }
 
-  QTemporaryDir dir_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
-  std::unique_ptr<ui::TformPrincipal> janela_;
+  suporte::JanelaDeTeste janela_;
 };
 
 // The widget with the focus in `janela`'s window.
@@ -202,8 +163,8 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
 
   // WHEN Ctrl+S, and Enter on the name the save dialog suggests (in the home
   // folder: this HOME has no documents folder).
-  const QString pdf = casa_.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf");
-  AoAbrir<QDialog> salvar([](QDialog& d) {
+  const QString pdf = janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf");
+  suporte::AoAbrirDialogo<QDialog> salvar([](QDialog& d) {
     QWidget* nome = Foco(d);  // the name, as the dialog opens
     ASSERT_NE(nome, nullptr);
     EXPECT_EQ(nome->objectName().toStdString(), "fileNameEdit");
@@ -214,7 +175,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   // THEN the PDF is there and the receipt is booked as number 1.
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 3000));
   {
-    livro::TLivroRecibos livro(dir_.filePath("recibos.db"));
+    livro::TLivroRecibos livro(janela_.Livro());
     const auto r = livro.Ler(1);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->pagador, "JOSÉ DA SILVA");
@@ -227,7 +188,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   Ativar();
   const QString focoAntes = NomeDoFoco();
   QString pergunta;
-  AoAbrir<QMessageBox> repetido([&pergunta](QMessageBox& m) {
+  suporte::AoAbrirDialogo<QMessageBox> repetido([&pergunta](QMessageBox& m) {
     pergunta = m.text();
     QTest::keyClick(Foco(m) != nullptr ? Foco(m) : &m, Qt::Key_Escape);
   });
@@ -236,7 +197,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   EXPECT_TRUE(pergunta.contains(QStringLiteral("000001"))) << pergunta.toStdString();
   Ativar();
   EXPECT_EQ(NomeDoFoco(), focoAntes);
-  EXPECT_EQ(livro::TLivroRecibos(dir_.filePath("recibos.db")).Quantidade(), 1);
+  EXPECT_EQ(livro::TLivroRecibos(janela_.Livro()).Quantidade(), 1);
 
   // WHEN Ctrl+H opens the history: the focus is in its search box.
   Ativar();
@@ -249,7 +210,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   EXPECT_EQ(NomeDoFoco().toStdString(), "edtBusca");
   // Another receipt in the book, so that the search has one to leave out.
   {
-    livro::TLivroRecibos livro(dir_.filePath("recibos.db"));
+    livro::TLivroRecibos livro(janela_.Livro());
     livro::Recibo outro;
     outro.pagador = "ANA";
     livro.Registrar(outro);
@@ -276,13 +237,13 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
 
   // WHEN Enter on the row: the print dialog, to a PDF file. In it, by keys:
   // Tab to the "Recibo" tab, onto "Duas vias por folha", Space, Enter.
-  const QString reimpresso = casa_.filePath("reimpresso.pdf");
+  const QString reimpresso = janela_.Casa("reimpresso.pdf");
   impressao::Impressora().setOutputFileName(reimpresso);
   bool achouAba = false;
   bool marcou = false;
   QString focoInicial;
   bool paraArquivo = false;
-  AoAbrir<QPrintDialog> imprimir([&](QPrintDialog& d) {
+  suporte::AoAbrirDialogo<QPrintDialog> imprimir([&](QPrintDialog& d) {
     // The options are behind the dialog's "Opções" button until it is pressed.
     auto* duasVias = d.findChild<QCheckBox*>("chkDuasVias");
     if (duasVias == nullptr) return;
@@ -333,7 +294,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
   EXPECT_TRUE(arquivo.read(5).startsWith("%PDF-"));
   {
-    QFile ini(dir_.filePath("recibo.ini"));
+    QFile ini(janela_.Ini());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("DuasVias=1"));
   }
@@ -346,7 +307,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   Ativar();
   EXPECT_TRUE(janela_->isVisible());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  QTest::qWait(50);
+  suporte::AtenderPendentes();  // a close the key had queued has run by now
   EXPECT_TRUE(janela_->isVisible()) << "Esc closed the main window";
   EXPECT_EQ(mouse.eventos, 0);
 }
@@ -462,7 +423,7 @@ TEST_F(Teclado, FocoDepoisDasCaixasEMotivoDoCPFRecusado) {
     Filho("edtValor")->setText(QStringLiteral("10,00"));
     Filho<QWidget>(c.focoAntes)->setFocus();
     QString textoDaCaixa;
-    AoAbrir<QMessageBox> caixa([&textoDaCaixa](QMessageBox& m) {
+    suporte::AoAbrirDialogo<QMessageBox> caixa([&textoDaCaixa](QMessageBox& m) {
       textoDaCaixa = m.text();
       QTest::keyClick(Foco(m) != nullptr ? Foco(m) : &m, Qt::Key_Escape);
     });
@@ -484,7 +445,7 @@ TEST_F(Teclado, FocoDepoisDasCaixasEMotivoDoCPFRecusado) {
       EXPECT_EQ(Filho("edtCPF")->accessibleDescription(), QString());
     }
   }
-  livro::TLivroRecibos livro(dir_.filePath("recibos.db"));
+  livro::TLivroRecibos livro(janela_.Livro());
   EXPECT_EQ(livro.Quantidade(), 0);
 }
 

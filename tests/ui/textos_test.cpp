@@ -25,9 +25,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -41,7 +39,6 @@
 #include "impressao/pagina.h"
 #include "nucleo/arquivos.h"
 #include "recibo_nome.h"
-#include "ui/aplicacao.h"
 #include "ui/campos.h"
 #include "ui/configuracoes.h"
 #include "ui/formapagamento.h"
@@ -50,6 +47,8 @@
 #include "ui/informeanual.h"
 #include "ui/itens.h"
 #include "ui/motivocancelamento.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
@@ -65,46 +64,22 @@ std::string Catalogo(const std::string& chave, const std::string& padrao, const 
          citar(padrao) + "\nmsgstr " + citar(novo) + "\n";
 }
 
-// Runs `olhar` on the next modal dialog of type D that shows, then rejects it.
-template <typename D>
-void NoProximoModal(const std::function<void(D&)>& olhar, bool& visto) {
-  auto* relogio = new QTimer;
-  QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, olhar, &visto] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (d == nullptr || !d->isVisible()) return;
-    visto = true;
-    olhar(*d);
-    d->reject();
-    relogio->deleteLater();
-  });
-  relogio->start(20);
-}
-
 class Textos : public ::testing::Test {
  protected:
-  void SetUp() override {
-    casaAntiga_ = qgetenv("HOME");
-    qputenv("HOME", casa_.path().toUtf8());
-  }
-  void TearDown() override {
-    // Back to the texts of the program's start.
-    i18n::CarregarTraducoes();
-    qputenv("HOME", casaAntiga_);
-  }
+  Textos() : janela_(true) {}
+  // Back to the texts of the program's start.
+  void TearDown() override { i18n::CarregarTraducoes(); }
 
  public:
-  // The receipt window on a settings file of the test's own.
-  std::unique_ptr<ui::TformPrincipal> Janela() {
-    auto janela = std::make_unique<ui::TformPrincipal>(pasta_.filePath("recibo.ini"));
-    janela->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-    return janela;
+  // The receipt window on a settings file of the test's own, made anew
+  // (after a catalog has changed the texts).
+  ui::TformPrincipal* Janela() {
+    EXPECT_TRUE(janela_.Abrir());
+    return janela_.get();
   }
 
  private:
-  QTemporaryDir pasta_;
-  QTemporaryDir casa_;
-  QByteArray casaAntiga_;
+  suporte::JanelaDeTeste janela_;
 };
 
 // What a place of the program shows of one text.
@@ -134,10 +109,9 @@ QString ErroDaImpressao() {
 }
 
 QString AbaDoDialogo() {
-  bool visto = false;
   QString aba;
-  NoProximoModal<QPrintDialog>(
-      [&aba](QPrintDialog& d) {
+  suporte::RespostaDialogo<QPrintDialog> dialogo(
+      false, [&aba](QPrintDialog& d) {
         QWidget* pagina = d.findChild<QWidget*>("abaRecibo");
         auto* abas = d.findChild<QTabWidget*>();
         for (auto* t : d.findChildren<QTabWidget*>()) {
@@ -146,24 +120,21 @@ QString AbaDoDialogo() {
         if (pagina == nullptr || abas == nullptr) return;
         aba = abas->tabText(abas->indexOf(pagina)) + QLatin1Char('|') +
               pagina->findChild<QCheckBox*>("chkDuasVias")->text();
-      },
-      visto);
+      });
   bool duasVias = false;
   impressao::EscolherImpressora(nullptr, duasVias);
-  return visto ? aba : QStringLiteral("<sem diálogo>");
+  return dialogo.visto ? aba : QStringLiteral("<sem diálogo>");
 }
 
 QString Previa() {
-  bool visto = false;
   QString texto;
-  NoProximoModal<QPrintPreviewDialog>(
-      [&texto](QPrintPreviewDialog& d) {
+  suporte::RespostaDialogo<QPrintPreviewDialog> previa(
+      false, [&texto](QPrintPreviewDialog& d) {
         const QAction* pdf = d.findChild<QAction*>("acaoSalvarPdf");
         texto = d.windowTitle() + QLatin1Char('|') + (pdf != nullptr ? pdf->toolTip() : QString());
-      },
-      visto);
+      });
   impressao::Visualizar(nullptr, recibo::TRecibo{}, false);
-  return visto ? texto : QStringLiteral("<sem prévia>");
+  return previa.visto ? texto : QStringLiteral("<sem prévia>");
 }
 
 TEST_F(Textos, UmCatalogoMudaOQueCadaLugarMostra) {
@@ -343,14 +314,3 @@ TEST_F(Textos, AVerificacaoAchaUmTextoForaDaTabela) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // As the program starts: the catalogs first, Qt answered from the table.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  i18n::CarregarTraducoes();
-  ui::TAplicacao aplicacao(argc, argv);
-  i18n::InstalarTradutorQt(aplicacao);
-  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

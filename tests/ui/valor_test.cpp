@@ -6,36 +6,33 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "auxiliar.h"
 #include "i18n/mensagens.h"
 #include "ui/formprincipal.h"
 #include "ui/campos.h"
 #include "ui/textosjanelas.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
 
 namespace {
 
 class Campos : public ::testing::Test {
  protected:
   void SetUp() override {
-    janela = std::make_unique<ui::TformPrincipal>(dir.filePath("recibo.ini"));
-    janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(janela.Abrir());
     valor = janela->findChild<QLineEdit*>("edtValor");
     extenso = janela->findChild<QLineEdit*>("edtValorExtenso");
     cpf = janela->findChild<QLineEdit*>("edtCPF");
     local = janela->findChild<QLineEdit*>("edtLocal");
   }
   void TearDown() override {
-    if (janela) janela->close();
+    if (janela.get() != nullptr) janela->close();
   }
   // Into the field, as the user does, then out of it with Tab.
   void Ativar() {
     // A closed message box hands the activation back to the window.
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    ASSERT_TRUE(janela.Ativar());
   }
   void Entrar(QLineEdit* campo) {
     Ativar();
@@ -48,8 +45,7 @@ class Campos : public ::testing::Test {
     ASSERT_FALSE(campo->hasFocus());
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<ui::TformPrincipal> janela;
+  suporte::JanelaDeTeste janela;
   QLineEdit *valor = nullptr, *extenso = nullptr, *cpf = nullptr, *local = nullptr;
 };
 
@@ -246,12 +242,12 @@ TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
   valor->setText("5");
   ASSERT_EQ(extenso->text(), "CINCO REAIS");
   Entrar(valor);
-  const QStringList erros = teste::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
+  const QStringList erros = suporte::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
   // One message for every keystroke past the range.
   ASSERT_FALSE(erros.isEmpty());
   for (const QString& e : erros) EXPECT_EQ(e, "Invalid floating point operation");
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");  // the words of the last amount in range
-  const QStringList aoSair = teste::FecharCaixas([&] { Sair(valor); });
+  const QStringList aoSair = suporte::FecharCaixas([&] { Sair(valor); });
   EXPECT_EQ(aoSair.size(), 1);
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");
 }
@@ -286,7 +282,7 @@ TEST_F(Campos, CPFOuCNPJInvalidoRecusaAImpressaoEVoltaOFoco) {
   for (const auto& [invalido, motivo] : invalidos) {
     cpf->setText(invalido);
     local->setFocus(Qt::MouseFocusReason);
-    const QStringList caixas = teste::FecharCaixas(
+    const QStringList caixas = suporte::FecharCaixas(
         [&] { QTest::mouseClick(janela->findChild<QWidget*>("btnImprimir"), Qt::LeftButton); });
     EXPECT_EQ(caixas, QStringList{QString::fromUtf8(motivo->Texto())}) << invalido;
     EXPECT_EQ(janela->focusWidget(), cpf) << invalido;

@@ -351,6 +351,9 @@ void TformPrincipal::FormCreate() {
   dtpData->setDate(QDate::currentDate());
   edtValor->setText(QStringLiteral("0,00"));
   LerConfiguracao();
+  // Receipts left "emitindo" by a copy that ended are settled as the window
+  // opens, on the book the settings just read name (Livro=).
+  emissor_->RecuperarInterrompidos();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
@@ -751,8 +754,6 @@ void TformPrincipal::CriarControlesLivro() {
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
-  // Receipts left "emitindo" by a copy that ended are settled as the window opens.
-  emissor_->RecuperarInterrompidos();
 }
 
 void TformPrincipal::btnSalvarPdfClick() { Emitir(TDestino::Pdf); }

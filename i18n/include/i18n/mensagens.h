@@ -127,6 +127,14 @@ extern const RecursoTexto sbuscarrecibos;        // "Search the receipts"
 extern const RecursoTexto speriodode;            // "Period from"
 extern const RecursoTexto speriodoate;           // "Period until"
 extern const RecursoTexto slistarecibos;         // "Receipts issued"
+// The office book: a state that could not be recorded, the server's set-up.
+extern const RecursoTexto scausaconexaoperdida;  // "the connection to the server was lost"
+extern const RecursoTexto ssituacaonaoregistrada;  // "Receipt No. %s went out to \"%s\", but the ..."
+extern const RecursoTexto sfalhanaoregistrada;  // "Receipt No. %s did not go out to \"%s\", an..."
+extern const RecursoTexto sservidorpreparado;  // "The receipt book on the server \"%s\" is re..."
+extern const RecursoTexto sprepararsodono;  // "Only the owner of the book's tables (%s) ..."
+extern const RecursoTexto sprepararpapel;  // "The role \"%s\" does not exist on the serve..."
+extern const RecursoTexto sprepararesquema;  // "Any user of the server \"%s\" may create ob..."
 
 }  // namespace i18n::mensagens
 

@@ -193,7 +193,7 @@ class TMotor;
 // its engine (its connections, and the little of its SQL that differs).
 class TLivroSql : public TLivro {
  public:
-  static constexpr int kVersaoEsquema = 6;
+  static constexpr int kVersaoEsquema = 7;
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
 
   ~TLivroSql() override;
@@ -290,6 +290,15 @@ class TLivroPostgres final : public TLivroSql {
   // empty or a file that cannot be read.
   std::int64_t CopiarDe(const QString& arquivo);
 
+  // The desks' role of this book, "<database>_balcao", made when missing:
+  // it reads the tables and writes only through the book's functions
+  // (booking, how a job went, reprints, cancelling with a reason), and
+  // nobody else is given even that. Run by the owner of the tables; throws
+  // ErroLivro saying what the server's administrator must do where this
+  // user cannot (create the role, close the schema to other users).
+  // Returns the message for the user.
+  std::string PrepararMesas();
+
  private:
   QString servidor_;
 };
@@ -305,6 +314,11 @@ class TLivroPostgres final : public TLivroSql {
 // the empty book on the server `conexao` (TLivroPostgres::CopiarDe); returns
 // the message for the user, throws ErroLivro with the reason.
 [[nodiscard]] std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao);
+// "--preparar-servidor": the book on the server `conexao` made (or brought
+// to this version) by the owner of its tables, and its desks' role given
+// its rights (TLivroPostgres::PrepararMesas); returns the message for the
+// user, throws ErroLivro with the reason.
+[[nodiscard]] std::string PrepararServidor(const QString& conexao);
 // The words of a history search as the book keeps them: accents and case
 // aside, split where a letter or digit ends, at most kPalavrasBusca of the
 // first kTamanhoBusca characters of `texto` (all of them with `todas`).

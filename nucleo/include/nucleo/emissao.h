@@ -87,7 +87,8 @@ class TEmissao : public QObject {
   // and address of their newest receipt; as Pagadores, never waits.
   [[nodiscard]] std::vector<livro::Emitente> Emitentes(const QString& prefixo);
   // Receipts left "emitindo" by a copy of the program that ended: issued
-  // when their PDF is whole on disk, interrupted otherwise.
+  // when their PDF is whole on disk, interrupted otherwise. On the book the
+  // settings name: called once they are read.
   void RecuperarInterrompidos();
   // "Copiar livro para o servidor": the SQLite book beside the settings into
   // the empty book on the server of the setting Livro=. Returns what to tell
@@ -143,7 +144,8 @@ class TEmissao : public QObject {
   // A new receipt went out whole with this number.
   void ReciboEmitido(std::int64_t numero);
   // The book could not record how a receipt went out (the message for the
-  // user); the receipt went out, or failed, all the same.
+  // user: what is known of the receipt, then the book's reason); the
+  // receipt went out, or failed, all the same.
   void Aviso(const QString& texto);
 
  private:
@@ -153,10 +155,14 @@ class TEmissao : public QObject {
   std::variant<std::int64_t, TResultado> Registrar(
       const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
       const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
-  void Concluir(std::int64_t numero, bool ok);
+  // Records how the booked `recibo` went out.
+  void Concluir(const recibo::TRecibo& recibo, bool ok);
+  // What is known of a job whose outcome the book could not record: its
+  // number, where it went, how it went, and that the next start settles it.
+  [[nodiscard]] static std::string OQueSeSabe(std::int64_t numero, const std::string& saida, bool ok);
   // Runs `concluir`, which records how a job went; what it throws is
-  // announced by Aviso, and the caller goes on.
-  void ConcluirSemFalhar(const std::function<void()>& concluir);
+  // announced by Aviso after `oQueSeSabe`, and the caller goes on.
+  void ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe);
   // Remembers a receipt that went out whole with its number.
   void LembrarEmitido(const recibo::TRecibo& recibo);
   // Keeps the user's "Duas vias por folha" once a job went out with it changed.

@@ -1,6 +1,7 @@
 // The jobs the program does from the command line, without a window and
 // without a display: the year's statement as a PDF, the CSV of the book, a
-// backup copy of the book and the copy of the book onto a PostgreSQL server.
+// backup copy of the book, the copy of the book onto a PostgreSQL server and
+// the set-up of an office's server book (its desks' role).
 // The book is the one the window would use. One parser reads every option.
 #pragma once
 

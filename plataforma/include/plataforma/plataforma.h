@@ -168,6 +168,17 @@ class TArquivo {
 // This computer's name; empty when it cannot be read.
 [[nodiscard]] std::string NomeComputador();
 
+// What tells this computer from any other, also from one of the same name:
+// the machine id of /etc/machine-id (or D-Bus's copy of it) on Linux, the
+// MachineGuid of HKLM\SOFTWARE\Microsoft\Cryptography on Windows; empty
+// when there is none. It is meant to stay on the computer: store a keyed
+// hash of it, not the id itself.
+[[nodiscard]] std::string IdentidadeMaquina();
+
+// The name of the user the program runs as (the effective user's login
+// name; GetUserNameW); empty when it cannot be read.
+[[nodiscard]] std::string NomeUsuario();
+
 // The full path of the running executable; empty when it cannot be read.
 [[nodiscard]] std::string CaminhoPrograma();
 

@@ -50,6 +50,8 @@ struct TRecibo {
   std::string referenciaPagamento;  // cheque number or PIX end-to-end id; "" = none
   std::string motivoCancelamento;   // "" unless cancelled
   std::string canceladoEm;          // UTC, "2026-12-16T06:02:29Z"; "" unless cancelled
+  std::string canceladoPor;         // who cancelled it (the system user); "" unless cancelled
+  std::string canceladoMaquina;     // on which computer; "" unless cancelled
   std::int64_t substitui = 0;       // this receipt replaces that number (0 = none)
   std::int64_t substituidoPor = 0;  // this receipt was replaced by that number (0 = none)
   std::vector<TItem> itens;         // none: the amount is typed whole

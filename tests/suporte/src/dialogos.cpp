@@ -4,6 +4,11 @@
 
 namespace suporte {
 
+void AtenderPendentes() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QStringList FecharCaixas(const std::function<void()>& acao) {
   return ResponderCaixas(acao, [](int, QMessageBox&) { return QString(); });
 }

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ui/historico.h"
+
 namespace suporte {
 
 JanelaDeTeste::JanelaDeTeste(bool casaPropria) : casaPropria_(casaPropria) {
@@ -37,9 +39,22 @@ void JanelaDeTeste::Clicar(const char* nome) const {
   if (botao != nullptr) QTest::mouseClick(botao, Qt::LeftButton);
 }
 
+QString JanelaDeTeste::Pasta(const QString& nome) const {
+  return nome.isEmpty() ? pasta_.path() : pasta_.filePath(nome);
+}
+
 QString JanelaDeTeste::Casa(const QString& nome) const {
   const QTemporaryDir& casa = casaPropria_ ? casa_ : pasta_;
   return nome.isEmpty() ? casa.path() : casa.filePath(nome);
+}
+
+ui::TformRecibos* HistoricoMostrado(const QWidget& janela) {
+  ui::TformRecibos* recibos = nullptr;
+  const bool mostrado = QTest::qWaitFor([&] {
+    recibos = janela.findChild<ui::TformRecibos*>(QStringLiteral("formRecibos"));
+    return recibos != nullptr && recibos->isVisible();
+  }, 2000);
+  return mostrado ? recibos : nullptr;
 }
 
 }  // namespace suporte

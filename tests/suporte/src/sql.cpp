@@ -31,9 +31,13 @@ ConexaoCrua::ConexaoCrua(bool servidor, const QString& onde)
   if (aberta_ && servidor) QSqlQuery(bd).exec(QStringLiteral("SET client_min_messages = warning"));
 }
 
-ConexaoCrua::~ConexaoCrua() {
+ConexaoCrua::~ConexaoCrua() { Fechar(); }
+
+void ConexaoCrua::Fechar() {
+  if (!QSqlDatabase::contains(nome_)) return;
   { QSqlDatabase::database(nome_, false).close(); }
   QSqlDatabase::removeDatabase(nome_);
+  aberta_ = false;
 }
 
 bool ConexaoCrua::Exec(const QString& sql) {
@@ -41,6 +45,11 @@ bool ConexaoCrua::Exec(const QString& sql) {
   const bool ok = q.exec(sql);
   if (!ok) ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
   return ok;
+}
+
+QString ConexaoCrua::Erro(const QString& sql) {
+  QSqlQuery q(QSqlDatabase::database(nome_));
+  return q.exec(sql) ? QString() : q.lastError().nativeErrorCode();
 }
 
 QVariant ConexaoCrua::Valor(const QString& sql) {

@@ -8,39 +8,70 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <concepts>
 #include <functional>
 #include <utility>
 
 namespace suporte {
 
-// Answers the next modal dialog of type D that opens: accepts or rejects it
-// (after `antes`, given the dialog, if any). `visto` tells whether one came.
+// Runs `acao` once on the next modal dialog of type D that shows (and, when
+// `nome` is given, has that object name); nothing here closes it, so `acao`
+// answers it as the user would, by its keys or buttons. `visto` tells
+// whether one came.
 template <typename D>
-class RespostaDialogo {
+class AoAbrirDialogo {
  public:
-  RespostaDialogo(bool aceitar, std::function<void(D&)> antes = {})
-      : aceitar_(aceitar), antes_(std::move(antes)) {
+  explicit AoAbrirDialogo(std::function<void(D&)> acao, QString nome = {})
+      : acao_(std::move(acao)), nome_(std::move(nome)) {
     QObject::connect(&relogio_, &QTimer::timeout, [this] {
       auto* dialogo = qobject_cast<D*>(QApplication::activeModalWidget());
       if (dialogo == nullptr || !dialogo->isVisible()) return;
+      if (!nome_.isEmpty() && dialogo->objectName() != nome_) return;
       relogio_.stop();
       visto = true;
-      if (antes_) antes_(*dialogo);
-      // Through QDialog: some dialogs keep accept() protected. One that the
-      // answer has closed already keeps its result.
-      QDialog* d = dialogo;
-      if (!d->isVisible()) return;
-      if (aceitar_) d->accept(); else d->reject();
+      acao_(*dialogo);
     });
     relogio_.start(20);
   }
   bool visto = false;
 
  private:
-  bool aceitar_;
-  std::function<void(D&)> antes_;
+  std::function<void(D&)> acao_;
+  QString nome_;
   QTimer relogio_;
 };
+
+// Answers the next modal dialog of type D that opens: accepts or rejects it,
+// after `antes` has seen it. One that `antes` has closed already (Enter in
+// its name field, a button clicked) keeps its own result.
+template <typename D>
+class RespostaDialogo : public AoAbrirDialogo<D> {
+ public:
+  // Accepts it when `aceitar`; `antes`, if given, sees it first. (Only a
+  // bool here: a lambda goes to the constructor below.)
+  explicit RespostaDialogo(std::same_as<bool> auto aceitar, std::function<void(D&)> antes = {})
+      : RespostaDialogo([aceitar, antes = std::move(antes)](D& d) {
+          if (antes) antes(d);
+          return aceitar;
+        }) {}
+  // `decidir` sees it (and may fill it in) and says whether to accept it;
+  // with `nome`, only the dialog of that object name is answered.
+  explicit RespostaDialogo(std::function<bool(D&)> decidir, QString nome = {})
+      : AoAbrirDialogo<D>(
+            [decidir = std::move(decidir)](D& d) {
+              const bool aceitar = decidir(d);
+              // Through QDialog: some dialogs keep accept() protected.
+              QDialog* dialogo = &d;
+              if (!dialogo->isVisible()) return;
+              if (aceitar) dialogo->accept(); else dialogo->reject();
+            },
+            std::move(nome)) {}
+};
+
+// Runs once what the last command left pending in the event loop (queued
+// calls, zero timers, deferred deletions), without waiting for time: what a
+// key posted has happened when this returns.
+void AtenderPendentes();
 
 // Runs `acao`, closing with OK every message box that opens meanwhile, and
 // returns their texts in order.

@@ -12,6 +12,7 @@
 
 namespace ui {
 class TformPrincipal;
+class TformRecibos;
 }
 
 namespace suporte {
@@ -45,6 +46,8 @@ class JanelaDeTeste {
   // A mouse click on the button of that name.
   void Clicar(const char* nome) const;
 
+  // The settings file's folder, or a file in it.
+  [[nodiscard]] QString Pasta(const QString& nome = {}) const;
   [[nodiscard]] QString Ini() const { return pasta_.filePath(QStringLiteral("recibo.ini")); }
   // The book beside the settings file.
   [[nodiscard]] QString Livro() const { return pasta_.filePath(QStringLiteral("recibos.db")); }
@@ -61,6 +64,10 @@ class JanelaDeTeste {
   QByteArray casaAntiga_;
   std::unique_ptr<ui::TformPrincipal> janela_;
 };
+
+// The history window of `janela` once it shows (Ctrl+H, the button), within
+// two seconds; null when it does not.
+[[nodiscard]] ui::TformRecibos* HistoricoMostrado(const QWidget& janela);
 
 }  // namespace suporte
 

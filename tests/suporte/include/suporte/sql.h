@@ -19,8 +19,14 @@ class ConexaoCrua {
   [[nodiscard]] bool Aberta() const { return aberta_; }
   // Runs the statement; a test failure with the database's message when it fails.
   bool Exec(const QString& sql);
+  // Runs the statement, which may fail: "" when it ran, else the
+  // database's code for the failure (a PostgreSQL SQLSTATE).
+  [[nodiscard]] QString Erro(const QString& sql);
   // The first column of the first row; null when there is none.
   [[nodiscard]] QVariant Valor(const QString& sql);
+  // Closed before its end, as another copy of the program that lets the
+  // book go (its locks with it).
+  void Fechar();
 
  private:
   QString nome_;

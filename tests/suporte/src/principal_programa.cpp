@@ -1,12 +1,14 @@
-// The core's tests need a GUI application object (fonts, PDF) and no window.
+// The main() of the test programs that check the texts the user reads: they
+// start exactly as the program does (the catalogs, the program's own
+// application object, Qt answered from the resource-string table).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include "suporte/programa.h"
 
 int main(int argc, char** argv) {
   // Headless unless told otherwise (CTest sets it; test discovery does not).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication aplicacao(argc, argv);
+  suporte::AplicacaoDoPrograma aplicacao(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
