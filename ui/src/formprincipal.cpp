@@ -840,8 +840,12 @@ void TformPrincipal::CriarControlesPagamento() {
   // controls keeps its places.
   lblFormaPagamento_ = new TLabelClicavel(this);
   lblFormaPagamento_->setObjectName(QStringLiteral("lblFormaPagamento"));
-  lblFormaPagamento_->setGeometry(490, 78, 80, 16);
+  lblFormaPagamento_->setGeometry(489, 79, 81, 15);
   lblFormaPagamento_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Smaller than the labels: "Transferência" and "Não informada" fit whole.
+  QFont fonte = font();
+  fonte.setPixelSize(11);
+  lblFormaPagamento_->setFont(fonte);
   lblFormaPagamento_->setCursor(Qt::PointingHandCursor);
   connect(lblFormaPagamento_, &TLabelClicavel::clicado, acaoPagamento_, &QAction::trigger);
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::AtualizarFormaDoPagador);
