@@ -314,7 +314,7 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
   janela_->close();
   QFile ini(janela_.Ini());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(ini.readAll().contains("FormaPagamento=PIX"));
+  EXPECT_FALSE(ini.readAll().contains("PIX"));
   ASSERT_TRUE(janela_.Abrir());
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
 }
@@ -392,7 +392,7 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
   {
     QFile ini(janela_.Ini());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QString::fromUtf8("FormaPagamento=Transferência")));
+    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QString::fromUtf8("FormaPagamentoPadrao=Transferência")));
   }
   // "Emitir de novo": the form of the receipt copied, not that payment's
   // cheque number.
@@ -410,6 +410,19 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
   escolher("Transferência", "", false);
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+}
+
+// The last form used, as earlier copies kept it in recibo.ini, is not a
+// default: a new receipt starts from none, and the key stays as it was.
+TEST_F(CancelamentoNaJanela, UltimaFormaDeCopiaAntigaNaoEPadrao) {
+  janela_.Fechar();
+  ASSERT_TRUE(suporte::Escrever(janela_.Ini(), "[Config]\nFormaPagamento=Cheque\n"));
+  ASSERT_TRUE(janela_.Abrir());
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  EXPECT_EQ(janela_->findChild<QLabel*>("lblFormaPagamento")->text(), QString::fromUtf8("Não informada"));
+  janela_->close();
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("FormaPagamento=Cheque"), std::string::npos);
+  EXPECT_EQ(suporte::Conteudo(janela_.Ini()).find("FormaPagamentoPadrao"), std::string::npos);
 }
 
 // The same texts with another payment form is another receipt on paper:

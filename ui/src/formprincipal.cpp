@@ -370,7 +370,7 @@ void TformPrincipal::LerConfiguracao() {
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->EnderecoEmitente()));
   // The form new receipts start from, when it is one of ours.
   formaPadrao_.clear();
-  const std::string forma = configuracao_->FormaPagamento();
+  const std::string forma = configuracao_->FormaPagamentoPadrao();
   for (const char* f : recibo::kFormasPagamento) {
     if (forma == f) formaPadrao_ = forma;
   }
@@ -384,7 +384,7 @@ void TformPrincipal::GravarConfiguracao() {
   configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
   // The default form as the payment dialog left it: the file of a user who
   // never chose one stays as it was.
-  if (formaPadrao_ != configuracao_->FormaPagamento()) configuracao_->DefinirFormaPagamento(formaPadrao_);
+  if (formaPadrao_ != configuracao_->FormaPagamentoPadrao()) configuracao_->DefinirFormaPagamentoPadrao(formaPadrao_);
   configuracao_->Gravar();
 }
 
@@ -895,7 +895,7 @@ void TformPrincipal::acaoPagamentoClick() {
   pagadorDaForma_.reset();  // chosen for the receipt in the window
   if (dialogo.Padrao() != formaPadrao_) {
     formaPadrao_ = dialogo.Padrao();
-    configuracao_->DefinirFormaPagamento(formaPadrao_);
+    configuracao_->DefinirFormaPagamentoPadrao(formaPadrao_);
     configuracao_->GravarSePossivel();
   }
   AtualizarAcaoPagamento();
