@@ -19,6 +19,8 @@ const RecursoTexto sedquot{"mensagens.sedquot", "Disk quota exceeded"};
 const RecursoTexto sefbig{"mensagens.sefbig", "File too large"};
 const RecursoTexto seloop{"mensagens.seloop", "Too many levels of symbolic links"};
 const RecursoTexto seio{"mensagens.seio", "Input/output error"};
+const RecursoTexto senametoolong{"mensagens.senametoolong",
+    "File name too long"};
 const RecursoTexto sunknownerror{"mensagens.sunknownerror", "System error %s"};
 const RecursoTexto snotregular{"mensagens.snotregular", "Not a regular file"};
 const RecursoTexto stoolarge{"mensagens.stoolarge", "Larger than %s"};
@@ -34,6 +36,8 @@ const RecursoTexto slivroemuso{
     "The receipt book \"%s\" is in use by another copy of the program; try again in a moment"};
 const RecursoTexto slivrocheio{"mensagens.slivrocheio",
                                "The disk of the receipt book \"%s\" is full"};
+const RecursoTexto slivromontagemleitura{"mensagens.slivromontagemleitura",
+    "The receipt book \"%s\" is on a read-only disk; nothing can be written to it there"};
 const RecursoTexto slivromaisnovo{
     "mensagens.slivromaisnovo",
     "The receipt book \"%s\" was written by a newer version of the program (schema %s); it is "
@@ -85,6 +89,16 @@ const RecursoTexto scausaconexaocaiu{"mensagens.scausaconexaocaiu",
     "the connection to the server was lost; the receipt was not booked"};
 const RecursoTexto scausaservidorerro{"mensagens.scausaservidorerro",
     "server error %s"};
+const RecursoTexto scausasslmode{"mensagens.scausasslmode",
+    "the setting Livro= has an invalid sslmode (disable, allow, prefer, require, verify-ca or verify-full)"};
+const RecursoTexto scausaservico{"mensagens.scausaservico",
+    "the service named in the setting Livro= is not in the service file (~/.pg_service.conf or PGSERVICEFILE)"};
+const RecursoTexto scausacertificado{"mensagens.scausacertificado",
+    "the server's certificate could not be verified (see sslrootcert, and the server's name in its certificate)"};
+const RecursoTexto scausanumerorepetido{"mensagens.scausanumerorepetido",
+    "the number is in the book already: the book's counter was set back below its highest number; nothing was booked"};
+const RecursoTexto slivrotextolongo{"mensagens.slivrotextolongo",
+    "The receipt's text \"%s...\" is longer than the book takes (%s characters); nothing was booked"};
 const RecursoTexto slivrosenha{"mensagens.slivrosenha",
     "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
 const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",
@@ -101,6 +115,10 @@ const RecursoTexto scopiado{"mensagens.scopiado",
     "%s receipts copied to the server \"%s\"; the numbering goes on from No. %s"};
 const RecursoTexto scopiaservidor{"mensagens.scopiaservidor",
     "The receipt book is on the server \"%s\"; back it up there, with pg_dump"};
+const RecursoTexto stesteservidor{"mensagens.stesteservidor",
+    "Connected to the server \"%s\": its receipt book holds %s receipts; the next is No. %s"};
+const RecursoTexto stesteservidorvazio{"mensagens.stesteservidorvazio",
+    "Connected to the server \"%s\": it holds no receipt book yet; the book is made there with the first receipt"};
 const RecursoTexto sreciborepetido{
     "mensagens.sreciborepetido",
     "This receipt is the same as No. %s, the last one issued.\n\nReprint No. %s, or issue it with a new number?"};
@@ -120,12 +138,32 @@ const RecursoTexto spixinvalido{
 const RecursoTexto scancelarrecibo{"mensagens.scancelarrecibo", "Why is receipt No. %s cancelled?"};
 const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. %s"};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
+const RecursoTexto svalorsemextenso{"mensagens.svalorsemextenso",
+    "The amount cannot be written out in words: the largest amount a receipt takes is R$ %s"};
 const RecursoTexto scopiaseguranca{"mensagens.scopiaseguranca", "Unable to write the backup copy \"%s\": %s"};
 const RecursoTexto scopiamesmolivro{"mensagens.scopiamesmolivro", "it is the receipt book itself"};
+const RecursoTexto scausaarquivoprograma{"mensagens.scausaarquivoprograma",
+                                         "it is the program's own file \"%s\" (the receipt book or its settings)"};
+const RecursoTexto scausalinkalheio{
+    "mensagens.scausalinkalheio",
+    "it is a link of another user, or to a file of another user, and the program does not write through it"};
+const RecursoTexto slivroabertoaoutros{
+    "mensagens.slivroabertoaoutros",
+    "The receipt book \"%s\" may be changed by other users; it is not used until it is its owner's alone (chmod 600)"};
+const RecursoTexto slivrodeoutro{"mensagens.slivrodeoutro",
+                                 "The receipt book \"%s\" belongs to another user; it is not used"};
+const RecursoTexto slivroobjetoalheio{
+    "mensagens.slivroobjetoalheio",
+    "The receipt book \"%s\" holds \"%s\", which is not of this program and could change its receipts; it is not used"};
 const RecursoTexto sopcaodesconhecida{"mensagens.sopcaodesconhecida", "Unknown option \"%s\"; see --help"};
 const RecursoTexto sfaltavalor{"mensagens.sfaltavalor", "The option %s needs a value"};
 const RecursoTexto sanoinvalido{"mensagens.sanoinvalido", "Invalid year \"%s\""};
 const RecursoTexto sfaltasaida{"mensagens.sfaltasaida", "--informe-anual needs --saida FILE.pdf"};
+const RecursoTexto sopcaosoinforme{"mensagens.sopcaosoinforme", "The option %s goes with --informe-anual only"};
+const RecursoTexto sopcaosenha{"mensagens.sopcaosenha",
+    "The option %s holds a password; keep it in ~/.pgpass or in a service file (service=...), never on the command line"};
+const RecursoTexto sopcaoconexaoinvalida{"mensagens.sopcaoconexaoinvalida",
+    "The option %s \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
 const RecursoTexto ssemlivro{"mensagens.ssemlivro", "There is no receipt book at \"%s\""};
 const RecursoTexto spagadordesconhecido{"mensagens.spagadordesconhecido", "No payer in the receipt book is named \"%s\""};
 const RecursoTexto sgravarinforme{"mensagens.sgravarinforme", "Unable to write the statement \"%s\": %s"};
@@ -189,6 +227,8 @@ std::string MensagemErroSistema(int codigo) {
       return std::string(seloop.Texto());
     case EIO:
       return std::string(seio.Texto());
+    case ENAMETOOLONG:
+      return std::string(senametoolong.Texto());
     default:
       return Formatar(sunknownerror.Texto(), {std::to_string(codigo)});
   }

@@ -305,6 +305,11 @@ class TMotor {
   // The totals of a search of words: the rows the list would show, each once.
   [[nodiscard]] virtual TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const = 0;
 
+  // After a long read (an export): gives the disk back what the book's log
+  // grew to meanwhile, where the book keeps one beside it (SQLite's WAL,
+  // which a reader holds from being reset). Never throws: it only tidies.
+  virtual void DevolverDisco() noexcept {}
+
   // The export's column of a receipt's items as one text (CamposCsv::itens).
   [[nodiscard]] virtual QString ItensCsv() const = 0;
   // Runs `pagina` (of kColunasCsv and ItensCsv) and calls `linha` on each

@@ -4,18 +4,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -52,7 +59,23 @@ constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
 
 std::atomic<int> conexoes{0};
 
+// What a book holds besides its tables (SQLite's own indexes have no SQL).
+constexpr char kSqlObjetos[] =
+    "SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL";
+
 std::string Nativo(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
+
+// The system's reason behind SQLite's `codigo` for the book at `caminho`:
+// `erroSistema` as SQLite saw it, or EROFS when the book's folder is on a
+// read-only file system (SQLite then fails on the WAL's index it cannot
+// make, and says only "no such file").
+int ErroDoDisco(int codigo, int erroSistema, const QString& caminho) {
+  const int primario = codigo & 0xFF;
+  if (primario != kNaoAbre && primario != kEntradaSaida && primario != kSomenteLeitura) return erroSistema;
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT || erroSistema == EROFS) return erroSistema;
+  if (!plataforma::PastaGravavel(Nativo(QFileInfo(caminho).absolutePath())) && errno == EROFS) return EROFS;
+  return erroSistema;
+}
 
 // One connection for one operation: opened on the book's file (never
 // creating it), closed on leaving the scope. Queries made on it must be
@@ -73,7 +96,17 @@ class ConexaoSqlite final : public TConexao {
   ConexaoSqlite& operator=(const ConexaoSqlite&) = delete;
 
   [[noreturn]] void Falha(const QSqlError& erro, bool escrita) override {
-    throw ErroLivro(MensagemErroSqlite(erro.nativeErrorCode().toInt(), escrita, caminho_));
+    const int codigo = erro.nativeErrorCode().toInt();
+    throw ErroLivro(MensagemErroSqlite(codigo, escrita, caminho_, ErroDoDisco(codigo, ErroSistema(), caminho_)));
+  }
+
+  // The system's error number behind SQLite's last I/O failure (a full
+  // disk, a read-only mount), 0 when there is none.
+  [[nodiscard]] int ErroSistema() const {
+    const QVariant alca = bd_.driver() ? bd_.driver()->handle() : QVariant();
+    if (qstrcmp(alca.typeName(), "sqlite3*") != 0) return 0;
+    sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
+    return banco ? sqlite3_system_errno(banco) : 0;
   }
 
   // SQLite's own connection, for what Qt SQL does not reach.
@@ -99,8 +132,9 @@ class ConexaoSqlite final : public TConexao {
     if (soLeitura) opcoes += QStringLiteral(";QSQLITE_OPEN_READONLY");
     bd_.setConnectOptions(opcoes);
     if (!bd_.open()) {
-      const int codigo = bd_.lastError().nativeErrorCode().toInt();
-      throw ErroLivro(MensagemErroSqlite(codigo == 0 ? kNaoAbre : codigo, !soLeitura, caminho_));
+      int codigo = bd_.lastError().nativeErrorCode().toInt();
+      if (codigo == 0) codigo = kNaoAbre;
+      throw ErroLivro(MensagemErroSqlite(codigo, !soLeitura, caminho_, ErroDoDisco(codigo, 0, caminho_)));
     }
     if (!soLeitura) {
       Executar(QStringLiteral("PRAGMA synchronous = FULL"), true);
@@ -125,7 +159,7 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   sqlite3_stmt* comando = nullptr;
   const QByteArray sql = p.sql.toUtf8();
   if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
-    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
   for (int i = 0; i < p.valores.size(); ++i) {
@@ -140,7 +174,9 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   int lidas = 0;
   int passo = SQLITE_ROW;
   for (; (passo = sqlite3_step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
-  if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+  if (passo != SQLITE_DONE) {
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+  }
   return lidas;
 }
 
@@ -191,6 +227,17 @@ class MotorSqlite final : public interno::TMotor {
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
+
+  void DevolverDisco() noexcept override {
+    // TRUNCATE: the WAL back to nothing, not only reset for reuse. A reader
+    // of another copy still inside it keeps it; that copy's close does it.
+    try {
+      ConexaoSqlite bd(caminho_, std::min(esperaMs_, TLivroRecibos::kEsperaLeituraMs));
+      QSqlQuery(bd.Bd()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+      // Nothing lost: the log is checkpointed when the last connection closes.
+    }
+  }
 
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
@@ -249,8 +296,8 @@ QString MotorSqlite::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL");
+      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
+      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -262,7 +309,8 @@ QString MotorSqlite::SqlEmitentes() const {
       " UNION ALL"
       " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, r.cpf_cnpj, r.endereco_emitente FROM nomes JOIN recibos r ON r.numero ="
+      " SELECT substr(nome, 1, 1001), substr(r.cpf_cnpj, 1, 1001), substr(r.endereco_emitente, 1, 1001)"
+      " FROM nomes JOIN recibos r ON r.numero ="
       " (SELECT numero FROM recibos WHERE emitente = nomes.nome ORDER BY numero DESC LIMIT 1)"
       " WHERE nome IS NOT NULL ORDER BY nome");
 }
@@ -382,6 +430,62 @@ QStringList Nomes(ConexaoSqlite& bd, const QString& sql) {
   return nomes;
 }
 
+// The indexes, triggers and views of a book of ours at `versao`, each as
+// "type name" and its SQL with blanks simplified, into `objetos`: what the
+// schema's steps make, made in a book in memory.
+void ObjetosDaVersao(int versao, QSet<QString>& objetos) {
+  const QString memoria = QStringLiteral(":memory:");
+  sqlite3* bd = nullptr;
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> fechar(nullptr, sqlite3_close_v2);
+  if (sqlite3_open_v2(":memory:", &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(bd);
+    throw ErroLivro(MensagemErroSqlite(kSemMemoria, false, memoria));
+  }
+  fechar.reset(bd);
+  for (int v = 1; v <= versao; ++v) {
+    for (const char* sql : interno::PassoEsquema(v, interno::Dialeto::Sqlite)) {
+      if (sqlite3_exec(bd, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(bd), true, memoria));
+      }
+    }
+  }
+  PercorrerDireto(bd, memoria, {QString::fromLatin1(kSqlObjetos), {}}, [&objetos](sqlite3_stmt* c) {
+    const auto texto = [c](int coluna) {
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, coluna)));
+    };
+    objetos.insert(texto(0) + QLatin1Char(' ') + texto(1) + QLatin1Char('\n') + texto(2).simplified());
+  });
+}
+
+// The objects of every version of ours: a book of one version may hold
+// another's index as it was (an older program's own migration), never one
+// that no version of ours makes. Made once.
+const QSet<QString>& ObjetosNossos() {
+  static std::mutex guarda;
+  static QSet<QString> objetos;
+  const std::lock_guard<std::mutex> trava(guarda);
+  if (objetos.isEmpty()) {
+    QSet<QString> todos;
+    for (int v = 1; v <= TLivroSql::kVersaoEsquema; ++v) ObjetosDaVersao(v, todos);
+    objetos = std::move(todos);
+  }
+  return objetos;
+}
+
+// Refuses a book holding an index, trigger or view that is not ours: it
+// could change what is stored (an UPDATE of the amount after every
+// booking) before anything is written.
+void ConferirObjetos(ConexaoSqlite& leitura, const QString& caminho) {
+  const QSet<QString>& nossos = ObjetosNossos();
+  interno::Percorrer(leitura, {QString::fromLatin1(kSqlObjetos), {}}, [&](const QSqlQuery& q) {
+    const QString objeto = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char('\n') +
+                           q.value(2).toString().simplified();
+    if (!nossos.contains(objeto)) {
+      throw ErroLivro(Formatar(msg::slivroobjetoalheio.Texto(), {Utf8(caminho), Utf8(q.value(1).toString())}));
+    }
+  });
+}
+
 // The version of the book at `caminho`, read without writing to it; throws
 // ErroLivro for a file that is not a book of ours or is of a newer version.
 int VersaoDoArquivo(const QString& caminho, int espera) {
@@ -402,6 +506,7 @@ int VersaoDoArquivo(const QString& caminho, int espera) {
                            tabelas == TabelasDaVersao(versao) &&
                            colunas.join(QStringLiteral(", ")) == QLatin1String(interno::kColunasV1);
   if (!nosso && !antigoNosso) throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {c}));
+  ConferirObjetos(leitura, caminho);
   return versao;
 }
 
@@ -432,10 +537,60 @@ bool CriarArquivo(const QString& caminho) {
   return true;
 }
 
+// Whether a book, or a file SQLite keeps beside it, is the caller's: theirs,
+// or (root working in a user's folder) the folder's owner's.
+bool DoUsuario(const plataforma::TInfoArquivo& info, const std::string& arquivo) {
+  if (info.dono == plataforma::UsuarioAtual()) return true;
+  if (!plataforma::Superusuario()) return false;
+  const std::string pasta = QFile::encodeName(QFileInfo(QFile::decodeName(arquivo.c_str())).absolutePath()).toStdString();
+  const std::optional<plataforma::TInfoArquivo> dono = plataforma::InfoArquivo(pasta);
+  return dono && dono->dono == info.dono;
+}
+
+// Refuses a book another user owns or may change (the book, or its journal
+// or WAL where they are): its receipts could be other than the ones issued.
+void ConferirDono(const std::string& nome, const plataforma::TInfoArquivo& livro) {
+  const std::string alvo = plataforma::SeguirLinks(nome);
+  const QString caminho = QFile::decodeName(nome.c_str());
+  for (const char* resto : {"", "-wal", "-journal"}) {
+    const std::string arquivo = alvo + resto;
+    const std::optional<plataforma::TInfoArquivo> info = *resto == '\0' ? livro : plataforma::InfoArquivo(arquivo);
+    if (!info) continue;  // no journal now
+    if (!DoUsuario(*info, arquivo)) throw ErroLivro(Formatar(msg::slivrodeoutro.Texto(), {Utf8(caminho)}));
+    if (plataforma::GravavelPorOutros(*info)) {
+      throw ErroLivro(Formatar(msg::slivroabertoaoutros.Texto(), {Utf8(caminho)}));
+    }
+  }
+}
+
 }  // namespace
 
-std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
+namespace {
+
+// The message for what the system said behind an I/O failure, when it says
+// more than SQLite's code: a full disk, a read-only mount, a name too long.
+std::optional<std::string> MensagemDoSistema(int primario, int erroSistema, bool escrita, const std::string& c) {
+  if (erroSistema == 0 || (primario != kEntradaSaida && primario != kNaoAbre && primario != kCheio &&
+                           primario != kSomenteLeitura)) {
+    return std::nullopt;
+  }
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT) return Formatar(msg::slivrocheio.Texto(), {c});
+  if (erroSistema == EROFS) return Formatar(msg::slivromontagemleitura.Texto(), {c});
+  // Otherwise the system's reason where it says more than the code does
+  // ("no such file" of a WAL index that could not be made says less).
+  static constexpr int kRazoes[] = {ENAMETOOLONG, EACCES, EPERM, ELOOP, ENOTDIR, EISDIR, EIO};
+  if (primario == kCheio || primario == kSomenteLeitura ||
+      std::find(std::begin(kRazoes), std::end(kRazoes), erroSistema) == std::end(kRazoes)) {
+    return std::nullopt;
+  }
+  return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, i18n::MensagemErroSistema(erroSistema)});
+}
+
+}  // namespace
+
+std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho, int erroSistema) {
   const std::string c = Utf8(caminho);
+  if (auto sistema = MensagemDoSistema(codigo & 0xFF, erroSistema, escrita, c)) return *std::move(sistema);
   switch (codigo & 0xFF) {
     case kOcupado:
     case kTravado:
@@ -493,6 +648,7 @@ void TLivroRecibos::Abrir() {
   if (vazio && !novo && (ligacao->tipo == plataforma::TipoArquivo::Link || !meu)) {
     throw ErroLivro(Formatar(msg::slivroalheio.Texto(), {Utf8(caminho_)}));
   }
+  if (!novo) ConferirDono(nome, *info);
   const int versao = vazio ? 0 : VersaoDoArquivo(caminho_, EsperaLeitura());
   // Ours: the owner's alone again if it was opened up to others.
   if (meu && (info->permissoes & 077) != 0) {
@@ -505,24 +661,35 @@ void TLivroRecibos::Abrir() {
 
 namespace {
 
-// A name of its own beside `destino` for the copy, made by us alone
-// (exclusive), mode 0600. Throws the system's reason through `falha`.
-template <typename Falha>
-QString NomeTemporario(const QString& destino, Falha&& falha) {
-  for (int tentativa = 0;; ++tentativa) {
-    const QString nome = QStringLiteral("%1.%2-%3.tmp").arg(destino).arg(plataforma::IdProcesso()).arg(tentativa);
-    plataforma::TArquivo arquivo =
-        plataforma::Abrir(Nativo(nome), {plataforma::Acesso::Escrita, true, true, true, false, 0600});
-    if (arquivo.Aberto()) return nome;
-    if (errno != EEXIST || tentativa > 100) throw falha(i18n::MensagemErroSistema(errno));
-  }
-}
-
 // The file `temporario` and what SQLite may have left beside it, removed.
 void Descartar(const QString& temporario) {
   for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
     if (!plataforma::Remover(Nativo(temporario + QLatin1String(resto)))) {
       // Nothing there, or nothing more to do about it.
+    }
+  }
+}
+
+// What backups to `destino` that were killed on their way left beside it
+// (their copy and SQLite's journal of it, both as large as the book):
+// removed, once the process that made them has ended. Also the names of
+// before the start time was in them ("destino.PID-N.tmp"), by the id alone.
+void RemoverRestosDeCopias(const QString& destino) {
+  const QFileInfo info(destino);
+  const QString base = info.fileName() + QLatin1Char('.');
+  static const QRegularExpression resto(QStringLiteral("^(\\d+)-(?:(\\d+)-)?\\d+\\.tmp(?:-journal|-wal|-shm)?$"));
+  const QDir pasta = info.absoluteDir();
+  for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!nome.startsWith(base)) continue;
+    const QRegularExpressionMatch m = resto.match(QStringView(nome).mid(base.size()));
+    if (!m.hasMatch()) continue;
+    const std::uint64_t id = m.captured(1).toULongLong();
+    const std::optional<std::uint64_t> inicio = plataforma::InicioProcesso(id);
+    // A start of 0 was not known when the name was made: then the id alone.
+    const bool vivo = inicio && (m.captured(2).isEmpty() || m.captured(2).toULongLong() == 0 ||
+                                 m.captured(2).toULongLong() == *inicio);
+    if (!vivo && !plataforma::Remover(Nativo(pasta.filePath(nome)))) {
+      // Left for the next copy: this one goes on all the same.
     }
   }
 }
@@ -539,7 +706,9 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
   }
   guarda.reset(copia);
   sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
-  if (copiando == nullptr) throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario));
+  if (copiando == nullptr) {
+    throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario, sqlite3_system_errno(copia)));
+  }
   // All pages in one step: one read transaction, one state of the book;
   // in WAL mode a copy that books meanwhile is not held up by it.
   int passo = SQLITE_OK;
@@ -560,22 +729,44 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
 
 }  // namespace
 
+namespace {
+
+// Why the copy may not go to where it was asked.
+std::string CausaRecusa(const plataforma::TSaida& saida) {
+  switch (saida.Destino().recusa) {
+    case plataforma::RecusaSaida::Protegido: return std::string(msg::scopiamesmolivro.Texto());
+    case plataforma::RecusaSaida::LinkAlheio: return std::string(msg::scausalinkalheio.Texto());
+    case plataforma::RecusaSaida::NaoRegular:
+      if (saida.Destino().atual && saida.Destino().atual->tipo == plataforma::TipoArquivo::Pasta) {
+        return i18n::MensagemErroSistema(EISDIR);
+      }
+      return std::string(msg::snotregular.Texto());
+    default: return i18n::MensagemErroSistema(saida.Erro());
+  }
+}
+
+}  // namespace
+
 void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
   const std::string d = Utf8(destino);
   auto falha = [&d](const std::string& causa) { return ErroLivro(Formatar(msg::scopiaseguranca.Texto(), {d, causa})); };
-  const QFileInfo info(destino);
-  if (info.exists() && info.canonicalFilePath() == QFileInfo(caminho_).canonicalFilePath()) {
-    throw falha(std::string(msg::scopiamesmolivro.Texto()));
+  // Never over the book or a file SQLite keeps beside it, whatever the name.
+  std::vector<std::string> proprios;
+  const std::string alvo = plataforma::SeguirLinks(Nativo(caminho_));
+  for (const char* resto : {"", "-wal", "-shm", "-journal"}) {
+    proprios.push_back(Nativo(caminho_) + resto);
+    proprios.push_back(alvo + resto);
   }
-  if (info.isDir()) throw falha(i18n::MensagemErroSistema(EISDIR));
-  if (!QFileInfo(info.absolutePath()).isDir()) throw falha(i18n::MensagemErroSistema(ENOENT));
-  const QString temporario = NomeTemporario(info.absoluteFilePath(), falha);
+  RemoverRestosDeCopias(QFileInfo(destino).absoluteFilePath());
+  plataforma::TSaida saida(Nativo(QFileInfo(destino).absoluteFilePath()), proprios, 0600);
+  if (saida.Destino().recusa != plataforma::RecusaSaida::Nenhuma) throw falha(CausaRecusa(saida));
+  // SQLite writes the copy by its name: no descriptor of ours stays open on it.
+  (void)saida.Arquivo().Fechar();
+  const QString temporario = QFile::decodeName(saida.Temporario().c_str());
   try {
     ConexaoSqlite bd(caminho_, EsperaLeitura(), true);
     CopiarPaginas(bd.Alca(), caminho_, temporario, falha);
-    if (!plataforma::Substituir(Nativo(temporario), Nativo(info.absoluteFilePath()))) {
-      throw falha(i18n::MensagemErroSistema(errno));
-    }
+    if (!saida.Concluir()) throw falha(CausaRecusa(saida));
   } catch (...) {
     Descartar(temporario);
     throw;

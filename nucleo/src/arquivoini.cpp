@@ -1,7 +1,5 @@
 #include "nucleo/arquivoini.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -89,21 +87,6 @@ bool LerTudo(const plataforma::TArquivo& arquivo, std::string& dados, std::size_
   return true;
 }
 
-// A new file beside `destino`, created with the modes a new file gets.
-plataforma::TArquivo CriarTemporario(const std::string& destino, std::string& nome) {
-  const auto barra = destino.rfind('/');
-  const std::string pasta = barra == std::string::npos ? std::string() : destino.substr(0, barra + 1);
-  const std::string base = barra == std::string::npos ? destino : destino.substr(barra + 1);
-  for (int tentativa = 0; tentativa < 100; ++tentativa) {
-    nome = pasta + "." + base + "." +
-           std::to_string(QRandomGenerator::global()->bounded(100000000u));
-    plataforma::TArquivo arquivo =
-        plataforma::Abrir(nome, {.acesso = plataforma::Acesso::Escrita, .criar = true, .exclusivo = true});
-    if (arquivo.Aberto() || errno != EEXIST) return arquivo;
-  }
-  return {};
-}
-
 // Rewrites an existing file in place, for a folder where no file can be
 // created. The old bytes are put back when the new ones cannot all go in.
 void GravarNoLugar(const std::string& caminho, const std::string& destino, std::string_view dados) {
@@ -129,19 +112,12 @@ void GravarNoLugar(const std::string& caminho, const std::string& destino, std::
   ErroCriar(caminho, i18n::MensagemErroSistema(erro));
 }
 
-// The folder of a file's path, "." for a bare name.
-std::string PastaDe(const std::string& caminho) { return caminho.substr(0, caminho.rfind('/') + 1) + "."; }
-
-// The new file keeps the old one's permissions, and its owner and group (or
-// takes the folder's when new): root saving in a user's folder leaves the
-// user a file they can still open.
-void ComoOAntigo(plataforma::TArquivo& novo, const std::optional<plataforma::TInfoArquivo>& antigo,
-                 const std::string& pasta) {
-  if (antigo) (void)novo.DefinirPermissoes(antigo->permissoes);
-  if (!plataforma::Superusuario()) return;
-  const auto dono = antigo ? antigo : plataforma::InfoArquivo(pasta);
-  if (dono && !novo.DefinirDono(dono->dono, dono->grupo)) {
-    // Root's file still works for root; the user is told on their next save.
+// Why the settings may not be written where their name leads.
+std::string CausaRecusa(const plataforma::TDestinoSaida& destino, int erro) {
+  switch (destino.recusa) {
+    case plataforma::RecusaSaida::LinkAlheio: return std::string(i18n::mensagens::scausalinkalheio.Texto());
+    case plataforma::RecusaSaida::NaoRegular: return CausaNaoComum(*destino.atual);
+    default: return i18n::MensagemErroSistema(erro);
   }
 }
 
@@ -262,29 +238,23 @@ void TArquivoIni::Gravar() const {
     dados += '\n';
   }
 
-  const std::string destino = plataforma::SeguirLinks(caminho_);
-  const auto antigo = plataforma::InfoArquivo(destino);
-  std::string temporario;
-  plataforma::TArquivo arquivo = CriarTemporario(destino, temporario);
-  if (!arquivo.Aberto()) {
-    const int erro = errno;
+  // Through a link only when it and its target are the user's: a link
+  // another user planted is read, never written through.
+  plataforma::TSaida saida(caminho_, {}, 0666);
+  const plataforma::TDestinoSaida& destino = saida.Destino();
+  if (destino.recusa == plataforma::RecusaSaida::Sistema && (saida.Erro() == EACCES || saida.Erro() == EPERM) &&
+      destino.atual) {
     // A file the user may write in a folder where they may not create one.
-    if ((erro == EACCES || erro == EPERM) && antigo) {
-      GravarNoLugar(caminho_, destino, dados);
-      return;
-    }
-    ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
+    GravarNoLugar(caminho_, destino.caminho, dados);
+    return;
   }
-  ComoOAntigo(arquivo, antigo, PastaDe(destino));
-  const bool ok = arquivo.EscreverEm(0, dados) && arquivo.Sincronizar() && arquivo.Fechar() &&
-                  plataforma::Substituir(temporario, destino);
-  if (!ok) {
-    const int erro = errno;
-    (void)plataforma::Remover(temporario);
-    ErroCriar(caminho_, i18n::MensagemErroSistema(erro));
+  if (destino.recusa != plataforma::RecusaSaida::Nenhuma) ErroCriar(caminho_, CausaRecusa(destino, saida.Erro()));
+  // The old file's mode goes on; TSaida kept its owner.
+  if (destino.atual) (void)saida.Arquivo().DefinirPermissoes(destino.atual->permissoes);
+  if (!saida.Arquivo().EscreverEm(0, dados) || !saida.Concluir()) {
+    const int erro = saida.Erro() != 0 ? saida.Erro() : errno;
+    ErroCriar(caminho_, CausaRecusa(saida.Destino(), erro));
   }
-  // The rename itself reaches the disk with the folder.
-  (void)plataforma::SincronizarPasta(PastaDe(destino));
 }
 
 }  // namespace nucleo

@@ -3,15 +3,24 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <new>
+#include <set>
 #include <utility>
 
+#include "brtext/extenso.h"
+#include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
+#include "impressao/trabalhos.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/saida.h"
+#include "recibo_nome.h"
 
 namespace nucleo {
 
@@ -30,7 +39,44 @@ std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
          std::string(i18n::mensagens::sarquivoincompleto.Texto());
 }
 
+// What the print server kept of the jobs sent to each queue, asked once a
+// queue; a job answers for one receipt or reprint only.
+class TTrabalhosDasFilas {
+ public:
+  // Whether a print booked at `i.em` to the queue `i.saida` left a job
+  // there (printed, or still waiting) before the next booking to it: the
+  // first of this user's jobs under the program's title created since.
+  // The booking's clock and the print server's are taken to agree.
+  bool Chegou(const livro::Interrompido& i) {
+    auto [fila, nova] = filas_.try_emplace(i.saida);
+    if (nova) fila->second = impressao::TrabalhosNaFila(i.saida, RECIBO_NOME);
+    const std::optional<std::int64_t> desde = SegundosUtc(i.em);
+    if (!desde) return false;
+    const std::int64_t ate = SegundosUtc(i.proximo).value_or(INT64_MAX);
+    for (const impressao::TTrabalho& t : fila->second) {
+      if (t.criadoEm < *desde || t.criadoEm >= ate || !usados_.insert(t.id).second) continue;
+      return t.estado != impressao::EstadoTrabalho::Falhou;
+    }
+    return false;
+  }
+
+ private:
+  static std::optional<std::int64_t> SegundosUtc(const std::string& iso) {
+    const QDateTime t = QDateTime::fromString(DeUtf8(iso), Qt::ISODate);
+    return t.isValid() ? std::optional<std::int64_t>(t.toSecsSinceEpoch()) : std::nullopt;
+  }
+  std::map<std::string, std::vector<impressao::TTrabalho>> filas_;
+  std::set<int> usados_;
+};
+
 }  // namespace
+
+bool ValorTemExtenso(std::int64_t centavos) { return centavos <= brtext::kLimiteExtensoDezMilesimos / 100; }
+
+std::string MensagemValorSemExtenso() {
+  return i18n::Formatar(i18n::mensagens::svalorsemextenso.Texto(),
+                        {brtext::FormatarCentavos(brtext::kLimiteExtensoDezMilesimos / 100)});
+}
 
 void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe) {
   // The receipt went out (or failed) all the same: the user hears what is
@@ -57,6 +103,15 @@ QString TEmissao::ArquivoLivro() const { return configuracao_.ArquivoLivro(); }
 
 QString TEmissao::ConexaoLivro() const { return configuracao_.ConexaoLivro(); }
 
+QStringList TEmissao::ArquivosDoPrograma() const { return configuracao_.ArquivosDoPrograma(); }
+
+std::optional<TResultado> TEmissao::SaidaRecusada(const QString& caminho, const i18n::RecursoTexto& mensagem) const {
+  if (caminho.isEmpty()) return std::nullopt;
+  const std::optional<std::string> motivo = MotivoSaidaRecusada(caminho, ArquivosDoPrograma());
+  if (!motivo) return std::nullopt;
+  return TResultado::Recusado(i18n::Formatar(mensagem.Texto(), {Utf8(caminho)}) + "\n" + *motivo);
+}
+
 livro::TLivro* TEmissao::Livro(bool criar) {
   if (livro_) return livro_.get();
   const QString conexao = ConexaoLivro();
@@ -71,7 +126,9 @@ livro::TLivro* TEmissao::Livro(bool criar) {
   return livro_.get();
 }
 
-std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
+template <typename T>
+std::vector<T> TEmissao::Completar(std::vector<T> (livro::TLivro::*lista)(const QString&, int) const,
+                                   const QString& prefixo) {
   // A server out of reach offers nothing now and is tried again a while
   // later, not at every key (a connection may take seconds to fail).
   const bool servidor = livro::LivroNoServidor(ConexaoLivro());
@@ -79,31 +136,49 @@ std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
   try {
     // Never waits: a book held by another program offers nothing for this
     // keystroke, and typing goes on.
-    if (livro_) return livro_->Pagadores(prefixo);
+    if (livro_) return (livro_.get()->*lista)(prefixo, 12);
     if (servidor) {
-      // The server's book is kept open.
+      // The server's book is kept open; a desk with no local book asks it too.
       livro::TLivro* livro = Livro(false);
       if (livro == nullptr) {
         semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
         return {};
       }
-      return livro->Pagadores(prefixo);
+      return (livro->*lista)(prefixo, 12);
     }
     if (!QFileInfo::exists(ArquivoLivro())) return {};
-    return livro::TLivroRecibos(ArquivoLivro(), 0).Pagadores(prefixo);
+    const livro::TLivroRecibos local(ArquivoLivro(), 0);
+    return (local.*lista)(prefixo, 12);
   } catch (const livro::ErroLivro&) {
     if (servidor) semServidorAte_ = QDateTime::currentDateTimeUtc().addSecs(30);
     return {};  // no completions while the book cannot be read
   }
 }
 
+std::vector<livro::Pagador> TEmissao::Pagadores(const QString& prefixo) {
+  return Completar(&livro::TLivro::Pagadores, prefixo);
+}
+
 std::vector<livro::Emitente> TEmissao::Emitentes(const QString& prefixo) {
+  return Completar(&livro::TLivro::Emitentes, prefixo);
+}
+
+void TEmissao::TrocarLivro() {
+  livro_.reset();
+  semServidorAte_ = {};
+  ultimo_.reset();  // its number is the other book's
+  emit LivroTrocado();
+}
+
+bool TEmissao::PodeCopiarLivro() {
+  if (!livro::LivroNoServidor(ConexaoLivro()) || !QFileInfo::exists(ArquivoLivro())) return false;
   try {
-    if (livro_) return livro_->Emitentes(prefixo);
-    if (!QFileInfo::exists(ArquivoLivro())) return {};
-    return livro::TLivroRecibos(ArquivoLivro(), 0).Emitentes(prefixo);
+    if (livro::TLivroRecibos(ArquivoLivro(), 0).Quantidade() == 0) return false;
+    // A server that has given no number yet holds nothing to be lost.
+    livro::TLivro* servidor = Livro(false);
+    return servidor != nullptr && servidor->ProximoNumero() == 1;
   } catch (const livro::ErroLivro&) {
-    return {};  // no completions while the book cannot be read
+    return false;  // said where the book is used
   }
 }
 
@@ -113,9 +188,12 @@ void TEmissao::Cancelar(std::int64_t numero, const std::string& motivo) {
 }
 
 void TEmissao::RecuperarInterrompidos() {
-  const auto completa = [](const std::string& saida) {
-    const QString caminho = DeUtf8(saida);
-    return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && PdfCompleto(caminho);
+  // A PDF is whole on disk or not; a print is asked of the print server.
+  TTrabalhosDasFilas trabalhos;
+  const std::function<bool(const livro::Interrompido&)> completa = [&trabalhos](const livro::Interrompido& i) {
+    const QString caminho = DeUtf8(i.saida);
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return PdfCompleto(caminho);
+    return trabalhos.Chegou(i);
   };
   try {
     // The book the settings name: they must have been read (TConfiguracao::Ler).
@@ -165,6 +243,12 @@ void TEmissao::LembrarDuasVias(bool duasVias) {
 std::variant<std::int64_t, TResultado> TEmissao::Registrar(
     const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
     const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  // Its words would be "VALOR MUITO EXTENSO": refused before any number,
+  // booked or not.
+  if (!ValorTemExtenso(recibo.valorCentavos)) return TResultado::Recusado(MensagemValorSemExtenso());
+  // A text longer than the book keeps (a settings file written by hand can
+  // fill a field past its limit) is refused as the book would refuse it.
+  if (auto longo = livro::TextoLongoDemais(recibo)) return TResultado::Recusado(*longo);
   // As the user answered; a correction is never issued unbooked.
   if (semLivro == TSemLivro::Emitir && recibo.substitui == 0) return std::int64_t{0};
   try {
@@ -215,6 +299,8 @@ std::int64_t TEmissao::RepeteOUltimo(const recibo::TRecibo& recibo) const {
 
 TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
                                         TSemLivro semLivro) {
+  // A file printed to that may not be written is refused before a number is taken.
+  if (auto recusa = SaidaRecusada(impressora.arquivo, i18n::mensagens::sgravarpdf)) return *recusa;
   recibo.saida = Utf8(impressora.saida);
   const auto registrado = Registrar(recibo, semLivro, i18n::mensagens::simprimirsemlivro);
   if (const auto* resultado = std::get_if<TResultado>(&registrado)) return *resultado;
@@ -234,6 +320,12 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
 }
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
+  if (auto recusa = SaidaRecusada(pdf.caminho, i18n::mensagens::sgravarpdf)) return *recusa;
+  // A name the disk cannot hold is said before a number is taken for it.
+  if (!NomeCabeNoDisco(pdf.caminho, pdf.sugerido)) {
+    return TResultado::Recusado(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(pdf.caminho)}) + "\n" +
+                                i18n::MensagemErroSistema(ENAMETOOLONG));
+  }
   QString caminho = pdf.caminho;
   recibo.saida = Utf8(pdf.caminho);
   const auto registrado =
@@ -245,7 +337,8 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   recibo.numero = std::get<std::int64_t>(registrado);
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
-  const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, pdf.duasVias, pdf.pagina);
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
   Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
@@ -256,7 +349,8 @@ void TEmissao::ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido&
   livro::TLivro* livro = Livro(true);
   const QString caminho = CaminhoComNumero(pdf.caminho, pdf.sugerido, recibo.numero);
   const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(caminho));
-  const std::optional<std::string> erro = GravarPdfConferido(caminho, recibo, pdf.duasVias, pdf.pagina);
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
   ConcluirSemFalhar(
       [&] { livro->ConcluirReimpressao(id, erro ? recibo::Situacao::Falhou : recibo::Situacao::Emitido); },
       OQueSeSabe(recibo.numero, Utf8(caminho), !erro));

@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "i18n/mensagens.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/formatosistema.h"
@@ -120,38 +123,72 @@ Pedido Ler(const QStringList& argumentos) {
                         int(p.preparar.has_value());
   if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
   if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
-  if (!p.ano && (p.pagador || p.saidaInforme)) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
+  // The option given names what is wrong, not the job it was not given with.
+  if (!p.ano && (p.pagador || p.saidaInforme)) {
+    throw ErroExecucao(i18n::Formatar(msg::sopcaosoinforme.Texto(), {p.pagador ? "--pagador" : "--saida"}));
+  }
   return p;
 }
 
-// The job on an open book; the backup copy as `copiar` makes it.
-void NoLivro(const Pedido& p, const livro::TLivro& livro, const std::function<void(const QString&)>& copiar) {
+// The job on an open book, its output never one of `protegidos`; the
+// backup copy as `copiar` makes it.
+void NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& protegidos,
+             const std::function<void(const QString&)>& copiar) {
   if (p.ano) {
-    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme);
+    GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme, protegidos);
   } else if (p.csv) {
-    ExportarCsvConferido(livro, *p.csv, {});
+    ExportarCsvConferido(livro, *p.csv, protegidos, {});
   } else if (p.copia) {
     copiar(*p.copia);
   }
 }
 
+// Refuses, before the book is opened, an output that may not be written
+// (one of `protegidos`, a device, a FIFO, a link of another user).
+void ConferirSaida(const Pedido& p, const QStringList& protegidos) {
+  const QString& saida = p.ano ? *p.saidaInforme : p.csv ? *p.csv : *p.copia;
+  const std::optional<std::string> motivo = MotivoSaidaRecusada(saida, protegidos);
+  if (!motivo) return;
+  const std::string s = saida.toStdString();
+  if (p.csv) throw ErroExecucao(i18n::Formatar(msg::sgravarcsv.Texto(), {s}) + "\n" + *motivo);
+  throw ErroExecucao(i18n::Formatar((p.ano ? msg::sgravarinforme : msg::scopiaseguranca).Texto(), {s, *motivo}));
+}
+
 // The job on the server's book, which is backed up on the server.
-void NoServidor(const Pedido& p, const QString& conexao) {
+void NoServidor(const Pedido& p, const QString& conexao, const QStringList& protegidos) {
   const livro::TLivroPostgres servidor(conexao);
-  NoLivro(p, servidor, [&servidor](const QString&) {
+  NoLivro(p, servidor, protegidos, [&servidor](const QString&) {
     throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
   });
 }
 
 // The job on the book beside the settings.
-void NoArquivo(const Pedido& p, const QString& arquivoLivro) {
+void NoArquivo(const Pedido& p, const QString& arquivoLivro, const QStringList& protegidos) {
   // The book is never made here: a job on no book is a mistake.
   if (!QFileInfo(arquivoLivro).isFile()) {
     throw ErroExecucao(i18n::Formatar(msg::ssemlivro.Texto(), {arquivoLivro.toStdString()}));
   }
   // A book held by another copy for a moment is waited for, as a booking waits.
   livro::TLivroRecibos livro(arquivoLivro);
-  NoLivro(p, livro, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
+  NoLivro(p, livro, protegidos, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
+}
+
+// The server given to --copiar-livro-para, refused as the setting Livro=
+// would be, in messages that name the option: a text libpq cannot read as
+// a connection, or one holding a password.
+void ConferirConexaoDaOpcao(const QString& conexao) {
+  const auto pares = livro::ParametrosConexao(conexao);
+  // As typed, short of any password, whatever its form.
+  const QString mostrado = livro::ConexaoParaMostrar(conexao);
+  if (!pares || pares->empty()) {
+    throw livro::ErroLivro(i18n::Formatar(msg::sopcaoconexaoinvalida.Texto(), {kCopiar, mostrado.toStdString()}));
+  }
+  // Also what reads as a password where libpq, reading the text its own
+  // way, finds none ("user:pass/word@server").
+  const bool senha = std::any_of(pares->begin(), pares->end(), [](const auto& par) { return par.first == "password"; });
+  if (senha || mostrado != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
+    throw livro::ErroLivro(i18n::Formatar(msg::sopcaosenha.Texto(), {kCopiar}));
+  }
 }
 
 // "--copiar-livro-para URI": the book beside the settings into the empty
@@ -166,7 +203,9 @@ int CopiarLivro(const QString& programa, const QStringList& argumentos, const TL
     return 2;
   }
   try {
-    Escrever(saida, livro::CopiarLivroParaServidor(local.ArquivoLivro(), argumentos[posicao + 1]));
+    const QString conexao = argumentos[posicao + 1];
+    ConferirConexaoDaOpcao(conexao);
+    Escrever(saida, livro::CopiarLivroParaServidor(local.ArquivoLivro(), conexao));
     return 0;
   } catch (const livro::ErroLivro& erro) {
     Escrever(erros, erro.what());
@@ -213,11 +252,12 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
       Escrever(saida, livro::PrepararServidor(*p.preparar));
       return 0;
     }
+    ConferirSaida(p, local.ArquivosDoPrograma());
     const QString conexao = configuracao.ConexaoLivro();
     if (livro::LivroNoServidor(conexao)) {
-      NoServidor(p, conexao);
+      NoServidor(p, conexao, local.ArquivosDoPrograma());
     } else {
-      NoArquivo(p, local.ArquivoLivro());
+      NoArquivo(p, local.ArquivoLivro(), local.ArquivosDoPrograma());
     }
     return 0;
   } catch (const std::exception& erro) {

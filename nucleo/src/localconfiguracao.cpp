@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -32,6 +33,17 @@ TLocalConfiguracao Em(const QString& pasta) {
 
 QString TLocalConfiguracao::ArquivoLivro() const {
   return QDir(QFileInfo(arquivo).absolutePath()).filePath(QString::fromLatin1(livro::TLivroRecibos::kNomeArquivo));
+}
+
+QStringList TLocalConfiguracao::ArquivosDoPrograma() const {
+  QStringList arquivos{arquivo};
+  if (!padroes.isEmpty()) arquivos << padroes;
+  const QString livro = ArquivoLivro();
+  const QString alvo = QFile::decodeName(plataforma::SeguirLinks(QFile::encodeName(livro).toStdString()).c_str());
+  for (const QString& nome : alvo == livro ? QStringList{livro} : QStringList{livro, alvo}) {
+    for (const char* resto : {"", "-wal", "-shm", "-journal"}) arquivos << nome + QLatin1String(resto);
+  }
+  return arquivos;
 }
 
 TLocalConfiguracao LocalConfiguracao(const QString& pastaExecutavel, const QString& pastaUsuario) {

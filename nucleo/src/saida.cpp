@@ -1,8 +1,8 @@
 #include "nucleo/saida.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include "impressao/informe.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/nucleo.h"
+#include "plataforma/plataforma.h"
 
 namespace nucleo {
 
@@ -21,102 +22,150 @@ namespace {
 
 namespace msg = i18n::mensagens;
 
-// Passes the writes on to `alvo` and keeps the system's reason of the first
-// that fails (the file device's own text is in English, and later calls
-// change errno).
-class TGravacaoVigiada : public QIODevice {
- public:
-  explicit TGravacaoVigiada(QIODevice& alvo) : alvo_(alvo) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-  [[nodiscard]] int Erro() const { return erro_; }
-  [[nodiscard]] bool isSequential() const override { return true; }
+std::string Nativo(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
 
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* dados, qint64 tamanho) override {
-    errno = 0;
-    const qint64 escritos = alvo_.write(dados, tamanho);
-    // A write cut short at the end of the room may still report a count:
-    // the reason the system gave is kept all the same.
-    const int motivo = errno;
-    if (erro_ == 0 && (escritos != tamanho || motivo == EFBIG || motivo == ENOSPC || motivo == EDQUOT || motivo == EIO)) {
-      erro_ = motivo != 0 ? motivo : EIO;
-    }
-    return escritos != tamanho ? -1 : escritos;
+std::vector<std::string> Nativos(const QStringList& caminhos) {
+  std::vector<std::string> nativos;
+  nativos.reserve(static_cast<std::size_t>(caminhos.size()));
+  for (const QString& c : caminhos) nativos.push_back(Nativo(c));
+  return nativos;
+}
+
+// Why an output may not go where it was asked, in the user's words.
+std::string CausaRecusa(const plataforma::TDestinoSaida& destino, int erro, const QStringList& protegidos) {
+  switch (destino.recusa) {
+    case plataforma::RecusaSaida::Protegido:
+      return i18n::Formatar(msg::scausaarquivoprograma.Texto(),
+                            {protegidos.value(static_cast<qsizetype>(destino.protegido)).toStdString()});
+    case plataforma::RecusaSaida::LinkAlheio:
+      return std::string(msg::scausalinkalheio.Texto());
+    case plataforma::RecusaSaida::NaoRegular:
+      if (destino.atual && destino.atual->tipo == plataforma::TipoArquivo::Pasta) return i18n::MensagemErroSistema(EISDIR);
+      return std::string(msg::snotregular.Texto());
+    case plataforma::RecusaSaida::Sistema:
+    case plataforma::RecusaSaida::Nenhuma:
+      break;
   }
-
- private:
-  QIODevice& alvo_;
-  int erro_ = 0;
-};
+  return erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto());
+}
 
 // Why a write failed: the system's reason when there is one.
 std::string Causa(int erro) {
   return erro != 0 ? i18n::MensagemErroSistema(erro) : std::string(msg::sarquivoincompleto.Texto());
 }
 
+// An output file as Qt's writers take it: written beside its destination
+// and renamed over it once whole (plataforma::TSaida), the reason of the
+// first write that failed kept (later calls change errno).
+class TArquivoSaida final : public QIODevice {
+ public:
+  TArquivoSaida(const QString& caminho, const QStringList& protegidos, std::uint32_t permissoes)
+      : protegidos_(protegidos), saida_(Nativo(caminho), Nativos(protegidos), permissoes) {
+    if (Recusada()) return;
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  [[nodiscard]] bool Recusada() const { return saida_.Destino().recusa != plataforma::RecusaSaida::Nenhuma; }
+  // Why it could not be written: refused, or the write or the rename failed.
+  [[nodiscard]] std::string Causa() const {
+    return erro_ != 0 ? nucleo::Causa(erro_) : CausaRecusa(saida_.Destino(), saida_.Erro(), protegidos_);
+  }
+  [[nodiscard]] int ErroDeEscrita() const { return erro_; }
+  [[nodiscard]] std::uint64_t Tamanho() const { return tamanho_; }
+  // A file replaced keeps its mode (as the user left it).
+  void ComoOAntigo() {
+    if (const auto& atual = saida_.Destino().atual) (void)saida_.Arquivo().DefinirPermissoes(atual->permissoes);
+  }
+  // Whole under its name; false when a write failed or the rename did.
+  [[nodiscard]] bool Concluir() {
+    if (Recusada() || erro_ != 0) return false;
+    return saida_.Concluir();
+  }
+  [[nodiscard]] bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* dados, qint64 tamanho) override {
+    if (erro_ != 0) return -1;
+    errno = 0;
+    if (!saida_.Arquivo().EscreverEm(tamanho_, std::string_view(dados, static_cast<std::size_t>(tamanho)))) {
+      erro_ = errno != 0 ? errno : EIO;
+      return -1;
+    }
+    tamanho_ += static_cast<std::uint64_t>(tamanho);
+    return tamanho;
+  }
+
+ private:
+  QStringList protegidos_;
+  plataforma::TSaida saida_;
+  std::uint64_t tamanho_ = 0;
+  int erro_ = 0;
+};
+
 // Writes a PDF drawn by `desenhar` to `caminho` through a temporary file that
 // is synced and renamed, then checks it whole on disk. Returns nothing when
 // it is there whole, else why not; a file taken by the file system yet not
 // whole on disk is not left there.
-std::optional<std::string> GravarPdfInteiro(const QString& caminho, const std::function<void(QIODevice&)>& desenhar) {
-  errno = 0;
-  int erro = 0;
+std::optional<std::string> GravarPdfInteiro(const QString& caminho, const QStringList& protegidos,
+                                            const std::function<void(QIODevice&)>& desenhar) {
   bool ok = false;
+  std::string causa;
   {
-    QSaveFile arquivo(caminho);
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      TGravacaoVigiada vigia(arquivo);
+    TArquivoSaida arquivo(caminho, protegidos, 0666);
+    if (!arquivo.Recusada()) {
+      arquivo.ComoOAntigo();
       try {
-        desenhar(vigia);
+        desenhar(arquivo);
+        ok = true;
       } catch (const std::exception&) {
-        arquivo.cancelWriting();
+        // Not whole: nothing takes the name.
       }
-      // Any write that failed fails the commit; the commit syncs and renames.
-      errno = 0;
-      ok = arquivo.commit();
-      erro = vigia.Erro() != 0 ? vigia.Erro() : ok ? 0 : errno;
-    } else {
-      erro = errno;
+      ok = ok && arquivo.Concluir();
     }
+    if (!ok) causa = arquivo.Causa();
   }
   if (ok && PdfCompleto(caminho)) return std::nullopt;
-  if (ok) QFile::remove(caminho);
-  return Causa(erro);
+  if (ok) {
+    QFile::remove(caminho);
+    causa = Causa(0);
+  }
+  return causa;
 }
 
 }  // namespace
 
-std::optional<std::string> GravarPdfConferido(const QString& caminho, const recibo::TRecibo& recibo,
-                                              bool duasVias, const QPageLayout& pagina) {
+std::optional<std::string> MotivoSaidaRecusada(const QString& caminho, const QStringList& protegidos) {
+  const plataforma::TDestinoSaida destino = plataforma::DestinoSaida(Nativo(caminho), Nativos(protegidos));
+  if (destino.recusa == plataforma::RecusaSaida::Nenhuma) return std::nullopt;
+  return CausaRecusa(destino, errno, protegidos);
+}
+
+std::optional<std::string> GravarPdfConferido(const QString& caminho, const QStringList& protegidos,
+                                              const recibo::TRecibo& recibo, bool duasVias,
+                                              const QPageLayout& pagina) {
   const std::optional<std::string> causa = GravarPdfInteiro(
-      caminho, [&](QIODevice& saida) { impressao::GravarPdf(saida, recibo, duasVias, pagina); });
+      caminho, protegidos, [&](QIODevice& saida) { impressao::GravarPdf(saida, recibo, duasVias, pagina); });
   if (!causa) return std::nullopt;
   return i18n::Formatar(msg::sgravarpdf.Texto(), {caminho.toStdString()}) + "\n" + *causa;
 }
 
-std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
+std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho, const QStringList& protegidos,
                                   const livro::FiltroHistorico& filtro,
                                   const std::function<bool(std::int64_t)>& continuar) {
   const std::string mensagem = i18n::Formatar(msg::sgravarcsv.Texto(), {caminho.toStdString()});
-  QSaveFile arquivo(caminho);
-  errno = 0;
-  if (!arquivo.open(QIODevice::WriteOnly)) throw ErroExecucao(mensagem + "\n" + Causa(errno));
-  arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  // The owner's alone: it holds every CPF of the book.
+  TArquivoSaida arquivo(caminho, protegidos, 0600);
+  if (arquivo.Recusada()) throw ErroExecucao(mensagem + "\n" + arquivo.Causa());
   std::int64_t linhas = 0;
   try {
     linhas = livro.ExportarCsv(arquivo, filtro, continuar);
   } catch (const livro::ErroLivro& e) {
-    arquivo.cancelWriting();
+    if (arquivo.ErroDeEscrita() != 0) throw ErroExecucao(mensagem + "\n" + arquivo.Causa());
     throw ErroExecucao(e.what());
   }
-  if (linhas < 0) {
-    arquivo.cancelWriting();
-    return -1;
-  }
-  const qint64 tamanho = arquivo.pos();
-  errno = 0;
-  if (!arquivo.commit()) throw ErroExecucao(mensagem + "\n" + Causa(errno));
-  if (!CsvCompleto(caminho, tamanho)) {
+  if (linhas < 0) return -1;
+  if (!arquivo.Concluir()) throw ErroExecucao(mensagem + "\n" + arquivo.Causa());
+  if (!CsvCompleto(caminho, static_cast<std::int64_t>(arquivo.Tamanho()))) {
     QFile::remove(caminho);
     throw ErroExecucao(mensagem + "\n" + Causa(0));
   }
@@ -128,7 +177,7 @@ bool ReciboCancelado(const recibo::TRecibo& recibo) {
 }
 
 void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
-                            const QString& caminho) {
+                            const QString& caminho, const QStringList& protegidos) {
   std::optional<std::string> nome;
   std::vector<recibo::TRecibo> recibos;
   try {
@@ -144,7 +193,7 @@ void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::opti
   }
   const std::vector<impressao::TResumoPagador> resumo = impressao::ResumirAno(recibos, ReciboCancelado);
   const std::optional<std::string> causa =
-      GravarPdfInteiro(caminho, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo); });
+      GravarPdfInteiro(caminho, protegidos, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo); });
   if (causa) throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), *causa}));
 }
 

@@ -2,12 +2,15 @@
 // can cut them short.
 #include "plataforma/plataforma.h"
 
+#include "saida_interno.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <utility>
 
 namespace plataforma {
@@ -36,6 +39,8 @@ TInfoArquivo InfoDe(const struct stat& st) {
   info.permissoes = static_cast<std::uint32_t>(st.st_mode & 07777);
   info.dono = st.st_uid;
   info.grupo = st.st_gid;
+  info.dispositivo = static_cast<std::uint64_t>(st.st_dev);
+  info.numero = static_cast<std::uint64_t>(st.st_ino);
   return info;
 }
 
@@ -141,6 +146,8 @@ std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirL
   return InfoDe(st);
 }
 
+bool GravavelPorOutros(const TInfoArquivo& info) { return (info.permissoes & 022) != 0; }
+
 bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes) {
   return CaminhoValido(caminho) && ::chmod(caminho.c_str(), static_cast<mode_t>(permissoes & 07777)) == 0;
 }
@@ -170,18 +177,46 @@ bool Remover(const std::string& caminho) { return CaminhoValido(caminho) && ::un
 std::string SeguirLinks(std::string caminho) {
   if (caminho.find('\0') != std::string::npos) return caminho;
   for (int saltos = 0; saltos < 40; ++saltos) {
-    char alvo[PATH_MAX];
-    const ssize_t n = ::readlink(caminho.c_str(), alvo, sizeof alvo - 1);
-    if (n < 0) return caminho;
-    std::string proximo(alvo, static_cast<std::size_t>(n));
-    if (proximo.empty() || proximo.front() != '/') {
-      const auto barra = caminho.rfind('/');
-      proximo = (barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1)) + proximo;
-    }
-    caminho = std::move(proximo);
+    std::optional<std::string> proximo = interno::AlvoDoLink(caminho);
+    if (!proximo) return caminho;
+    caminho = std::move(*proximo);
   }
   return caminho;  // a loop: whoever opens it is told
 }
+
+namespace interno {
+
+std::optional<std::string> AlvoDoLink(const std::string& caminho) {
+  if (!CaminhoValido(caminho)) return std::nullopt;
+  char alvo[PATH_MAX];
+  const ssize_t n = ::readlink(caminho.c_str(), alvo, sizeof alvo - 1);
+  if (n < 0) return std::nullopt;
+  std::string proximo(alvo, static_cast<std::size_t>(n));
+  if (proximo.empty() || proximo.front() != '/') {
+    const auto barra = caminho.rfind('/');
+    proximo = (barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1)) + proximo;
+  }
+  return proximo;
+}
+
+std::string PastaDe(const std::string& caminho) {
+  const auto barra = caminho.rfind('/');
+  if (barra == std::string::npos) return ".";
+  return barra == 0 ? "/" : caminho.substr(0, barra);
+}
+
+std::string NomeComparavel(const std::string& caminho) {
+  if (!CaminhoValido(caminho)) return caminho;
+  const auto barra = caminho.rfind('/');
+  const std::string nome = barra == std::string::npos ? caminho : caminho.substr(barra + 1);
+  char real[PATH_MAX];
+  if (::realpath(PastaDe(caminho).c_str(), real) == nullptr) return caminho;
+  std::string r(real);
+  if (r.back() != '/') r += '/';
+  return r + nome;
+}
+
+}  // namespace interno
 
 bool PastaGravavel(const std::string& pasta) {
   // Write and search: a file is created through both.

@@ -3,6 +3,7 @@
 // stops the settings from being replaced by a rename.
 #include "plataforma/plataforma.h"
 
+#include "saida_interno.h"
 #include "windows_comum.h"
 
 #include <cerrno>
@@ -57,6 +58,8 @@ std::optional<TInfoArquivo> InfoDaAlca(HANDLE h, bool link) {
   }
   info.tamanho = static_cast<std::uint64_t>(dados.nFileSizeHigh) << 32 | dados.nFileSizeLow;
   info.permissoes = Permissoes(dados.dwFileAttributes);
+  info.dispositivo = dados.dwVolumeSerialNumber;
+  info.numero = static_cast<std::uint64_t>(dados.nFileIndexHigh) << 32 | dados.nFileIndexLow;
   return info;
 }
 
@@ -190,6 +193,8 @@ std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirL
   return info;
 }
 
+bool GravavelPorOutros(const TInfoArquivo&) { return false; }
+
 bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes) {
   const auto nome = Utf16(caminho);
   if (!nome) return false;
@@ -222,6 +227,35 @@ bool Remover(const std::string& caminho) {
 }
 
 std::string SeguirLinks(std::string caminho) { return caminho; }
+
+namespace interno {
+
+std::optional<std::string> AlvoDoLink(const std::string&) {
+  errno = EINVAL;
+  return std::nullopt;
+}
+
+std::string PastaDe(const std::string& caminho) {
+  const auto barra = caminho.find_last_of("/\\");
+  if (barra == std::string::npos) return ".";
+  return barra == 0 ? caminho.substr(0, 1) : caminho.substr(0, barra);
+}
+
+std::string NomeComparavel(const std::string& caminho) {
+  const auto nome = Utf16(caminho);
+  if (!nome) return caminho;
+  const DWORD n = ::GetFullPathNameW(nome->c_str(), 0, nullptr, nullptr);
+  if (n == 0) return caminho;
+  std::wstring completo(n, L'\0');
+  const DWORD escritos = ::GetFullPathNameW(nome->c_str(), n, completo.data(), nullptr);
+  if (escritos == 0 || escritos >= n) return caminho;
+  completo.resize(escritos);
+  // Windows tells no two names apart by case alone.
+  ::CharUpperBuffW(completo.data(), escritos);
+  return windows::Utf8(completo);
+}
+
+}  // namespace interno
 
 bool PastaGravavel(const std::string& pasta) {
   // The read-only bit of a folder does not stop anyone: its access list

@@ -11,12 +11,15 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "csv.h"
 #include "livro/livro.h"
+#include "plataforma/plataforma.h"
 
 namespace {
 
@@ -232,6 +235,49 @@ TEST_F(Ano, CopiaInteiraEnquantoOutroProcessoRegistra) {
   EXPECT_EQ(Sqlite3(ultima, QStringLiteral("SELECT count(*) FROM recibos")), QStringLiteral("400"));
   // The copy is a book of ours: it opens and reads as one.
   EXPECT_EQ(TLivroRecibos(ultima).Quantidade(), 400);
+}
+
+// A backup killed on its way leaves its copy and SQLite's journal of it
+// beside the destination, each as large as the book: the next backup there
+// removes them once their process has ended, and leaves alone those of a
+// backup still running and every other file.
+TEST_F(Ano, CopiaMortaTemSeusRestosRemovidosNaProxima) {
+  TLivroRecibos livro(Caminho());
+  livro.Registrar(Novo("ANA", 100, "2026-01-01"));
+  QProcess morto;
+  morto.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(morto.waitForStarted());
+  const auto idMorto = static_cast<std::uint64_t>(morto.processId());
+  const std::optional<std::uint64_t> inicioMorto = plataforma::InicioProcesso(idMorto);
+  ASSERT_TRUE(inicioMorto.has_value());
+  morto.kill();
+  ASSERT_TRUE(morto.waitForFinished());
+  const std::uint64_t eu = plataforma::IdProcesso();
+  const QString copia = dir_.filePath(QStringLiteral("copia.db"));
+  const QString mortos[] = {
+      QStringLiteral("copia.db.%1-%2-0.tmp").arg(idMorto).arg(*inicioMorto),
+      QStringLiteral("copia.db.%1-%2-0.tmp-journal").arg(idMorto).arg(*inicioMorto),
+      QStringLiteral("copia.db.%1-3.tmp").arg(idMorto),  // as named before the start time was in it
+  };
+  const QString ficam[] = {
+      // A backup of this process still going, one of a later process
+      // given the dead one's id, and files that are no backup's.
+      QStringLiteral("copia.db.%1-%2-0.tmp").arg(eu).arg(*plataforma::InicioProcesso(eu)),
+      QStringLiteral("copia.db.%1-%2-0.tmp-journal").arg(eu).arg(*plataforma::InicioProcesso(eu)),
+      QStringLiteral("copia.db.notas.tmp"),
+      QStringLiteral("outra.db.%1-0.tmp").arg(idMorto),
+      QStringLiteral("copia.db.%1-0.tmp.bak").arg(idMorto),
+  };
+  auto escrever = [this](const QString& nome, const QByteArray& bytes) {
+    QFile f(dir_.filePath(nome));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  for (const QString& nome : mortos) ASSERT_TRUE(escrever(nome, QByteArray(4096, 'x')));
+  for (const QString& nome : ficam) ASSERT_TRUE(escrever(nome, QByteArray(16, 'y')));
+  livro.CopiaDeSeguranca(copia);
+  for (const QString& nome : mortos) EXPECT_FALSE(QFile::exists(dir_.filePath(nome))) << nome.toStdString();
+  for (const QString& nome : ficam) EXPECT_TRUE(QFile::exists(dir_.filePath(nome))) << nome.toStdString();
+  EXPECT_EQ(TLivroRecibos(copia).Quantidade(), 1);
 }
 
 TEST_F(Ano, CopiaQueNaoPodeSerGravadaNaoDeixaNada) {

@@ -14,12 +14,17 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "csv.h"
+#include "i18n/mensagens.h"
+#include "i18n/tabelarecursos.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
 #include "plataforma/plataforma.h"
@@ -665,6 +670,118 @@ TEST_F(Livro, CriadoPeloRootNaPastaDeOutroFicaDoDonoDaPasta) {
   EXPECT_EQ(saida.trimmed(), "2");
 }
 
+// Something another program put in a book of ours that could change what
+// is stored (the amount rewritten after each booking): refused before
+// anything is written, the file byte for byte; the receipt stays as printed.
+TEST_F(Livro, ObjetoQueNaoENossoNoEsquemaRecusadoAntesDeGravar) {
+  const struct {
+    const char* nome;
+    const char* sql;
+  } casos[] = {
+      {"gatilho_valor",
+       "CREATE TRIGGER gatilho_valor AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"totais_inclusao",  // one of ours by name, another body
+       "CREATE TRIGGER totais_inclusao AFTER INSERT ON recibos BEGIN UPDATE recibos SET valor_centavos = 1; END"},
+      {"visao", "CREATE VIEW visao AS SELECT numero FROM recibos"},
+      {"indice_meu", "CREATE INDEX indice_meu ON recibos (referente)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("recibos.db");
+    { TLivroRecibos(caminho).Registrar(Exemplo("ANA")); }
+    {
+      Conexao bd(caminho);
+      if (std::string_view(c.nome) == "totais_inclusao") {
+        ASSERT_TRUE(bd.Exec("DROP TRIGGER totais_inclusao"));
+      }
+      ASSERT_TRUE(bd.Exec(QString::fromLatin1(c.sql)));
+    }
+    const QByteArray antes = Resumo(caminho);
+    try {
+      TLivroRecibos livro(caminho);
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), "O livro de recibos \"" + caminho.toStdString() + "\" contém \"" +
+                                              c.nome + "\", que não é deste programa e poderia alterar os recibos;"
+                                              " ele não será usado");
+    }
+    EXPECT_EQ(Resumo(caminho), antes);
+  }
+  // A book holding only what ours hold opens.
+  EXPECT_NO_THROW(TLivroRecibos(Caminho()).Registrar(Exemplo("BIA")));
+}
+
+// A book others may change, or of another user, is not used as it is: its
+// receipts could be other than the ones issued. Told, the file unchanged.
+TEST_F(Livro, LivroQueOutrosPodemAlterarRecusado) {
+  { TLivroRecibos(Caminho()).Registrar(Exemplo("ANA")); }
+  const std::string aberto = "O livro de recibos \"" + Caminho().toStdString() +
+                             "\" pode ser alterado por outros usuários; ele não será usado enquanto não for só do"
+                             " seu dono (chmod 600)";
+  const std::string deOutro =
+      "O livro de recibos \"" + Caminho().toStdString() + "\" pertence a outro usuário; ele não será usado";
+  const QByteArray antes = Resumo(Caminho());
+  for (const mode_t modo : {0620, 0602, 0666}) {
+    SCOPED_TRACE(modo);
+    ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), modo), 0);
+    try {
+      TLivroRecibos livro(Caminho());
+      ADD_FAILURE() << "opened";
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), aberto);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Caminho()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, modo);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), 0644), 0);
+  EXPECT_EQ(Resumo(Caminho()), antes);
+  if (::geteuid() != 0) return;
+  // Root with a book of nobody's in root's folder; nobody with root's book.
+  ASSERT_EQ(::chown(QFile::encodeName(Caminho()).constData(), 65534, 65534), 0);
+  try {
+    TLivroRecibos livro(Caminho());
+    ADD_FAILURE() << "opened";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), deOutro);
+  }
+  ASSERT_EQ(::chown(QFile::encodeName(Caminho()).constData(), 0, 0), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  int codigo = -1;
+  const QString saida = Auxiliar({Caminho(), "1"}, &codigo, QStringLiteral("nobody"));
+  EXPECT_EQ(codigo, 2);
+  EXPECT_EQ(saida.trimmed().toStdString(), "ERRO: " + deOutro);
+  EXPECT_EQ(Resumo(Caminho()), antes);
+}
+
+// While another copy holds the book open, closing the export's connection
+// does not end the WAL: the export itself gives the disk back.
+TEST_F(Livro, ExportacaoDevolveOWalAoDisco) {
+  TLivroRecibos livro(Caminho());
+  Conexao outra(Caminho());  // another copy's connection, idle
+  ASSERT_TRUE(outra.Valor("SELECT count(*) FROM recibos").isValid());
+  Recibo r = Exemplo(std::string(900, 'A'));
+  for (std::string* texto : {&r.enderecoPagador, &r.referente, &r.emitente, &r.enderecoEmitente}) {
+    *texto = std::string(900, 'R');
+  }
+  for (int i = 0; i < 300; ++i) livro.Registrar(r);
+  const QString wal = Caminho() + QStringLiteral("-wal");
+  ASSERT_GT(QFileInfo(wal).size(), 1 << 20);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro.ExportarCsv(buffer), 300);
+  EXPECT_EQ(QFileInfo(wal).size(), 0);
+  EXPECT_EQ(livro.Quantidade(), 300);
+  // Also when the export is stopped.
+  for (int i = 0; i < 300; ++i) livro.Registrar(r);
+  ASSERT_GT(QFileInfo(wal).size(), 1 << 20);
+  QBuffer parado;
+  parado.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro.ExportarCsv(parado, {}, [](std::int64_t) { return false; }), 600);
+  EXPECT_EQ(QFileInfo(wal).size(), 0);
+}
+
 // Every message whole, for what SQLite says while reading and writing.
 TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
   const QString c = QStringLiteral("/home/ana/recibos.db");
@@ -700,6 +817,102 @@ TEST(MensagemErroSqlite, CadaCodigoEmPortuguesComOCaminho) {
   };
   for (const Caso& k : casos) {
     EXPECT_EQ(livro::MensagemErroSqlite(k.codigo, k.escrita, c), k.esperado) << k.codigo << " " << k.escrita;
+  }
+  // With the system's reason behind an I/O failure, that reason.
+  const std::string cheio = "O disco do livro de recibos \"/home/ana/recibos.db\" está cheio";
+  const std::string montagem =
+      "O livro de recibos \"/home/ana/recibos.db\" está num disco somente leitura; nada pode ser gravado nele ali";
+  struct CasoSistema {
+    int codigo, erro;
+    bool escrita;
+    std::string esperado;
+  };
+  const CasoSistema sistema[] = {
+      {778, ENOSPC, true, cheio},      // SQLITE_IOERR_WRITE
+      {10, EDQUOT, false, cheio},
+      {13, ENOSPC, true, cheio},       // SQLITE_FULL
+      {14, EROFS, false, montagem},    // SQLITE_CANTOPEN
+      {8, EROFS, true, montagem},      // SQLITE_READONLY
+      {10, ENAMETOOLONG, true, gravar + "Nome de arquivo muito longo"},
+      {14, EACCES, false, ler + "Permissão negada"},
+      {14, ENOENT, false, ler + "o arquivo ou a sua pasta não pode ser aberto"},  // says no more than the code
+      {5, ENOSPC, true, emUso},        // not an I/O failure: the code says it
+      {26, EROFS, false, ler + "o arquivo não é um banco de dados"},
+  };
+  for (const CasoSistema& k : sistema) {
+    EXPECT_EQ(livro::MensagemErroSqlite(k.codigo, k.escrita, c, k.erro), k.esperado) << k.codigo << " " << k.erro;
+  }
+}
+
+// A small disk of the test's own (root only): a tmpfs mounted on a folder,
+// gone with the test.
+class Montagem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root mounts a disk";
+    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=512k") != 0) {
+      GTEST_SKIP() << "tmpfs cannot be mounted here: " << std::strerror(errno);
+    }
+    montado_ = true;
+  }
+  void TearDown() override {
+    if (montado_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+  }
+  [[nodiscard]] bool SoLeitura() {
+    return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                   "size=512k") == 0;
+  }
+  // Fills the disk to its last byte.
+  void Encher() {
+    QFile enchimento(dir_.filePath("enchimento"));
+    ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly));
+    const QByteArray bloco(4096, 'x');
+    while (enchimento.write(bloco) == bloco.size() && enchimento.flush()) {
+    }
+    enchimento.write(QByteArray(1, 'x'));
+  }
+  [[nodiscard]] QString Caminho() const { return dir_.filePath("recibos.db"); }
+  QTemporaryDir dir_;
+  bool montado_ = false;
+};
+
+// A full disk says so, as the book's full disk, whichever of SQLite's
+// codes it comes as; the receipts already there are kept.
+TEST_F(Montagem, DiscoCheioDizQueEstaCheio) {
+  {
+    TLivroRecibos livro(Caminho());
+    livro.Registrar(Exemplo("ANA"));
+  }
+  Encher();
+  Recibo grande = Exemplo("BIA");
+  grande.referente = std::string(300000, 'R');
+  try {
+    TLivroRecibos livro(Caminho());
+    for (int i = 0; i < 100; ++i) livro.Registrar(grande);
+    ADD_FAILURE() << "booked on a full disk";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), i18n::Formatar(i18n::mensagens::slivrocheio.Texto(), {Caminho().toStdString()}));
+  }
+  ASSERT_TRUE(QFile::remove(dir_.filePath("enchimento")));
+  EXPECT_EQ(TLivroRecibos(Caminho()).Ler(1)->pagador, "ANA");
+}
+
+// A book on a disk mounted read-only is read, and a booking there says
+// that the disk is read-only, not that the file cannot be opened.
+TEST_F(Montagem, MontagemSoLeituraDizQueEhSoLeitura) {
+  {
+    TLivroRecibos livro(Caminho());
+    livro.Registrar(Exemplo("ANA"));
+  }
+  ASSERT_TRUE(SoLeitura()) << std::strerror(errno);
+  const std::string esperado =
+      i18n::Formatar(i18n::mensagens::slivromontagemleitura.Texto(), {Caminho().toStdString()});
+  try {
+    TLivroRecibos livro(Caminho());
+    livro.Registrar(Exemplo("BIA"));
+    ADD_FAILURE() << "booked on a read-only disk";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), esperado);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 #include <QVariant>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "i18n/tabelarecursos.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
+#include "suporte/sql.h"
 
 namespace {
 
@@ -105,6 +107,18 @@ class Cru {
   QString nome_;
   bool aberta_ = false;
 };
+
+// The whole book exported: the rows written, and each line after the
+// header read back into its fields.
+std::pair<std::int64_t, std::vector<std::vector<QString>>> LinhasDoCsv(const livro::TLivro& livro) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const std::int64_t exportadas = livro.ExportarCsv(buffer);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  std::vector<std::vector<QString>> campos;
+  for (qsizetype i = 1; i < linhas.size(); ++i) campos.push_back(CamposCsv(linhas[i]));
+  return {exportadas, campos};
+}
 
 // Leaves the server's database as a new one: no table of the book.
 void EsvaziarServidor() {
@@ -529,6 +543,121 @@ TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
   EXPECT_EQ(bia[20], "");
 }
 
+// A book written by someone else (a desk on the server, a file from
+// elsewhere) may hold any text where the program keeps dates: the CSV
+// writes such a text as it stands, but never as a cell a spreadsheet
+// would run as a formula.
+TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
+  auto livro = Abrir();
+  ASSERT_EQ(livro->Registrar(Exemplo("ANA")), 1);
+  ASSERT_EQ(livro->Registrar(Exemplo("BIA")), 2);
+  livro->Cancelar(2, "ERRO");
+  {
+    Cru cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '=HYPERLINK(\"http://x\";\"clique\")',"
+                            " emitido_em = '+cmd|'' /C calc''!A0' WHERE numero = 1"));
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '-2+3', emitido_em = '\t=1',"
+                            " cancelado_em = '@SOMA(1)' WHERE numero = 2"));
+  }
+  const auto [exportadas, linhas] = LinhasDoCsv(*livro);
+  EXPECT_EQ(exportadas, 2);
+  ASSERT_EQ(linhas.size(), 2u);
+  const std::vector<QString>& bia = linhas[0];
+  const std::vector<QString>& ana = linhas[1];
+  ASSERT_EQ(ana.size(), 21u);
+  ASSERT_EQ(bia.size(), 21u);
+  EXPECT_EQ(ana[1], "'=HYPERLINK(\"http://x\";\"clique\")");
+  EXPECT_EQ(ana[2], "'+cmd|' /C calc'!A0");
+  EXPECT_EQ(bia[1], "'-2+3");
+  EXPECT_EQ(bia[2], "'\t=1");
+  EXPECT_EQ(bia[17], "'@SOMA(1)");
+  for (const auto* linha : {&ana, &bia}) {
+    for (std::size_t i = 0; i < linha->size(); ++i) {
+      const QString& campo = (*linha)[i];
+      EXPECT_TRUE(campo.isEmpty() || !QStringLiteral("=+-@\t\r").contains(campo.front()))
+          << "column " << i << ": " << campo.toStdString();
+    }
+  }
+}
+
+// Every text the book keeps is bounded: a longer one is refused before a
+// number is taken, with its beginning in the message; one already in a
+// book from elsewhere is shown cut in the history, not read whole.
+TEST_P(Motores, TextoLongoDemaisRecusadoAntesDoNumeroECortadoNaLista) {
+  auto livro = Abrir();
+  const std::string mil = QString(livro::kMaximoTexto, QChar(0xC1)).toStdString();  // "Á": two bytes each
+  const std::string longo = std::string(livro::kMaximoTexto + 1, 'L');
+  const std::string esperado = i18n::Formatar(msg::slivrotextolongo.Texto(), {std::string(30, 'L'), "1000"});
+  std::vector<std::function<void(Recibo&)>> alongar = {
+      [&](Recibo& r) { r.pagador = longo; },
+      [&](Recibo& r) { r.referente = longo; },
+      [&](Recibo& r) { r.enderecoEmitente = longo; },
+      [&](Recibo& r) { r.referenciaPagamento = longo; },
+      [&](Recibo& r) { r.itens = {{"ALUGUEL", 100}, {longo, 100}}; },
+  };
+  for (std::size_t i = 0; i < alongar.size(); ++i) {
+    Recibo r = Exemplo("ANA", 200);
+    alongar[i](r);
+    ASSERT_TRUE(livro::TextoLongoDemais(r).has_value()) << i;
+    EXPECT_EQ(*livro::TextoLongoDemais(r), esperado) << i;
+    try {
+      livro->Registrar(r);
+      ADD_FAILURE() << "booked text " << i;
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), esperado) << i;
+    }
+  }
+  Recibo saida = Exemplo("ANA");
+  saida.saida = std::string(livro::kMaximoSaida + 1, '/');
+  EXPECT_THROW(livro->Registrar(saida), livro::ErroLivro);
+  EXPECT_EQ(livro->ProximoNumero(), 1);  // no number taken
+  // At the bound, in characters however many bytes: booked.
+  Recibo noLimite = Exemplo(mil);
+  noLimite.referente = mil;
+  ASSERT_FALSE(livro::TextoLongoDemais(noLimite).has_value());
+  ASSERT_EQ(livro->Registrar(noLimite), 1);
+  EXPECT_THROW(livro->Cancelar(1, longo), livro::ErroLivro);
+  EXPECT_THROW(livro->RegistrarReimpressao(1, saida.saida), livro::ErroLivro);
+  ASSERT_EQ(livro->Registrar(Exemplo("BIA")), 2);
+
+  // Five megabytes planted in a row (the payer's index on the server takes
+  // no more than two thousand): the list shows their beginning.
+  {
+    Cru cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET pagador = repeat('P', 2000),"
+                                         " referente = repeat('R', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET pagador = replace(hex(zeroblob(1000)), '0', 'P'),"
+                                         " referente = replace(hex(zeroblob(2500000)), '0', 'R') WHERE numero = 2"));
+  }
+  const std::vector<livro::LinhaHistorico> pagina = livro->PaginaHistorico({}, nullptr, 10);
+  ASSERT_EQ(pagina.size(), 2u);
+  const QString cortado = QString(livro::kMaximoTexto, QLatin1Char('P')) + QChar(0x2026);
+  EXPECT_EQ(QString::fromStdString(pagina[0].pagador), cortado);
+  EXPECT_EQ(QString::fromStdString(pagina[0].referente), QString(livro::kMaximoTexto, QLatin1Char('R')) + QChar(0x2026));
+  // Exactly at the bound: whole, no mark.
+  EXPECT_EQ(pagina[1].pagador, mil);
+  EXPECT_EQ(pagina[1].referente, mil);
+  // The completions alike, for the payer's address as for the issuer's.
+  {
+    Cru cru = Raw();
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET endereco_pagador = repeat('E', 5000000),"
+                                         " endereco_emitente = repeat('F', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET endereco_pagador = replace(hex(zeroblob(2500000)), '0', 'E'),"
+                                         " endereco_emitente = replace(hex(zeroblob(2500000)), '0', 'F')"
+                                         " WHERE numero = 2"));
+  }
+  const std::vector<livro::Pagador> pagadores = livro->Pagadores(QStringLiteral("PP"));
+  ASSERT_EQ(pagadores.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].nome), cortado);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].endereco), QString(livro::kMaximoTexto, QLatin1Char('E')) + QChar(0x2026));
+  const std::vector<livro::Emitente> emitentes = livro->Emitentes(QStringLiteral("MARIA"));
+  ASSERT_EQ(emitentes.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(emitentes[0].endereco),
+            QString(livro::kMaximoTexto, QLatin1Char('F')) + QChar(0x2026));
+}
+
 // The footer's count and total are those of the rows the list holds, for
 // every kind of filter; cancelled receipts apart.
 TEST_P(Motores, TotaisSaoOsDaLista) {
@@ -769,6 +898,123 @@ TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
   }
 }
 
+// A setting libpq cannot read is shown in the message, but never its
+// password, in whichever form it is written and however it is broken; the
+// copy to the server says the same.
+TEST(LivroServidor, ConfiguracaoQuebradaNuncaMostraASenha) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(arquivo); }
+  const char* conexoes[] = {
+      "host=servidor password=s3gr3d0 'quebrada",        // a word without "="
+      "host=servidor password='s3gr3d0 dbname=recibos",  // a quote never closed
+      "host=servidor password = s3gr3d0 port",
+      "dbname=recibos password=s3\\ gr3d0 =x",
+      "PASSWORD=s3gr3d0 host",
+      "postgresql://recibos:s3gr3d0@[servidor/recibos",
+      "postgresql://recibos:s3/gr3d0@x@[servidor/recibos",
+      "postgresql://recibos@[servidor/recibos?password=s3gr3d0",
+      "postgresql://recibos@[servidor/recibos?sslmode=require&%70assword=s3gr3d0",
+  };
+  // Refused as no connection, or (where libpq reads it otherwise) as a
+  // setting holding a password.
+  const std::string modelo(msg::slivroconexaoinvalida.Texto());
+  const std::string inicio = modelo.substr(0, modelo.find("%s"));
+  const std::string comSenha = i18n::Formatar(msg::slivrosenha.Texto(), {"recibo.ini"});
+  for (const char* conexao : conexoes) {
+    for (const bool copia : {false, true}) {
+      try {
+        if (copia) {
+          (void)livro::CopiarLivroParaServidor(arquivo, QString::fromLatin1(conexao));
+        } else {
+          livro::TLivroPostgres livro(QString::fromLatin1(conexao));
+        }
+        ADD_FAILURE() << "accepted " << conexao;
+      } catch (const livro::ErroLivro& erro) {
+        const std::string texto = erro.what();
+        EXPECT_TRUE(texto.rfind(inicio, 0) == 0 || texto == comSenha) << texto;
+        EXPECT_EQ(texto.find("gr3d0"), std::string::npos) << conexao << " -> " << texto;
+      }
+    }
+  }
+  // A port's colon and an "@" further on are no password: the server is tried.
+  const QString semSenha =
+      QStringLiteral("postgresql://:5999/recibos?application_name=a@b&host=") + dir.path();
+  try {
+    livro::TLivroPostgres livro(semSenha, 500);
+    ADD_FAILURE() << "opened a book on no server";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_NE(std::string(erro.what()).find(msg::scausaservidorfora.Texto()), std::string::npos) << erro.what();
+  }
+}
+
+// What libpq refuses by itself, before any server answers, each with its
+// own cause: an sslmode it does not know, a service not in the service file.
+TEST(LivroServidor, ConfiguracaoQueOClienteRecusaDizPorque) {
+  QTemporaryDir dir;
+  const QString servicos = dir.filePath("pg_service.conf");
+  {
+    QFile f(servicos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[outro]\nhost=/nenhum\n");
+  }
+  qputenv("PGSERVICEFILE", QFile::encodeName(servicos));
+  const QString semServidor = QStringLiteral("postgresql://recibos@/recibos?host=") + dir.path();
+  const std::pair<QString, const i18n::RecursoTexto*> casos[] = {
+      {semServidor + QStringLiteral("&sslmode=requer"), &msg::scausasslmode},
+      {QStringLiteral("service=recibos"), &msg::scausaservico},
+  };
+  for (const auto& [conexao, causa] : casos) {
+    try {
+      livro::TLivroPostgres livro(conexao, 500);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      const std::string texto = erro.what();
+      EXPECT_NE(texto.find(causa->Texto()), std::string::npos) << texto;
+    }
+  }
+  qunsetenv("PGSERVICEFILE");
+}
+
+// A server whose certificate cannot be verified (signed by no authority
+// the setting trusts, no such authority's file, or made out to another
+// name) says so, not that the server is not running. The server here only
+// answers the request for TLS and shows its certificate.
+TEST(LivroServidor, CertificadoQueNaoSeVerificaDizPorque) {
+  QTemporaryDir dir;
+  auto certificado = [&dir](const QString& nome) {
+    return QProcess::execute(QStringLiteral("openssl"),
+                             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=servidor",
+                              "-keyout", dir.filePath(nome + ".key"), "-out", dir.filePath(nome + ".pem")}) == 0;
+  };
+  if (!certificado(QStringLiteral("servidor")) || !certificado(QStringLiteral("outro"))) {
+    GTEST_SKIP() << "openssl (package openssl) cannot make the test's certificates";
+  }
+  QProcess tls;
+  tls.start(QStringLiteral("python3"), {QStringLiteral(RECIBO_TLS_FALSO), dir.filePath("servidor.pem"),
+                                        dir.filePath("servidor.key")});
+  ASSERT_TRUE(tls.waitForStarted());
+  ASSERT_TRUE(tls.waitForReadyRead(10000)) << tls.readAllStandardError().toStdString();
+  const QString porta = QString::fromLatin1(tls.readLine().trimmed());
+  const QString base = QStringLiteral("postgresql://recibos@127.0.0.1:%1/recibos?sslmode=verify-full&sslrootcert=").arg(porta);
+  const QString conexoes[] = {
+      base + dir.filePath("outro.pem"),        // signed by another
+      base + dir.filePath("nenhum.crt"),       // no authority's file
+      base + dir.filePath("servidor.pem"),     // made out to "servidor", not 127.0.0.1
+  };
+  for (const QString& conexao : conexoes) {
+    try {
+      livro::TLivroPostgres livro(conexao, 2000);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_NE(std::string(erro.what()).find(msg::scausacertificado.Texto()), std::string::npos)
+          << conexao.toStdString() << ": " << erro.what();
+    }
+  }
+  tls.kill();
+  tls.waitForFinished();
+}
+
 // No server where the setting points: the message names the server.
 TEST(LivroServidor, ServidorForaDoArDaMensagemComOServidor) {
   QTemporaryDir vazia;
@@ -809,6 +1055,17 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
       {"55P03", "canceling statement due to lock timeout", true,
        i18n::Formatar(msg::slivroservidorocupado.Texto(), {s.toStdString()})},
       {"53100", "could not extend file", true, i18n::Formatar(msg::slivrocheio.Texto(), {s.toStdString()})},
+      // libpq's own refusals, with no SQLSTATE.
+      {"", "invalid sslmode value: \"requer\"", false, causa(msg::scausasslmode)},
+      {"", "definition of service \"recibos\" not found", false, causa(msg::scausaservico)},
+      {"", "root certificate file \"/home/ana/.postgresql/root.crt\" does not exist\nEither provide the file or "
+           "change sslmode to disable server certificate verification.", false, causa(msg::scausacertificado)},
+      {"", "SSL error: certificate verify failed", false, causa(msg::scausacertificado)},
+      {"", "server certificate for \"servidor\" does not match host name \"outro\"", false,
+       causa(msg::scausacertificado)},
+      // A booking's number already there: the counter was set back.
+      {"23505", "duplicate key value violates unique constraint \"recibos_pkey\"", true,
+       causa(msg::scausanumerorepetido)},
       {"XX000", "internal error", true,
        i18n::Formatar(msg::slivroservidor.Texto(),
                       {s.toStdString(), i18n::Formatar(msg::scausaservidorerro.Texto(), {"XX000"})})},
@@ -873,6 +1130,27 @@ TEST_F(Servidor, ConexaoPerdidaNoMeioDoRegistroNaoFicaRegistrada) {
   EXPECT_EQ(c.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toInt(), 1);
   EXPECT_EQ(livro.Quantidade(), 1);
   EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+}
+
+// The counter set back under the numbers given: the book refuses it
+// (whoever asks), and booking goes on with the next number. Were a number
+// given twice all the same (a book of before that rule), the booking says
+// that the number is in the book already, not the server's error code.
+TEST_F(Servidor, ContadorVoltadoDizQueONumeroJaEstaNoLivro) {
+  livro::TLivroPostgres livro(UriServidor());
+  ASSERT_EQ(livro.Registrar(Exemplo("ANA")), 1);
+  ASSERT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+  suporte::ConexaoCrua c(true, UriServidor());
+  EXPECT_EQ(c.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0 WHERE id = 1")), "23514");
+  EXPECT_EQ(livro.Quantidade(), 2);
+  EXPECT_EQ(livro.Ler(1)->pagador, "ANA");
+  EXPECT_EQ(livro.Registrar(Exemplo("CAIO")), 3);
+  const std::string erro = livro::MensagemErroPostgres(
+      QStringLiteral("23505"), QStringLiteral("duplicate key value violates unique constraint \"recibos_pkey\""),
+      true, livro.Servidor());
+  EXPECT_EQ(erro, i18n::Formatar(msg::slivroservidor.Texto(),
+                                 {livro.Servidor().toStdString(), std::string(msg::scausanumerorepetido.Texto())}));
+  EXPECT_EQ(erro.find("23505"), std::string::npos);
 }
 
 // The server restarted between two bookings: the next one works; stopped,

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -263,3 +264,42 @@ TEST(ArquivoIni, RootGravandoNaPastaDeOutroDeixaOArquivoDoDono) {
   EXPECT_EQ(Estado(caminho).st_mode & 0777, 0600u);
   EXPECT_EQ(Conteudo(caminho), "[Config]\nLocal=OUTRA\n");
 }
+
+namespace {
+
+// A settings file that is a link another user planted (to a file only root
+// may read): read as settings, never written through, the target and the
+// link left as they were; the user's own link is written through.
+TEST(ArquivoIni, LinkDeOutroUsuarioLidoENuncaGravado) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user is made by root";
+  QTemporaryDir dir;
+  const QString alvo = dir.filePath("só do root");
+  {
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Config]\nLocal=SEGREDO\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  const QString caminho = dir.filePath("recibo.ini");
+  ASSERT_TRUE(QFile::link(alvo, caminho));
+  ASSERT_EQ(::lchown(QFile::encodeName(caminho).constData(), 65534, 65534), 0);
+  nucleo::TArquivoIni ini(caminho.toStdString());
+  EXPECT_EQ(ini.LerTexto("Config", "Local", ""), "SEGREDO");
+  ini.EscreverTexto("Config", "Emitente", "ANA");
+  try {
+    ini.Gravar();
+    ADD_FAILURE() << "written through the link";
+  } catch (const nucleo::TErroArquivo& erro) {
+    EXPECT_EQ(erro.Causa(), std::string(i18n::mensagens::scausalinkalheio.Texto()));
+  }
+  EXPECT_EQ(Conteudo(alvo), "[Config]\nLocal=SEGREDO\n");
+  EXPECT_TRUE(QFileInfo(caminho).isSymLink());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+  // Root's own link to root's file: written through, the link kept.
+  ASSERT_EQ(::lchown(QFile::encodeName(caminho).constData(), 0, 0), 0);
+  ini.Gravar();
+  EXPECT_EQ(Conteudo(alvo), "[Config]\nLocal=SEGREDO\nEmitente=ANA\n");
+  EXPECT_TRUE(QFileInfo(caminho).isSymLink());
+}
+
+}  // namespace

@@ -3,7 +3,11 @@
 // each job's success and failure with its exit status and message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -38,14 +43,19 @@ class LinhaDeComando : public ::testing::Test {
   QString Programa() const { return dir_.filePath("quarvel-recibo"); }
   QString Livro() const { return dir_.filePath("recibos.db"); }
   QString Arquivo(const char* nome) const { return fora_.filePath(QString::fromUtf8(nome)); }
-  Resultado Rodar(const QStringList& argumentos) const {
+  // The program with `argumentos`, as the tests' user or as `usuario`.
+  Resultado Rodar(const QStringList& argumentos, const QString& usuario = {}) const {
     QProcess p;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.remove(QStringLiteral("DISPLAY"));  // no display is needed
     ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
     ambiente.insert(QStringLiteral("HOME"), fora_.path());
     p.setProcessEnvironment(ambiente);
-    p.start(Programa(), argumentos);
+    if (usuario.isEmpty()) {
+      p.start(Programa(), argumentos);
+    } else {
+      p.start(QStringLiteral("runuser"), QStringList{"-u", usuario, "--", Programa()} + argumentos);
+    }
     Resultado r;
     if (!p.waitForFinished(60000)) return r;
     r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
@@ -145,6 +155,20 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
+      // An option given without the job it belongs to is named, not the job.
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, 1, "The option --pagador goes with --informe-anual only"},
+      {{"--exportar-csv", "x.csv", "--saida", "x.pdf"}, 1, "The option --saida goes with --informe-anual only"},
+      // The server given on the command line is the option's, not the
+      // setting Livro=; a password in it is not repeated.
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"}, 1,
+       "The option --copiar-livro-para holds a password; keep it in ~/.pgpass or in a service file (service=...), "
+       "never on the command line"},
+      {{"--copiar-livro-para", "servidor/recibos"}, 1,
+       "The option --copiar-livro-para \"servidor/recibos\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos?nada=1"}, 1,
+       "The option --copiar-livro-para \"postgresql://ana@servidor/recibos?nada=1\" is not a PostgreSQL connection "
+       "(postgresql://user@server/database or service=name)"},
   };
   for (const auto& c : casos) {
     std::FILE* saida = std::tmpfile();
@@ -193,6 +217,22 @@ TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
   EXPECT_FALSE(QFile::exists(Livro()));
 }
 
+// The copy onto a server whose setting libpq cannot read, or reads with a
+// password in it: exit 1 with the reason, and never the password.
+TEST_F(LinhaDeComando, CopiaNuncaMostraASenhaDaConexao) {
+  Preencher();
+  for (const char* conexao : {"host=servidor password=s3gr3d0 'quebrada", "password='s3gr3d0 host=servidor",
+                              "postgresql://recibos:s3gr3d0@[servidor/recibos",
+                              "postgresql://recibos@servidor/recibos?password=s3gr3d0"}) {
+    const Resultado r = Rodar({"--copiar-livro-para", QString::fromLatin1(conexao)});
+    EXPECT_EQ(r.codigo, 1) << conexao;
+    // Named as it was given: the option, not the setting.
+    EXPECT_TRUE(r.erros.startsWith(QString::fromUtf8("A opção --copiar-livro-para "))) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("gr3d0"))) << r.erros.toStdString();
+    EXPECT_EQ(r.saida, "");
+  }
+}
+
 // Failures: exit 1, one message in Portuguese on standard error, nothing
 // on standard output, no book made where there was none.
 TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
@@ -209,6 +249,9 @@ TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
       {{"--informe-anual", "dois", "--saida", "x.pdf"}, "Ano inválido \"dois\""},
       {{"--informe-anual", "2026"}, "--informe-anual precisa de --saida ARQUIVO.pdf"},
       {{"--pagador", "ANA"}, "Indique um trabalho"},
+      {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, "A opção --pagador só vale com --informe-anual"},
+      {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"},
+       "A opção --copiar-livro-para contém uma senha; guarde-a em ~/.pgpass"},
       {{"--exportar-csv", "a.csv", "--copia-de-seguranca", "b.db"}, "Indique um trabalho"},
   };
   for (const auto& c : semLivro) {
@@ -361,6 +404,146 @@ TEST_F(LinhaDeComando, CopiaDeSegurancaEnquantoOutroProcessoRegistra) {
   ASSERT_TRUE(outro.waitForFinished(120000));
   EXPECT_EQ(outro.exitCode(), 0);
   RecordProperty("copia_durante_o_registro", durante ? "sim" : "não");
+}
+
+// The bytes of a file, as a digest; empty when it cannot be read.
+QByteArray Resumo(const QString& caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// No output of a job is the book, a file SQLite keeps beside it or the
+// settings: by name, through a link or a hard link; refused, exit 1, the
+// message naming both files, the book and the settings byte for byte.
+TEST_F(LinhaDeComando, SaidaNuncaEOLivroNemAConfiguracao) {
+  Preencher();
+  const QString ini = dir_.filePath("recibo.ini");
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Config]\nLocal=SÃO PAULO\n");
+  }
+  const QString duro = Arquivo("duro.db");
+  ASSERT_EQ(::link(QFile::encodeName(Livro()).constData(), QFile::encodeName(duro).constData()), 0);
+  const QString link = Arquivo("link.db");
+  ASSERT_TRUE(QFile::link(Livro(), link));
+  const QByteArray livroAntes = Resumo(Livro());
+  const QByteArray iniAntes = Resumo(ini);
+  const QStringList arquivosAntes = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+  const struct {
+    QStringList argumentos;
+    QString protegido;  // the program's file the message names
+  } casos[] = {
+      {{"--exportar-csv", Livro()}, Livro()},
+      {{"--exportar-csv", Livro() + "-wal"}, Livro() + "-wal"},
+      {{"--exportar-csv", Livro() + "-journal"}, Livro() + "-journal"},
+      {{"--exportar-csv", ini}, ini},
+      {{"--exportar-csv", duro}, Livro()},
+      {{"--exportar-csv", link}, Livro()},
+      {{"--informe-anual", "2026", "--saida", Livro()}, Livro()},
+      {{"--informe-anual", "2026", "--saida", link}, Livro()},
+      {{"--copia-de-seguranca", Livro()}, Livro()},
+      {{"--copia-de-seguranca", ini}, ini},
+      {{"--copia-de-seguranca", duro}, Livro()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+    const Resultado r = Rodar(c.argumentos);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erros.contains("\"" + c.argumentos.back() + "\"")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("é o arquivo \"" + c.protegido + "\" do próprio programa")) << r.erros.toStdString();
+    EXPECT_EQ(Resumo(Livro()), livroAntes);
+    EXPECT_EQ(Resumo(ini), iniAntes);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), arquivosAntes);
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Resumo(duro), livroAntes);
+}
+
+// A device, a FIFO and a link of another user are no output: refused at
+// once, each left as it was, also run as root, who could write them all.
+void ConferirSaidasRecusadas(const std::function<Resultado(const QStringList&)>& rodar, const QString& pasta,
+                             const QString& linkAlheio, const QString& alvoAlheio) {
+  const QString fifo = pasta + "/fila.csv";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+  const QByteArray alvoAntes = Resumo(alvoAlheio);
+  const struct {
+    QStringList argumentos;
+    const char* causa;
+  } casos[] = {
+      {{"--exportar-csv", "/dev/full"}, "Não é um arquivo comum"},
+      {{"--exportar-csv", fifo}, "Não é um arquivo comum"},
+      {{"--informe-anual", "2026", "--saida", fifo}, "Não é um arquivo comum"},
+      {{"--copia-de-seguranca", "/dev/null"}, "Não é um arquivo comum"},
+      {{"--exportar-csv", linkAlheio}, "é um link de outro usuário"},
+      {{"--informe-anual", "2026", "--saida", linkAlheio}, "é um link de outro usuário"},
+      {{"--copia-de-seguranca", linkAlheio}, "é um link de outro usuário"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+    const Resultado r = rodar(c.argumentos);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.causa))) << r.erros.toStdString();
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(QFileInfo(linkAlheio).isSymLink());
+  EXPECT_EQ(Resumo(alvoAlheio), alvoAntes);
+}
+
+TEST_F(LinhaDeComando, SaidaEmDispositivoFifoOuLinkDeOutroRecusada) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user is made by root";
+  Preencher();
+  // Root: a link another user planted, to a file of root's.
+  const QString alvo = Arquivo("do root.txt");
+  {
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("de root");
+  }
+  const QString link = Arquivo("plantado.csv");
+  ASSERT_TRUE(QFile::link(alvo, link));
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+  ConferirSaidasRecusadas([this](const QStringList& a) { return Rodar(a); }, fora_.path(), link, alvo);
+
+  // The user nobody, with a book of their own: a link of root's is no
+  // link of theirs.
+  QTemporaryDir pasta;
+  for (const QString& p : {dir_.path(), pasta.path()}) {
+    QProcess chown;
+    chown.start("chown", {"-R", "nobody:nogroup", p});
+    ASSERT_TRUE(chown.waitForFinished());
+    ASSERT_EQ(chown.exitCode(), 0);
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(fora_.path()).constData(), 0755), 0);
+  const QString deRoot = pasta.filePath("de root.csv");
+  ASSERT_TRUE(QFile::link(alvo, deRoot));
+  ConferirSaidasRecusadas([this](const QStringList& a) { return Rodar(a, QStringLiteral("nobody")); }, pasta.path(),
+                          deRoot, alvo);
+}
+
+// Root writing a job's output in a user's folder leaves the user's file.
+TEST_F(LinhaDeComando, SaidaDoRootNaPastaDoUsuarioEDoUsuario) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file away";
+  Preencher();
+  QTemporaryDir pasta;
+  ASSERT_EQ(::chown(QFile::encodeName(pasta.path()).constData(), 65534, 65534), 0);
+  for (const QStringList& argumentos : {QStringList{"--exportar-csv", pasta.filePath("r.csv")},
+                                        QStringList{"--informe-anual", "2026", "--saida", pasta.filePath("i.pdf")},
+                                        QStringList{"--copia-de-seguranca", pasta.filePath("c.db")}}) {
+    SCOPED_TRACE(argumentos.join(' ').toStdString());
+    const Resultado r = Rodar(argumentos);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(argumentos.back()).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+  }
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.db", "i.pdf", "r.csv"}));
 }
 
 }  // namespace

@@ -63,6 +63,27 @@ foreach(f usr/bin/quarvel-recibo
   endif()
 endforeach()
 
+# The control fields: the SQL drivers Qt loads as plugins, which no library
+# dependency brings in.
+foreach(campo Depends Recommends)
+  executar("dpkg-deb -f ${campo}" "${DPKG_DEB}" -f "${deb}" ${campo})
+  string(REGEX REPLACE "[ \n]" "" "${campo}" "${saida}")
+endforeach()
+string(REPLACE "," ";" Depends "${Depends}")
+string(REPLACE "," ";" Recommends "${Recommends}")
+list(FIND Depends "libqt6sql6-sqlite" sqlite)
+list(FIND Recommends "libqt6sql6-psql" psqlRecomendado)
+list(FIND Depends "libqt6sql6-psql" psqlExigido)
+if(sqlite EQUAL -1)
+  list(APPEND falhas "Depends does not name libqt6sql6-sqlite: ${Depends}")
+endif()
+if(psqlRecomendado EQUAL -1)
+  list(APPEND falhas "Recommends does not name libqt6sql6-psql: ${Recommends}")
+endif()
+if(NOT psqlExigido EQUAL -1)
+  list(APPEND falhas "Depends names libqt6sql6-psql, which a single desk does without: ${Depends}")
+endif()
+
 # The binary as installed.
 set(raiz "${PASTA}/conteudo-deb")
 file(REMOVE_RECURSE "${raiz}")

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pasta.h"
 
@@ -151,6 +155,190 @@ TEST_F(ArquivosPosix, PastaSemEscritaNemCriacao) {
   errno = 0;
   EXPECT_FALSE(arquivo.DefinirDono(0, 0)) << "only root gives a file away";
   EXPECT_EQ(errno, EPERM);
+}
+
+constexpr std::uint32_t kNobody = 65534;
+
+// A file of `dados` at `caminho`, owned by the caller.
+void Criar(const std::string& caminho, std::string_view dados = "x") {
+  TArquivo a = Abrir(caminho, {.acesso = Acesso::Escrita, .criar = true});
+  ASSERT_TRUE(a.Aberto()) << caminho;
+  ASSERT_TRUE(a.EscreverEm(0, dados));
+}
+
+std::string Conteudo(const std::string& caminho) {
+  const TArquivo a = Abrir(caminho, {.semBloquear = true});
+  std::string dados(64, '\0');
+  const std::int64_t n = a.Aberto() ? a.LerEm(0, dados.data(), dados.size()) : -1;
+  return n < 0 ? std::string("(ilegível)") : dados.substr(0, static_cast<std::size_t>(n));
+}
+
+// A link of another user: root makes one and gives it away; anyone else
+// finds one of root's among the system's libraries.
+std::string LinkDeOutro(const std::string& em) {
+  if (Superusuario()) {
+    EXPECT_EQ(::symlink("alvo do outro", em.c_str()), 0);
+    EXPECT_EQ(::lchown(em.c_str(), kNobody, kNobody), 0);
+    return em;
+  }
+  for (const char* pasta : {"/usr/lib/x86_64-linux-gnu", "/usr/lib", "/lib"}) {
+    std::error_code erro;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, erro)) {
+      const auto info = InfoArquivo(e.path().string(), false);
+      if (info && info->tipo == TipoArquivo::Link && info->dono != UsuarioAtual()) return e.path().string();
+    }
+  }
+  ADD_FAILURE() << "no link of another user found";
+  return em;
+}
+
+// A regular file of another user.
+std::string ArquivoDeOutro(const std::string& em) {
+  if (!Superusuario()) return "/etc/passwd";
+  Criar(em, "do outro");
+  EXPECT_EQ(::chown(em.c_str(), kNobody, kNobody), 0);
+  return em;
+}
+
+// Where outputs go and where they may not, for whoever runs the test:
+// links of the caller's are followed, anything else that is not a regular
+// file or a new name is refused.
+void ConferirDestinos(const std::string& pasta) {
+  const auto em = [&pasta](const std::string& nome) { return pasta + "/" + nome; };
+  Criar(em("meu"));
+  ASSERT_EQ(::symlink("meu", em("link meu").c_str()), 0);
+  ASSERT_EQ(::symlink("link meu", em("link do link").c_str()), 0);
+  ASSERT_EQ(::symlink("sumido", em("link para nada").c_str()), 0);
+  ASSERT_EQ(::symlink(ArquivoDeOutro(em("do outro")).c_str(), em("link meu para o outro").c_str()), 0);
+  ASSERT_EQ(::mkfifo(em("fifo").c_str(), 0600), 0);
+  const int soquete = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un endereco{};
+  endereco.sun_family = AF_UNIX;
+  const std::string nomeSoquete = em("soquete");
+  ASSERT_LT(nomeSoquete.size(), sizeof endereco.sun_path);
+  std::copy(nomeSoquete.begin(), nomeSoquete.end(), endereco.sun_path);
+  ASSERT_EQ(::bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  struct Caso {
+    std::string caminho;
+    RecusaSaida recusa;
+    std::string destino;  // with Nenhuma
+  } const casos[] = {
+      {em("novo"), RecusaSaida::Nenhuma, em("novo")},
+      {em("meu"), RecusaSaida::Nenhuma, em("meu")},
+      {em("link meu"), RecusaSaida::Nenhuma, em("meu")},
+      {em("link do link"), RecusaSaida::Nenhuma, em("meu")},
+      {em("link para nada"), RecusaSaida::Nenhuma, em("sumido")},
+      {em("link meu para o outro"), RecusaSaida::LinkAlheio, {}},
+      {LinkDeOutro(em("link do outro")), RecusaSaida::LinkAlheio, {}},
+      {em("fifo"), RecusaSaida::NaoRegular, {}},
+      {nomeSoquete, RecusaSaida::NaoRegular, {}},
+      {"/dev/full", RecusaSaida::NaoRegular, {}},
+      {"/dev/null", RecusaSaida::NaoRegular, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caminho + (Superusuario() ? " (root)" : " (nobody)"));
+    const TDestinoSaida d = DestinoSaida(c.caminho, {});
+    EXPECT_EQ(d.recusa, c.recusa);
+    if (c.recusa == RecusaSaida::Nenhuma) {
+      EXPECT_EQ(d.caminho, c.destino);
+    }
+  }
+  ::close(soquete);
+}
+
+TEST_F(ArquivosPosix, SaidaSoEmArquivoComumOuNomeNovo) {
+  if (Superusuario()) {
+    ConferirDestinos(pasta_);
+    RodouComoNobody();
+    return;
+  }
+  ConferirDestinos(pasta_);
+}
+
+// What an output refused leaves: the FIFO, the device, the link of another
+// and its target as they were; no new file beside them.
+TEST_F(ArquivosPosix, SaidaRecusadaNaoMudaNada) {
+  if (RodouComoNobody()) {
+    // Root too: a device stays a device.
+    const auto antes = InfoArquivo("/dev/full");
+    {
+      TSaida saida("/dev/full", {}, 0600);
+      EXPECT_EQ(saida.Destino().recusa, RecusaSaida::NaoRegular);
+      EXPECT_FALSE(saida.Concluir());
+    }
+    EXPECT_EQ(InfoArquivo("/dev/full")->tipo, TipoArquivo::Outro);
+    EXPECT_TRUE(MesmoArquivo(*InfoArquivo("/dev/full"), *antes));
+  }
+  ASSERT_EQ(::mkfifo(Em("fifo").c_str(), 0600), 0);
+  Criar(Em("alvo"), "intocado");
+  ASSERT_EQ(::symlink(ArquivoDeOutro(Em("do outro")).c_str(), Em("link").c_str()), 0);
+  for (const std::string& caminho : {Em("fifo"), Em("link")}) {
+    TSaida saida(caminho, {}, 0600);
+    EXPECT_NE(saida.Destino().recusa, RecusaSaida::Nenhuma) << caminho;
+    EXPECT_FALSE(saida.Concluir());
+  }
+  EXPECT_EQ(InfoArquivo(Em("fifo"), false)->tipo, TipoArquivo::Outro);
+  EXPECT_EQ(InfoArquivo(Em("link"), false)->tipo, TipoArquivo::Link);
+  EXPECT_NE(Conteudo(SeguirLinks(Em("link"))), "");
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(pasta_)) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  std::vector<std::string> esperados{"alvo", "fifo", "link"};
+  if (Superusuario()) esperados = {"alvo", "do outro", "fifo", "link"};
+  EXPECT_EQ(nomes, esperados);
+}
+
+// A link of the user's is written through: its target takes the output, the
+// link stays a link.
+TEST_F(ArquivosPosix, SaidaPeloLinkDoUsuarioGravaOAlvo) {
+  ASSERT_EQ(::mkdir(Em("pasta").c_str(), 0700), 0);
+  Criar(Em("pasta/alvo"), "velho");
+  ASSERT_EQ(::symlink("pasta/alvo", Em("link").c_str()), 0);
+  TSaida saida(Em("link"), {}, 0600);
+  ASSERT_EQ(saida.Destino().recusa, RecusaSaida::Nenhuma);
+  ASSERT_TRUE(saida.Arquivo().EscreverEm(0, "novo"));
+  ASSERT_TRUE(saida.Concluir()) << saida.Erro();
+  EXPECT_EQ(InfoArquivo(Em("link"), false)->tipo, TipoArquivo::Link);
+  EXPECT_EQ(Conteudo(Em("pasta/alvo")), "novo");
+  // Protected through the link to the folder too.
+  ASSERT_EQ(::symlink("pasta", Em("atalho").c_str()), 0);
+  EXPECT_EQ(DestinoSaida(Em("atalho/alvo"), {Em("pasta/alvo")}).recusa, RecusaSaida::Protegido);
+  EXPECT_EQ(DestinoSaida(Em("link"), {Em("pasta/alvo")}).recusa, RecusaSaida::Protegido);
+  EXPECT_EQ(DestinoSaida(Em("atalho/alvo-wal"), {Em("pasta/alvo-wal")}).recusa, RecusaSaida::Protegido);
+}
+
+// The name decided when the output began is decided again before it is
+// replaced: a FIFO put there meanwhile is left alone.
+TEST_F(ArquivosPosix, SaidaDecideDeNovoAntesDeSubstituir) {
+  TSaida saida(Em("saida"), {}, 0600);
+  ASSERT_EQ(saida.Destino().recusa, RecusaSaida::Nenhuma);
+  ASSERT_TRUE(saida.Arquivo().EscreverEm(0, "dados"));
+  ASSERT_EQ(::mkfifo(Em("saida").c_str(), 0600), 0);
+  EXPECT_FALSE(saida.Concluir());
+  EXPECT_EQ(saida.Destino().recusa, RecusaSaida::NaoRegular);
+  EXPECT_EQ(InfoArquivo(Em("saida"), false)->tipo, TipoArquivo::Outro);
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(pasta_)) nomes.push_back(e.path().filename().string());
+  EXPECT_EQ(nomes, std::vector<std::string>{"saida"});
+}
+
+// Root writing in a user's folder leaves the user's files: a new one takes
+// the folder's owner, one replaced keeps its owner; mode as asked.
+TEST_F(ArquivosPosix, SaidaDoRootNaPastaDoUsuarioEDoUsuario) {
+  if (!Superusuario()) GTEST_SKIP() << "only root gives a file away";
+  ASSERT_EQ(::chown(pasta_.c_str(), kNobody, kNobody), 0);
+  Criar(Em("antigo"));
+  ASSERT_EQ(::chown(Em("antigo").c_str(), 1, 1), 0);
+  for (const auto& [nome, dono] : {std::pair{"novo", kNobody}, std::pair{"antigo", 1u}}) {
+    TSaida saida(Em(nome), {}, 0600);
+    ASSERT_EQ(saida.Destino().recusa, RecusaSaida::Nenhuma);
+    ASSERT_TRUE(saida.Arquivo().EscreverEm(0, "x"));
+    ASSERT_TRUE(saida.Concluir());
+    const auto info = InfoArquivo(Em(nome));
+    EXPECT_EQ(info->dono, dono) << nome;
+    EXPECT_EQ(info->grupo, dono) << nome;
+    EXPECT_EQ(info->permissoes, 0600u) << nome;
+  }
 }
 
 TEST(ProcessoPosix, FilhoVivoFilhoMortoEZumbi) {

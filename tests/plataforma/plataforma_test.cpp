@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pasta.h"
 
@@ -188,6 +191,85 @@ TEST_F(Arquivos, DonoDoArquivoNovoEOUsuarioAtual) {
   EXPECT_EQ(info->dono, UsuarioAtual());
   // Giving it to its owner again is always allowed.
   EXPECT_TRUE(arquivo.DefinirDono(info->dono, info->grupo)) << "errno " << errno;
+}
+
+// Whether the folder holds no file but `nomes` (no temporary left behind).
+void SoEstes(const std::string& pasta, std::vector<std::string> nomes) {
+  std::vector<std::string> vistos;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(pasta))) {
+    const std::u8string nome = e.path().filename().u8string();
+    vistos.emplace_back(nome.begin(), nome.end());
+  }
+  std::sort(vistos.begin(), vistos.end());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(vistos, nomes);
+}
+
+// The book's own files, by name (present or not) and by identity: a hard
+// link to the book is the book.
+TEST_F(Arquivos, SaidaNuncaEUmArquivoProtegido) {
+  const std::string livro = Em("recibos São.db");
+  Gravar(livro, "o livro");
+  const std::vector<std::string> protegidos{Em("recibo.ini"), livro, livro + "-wal"};
+  std::filesystem::create_hard_link(std::filesystem::u8path(livro), std::filesystem::u8path(Em("duro")));
+  struct Caso {
+    std::string caminho;
+    std::size_t protegido;
+  } const casos[] = {
+      {livro, 1},
+      {livro + "-wal", 2},                   // not there: by name
+      {Em("recibo.ini"), 0},
+      {pasta_ + "/./recibos São.db", 1},     // another spelling of the name
+      {Em("duro"), 1},                       // a hard link
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caminho);
+    const TDestinoSaida d = DestinoSaida(c.caminho, protegidos);
+    EXPECT_EQ(d.recusa, RecusaSaida::Protegido);
+    EXPECT_EQ(d.protegido, c.protegido);
+    TSaida saida(c.caminho, protegidos, 0600);
+    EXPECT_EQ(saida.Destino().recusa, RecusaSaida::Protegido);
+    EXPECT_FALSE(saida.Arquivo().Aberto());
+    EXPECT_FALSE(saida.Concluir());
+  }
+  EXPECT_EQ(LerTudo(livro), "o livro");
+  SoEstes(pasta_, {"recibos São.db", "duro"});
+  // Anything else is free.
+  const TDestinoSaida livre = DestinoSaida(Em("recibos São.csv"), protegidos);
+  EXPECT_EQ(livre.recusa, RecusaSaida::Nenhuma);
+  EXPECT_EQ(livre.caminho, Em("recibos São.csv"));
+  EXPECT_FALSE(livre.atual);
+}
+
+TEST_F(Arquivos, SaidaInteiraOuNenhuma) {
+  const std::string destino = Em("relatório ç.csv");
+  // Given up: neither the destination nor the new file beside it is left.
+  {
+    TSaida saida(destino, {}, 0600);
+    ASSERT_EQ(saida.Destino().recusa, RecusaSaida::Nenhuma);
+    ASSERT_TRUE(saida.Arquivo().EscreverEm(0, "metade"));
+  }
+  SoEstes(pasta_, {});
+  // Whole: a new file takes the name; an older file there is replaced.
+  Gravar(destino, "velho e mais longo");
+  TSaida saida(destino, {}, 0600);
+  ASSERT_EQ(saida.Destino().recusa, RecusaSaida::Nenhuma);
+  ASSERT_TRUE(saida.Destino().atual);
+  EXPECT_EQ(saida.Destino().atual->tipo, TipoArquivo::Regular);
+  ASSERT_TRUE(saida.Arquivo().EscreverEm(0, "novo"));
+  EXPECT_EQ(LerTudo(destino), "velho e mais longo") << "not before it is whole";
+  ASSERT_TRUE(saida.Concluir()) << "errno " << saida.Erro();
+  EXPECT_EQ(LerTudo(destino), "novo");
+  SoEstes(pasta_, {"relatório ç.csv"});
+}
+
+TEST_F(Arquivos, SaidaNumaPastaQueNaoExisteDizPorQue) {
+  TSaida saida(Em("não existe/x.pdf"), {}, 0600);
+  EXPECT_EQ(saida.Destino().recusa, RecusaSaida::Sistema);
+  EXPECT_EQ(saida.Erro(), ENOENT);
+  EXPECT_FALSE(saida.Concluir());
+  // A folder is no file to write.
+  EXPECT_EQ(DestinoSaida(pasta_, {}).recusa, RecusaSaida::NaoRegular);
 }
 
 TEST(Processo, ONossoEstaVivoEUmInicioDiferenteNao) {

@@ -43,6 +43,7 @@ JANELA = [
     ("text", "Emitente", "Emitente"),
     ("text", "CPF/CNPJ", "CPF/CNPJ"),
     ("text", "Endereço do emitente", "Endereço"),
+    ("push button", "Configurações", None),
     ("push button", "Recibos emitidos", None),
     ("push button", "Novo recibo", None),
     ("push button", "Salvar PDF", None),
@@ -69,7 +70,7 @@ HISTORICO = [
 # Tab from "Local", round the window and back.
 ORDEM_TAB = [
     "Data", "Valor", "Recebi(emos) de", "Endereço do pagador", "Referente a", "Emitente",
-    "CPF/CNPJ", "Endereço do emitente", "Recibos emitidos", "Novo recibo", "Salvar PDF",
+    "CPF/CNPJ", "Endereço do emitente", "Configurações", "Recibos emitidos", "Novo recibo", "Salvar PDF",
     "Imprimir", "Sair", "Visualizar", "Local",
 ]
 

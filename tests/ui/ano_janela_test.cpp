@@ -428,6 +428,61 @@ TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
       << texto.toStdString();
 }
 
+// "Exportar CSV" onto the book itself, the file dialog's "already exists"
+// answered yes: refused, the message naming both files, the book byte for
+// byte.
+TEST_F(AnoNaJanela, ExportarCsvSobreOLivroRecusado) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro::Recibo r;
+    r.pagador = "ANA SOUZA";
+    r.data = "2026-01-01";
+    r.valorCentavos = 100000;
+    r.emitente = "MARIA";
+    livro.Registrar(r);
+  }
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  const auto bytes = [this] {
+    QFile f(Livro());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray antes = bytes();
+  int passo = 0;
+  QString mensagem;
+  QTimer relogio;
+  QObject::connect(&relogio, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+      if (passo == 1 && caixa->button(QMessageBox::Yes) != nullptr) {
+        passo = 2;  // replace the file that exists: yes
+        caixa->button(QMessageBox::Yes)->click();
+        return;
+      }
+      passo = 3;
+      mensagem = caixa->text();
+      caixa->accept();
+    } else if (passo == 0 && qobject_cast<QFileDialog*>(modal) != nullptr) {
+      passo = 1;
+      auto* nome = modal->findChild<QLineEdit*>("fileNameEdit");
+      nome->setText(Livro());
+      // Outside this handler: the question it opens must find the clock running.
+      QTimer::singleShot(0, nome, [nome] { QTest::keyClick(nome, Qt::Key_Return); });
+    }
+  });
+  relogio.start(20);
+  recibos->findChild<QAction*>("acaoExportarCsv")->trigger();
+  relogio.stop();
+  EXPECT_EQ(passo, 3);
+  namespace msg = i18n::mensagens;
+  const std::string livro = Livro().toStdString();
+  EXPECT_EQ(mensagem.toStdString(), i18n::Formatar(msg::sgravarcsv.Texto(), {livro}) + "\n" +
+                                        i18n::Formatar(msg::scausaarquivoprograma.Texto(), {livro}));
+  EXPECT_EQ(bytes(), antes);
+  EXPECT_EQ(livro::TLivroRecibos(Livro()).Quantidade(), 1);
+}
+
 TEST(TextoTotais, SingularPluralECancelados) {
   EXPECT_EQ(ui::TextoTotais({}), QString::fromUtf8("0 recibos · Total 0,00"));
   EXPECT_EQ(ui::TextoTotais({1, 5, 0, 0}), QString::fromUtf8("1 recibo · Total 0,05"));

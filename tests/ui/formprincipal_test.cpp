@@ -218,7 +218,7 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   auto w = Abrir();
   const std::vector<std::string> ordem = {
       "edtLocal",     "dtpData",     "edtValor",   "edtDestinatario", "edtEndDestinatario",
-      "edtReferente", "edtEmitente", "edtCPF",     "edtEnderecoEmitente", "btnRecibos",
+      "edtReferente", "edtEmitente", "edtCPF",     "edtEnderecoEmitente", "btnConfiguracoes", "btnRecibos",
       "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar", "edtLocal", "dtpData"};
   auto foco = [] {
     QWidget* f = QApplication::focusWidget();
@@ -242,7 +242,8 @@ TEST_F(Janela, TabPercorreAOrdemENuncaChegaAoExtenso) {
   }
   // The buttons stand left to right in the order Tab reaches them.
   int x = -1;
-  for (const char* nome : {"btnRecibos", "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar"}) {
+  for (const char* nome :
+       {"btnConfiguracoes", "btnRecibos", "btnNovoRecibo", "btnSalvarPdf", "btnImprimir", "btnSair", "btnVisualizar"}) {
     const int esquerda = Campo<QWidget>(*w, nome)->x();
     EXPECT_GT(esquerda, x) << nome;
     x = esquerda;

@@ -617,7 +617,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
   livro.Registrar(r);
   livro.Registrar(r);
   const QString csv = janela_.Casa("lista.csv");
-  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}), 2);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, {}), 2);
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(csv).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -632,7 +632,7 @@ TEST_F(LivroNaJanela, CsvSoDoDonoEExportacaoInterrompidaNaoDeixaArquivo) {
                        " SELECT '2026-12-16T10:00:00Z', i, '', '2026-12-16', 'X', '', '', '', '', '', '', '', 'emitido' FROM n"));
   }
   int chamadas = 0;
-  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
+  EXPECT_EQ(nucleo::ExportarCsvConferido(livro, csv, {}, {}, [&chamadas](std::int64_t) { return ++chamadas < 1; }), -1);
   EXPECT_EQ(chamadas, 1);
   EXPECT_FALSE(QFile::exists(csv));
   EXPECT_EQ(QDir(janela_.Casa()).entryList(QDir::Files | QDir::Hidden).size(), 0);

@@ -89,7 +89,7 @@ int Pdf(const QString& livroCaminho, const QString& arquivo, long bytes) {
   dados.valorCentavos = 12345;
   dados.data = "2026-12-16";
   dados.numero = numero;
-  const auto erro = nucleo::GravarPdfConferido(arquivo, dados, false);
+  const auto erro = nucleo::GravarPdfConferido(arquivo, {}, dados, false);
   ::setrlimit(RLIMIT_FSIZE, &antes);  // the book is on another disk, with room
   livro.Concluir(numero, erro ? livro::Situacao::Falhou : livro::Situacao::Emitido);
   Dizer(erro ? QStringLiteral("erro ") + QString::fromStdString(*erro) : QStringLiteral("ok %1").arg(numero));

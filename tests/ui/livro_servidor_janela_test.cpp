@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "i18n/mensagens.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
@@ -30,6 +31,7 @@
 #include "suporte/dialogos.h"
 #include "suporte/janela.h"
 #include "suporte/sql.h"
+#include "ui/textosjanelas.h"
 
 namespace {
 
@@ -127,10 +129,11 @@ TEST(LivroNoServidorNaJanela, DuasMesasUmaNumeracaoEServidorForaPerguntaComoLivr
     ASSERT_EQ(recibos->Modelo()->rowCount(), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(0), 4);
     EXPECT_EQ(recibos->Modelo()->Numero(3), 1);
-    // The copy to the server is offered where Livro= names one.
+    // The copy to the server is not offered: the server's book has
+    // receipts, and there is no book on this computer to copy.
     auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
     ASSERT_NE(copiar, nullptr);
-    EXPECT_TRUE(copiar->isVisible());
+    EXPECT_FALSE(copiar->isVisible());
     recibos->close();
   }
 
@@ -248,14 +251,29 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   const QUrl url(UriServidor());
   const std::string nome = (url.userName() + QLatin1Char('@') + QUrlQuery(url).queryItemValue(QStringLiteral("host")) +
                             url.path()).toStdString();
-  QStringList textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
+  // Shown: three receipts here, none on the server. The copy is asked
+  // first; Cancelar (the default) copies nothing.
+  EXPECT_TRUE(copiar->isVisible());
+  QStringList textos = suporte::ResponderCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); }, {"btnCancelar"});
   ASSERT_EQ(textos.size(), 1);
-  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
+  EXPECT_EQ(textos[0], ui::textos::Texto(ui::textos::sconfirmarcopialivro,
+                                         {"3", janela.Livro(), livro::NomeDoServidor(UriServidor())}));
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 0);
+  EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 0);
+  textos = suporte::ResponderCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); }, {"btnCopiar", ""});
+  ASSERT_EQ(textos.size(), 2);
+  EXPECT_EQ(textos[1].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
   EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
   EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
-  textos = suporte::FecharCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); });
-  ASSERT_EQ(textos.size(), 1);
-  EXPECT_EQ(textos[0].toStdString(), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  // The server's book is no longer empty: the command is gone, and a copy
+  // asked all the same is refused, naming the server.
+  EXPECT_FALSE(copiar->isVisible());
+  try {
+    (void)livro::CopiarLivroParaServidor(janela.Livro(), UriServidor());
+    ADD_FAILURE() << "a copy into a book with receipts was not refused";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_EQ(std::string(erro.what()), i18n::Formatar(msg::scopiardestinocheio.Texto(), {nome}));
+  }
   EXPECT_EQ(livro::TLivroPostgres(UriServidor()).Quantidade(), 3);
 }
 

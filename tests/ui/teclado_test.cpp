@@ -146,8 +146,10 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       {"aluguel de dezembro", Qt::Key_Tab, Qt::NoModifier, "edtEmitente"},
       {"maria das dores", Qt::Key_Tab, Qt::NoModifier, "edtCPF"},
       {"11144477735", Qt::Key_Tab, Qt::NoModifier, "edtEnderecoEmitente"},
-      {"rua b, 2", Qt::Key_Tab, Qt::NoModifier, "btnRecibos"},
+      {"rua b, 2", Qt::Key_Tab, Qt::NoModifier, "btnConfiguracoes"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnRecibos"},
       // Back into the payer: Shift+Tab goes the other way round.
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnConfiguracoes"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "edtEnderecoEmitente"},
   };
   for (const Passo& p : preencher) ASSERT_NO_FATAL_FAILURE(Executar(p));
@@ -223,10 +225,22 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
   const Passo historico[] = {
       {"", Qt::Key_Tab, Qt::NoModifier, "chkPeriodo"},
       {"", Qt::Key_Tab, Qt::NoModifier, "tblRecibos"},
+      // The buttons left to right as they stand ("Copiar livro para o
+      // servidor" is not shown: the book is on this computer).
       {"", Qt::Key_Tab, Qt::NoModifier, "btnReimprimir"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnEmitirDeNovo"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnCorrigir"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnCancelarRecibo"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnExportarCsv"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnInformeAnual"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnConfiguracoes"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnFechar"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnConfiguracoes"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnInformeAnual"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnExportarCsv"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCancelarRecibo"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCorrigir"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnEmitirDeNovo"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnReimprimir"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "tblRecibos"},
   };

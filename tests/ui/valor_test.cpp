@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "i18n/mensagens.h"
+#include "nucleo/emissao.h"
 #include "ui/formprincipal.h"
 #include "ui/campos.h"
 #include "ui/textosjanelas.h"
@@ -243,9 +244,15 @@ TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
   ASSERT_EQ(extenso->text(), "CINCO REAIS");
   Entrar(valor);
   const QStringList erros = suporte::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
-  // One message for every keystroke past the range.
+  // One message for every keystroke past the range: the largest amount
+  // the receipt takes, never the run time's floating-point error.
   ASSERT_FALSE(erros.isEmpty());
-  for (const QString& e : erros) EXPECT_EQ(e, "Invalid floating point operation");
+  const QString mensagem = QString::fromStdString(nucleo::MensagemValorSemExtenso());
+  EXPECT_TRUE(mensagem.contains(QStringLiteral("999.999.999.999,99"))) << mensagem.toStdString();
+  for (const QString& e : erros) {
+    EXPECT_EQ(e, mensagem);
+    EXPECT_FALSE(e.contains(QStringLiteral("floating point")));
+  }
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");  // the words of the last amount in range
   const QStringList aoSair = suporte::FecharCaixas([&] { Sair(valor); });
   EXPECT_EQ(aoSair.size(), 1);

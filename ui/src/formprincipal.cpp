@@ -216,6 +216,9 @@ void TformPrincipal::CriarControles() {
 
   for (std::size_t i = 0; i + 1 < std::size(kOrdemTab); ++i)
     setTabOrder(Filho<QWidget>(*this, kOrdemTab[i]), Filho<QWidget>(*this, kOrdemTab[i + 1]));
+  QWidget* botaoConfiguracoes = Filho<QWidget>(*this, "btnConfiguracoes");
+  setTabOrder(edtEnderecoEmitente, botaoConfiguracoes);
+  setTabOrder(botaoConfiguracoes, btnRecibos);
 
   connect(edtValor, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtValorChange(); }); });
   edtValor->installEventFilter(this);
@@ -355,10 +358,15 @@ void TformPrincipal::FormCreate() {
   // opens, on the book the settings just read name (Livro=).
   emissor_->RecuperarInterrompidos();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
+  AtualizarTitulo();
+}
+
+void TformPrincipal::AtualizarTitulo() {
   brtext::TVersaoArquivo versao;
   brtext::LerVersaoPrograma(versao);
-  setWindowTitle(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') +
-                 DeUtf8(brtext::VersaoTexto(versao, true)));
+  // The book on a server is named there: an office's desks see which one.
+  setWindowTitle(TituloComLivro(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') + DeUtf8(brtext::VersaoTexto(versao, true)),
+                                configuracao_->ConexaoLivro()));
 }
 
 void TformPrincipal::LerConfiguracao() {
@@ -392,7 +400,7 @@ void TformPrincipal::edtValorChange() {
   // The amount is decided once, in centavos, from the text as typed; the
   // words, the field on leaving it and the receipt all follow from it.
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   MostrarLeituraDoValor(edtValor->text(), *centavos);
   if (*centavos <= 0) {
     edtValorExtenso->clear();
@@ -413,7 +421,7 @@ void TformPrincipal::edtValorChange() {
 void TformPrincipal::edtValorExit() {
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
   // An amount too large to count is left as typed, and said so again.
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   const QString digitado = edtValor->text();
   edtValor->setText(DeUtf8(brtext::FormatarCentavos(*centavos)));
   // The field now shows the reading; what was typed stays said until it
@@ -441,7 +449,7 @@ void TformPrincipal::AplicarSaidaDoValor() {
   }
   // Nothing is issued with an amount that cannot be counted.
   if (!brtext::CentavosDoTexto(Utf8(edtValor->text()))) {
-    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+    throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   }
 }
 
@@ -688,8 +696,11 @@ void TformPrincipal::CriarAcoes() {
                                      ComTecla(textos::sdicavisualizar, ctrl(Qt::Key_P))}, &T::btnVisualizarClick);
   // No control of its own: the window's controls are fixed; its key and the
   // history window reach it.
-  comandos_ << CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes), TeclasPreferencias()},
-                         [this] { acaoConfiguracoesClick(); });
+  QAction* configuracoes =
+      CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes), TeclasPreferencias(),
+                        ComTecla(textos::sdicaconfiguracoes, TeclasPreferencias())},
+                [this] { acaoConfiguracoesClick(); });
+  comandos_ << configuracoes;
   // Inside the amount field and "Referente a", at their end: the fields keep
   // their places and sizes.
   acaoPagamento_ = Acao(*edtValor, {"acaoFormaPagamento", {}, ctrl(Qt::Key_G)}, &T::acaoPagamentoClick);
@@ -709,15 +720,26 @@ void TformPrincipal::CriarAcoes() {
   btnVisualizar->setIcon(Glifo(true));
   btnVisualizar->setAccessibleName(visualizar->text());
   MostrarAcao(*btnVisualizar, *visualizar, false);  // a glyph only
+  // A glyph in the panel's free left end; first of the buttons as Tab goes
+  // (CriarControles).
+  CriarBotaoConfiguracoes(*pnlBotoes, *configuracoes);
 }
 
 void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // The same setting, read and kept the same way, as the print dialog's tab
   // (TEmissor): each dialog shows what the other chose last.
-  const TOpcoes antes{configuracao_->DuasVias()};
-  TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this);
-  if (dialogo.exec() != QDialog::Accepted || dialogo.Opcoes() == antes) return;
-  configuracao_->DefinirDuasVias(dialogo.Opcoes().duasVias);
+  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro()};
+  TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this, configuracao_->ArquivoLivro());
+  if (dialogo.exec() != QDialog::Accepted) return;
+  const TOpcoes depois = dialogo.Opcoes();
+  if (depois == antes) return;
+  if (depois.duasVias != antes.duasVias) configuracao_->DefinirDuasVias(depois.duasVias);
+  if (depois.conexaoLivro != antes.conexaoLivro) {
+    configuracao_->DefinirConexaoLivro(depois.conexaoLivro);
+    // The next receipt, completion and list go to the book now named.
+    emissor_->TrocarLivro();
+    AtualizarTitulo();
+  }
   configuracao_->GravarSePossivel();
 }
 

@@ -28,6 +28,7 @@
 #include "brtext/formato.h"
 #include "impressao/informe.h"
 #include "i18n/mensagens.h"
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "recibo_nome.h"
 #include "recibo/recibo.h"
@@ -173,6 +174,11 @@ TformRecibos::TformRecibos(TEmissor& emissor, QWidget* pai)
   ConectarBusca();
   // A receipt this copy books or settles shows at once.
   connect(&emissor_, &TEmissor::LivroAlterado, this, [this] { Protegido([this] { Consultar(); }); });
+  // The settings have put the book elsewhere: the list is of the new one.
+  connect(&emissor_, &TEmissor::LivroTrocado, this, [this] {
+    livro_ = nullptr;
+    Protegido([this] { Consultar(); });
+  });
   PrepararTeclado();
   Protegido([this] { Consultar(); });
 }
@@ -278,8 +284,9 @@ void TformRecibos::CriarAcoes() {
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
-  // Only where the setting Livro= names a server to copy to.
-  btnCopiarLivro->setVisible(livro::LivroNoServidor(emissor_.ConexaoLivro()));
+  // Shown only with something to copy and an empty book to copy it to
+  // (Consultar).
+  btnCopiarLivro->setVisible(false);
   btnConfiguracoes = Botao("btnConfiguracoes", acaoConfiguracoes);
   connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { AtualizarBotoesCancelamento(); });
@@ -293,15 +300,11 @@ void TformRecibos::ArranjarControles() {
   filtros->addWidget(dtpDe);
   filtros->addWidget(findChild<QLabel*>(QStringLiteral("lblAte")));
   filtros->addWidget(dtpAte);
-  // What acts on the selected receipt, then what acts on the list.
   auto* botoes = new QHBoxLayout;
-  for (QPushButton* botao : {btnReimprimir, btnEmitirDeNovo, btnCorrigir, btnCancelarRecibo, btnExportarCsv,
-                             btnInformeAnual, btnCopiarLivro}) {
+  for (QPushButton* botao : BotoesEmOrdem()) {
+    if (botao == btnConfiguracoes) botoes->addStretch();
     botoes->addWidget(botao);
   }
-  botoes->addStretch();
-  botoes->addWidget(btnConfiguracoes);
-  botoes->addWidget(btnFechar);
   auto* arranjo = new QVBoxLayout(this);
   arranjo->addLayout(filtros);
   arranjo->addWidget(lblAviso);
@@ -340,6 +343,18 @@ void TformRecibos::PrepararTeclado() {
   // focused button presses it.
   tblRecibos->setTabKeyNavigation(false);
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+  // Tab: the search, the period, the list, then the buttons left to right
+  // as ArranjarControles lays them out.
+  QList<QWidget*> ordem{edtBusca, chkPeriodo, dtpDe, dtpAte, tblRecibos};
+  for (QPushButton* b : BotoesEmOrdem()) ordem << b;
+  for (qsizetype i = 0; i + 1 < ordem.size(); ++i) setTabOrder(ordem[i], ordem[i + 1]);
+}
+
+QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
+  // What acts on the selected receipt, then what acts on the list; the
+  // window's own two at the right end.
+  return {btnReimprimir,  btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
+          btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
 }
 
 bool TformRecibos::event(QEvent* evento) {
@@ -437,6 +452,7 @@ void TformRecibos::Consultar() {
   }
   if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
   AtualizarBotoesCancelamento();
+  btnCopiarLivro->setVisible(emissor_.PodeCopiarLivro());
 }
 
 void TformRecibos::btnReimprimirClick() {
@@ -462,7 +478,7 @@ void TformRecibos::btnExportarCsvClick() {
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
-  nucleo::ExportarCsvConferido(*livro_, caminho, Filtro(), [&progresso](std::int64_t linhas) {
+  nucleo::ExportarCsvConferido(*livro_, caminho, emissor_.ArquivosDoPrograma(), Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));
     QCoreApplication::processEvents();
@@ -559,12 +575,32 @@ void TformRecibos::btnInformeAnualClick() {
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
   nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
-                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho);
+                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
+                         emissor_.ArquivosDoPrograma());
 }
 
 // "Copiar livro para o servidor" ------------------------------------------
 
 void TformRecibos::btnCopiarLivroClick() {
+  if (!emissor_.PodeCopiarLivro()) {
+    btnCopiarLivro->hide();  // the server's book has taken receipts meanwhile
+    return;
+  }
+  QString quantos = QStringLiteral("?");
+  try {
+    quantos = QString::number(livro::TLivroRecibos(emissor_.ArquivoLivro(), 0).Quantidade());
+  } catch (const livro::ErroLivro&) {
+    // The copy says why, when it cannot read the book either.
+  }
+  QMessageBox pergunta(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
+                       textos::Texto(textos::sconfirmarcopialivro,
+                                     {quantos, emissor_.ArquivoLivro(), livro::NomeDoServidor(emissor_.ConexaoLivro())}),
+                       QMessageBox::Yes | QMessageBox::Cancel, this);
+  pergunta.setObjectName(QStringLiteral("msgCopiarLivro"));
+  pergunta.button(QMessageBox::Yes)->setObjectName(QStringLiteral("btnCopiar"));
+  pergunta.button(QMessageBox::Cancel)->setObjectName(QStringLiteral("btnCancelar"));
+  pergunta.setDefaultButton(QMessageBox::Cancel);
+  if (pergunta.exec() != QMessageBox::Yes) return;
   const std::string mensagem = emissor_.CopiarLivroParaServidor();
   QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), QString::fromStdString(mensagem),
                     QMessageBox::Ok, this);

@@ -3,9 +3,13 @@
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/textosjanelas.h"
 
@@ -24,6 +28,14 @@ TformInformeAnual::TformInformeAnual(const QString& pagador, QWidget* pai) : QDi
   edtPagadorInforme_->setPlaceholderText(textos::Texto(textos::stodospagadores));
   edtPagadorInforme_->setToolTip(textos::Texto(textos::sdicapagadorinforme));
   edtPagadorInforme_->setText(pagador);
+  // The whole name in view (a payer's name holds up to 80 characters), as
+  // far as the screen allows; the field's frame and margins beside it.
+  const QFontMetrics medidas = edtPagadorInforme_->fontMetrics();
+  const int largura = medidas.horizontalAdvance(pagador) + 4 * medidas.averageCharWidth();
+  const QScreen* tela = QGuiApplication::primaryScreen();
+  const int maxima = tela != nullptr ? tela->availableGeometry().width() * 4 / 5 : 800;
+  edtPagadorInforme_->setMinimumWidth(std::min(largura, maxima));
+  edtPagadorInforme_->setCursorPosition(0);
   auto* formulario = new QFormLayout;
   formulario->addRow(textos::Texto(textos::sanorotulo), spnAno_);
   formulario->addRow(textos::Texto(textos::spagadorrotulo), edtPagadorInforme_);

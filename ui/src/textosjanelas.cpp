@@ -38,7 +38,7 @@ const i18n::RecursoTexto sacaopagamento{"janelas.sacaopagamento", "Forma de paga
 const i18n::RecursoTexto spagamentonaoinformado{"janelas.spagamentonaoinformado", "não informada"};
 const i18n::RecursoTexto sformaereferencia{"janelas.sformaereferencia", "%s - %s"};
 const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configurações"};
-const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: duas vias por folha (%s)"};
+const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: onde fica o livro de recibos, duas vias por folha (%s)"};
 const i18n::RecursoTexto sglifopagamento{"janelas.sglifopagamento", "R$"};
 const i18n::RecursoTexto svalorlido{"janelas.svalorlido", "\"%s\" foi lido como %s: confira o valor"};
 const i18n::RecursoTexto stextocortado{"janelas.stextocortado", "Texto cortado: este campo aceita até %s caracteres"};
@@ -65,6 +65,35 @@ const i18n::RecursoTexto sformaboleto{"janelas.sformaboleto", "Boleto"};
 
 const i18n::RecursoTexto sduasvias{"janelas.sduasvias", "Duas vias por folha"};
 const i18n::RecursoTexto sdicaduasvias{"janelas.sdicaduasvias", "Cada recibo sai duas vezes na mesma folha, com uma linha de corte entre as vias"};
+const i18n::RecursoTexto sabalivro{"janelas.sabalivro", "&Livro de recibos"};
+const i18n::RecursoTexto sabaimpressao{"janelas.sabaimpressao", "&Impressão"};
+const i18n::RecursoTexto slivrolocal{"janelas.slivrolocal", "Neste computador (%s)"};
+const i18n::RecursoTexto slivroservidor{"janelas.slivroservidor", "Num servidor PostgreSQL, uma numeração para todas as mesas"};
+const i18n::RecursoTexto sdicalivroservidor{"janelas.sdicalivroservidor", "As mesas do escritório que usam o mesmo servidor e banco numeram os recibos juntas"};
+const i18n::RecursoTexto shostrotulo{"janelas.shostrotulo", "&Servidor"};
+const i18n::RecursoTexto sdicahost{"janelas.sdicahost", "Nome ou endereço do servidor, ou a pasta do seu socket (/run/postgresql); vazio: o socket deste computador"};
+const i18n::RecursoTexto sportarotulo{"janelas.sportarotulo", "P&orta"};
+const i18n::RecursoTexto sportapadrao{"janelas.sportapadrao", "5432"};
+const i18n::RecursoTexto sbancorotulo{"janelas.sbancorotulo", "&Banco"};
+const i18n::RecursoTexto sbancopadrao{"janelas.sbancopadrao", "o nome do usuário"};
+const i18n::RecursoTexto susuariorotulo{"janelas.susuariorotulo", "&Usuário"};
+const i18n::RecursoTexto ssslrotulo{"janelas.ssslrotulo", "SS&L (sslmode)"};
+const i18n::RecursoTexto sservicorotulo{"janelas.sservicorotulo", "Ser&viço"};
+const i18n::RecursoTexto sdicaservico{"janelas.sdicaservico", "Uma seção do arquivo de serviços (pg_service.conf), que pode guardar a senha"};
+const i18n::RecursoTexto ssenhanuncaguardada{"janelas.ssenhanuncaguardada", "A senha nunca é guardada aqui nem no recibo.ini: ponha-a em ~/.pgpass ou num arquivo de serviço (pg_service.conf)."};
+const i18n::RecursoTexto stestarconexao{"janelas.stestarconexao", "&Testar conexão"};
+const i18n::RecursoTexto sdicatestarconexao{"janelas.sdicatestarconexao", "Conecta ao servidor com estes dados e diz o que há nele, sem gravar nada"};
+const i18n::RecursoTexto sresultadoteste{"janelas.sresultadoteste", "Resultado do teste de conexão"};
+const i18n::RecursoTexto sservidorincompleto{"janelas.sservidorincompleto", "Diga o servidor, o banco, o usuário ou o serviço do livro"};
+const i18n::RecursoTexto ssslpadrao{"janelas.ssslpadrao", "Padrão (prefer)"};
+const i18n::RecursoTexto sssldisable{"janelas.sssldisable", "disable: sem criptografia"};
+const i18n::RecursoTexto ssslallow{"janelas.ssslallow", "allow: criptografia se o servidor pedir"};
+const i18n::RecursoTexto ssslprefer{"janelas.ssslprefer", "prefer: criptografia quando houver"};
+const i18n::RecursoTexto ssslrequire{"janelas.ssslrequire", "require: sempre criptografia"};
+const i18n::RecursoTexto ssslverifyca{"janelas.ssslverifyca", "verify-ca: criptografia e certificado conferido"};
+const i18n::RecursoTexto ssslverifyfull{"janelas.ssslverifyfull", "verify-full: criptografia, certificado e nome conferidos"};
+const i18n::RecursoTexto stitulolivroservidor{"janelas.stitulolivroservidor", "%s - Livro: servidor %s"};
+const i18n::RecursoTexto sconfirmarcopialivro{"janelas.sconfirmarcopialivro", "Copiar os %s recibos do livro deste computador (%s) para o livro vazio do servidor %s?\n\nO livro deste computador fica como está; a numeração continua no servidor."};
 
 const i18n::RecursoTexto sdescricao{"janelas.sdescricao", "Descrição"};
 const i18n::RecursoTexto svalor{"janelas.svalor", "Valor"};
@@ -122,7 +151,7 @@ const i18n::RecursoTexto sfiltropdf{"janelas.sfiltropdf", "PDF (*.pdf)"};
 const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
 const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
 const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
-const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: duas vias por folha"};
+const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: onde fica o livro de recibos, duas vias por folha"};
 
 QString TextoFormaPagamento(std::string_view forma) {
   // In the order of recibo::kFormasPagamento.

@@ -62,7 +62,9 @@ class TArquivoIni {
   // rename) where the folder allows it, else by rewriting the file in place
   // and putting the old bytes back when that fails. A failure leaves the old
   // file as it was and throws TErroArquivo with sfcreateerror. A link is
-  // followed: its target is written.
+  // followed only when it and its target are the user's (then its target is
+  // written); a link of another user, or to another user's file, is never
+  // written through: TErroArquivo says so, and nothing changes.
   void Gravar() const;
 
   [[nodiscard]] const std::string& Caminho() const { return caminho_; }

@@ -23,6 +23,8 @@ class TConfiguracao {
   [[nodiscard]] const QString& Arquivo() const { return local_.arquivo; }
   // The receipt book's file beside it (TLocalConfiguracao::ArquivoLivro).
   [[nodiscard]] QString ArquivoLivro() const { return local_.ArquivoLivro(); }
+  // The files no output may be (TLocalConfiguracao::ArquivosDoPrograma).
+  [[nodiscard]] QStringList ArquivosDoPrograma() const { return local_.ArquivosDoPrograma(); }
 
   // Reads the user's file, or while it does not exist the installed
   // defaults. A file that cannot be read throws TErroArquivo, and nothing

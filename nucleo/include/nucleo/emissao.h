@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,12 @@ struct Pagador;
 namespace nucleo {
 
 class TConfiguracao;
+
+// Whether the receipt's words can be written for `centavos`: at most
+// 999.999.999.999,99 (above, the paper would say "VALOR MUITO EXTENSO").
+[[nodiscard]] bool ValorTemExtenso(std::int64_t centavos);
+// Why such an amount is refused, naming the largest amount written out.
+[[nodiscard]] std::string MensagemValorSemExtenso();
 
 // A printer as the user chose it, ready to draw on (its job title set).
 struct TImpressoraEscolhida {
@@ -76,6 +83,8 @@ class TEmissao : public QObject {
   // The setting Livro=: the PostgreSQL server holding the book, as a libpq
   // URI or "service=..."; empty for the SQLite book beside the settings.
   [[nodiscard]] QString ConexaoLivro() const;
+  // The program's own files, which no output may be (the book, the settings).
+  [[nodiscard]] QStringList ArquivosDoPrograma() const;
   // The book, opened on first use; with `criar` false a book that does not
   // exist yet (or cannot be opened) gives null.
   livro::TLivro* Livro(bool criar);
@@ -86,6 +95,13 @@ class TEmissao : public QObject {
   // Issuers of the book whose name begins with `prefixo`, with the CPF/CNPJ
   // and address of their newest receipt; as Pagadores, never waits.
   [[nodiscard]] std::vector<livro::Emitente> Emitentes(const QString& prefixo);
+  // The setting Livro= has changed: the book is opened afresh where it now
+  // says, on next use (LivroTrocado).
+  void TrocarLivro();
+  // Whether "Copiar livro para o servidor" has something to do: the book is
+  // on a server that has given no number yet, and beside the settings there
+  // is a book with receipts. False while either cannot be read.
+  [[nodiscard]] bool PodeCopiarLivro();
   // Receipts left "emitindo" by a copy of the program that ended: issued
   // when their PDF is whole on disk, interrupted otherwise. On the book the
   // settings name: called once they are read.
@@ -107,7 +123,9 @@ class TEmissao : public QObject {
   // drawn, checked when it printed to a file, recorded as issued or failed.
   // Feito with the number (0: unbooked, as answered); Recusado when the book
   // refuses a correction (it would stand unbooked beside the receipt it
-  // replaces); Pergunta, with nothing done, when the book cannot take it and
+  // replaces) or when the file it prints to may not be written (one of the
+  // program's own files, a device, a link of another user: nothing booked);
+  // Pergunta, with nothing done, when the book cannot take it and
   // `semLivro` is Perguntar. Throws ErroExecucao when the file printed to is
   // not whole (none is left, and the book says it failed).
   TResultado EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
@@ -115,7 +133,8 @@ class TEmissao : public QObject {
   // A new receipt as the chosen PDF; a name kept as suggested becomes
   // "Recibo 000123 - PAGADOR.pdf" with the number booked. Booked, written,
   // checked whole on disk, and recorded as EmitirNaImpressora does, with the
-  // same outcomes; throws ErroExecucao when the file cannot be written whole.
+  // same outcomes (Recusado, before a number is taken, for a file that may
+  // not be written); throws ErroExecucao when the file cannot be written whole.
   TResultado EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro);
   // The booked receipt `numero` as it is to be printed again; throws
   // livro::ErroLivro when the book has no such receipt.
@@ -141,6 +160,8 @@ class TEmissao : public QObject {
  signals:
   // This copy has booked a receipt or settled how one went out.
   void LivroAlterado();
+  // The book is another one now (TrocarLivro): a pointer from Livro is gone.
+  void LivroTrocado();
   // A new receipt went out whole with this number.
   void ReciboEmitido(std::int64_t numero);
   // The book could not record how a receipt went out (the message for the
@@ -151,7 +172,8 @@ class TEmissao : public QObject {
  private:
   // Books the receipt. Its number; 0 when the book cannot take it and the
   // user said to go on without it; else the outcome to return (the question
-  // or the refusal). `saidaDoNumero` as in livro::TLivro::Registrar.
+  // or the refusal: also, before any number, an amount whose words cannot
+  // be written). `saidaDoNumero` as in livro::TLivro::Registrar.
   std::variant<std::int64_t, TResultado> Registrar(
       const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
       const std::function<std::string(std::int64_t)>& saidaDoNumero = {});
@@ -160,11 +182,20 @@ class TEmissao : public QObject {
   // What is known of a job whose outcome the book could not record: its
   // number, where it went, how it went, and that the next start settles it.
   [[nodiscard]] static std::string OQueSeSabe(std::int64_t numero, const std::string& saida, bool ok);
+  // Recusado, with `mensagem` naming the file, when no output may be
+  // written at `caminho`; nothing for an empty one.
+  [[nodiscard]] std::optional<TResultado> SaidaRecusada(const QString& caminho,
+                                                        const i18n::RecursoTexto& mensagem) const;
   // Runs `concluir`, which records how a job went; what it throws is
   // announced by Aviso after `oQueSeSabe`, and the caller goes on.
   void ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe);
   // Remembers a receipt that went out whole with its number.
   void LembrarEmitido(const recibo::TRecibo& recibo);
+  // The completions of `lista` from the book: the server's or the file's,
+  // as Pagadores says.
+  template <typename T>
+  std::vector<T> Completar(std::vector<T> (livro::TLivro::*lista)(const QString&, int) const,
+                           const QString& prefixo);
   // Keeps the user's "Duas vias por folha" once a job went out with it changed.
   void LembrarDuasVias(bool duasVias);
 

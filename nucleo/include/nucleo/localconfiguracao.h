@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace nucleo {
 
@@ -21,6 +22,11 @@ struct TLocalConfiguracao {
 
   // The receipt book's file: "recibos.db" in the folder of the settings file.
   [[nodiscard]] QString ArquivoLivro() const;
+
+  // The program's own files, which no output of it may ever be: the
+  // settings, the installed defaults, and the book with the files SQLite
+  // keeps beside it (beside the file a link to the book leads to, too).
+  [[nodiscard]] QStringList ArquivosDoPrograma() const;
 };
 
 // The decision for an executable in `pastaExecutavel`, with `pastaUsuario`

@@ -1,10 +1,19 @@
 // What goes out, written and checked whole before the receipt is taken as
 // issued: the PDF of a receipt and the CSV of the book. A file that cannot
 // be written whole is removed; the caller hears why, in the user's words.
+//
+// An output goes only to a new name or over a regular file, written beside
+// it and renamed over it when whole: never over one of the program's own
+// files (`protegidos`, TLocalConfiguracao::ArquivosDoPrograma: the book,
+// its -wal, -shm and -journal, the settings), by name, through a link or a
+// hard link; never to a device, a FIFO, a socket or a folder; through a
+// link only when the link and its target are the user's. Refused so,
+// nothing is written and the message names the file and why.
 #pragma once
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,10 +25,14 @@
 
 namespace nucleo {
 
+// Why no output may be written at `caminho` (as above), in the user's words;
+// nothing when one may. Asked before a number is taken for it.
+[[nodiscard]] std::optional<std::string> MotivoSaidaRecusada(const QString& caminho, const QStringList& protegidos);
+
 // Writes the receipt as a PDF on `pagina` at `caminho` (through a temporary
 // file beside it) and checks the file on disk. Nothing on success; otherwise the
 // message for the user, and no file is left at `caminho`.
-[[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho,
+[[nodiscard]] std::optional<std::string> GravarPdfConferido(const QString& caminho, const QStringList& protegidos,
                                                             const recibo::TRecibo& recibo,
                                                             bool duasVias,
                                                             const QPageLayout& pagina = impressao::PaginaA4());
@@ -29,7 +42,7 @@ namespace nucleo {
 // TLivro::ExportarCsv. Returns the rows written, or -1 when stopped (then
 // no file is left). Throws ErroExecucao when the file cannot be written
 // whole, and leaves no file then either.
-std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho,
+std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho, const QStringList& protegidos,
                                   const livro::FiltroHistorico& filtro,
                                   const std::function<bool(std::int64_t)>& continuar = {});
 
@@ -44,6 +57,6 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
 // payer of the book, a book that cannot be read, and a file that cannot be
 // written whole (then no file is left).
 void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
-                            const QString& caminho);
+                            const QString& caminho, const QStringList& protegidos);
 
 }  // namespace nucleo

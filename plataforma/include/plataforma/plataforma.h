@@ -38,7 +38,16 @@ struct TInfoArquivo {
   std::uint32_t permissoes = 0;   // POSIX bits, 07777
   std::uint32_t dono = 0;         // user number of the owner
   std::uint32_t grupo = 0;        // group number
+  // Which file it is, however it is named (by a hard link too): its device
+  // and inode (POSIX), its volume's serial and file index (Windows).
+  std::uint64_t dispositivo = 0;
+  std::uint64_t numero = 0;
 };
+
+// Whether `a` and `b` describe the same file.
+[[nodiscard]] inline bool MesmoArquivo(const TInfoArquivo& a, const TInfoArquivo& b) {
+  return a.dispositivo == b.dispositivo && a.numero == b.numero;
+}
 
 enum class Acesso { Leitura, Escrita, LeituraEscrita };
 
@@ -108,6 +117,11 @@ class TArquivo {
 // not of its target, when `seguirLink` is false (stat; lstat).
 [[nodiscard]] std::optional<TInfoArquivo> InfoArquivo(const std::string& caminho, bool seguirLink = true);
 
+// Whether users other than its owner may change the file as its mode says:
+// the group's or the others' write bit (POSIX). Never on Windows, whose
+// modes are made up (a file's access list says who writes it).
+[[nodiscard]] bool GravavelPorOutros(const TInfoArquivo& info);
+
 // The mode bits of the file at `caminho` (chmod).
 [[nodiscard]] bool DefinirPermissoes(const std::string& caminho, std::uint32_t permissoes);
 
@@ -137,8 +151,72 @@ class TArquivo {
 // Windows: the path as it is (its links are an administrator's tool).
 [[nodiscard]] std::string SeguirLinks(std::string caminho);
 
+// Why an output may not be written where it was asked.
+enum class RecusaSaida {
+  Nenhuma,
+  Protegido,   // it is one of the files it must never be: by name, through a link or a hard link
+  LinkAlheio,  // a link, or a chain of them, not all the caller's, or leading to a file that is not
+  NaoRegular,  // a folder, a device, a FIFO or a socket
+  Sistema,     // errno says why
+};
+
+// Where an output asked at a path goes.
+struct TDestinoSaida {
+  RecusaSaida recusa = RecusaSaida::Nenhuma;
+  std::size_t protegido = 0;          // with Protegido: its index in the list of protected files
+  std::string caminho;                // the name the output takes (the target of a link it follows)
+  std::optional<TInfoArquivo> atual;  // the file now at that name (also when NaoRegular); nothing for a new name
+};
+
+// Where an output asked at `caminho` may be written, decided before a byte
+// is: the name itself when it is new or a regular file; the last target of
+// a link only when every link on the way and that target are the caller's
+// (a target that does not exist yet is created); never a folder, a device,
+// a FIFO or a socket; never one of `protegidos` (the program's own files),
+// told by name (folders' links resolved; on Windows case aside) and by
+// device and inode. Windows follows no link.
+[[nodiscard]] TDestinoSaida DestinoSaida(const std::string& caminho, const std::vector<std::string>& protegidos);
+
+// An output written whole or not at all: a new file beside its destination
+// (DestinoSaida), made by this call alone (exclusive, never through a link),
+// that takes the destination's name once complete. Root writing in a
+// user's folder gives the file to the owner of the file it replaces, else
+// to the folder's owner. The new file is removed unless Concluir succeeds.
+class TSaida {
+ public:
+  // `permissoes` of the new file, less the umask.
+  TSaida(const std::string& caminho, const std::vector<std::string>& protegidos, std::uint32_t permissoes);
+  ~TSaida();
+  TSaida(const TSaida&) = delete;
+  TSaida& operator=(const TSaida&) = delete;
+
+  // Nenhuma when the new file is open; else why not (Sistema: errno then).
+  [[nodiscard]] const TDestinoSaida& Destino() const { return destino_; }
+  [[nodiscard]] int Erro() const { return erro_; }
+  // The new file, open for writing; it may be closed and written by name.
+  [[nodiscard]] TArquivo& Arquivo() { return arquivo_; }
+  [[nodiscard]] const std::string& Temporario() const { return temporario_; }
+
+  // The new file synced, closed and renamed over the destination, which is
+  // decided again first (a name changed meanwhile is not written); then its
+  // folder synced. False otherwise: Destino().recusa says why (Sistema:
+  // Erro()), and the new file is gone.
+  [[nodiscard]] bool Concluir();
+
+ private:
+  void Falhar(RecusaSaida recusa, int erro);
+  std::string caminho_;
+  std::vector<std::string> protegidos_;
+  TDestinoSaida destino_;
+  TArquivo arquivo_;
+  std::string temporario_;
+  int erro_ = 0;
+  bool concluida_ = false;
+};
+
 // Whether the caller may create files in the folder `pasta`. Root may
-// everywhere but on a read-only file system.
+// everywhere but on a read-only file system. False leaves errno saying why
+// (EROFS: a read-only file system).
 [[nodiscard]] bool PastaGravavel(const std::string& pasta);
 
 // The caller's user number, as InfoArquivo gives it for the caller's files

@@ -115,6 +115,9 @@ class TformPrincipal : public QWidget {
   // program's options in their dialog over `sobre` (this window when null),
   // kept at once. "Duas vias por folha" is the print dialog's option too.
   void acaoConfiguracoesClick(QWidget* sobre = nullptr);
+  // The caption: the program and its version, and the book's server when
+  // the book is on one (TituloComLivro).
+  void AtualizarTitulo();
 
 
  protected:

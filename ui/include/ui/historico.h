@@ -116,6 +116,8 @@ class TformRecibos : public QWidget {
   void AtualizarTotais();
   // Accessible names, and Tab through the controls.
   void PrepararTeclado();
+  // The buttons as they stand, left to right.
+  [[nodiscard]] QList<QPushButton*> BotoesEmOrdem() const;
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;

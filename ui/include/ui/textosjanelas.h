@@ -76,6 +76,39 @@ extern const i18n::RecursoTexto sformaboleto;
 // The settings.
 extern const i18n::RecursoTexto sduasvias;
 extern const i18n::RecursoTexto sdicaduasvias;
+// Their sections, and where the receipt book is.
+extern const i18n::RecursoTexto sabalivro;
+extern const i18n::RecursoTexto sabaimpressao;
+extern const i18n::RecursoTexto slivrolocal;
+extern const i18n::RecursoTexto slivroservidor;
+extern const i18n::RecursoTexto sdicalivroservidor;
+extern const i18n::RecursoTexto shostrotulo;
+extern const i18n::RecursoTexto sdicahost;
+extern const i18n::RecursoTexto sportarotulo;
+extern const i18n::RecursoTexto sportapadrao;
+extern const i18n::RecursoTexto sbancorotulo;
+extern const i18n::RecursoTexto sbancopadrao;
+extern const i18n::RecursoTexto susuariorotulo;
+extern const i18n::RecursoTexto ssslrotulo;
+extern const i18n::RecursoTexto sservicorotulo;
+extern const i18n::RecursoTexto sdicaservico;
+extern const i18n::RecursoTexto ssenhanuncaguardada;
+extern const i18n::RecursoTexto stestarconexao;
+extern const i18n::RecursoTexto sdicatestarconexao;
+extern const i18n::RecursoTexto sresultadoteste;
+extern const i18n::RecursoTexto sservidorincompleto;
+// The sslmode choices, in libpq's order from none to the strictest.
+extern const i18n::RecursoTexto ssslpadrao;
+extern const i18n::RecursoTexto sssldisable;
+extern const i18n::RecursoTexto ssslallow;
+extern const i18n::RecursoTexto ssslprefer;
+extern const i18n::RecursoTexto ssslrequire;
+extern const i18n::RecursoTexto ssslverifyca;
+extern const i18n::RecursoTexto ssslverifyfull;
+// The window's caption with a book on a server: "%s - Livro: servidor %s".
+extern const i18n::RecursoTexto stitulolivroservidor;
+// The question before "Copiar livro para o servidor".
+extern const i18n::RecursoTexto sconfirmarcopialivro;
 
 // The items.
 extern const i18n::RecursoTexto sdescricao;
