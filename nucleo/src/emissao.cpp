@@ -338,11 +338,24 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
   const std::optional<std::string> erro =
-      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, DuasVias(), pdf.pagina);
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
   Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
   return TResultado::Feito(recibo.numero);
+}
+
+void TEmissao::ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido& pdf) {
+  livro::TLivro* livro = Livro(true);
+  const QString caminho = CaminhoComNumero(pdf.caminho, pdf.sugerido, recibo.numero);
+  const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(caminho));
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
+  ConcluirSemFalhar(
+      [&] { livro->ConcluirReimpressao(id, erro ? recibo::Situacao::Falhou : recibo::Situacao::Emitido); },
+      OQueSeSabe(recibo.numero, Utf8(caminho), !erro));
+  emit LivroAlterado();
+  if (erro) throw ErroExecucao(*erro);
 }
 
 recibo::TRecibo TEmissao::ReciboParaReimprimir(std::int64_t numero) {

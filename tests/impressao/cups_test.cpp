@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "i18n/mensagens.h"
 #include "brtext/formato.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
@@ -239,7 +240,13 @@ TEST_F(JanelaImprime, ImprimirComCpfValidoOuVazioPoeTrabalhoNaFila) {
 }
 
 TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
-  for (const char* cpf : {"123", " ", "111.444.777-36"}) {
+  // The box says why: too few digits, or check digits that do not match.
+  const std::pair<const char*, const i18n::RecursoTexto*> invalidos[] = {
+      {"123", &i18n::mensagens::scpftamanho},
+      {" ", &i18n::mensagens::scpftamanho},
+      {"111.444.777-36", &i18n::mensagens::scpfdigitos},
+  };
+  for (const auto& [cpf, motivo] : invalidos) {
     Campo("edtCPF")->setText(cpf);
     Campo("edtDestinatario")->setFocus();
     QString mensagem;
@@ -247,7 +254,7 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
     RespostaDialogo<QPrintDialog> dialogo(false);
     ClicarImprimir();
     EXPECT_TRUE(caixa.visto) << "CPF/CNPJ \"" << cpf << "\"";
-    EXPECT_EQ(mensagem, "CPF/CNPJ inválido");
+    EXPECT_EQ(mensagem, QString::fromUtf8(motivo->Texto()));
     EXPECT_FALSE(dialogo.visto) << "CPF/CNPJ \"" << cpf << "\"";
     // The window's focus child: where the keys go once the window is active
     // again (the headless platform does not give it back by itself).

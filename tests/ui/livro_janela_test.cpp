@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
@@ -112,6 +113,29 @@ TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
   }
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnSalvarPdf")->text(), "Salvar PDF");
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnRecibos")->text(), "Recibos emitidos");
+}
+
+// "1,234.56" pasted into Valor is 1.234,56 on paper and in the book, not
+// a thousandfold smaller amount.
+TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
+  QLineEdit* valor = Campo("edtValor");
+  Ativar();
+  valor->setFocus();
+  valor->selectAll();
+  QApplication::clipboard()->setText("1,234.56");
+  QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ DA SILVA.pdf"));
+  EXPECT_EQ(valor->text(), "1.234,56");
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->valorCentavos, 123456);
+  QProcess texto;
+  texto.start("pdftotext", {janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
+  ASSERT_TRUE(texto.waitForFinished(10000));
+  const QString papel = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(papel.contains("1.234,56")) << papel.toStdString();
+  EXPECT_TRUE(papel.contains(QString::fromUtf8("UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"))) << papel.toStdString();
 }
 
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
@@ -818,7 +842,8 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
   };
   const Caso casos[] = {
       {"btnCancelar", false, false, 1, "000001"},
-      {"btnReimprimirUltimo", true, false, 1, "000001"},  // the print dialog turned down
+      // Reprinted where Ctrl+S was going: a PDF, and no print dialog.
+      {"btnReimprimirUltimo", false, true, 1, "000001"},
       {"btnNovoNumero", false, true, 2, "000002"},
   };
   for (const Caso& c : casos) {
@@ -852,6 +877,19 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
     livro::TLivroRecibos livro(Livro());
     EXPECT_EQ(livro.Quantidade(), c.quantidade);
     EXPECT_EQ(ultimo->text(), mostrado(c.mostrado));
+    if (std::string_view(c.botao) == "btnReimprimirUltimo") {
+      // The reprint is a whole PDF beside the first, marked so, and booked
+      // against Nº 000001.
+      const std::vector<livro::Reimpressao> reimpressoes = livro.Reimpressoes(1);
+      ASSERT_EQ(reimpressoes.size(), 1u);
+      const QString pdf = QString::fromStdString(reimpressoes[0].saida);
+      EXPECT_TRUE(pdf.endsWith(".pdf")) << reimpressoes[0].saida;
+      EXPECT_TRUE(nucleo::PdfCompleto(pdf)) << reimpressoes[0].saida;
+      QProcess texto;
+      texto.start("pdftotext", {pdf, "-"});
+      ASSERT_TRUE(texto.waitForFinished(10000));
+      EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QString::fromUtf8("REIMPRESSÃO")));
+    }
   }
   // Now the same as Nº 000002; changed, it goes straight to the file dialog.
   Campo("edtReferente")->setText("ALUGUEL");

@@ -60,6 +60,7 @@ struct TPdfEscolhido {
   QString caminho;   // the file chosen
   QString sugerido;  // the name the dialog suggested (NomeSugeridoPdf)
   QPageLayout pagina;
+  bool duasVias = false;  // a PDF is one copy unless asked in its dialog
 };
 
 // How a new receipt goes on when the book cannot take it: ask the user
@@ -141,6 +142,10 @@ class TEmissao : public QObject {
   // That receipt printed again with its number, marked as a reprint, and
   // recorded against that number.
   void Reimprimir(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora);
+  // The same as a PDF: a name kept as suggested gets the number as a new
+  // receipt's does; written, checked whole on disk and recorded against
+  // that number. Throws ErroExecucao when the file cannot be written whole.
+  void ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido& pdf);
 
   // Cancels a booked receipt for good with the user's reason (see
   // livro::TLivro::Cancelar); ErroLivro says why it cannot be.
