@@ -224,6 +224,10 @@ class MotorSqlite final : public interno::TMotor {
   [[nodiscard]] QString SqlPagadores() const override;
   [[nodiscard]] QString SqlEmitentes() const override;
   [[nodiscard]] QString ConsultaDePalavras(const QString& texto) const override;
+  [[nodiscard]] QString CondicaoPalavras() const override {
+    // The matching numbers are read once and looked up per row.
+    return QStringLiteral("r.numero IN (SELECT rowid FROM recibos_busca WHERE recibos_busca MATCH ?)");
+  }
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;

@@ -332,6 +332,9 @@ class MotorPg final : public interno::TMotor {
     }
     return termos.join(QStringLiteral(" & "));
   }
+  [[nodiscard]] QString CondicaoPalavras() const override {
+    return QStringLiteral("r.busca @@ CAST(? AS tsquery)");
+  }
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;

@@ -98,6 +98,7 @@ Busca LerBusca(const TMotor& motor, const FiltroHistorico& filtro) {
   b.comDatas = filtro.de.has_value() || filtro.ate.has_value();
   b.texto = filtro.texto.left(kTamanhoBusca).trimmed();
   b.palavras = motor.ConsultaDePalavras(b.texto);
+  b.ordem = filtro.ordem;
   // A number typed alone names that receipt ("000123"); an amount typed
   // alone ("1500", "1.500", "1.500,00") finds the receipts of that amount.
   b.numero = soDigitos.match(b.texto).hasMatch() ? b.texto.toLongLong() : 0;
@@ -127,9 +128,38 @@ Pagina PaginaSemPalavras(const Busca& busca, const LinhaHistorico* depoisDe, int
   return p;
 }
 
+// A page in date order: walks the index (data, numero) one way or the
+// other, each row tested against the words, the typed number and the
+// amount, so that a page costs the rows up to its last one, searched or not.
+Pagina PaginaPorData(const TMotor& motor, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
+                     const QString& colunas) {
+  const bool crescente = busca.ordem == OrdemHistorico::DataAntiga;
+  Pagina p;
+  p.valores << busca.de << busca.ate;
+  QString condicao;
+  if (!busca.palavras.isEmpty()) {
+    condicao = QStringLiteral(" AND (r.numero = ? OR %1%2)")
+                   .arg(motor.CondicaoPalavras(), busca.centavos ? QStringLiteral(" OR r.valor_centavos = ?") : QString());
+    p.valores << busca.numero << busca.palavras;
+    if (busca.centavos) p.valores << static_cast<qlonglong>(*busca.centavos);
+  }
+  if (depoisDe) {
+    condicao += crescente ? QStringLiteral(" AND (r.data, r.numero) > (?, ?)")
+                          : QStringLiteral(" AND (r.data, r.numero) < (?, ?)");
+    p.valores << DeUtf8(depoisDe->data) << static_cast<qlonglong>(depoisDe->numero);
+  }
+  const QString sentido = crescente ? QStringLiteral("ASC") : QStringLiteral("DESC");
+  p.sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.data >= ? AND r.data <= ?%2"
+                         " ORDER BY r.data %3, r.numero %3 LIMIT ?")
+              .arg(colunas, condicao, sentido);
+  p.valores << limite;
+  return p;
+}
+
 // The page of `busca` after `depoisDe`, of `colunas`, through `rodar`.
 int LerPagina(const TMotor& motor, TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
               const QString& colunas, const interno::RodarPagina& rodar) {
+  if (busca.ordem != OrdemHistorico::Numero) return rodar(PaginaPorData(motor, busca, depoisDe, limite, colunas));
   if (busca.palavras.isEmpty()) return rodar(PaginaSemPalavras(busca, depoisDe, limite, colunas));
   return motor.PaginaDePalavras(bd, busca, depoisDe, limite, colunas, rodar);
 }

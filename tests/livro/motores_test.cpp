@@ -1771,3 +1771,56 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
 }
 
 }  // namespace
+
+// The list by date: receipts backdated and several of one date, each way,
+// with the words, the number, the amount and the range of dates; the same
+// rows whatever the page, each once, and the footer's count of them.
+TEST_P(Motores, HistoricoPorDataNosDoisSentidos) {
+  auto livro = Abrir();
+  livro->Registrar(ReciboDoLivro("JOÃO DA SILVA", 100, "2026-03-10"));  // 1
+  Recibo r = ReciboDoLivro("ANA PAULA", 200, "2026-01-05");             // 2
+  r.referente = "CONSERTO DO TELHADO";
+  livro->Registrar(r);
+  livro->Registrar(ReciboDoLivro("JOAQUIM", 300, "2026-03-10"));        // 3
+  livro->Registrar(ReciboDoLivro("PEDRO", 400, "2026-02-20"));          // 4
+  livro->Registrar(ReciboDoLivro("CARLA 1500", 20000, "2026-01-05"));   // 5
+  livro->Registrar(ReciboDoLivro("ANA MARIA", 150000, "2026-02-01"));   // 6
+  livro->Registrar(ReciboDoLivro("JOSÉ", 700, "2026-03-10"));           // 7
+
+  using F = livro::FiltroHistorico;
+  using O = livro::OrdemHistorico;
+  struct Caso {
+    const char* nome;
+    QString texto;
+    std::optional<QDate> de, ate;
+    std::vector<std::int64_t> recentes;  // newest date first; the oldest first is its reverse
+  };
+  const Caso casos[] = {
+      {"tudo: uma data, números do mesmo sentido", {}, {}, {}, {7, 3, 1, 4, 6, 5, 2}},
+      {"começo de palavra", QStringLiteral("jo"), {}, {}, {7, 3, 1}},
+      {"pagador e referente", QStringLiteral("ana"), {}, {}, {6, 2}},
+      {"referente só", QStringLiteral("telhado"), {}, {}, {2}},
+      {"algarismos: palavra e valor", QStringLiteral("1500"), {}, {}, {6, 5}},
+      {"número com zeros", QStringLiteral("000005"), {}, {}, {5}},
+      {"número que também é o valor: uma vez", QStringLiteral("4"), {}, {}, {4}},
+      {"nada", QStringLiteral("zzz"), {}, {}, {}},
+      {"período", {}, QDate(2026, 1, 1), QDate(2026, 2, 28), {4, 6, 5, 2}},
+      {"período e busca", QStringLiteral("ana"), QDate(2026, 1, 1), QDate(2026, 1, 31), {2}},
+      {"um dia só", {}, QDate(2026, 3, 10), QDate(2026, 3, 10), {7, 3, 1}},
+  };
+  for (const Caso& c : casos) {
+    const std::vector<std::int64_t> antigos(c.recentes.rbegin(), c.recentes.rend());
+    for (const auto& [ordem, esperado] : {std::pair{O::DataRecente, c.recentes}, std::pair{O::DataAntiga, antigos}}) {
+      const F filtro{c.texto, c.de, c.ate, ordem};
+      for (int pagina : {100, 2, 1}) {
+        EXPECT_EQ(Numeros(*livro, filtro, pagina), esperado)
+            << c.nome << (ordem == O::DataAntiga ? ", oldest first" : ", newest first") << ", pages of " << pagina;
+      }
+      EXPECT_EQ(livro->Totais(filtro).quantidade, static_cast<std::int64_t>(esperado.size())) << c.nome;
+    }
+  }
+  // The export of a list in date order holds every receipt.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro->ExportarCsv(buffer, F{{}, {}, {}, O::DataAntiga}), 7);
+}

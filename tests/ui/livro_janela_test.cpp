@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -991,6 +992,78 @@ TEST_F(LivroNaJanela, NovoReciboLimpaOPagadorEMantemOEmitente) {
     EXPECT_EQ(QApplication::focusWidget(), Campo("edtDestinatario"));
     EXPECT_EQ(janela_->findChild<QLabel*>("lblUltimoRecibo")->text(), mostrado);
   }
+}
+
+// The history by date: a click on the title "Data" orders the list by
+// date, newest first, a second the other way, a click on "Número" by number
+// again; Ctrl+1 and Ctrl+2 from the list do the same. A search keeps the
+// order, the footer its totals, and the header shows the order it is in.
+TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    for (const auto& [pagador, data] : {std::pair{"ANA", "2026-03-10"}, std::pair{"BRUNO", "2026-01-05"},
+                                        std::pair{"ANA MARIA", "2026-02-01"}, std::pair{"CAIO", "2026-03-10"}}) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.data = data;
+      r.valorCentavos = 1000;
+      livro.Registrar(r);
+    }
+  }
+  QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
+  auto* lista = recibos->findChild<QTableView*>("tblRecibos");
+  QHeaderView* titulos = lista->horizontalHeader();
+  auto numeros = [&] {
+    std::vector<std::int64_t> n;
+    for (int i = 0; i < recibos->Modelo()->rowCount(); ++i) n.push_back(recibos->Modelo()->Numero(i));
+    return n;
+  };
+  auto clicar = [&](int coluna) {
+    const QPoint meio(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
+                      titulos->height() / 2);
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, meio);
+  };
+  auto indicador = [&] { return std::pair{titulos->sortIndicatorSection(), titulos->sortIndicatorOrder()}; };
+  using V = std::vector<std::int64_t>;
+  const QString totais = recibos->findChild<QLabel*>("lblTotais")->text();
+  EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+
+  clicar(livro::ColData);
+  EXPECT_EQ(numeros(), (V{4, 1, 3, 2})) << "newest date first, one date by number";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::DescendingOrder));
+  EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
+  clicar(livro::ColData);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4})) << "oldest first";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+  clicar(livro::ColPagador);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4})) << "the payer's title keeps the order";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+
+  auto* busca = recibos->findChild<QLineEdit*>("edtBusca");
+  QTest::keyClicks(busca, "ana");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  EXPECT_EQ(numeros(), (V{3, 1})) << "a search in date order";
+  clicar(livro::ColNumero);
+  EXPECT_EQ(numeros(), (V{3, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+  QTest::keyClick(busca, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(busca, Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 4; }, 2000));
+
+  // From the keyboard, in the list.
+  lista->setFocus();
+  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{4, 1, 3, 2}));
+  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+  QTest::keyClick(lista, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+  EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
 }
 
 }  // namespace

@@ -151,6 +151,9 @@ const i18n::RecursoTexto sfiltropdf{"janelas.sfiltropdf", "PDF (*.pdf)"};
 const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
 const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
 const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
+const i18n::RecursoTexto sordenarnumero{"janelas.sordenarnumero", "Ordenar por número"};
+const i18n::RecursoTexto sordenardata{"janelas.sordenardata", "Ordenar por data"};
+const i18n::RecursoTexto sdicaordenardata{"janelas.sdicaordenardata", "Os recibos pela data, os mais recentes primeiro; de novo, os mais antigos primeiro"};
 const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: onde fica o livro de recibos, duas vias por folha"};
 
 QString TextoFormaPagamento(std::string_view forma) {

@@ -72,10 +72,16 @@ struct Reimpressao {
 // a receipt's number; and a range of receipt dates, both ends included.
 // Only the first kPalavrasBusca words of the first kTamanhoBusca characters
 // count: a pasted page of text searches as its beginning.
+// The order of the list: by number, newest first (a range of dates alone
+// walks its dates, newest first, as the receipts mostly were numbered); or by
+// the receipt's date, newest or oldest first, receipts of one date by
+// number in the same direction.
+enum class OrdemHistorico { Numero, DataRecente, DataAntiga };
 struct FiltroHistorico {
   QString texto;
   std::optional<QDate> de;
   std::optional<QDate> ate;
+  OrdemHistorico ordem = OrdemHistorico::Numero;
 };
 inline constexpr int kPalavrasBusca = 8;
 inline constexpr int kTamanhoBusca = 100;

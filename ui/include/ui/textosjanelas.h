@@ -170,6 +170,9 @@ extern const i18n::RecursoTexto sarquivoinforme;
 extern const i18n::RecursoTexto sarquivoinformepagador;
 extern const i18n::RecursoTexto sdicacopiarlivro;
 extern const i18n::RecursoTexto sdicaconfiguracoeshistorico;
+extern const i18n::RecursoTexto sordenarnumero;
+extern const i18n::RecursoTexto sordenardata;
+extern const i18n::RecursoTexto sdicaordenardata;
 
 // The name the windows show for the payment form `forma` (one of
 // recibo::kFormasPagamento); another text as it is.
