@@ -29,7 +29,7 @@ constexpr std::array<const std::array<std::string_view, 10>*, 4> Casas{&Unidades
 constexpr std::string_view ErroDigito = "<Erro ExtensoDigito>";
 constexpr std::string_view ErroExtenso = "<Erro Extenso1_999>";
 constexpr std::string_view MuitoExtenso = "Valor muito extenso";
-constexpr std::int64_t LimiteDezMilesimos = 9'999'999'999'999'900;
+constexpr std::int64_t LimiteDezMilesimos = kLimiteExtensoDezMilesimos;
 
 // The words of 0..999 appended to `s` (nothing for 0).
 void AcrescentarGrupo(std::string& s, unsigned n) {

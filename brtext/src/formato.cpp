@@ -372,14 +372,55 @@ bool PontoDeMilhar(std::string_view texto, std::size_t i) {
   return digitos == 3;
 }
 
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+
+// The dot of a text written the English way, "1,234.56": one dot, after
+// the decimal separator, each of whose places groups exactly three digits
+// up to the next one or to the dot. npos for any other text.
+std::size_t PontoDecimalIngles(std::string_view texto, std::string_view decimal) {
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t ponto = texto.find('.');
+  if (decimal.empty() || decimal == "." || ponto == npos || texto.find('.', ponto + 1) != npos) return npos;
+  std::size_t i = texto.find(decimal);
+  if (i == npos || i > ponto || texto.find(decimal, ponto) != npos) return npos;
+  for (;;) {
+    std::size_t j = i + decimal.size();
+    while (j < texto.size() && Digito(texto[j])) ++j;
+    if (j - i - decimal.size() != 3) return npos;
+    if (j == ponto) return ponto;
+    if (texto.substr(j, decimal.size()) != decimal) return npos;
+    i = j;
+  }
+}
+
+// The digits of `texto` in their order without the zeros that say nothing
+// of the amount: those before the first other digit and after the last.
+std::string DigitosSignificativos(std::string_view texto) {
+  std::string digitos;
+  for (const char c : texto) {
+    if (Digito(c) && (c != '0' || !digitos.empty())) digitos.push_back(c);
+  }
+  while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
+  return digitos;
+}
+
 }  // namespace
+
+bool LeituraFiel(std::string_view texto, std::int64_t centavos) {
+  if (texto.find('-') != std::string_view::npos || centavos < 0) return false;
+  return DigitosSignificativos(texto) == DigitosSignificativos(std::to_string(centavos));
+}
 
 std::optional<std::int64_t> CentavosDoTexto(std::string_view texto, const ConfiguracaoFormato& cfg) {
   const std::string_view decimal = cfg.SeparadorDecimal;
+  // "1,234.56" pasted from an English text: the separator groups thousands
+  // and the dot is the decimal point, not a thousandfold smaller amount.
+  const std::size_t pontoIngles = PontoDecimalIngles(texto, decimal);
   // Where the decimal separator is absent, a dot that cannot group thousands
   // stands for it: the last such dot; every other dot is dropped.
-  std::size_t pontoDecimal = std::string_view::npos;
-  if (decimal != "." && (decimal.empty() || texto.find(decimal) == std::string_view::npos)) {
+  std::size_t pontoDecimal = pontoIngles;
+  if (pontoIngles == std::string_view::npos && decimal != "." &&
+      (decimal.empty() || texto.find(decimal) == std::string_view::npos)) {
     bool todosAgrupam = true;
     for (std::size_t i = 0; i < texto.size(); ++i) {
       if (texto[i] != '.') continue;
@@ -399,7 +440,8 @@ std::optional<std::int64_t> CentavosDoTexto(std::string_view texto, const Config
     bool separador = false;
     if (i == pontoDecimal) {
       separador = true;
-    } else if (!decimal.empty() && c == decimal[0] && texto.substr(i, decimal.size()) == decimal) {
+    } else if (pontoIngles == std::string_view::npos && !decimal.empty() && c == decimal[0] &&
+               texto.substr(i, decimal.size()) == decimal) {
       separador = true;
       i += decimal.size() - 1;
     } else if (c < '0' || c > '9') {

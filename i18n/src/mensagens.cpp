@@ -19,6 +19,8 @@ const RecursoTexto sedquot{"mensagens.sedquot", "Disk quota exceeded"};
 const RecursoTexto sefbig{"mensagens.sefbig", "File too large"};
 const RecursoTexto seloop{"mensagens.seloop", "Too many levels of symbolic links"};
 const RecursoTexto seio{"mensagens.seio", "Input/output error"};
+const RecursoTexto senametoolong{"mensagens.senametoolong",
+    "File name too long"};
 const RecursoTexto sunknownerror{"mensagens.sunknownerror", "System error %s"};
 const RecursoTexto snotregular{"mensagens.snotregular", "Not a regular file"};
 const RecursoTexto stoolarge{"mensagens.stoolarge", "Larger than %s"};
@@ -34,6 +36,8 @@ const RecursoTexto slivroemuso{
     "The receipt book \"%s\" is in use by another copy of the program; try again in a moment"};
 const RecursoTexto slivrocheio{"mensagens.slivrocheio",
                                "The disk of the receipt book \"%s\" is full"};
+const RecursoTexto slivromontagemleitura{"mensagens.slivromontagemleitura",
+    "The receipt book \"%s\" is on a read-only disk; nothing can be written to it there"};
 const RecursoTexto slivromaisnovo{
     "mensagens.slivromaisnovo",
     "The receipt book \"%s\" was written by a newer version of the program (schema %s); it is "
@@ -85,6 +89,16 @@ const RecursoTexto scausaconexaocaiu{"mensagens.scausaconexaocaiu",
     "the connection to the server was lost; the receipt was not booked"};
 const RecursoTexto scausaservidorerro{"mensagens.scausaservidorerro",
     "server error %s"};
+const RecursoTexto scausasslmode{"mensagens.scausasslmode",
+    "the setting Livro= has an invalid sslmode (disable, allow, prefer, require, verify-ca or verify-full)"};
+const RecursoTexto scausaservico{"mensagens.scausaservico",
+    "the service named in the setting Livro= is not in the service file (~/.pg_service.conf or PGSERVICEFILE)"};
+const RecursoTexto scausacertificado{"mensagens.scausacertificado",
+    "the server's certificate could not be verified (see sslrootcert, and the server's name in its certificate)"};
+const RecursoTexto scausanumerorepetido{"mensagens.scausanumerorepetido",
+    "the number is in the book already: the book's counter was set back below its highest number; nothing was booked"};
+const RecursoTexto slivrotextolongo{"mensagens.slivrotextolongo",
+    "The receipt's text \"%s...\" is longer than the book takes (%s characters); nothing was booked"};
 const RecursoTexto slivrosenha{"mensagens.slivrosenha",
     "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
 const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",
@@ -124,6 +138,8 @@ const RecursoTexto spixinvalido{
 const RecursoTexto scancelarrecibo{"mensagens.scancelarrecibo", "Why is receipt No. %s cancelled?"};
 const RecursoTexto scorrigirrecibo{"mensagens.scorrigirrecibo", "Correcting No. %s"};
 const RecursoTexto sultimoemitido{"mensagens.sultimoemitido", "Last receipt issued: No. %s"};
+const RecursoTexto svalorsemextenso{"mensagens.svalorsemextenso",
+    "The amount cannot be written out in words: the largest amount a receipt takes is R$ %s"};
 const RecursoTexto scopiaseguranca{"mensagens.scopiaseguranca", "Unable to write the backup copy \"%s\": %s"};
 const RecursoTexto scopiamesmolivro{"mensagens.scopiamesmolivro", "it is the receipt book itself"};
 const RecursoTexto scausaarquivoprograma{"mensagens.scausaarquivoprograma",
@@ -211,6 +227,8 @@ std::string MensagemErroSistema(int codigo) {
       return std::string(seloop.Texto());
     case EIO:
       return std::string(seio.Texto());
+    case ENAMETOOLONG:
+      return std::string(senametoolong.Texto());
     default:
       return Formatar(sunknownerror.Texto(), {std::to_string(codigo)});
   }

@@ -1,6 +1,7 @@
 #include "impressao/folha.h"
 
 #include "impressao/milimetros.h"
+#include "impressao/textos.h"
 
 namespace impressao {
 
@@ -58,6 +59,13 @@ void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& marcas, std::string_v
   if (marcas.numero > 0 || marcas.numero == kNumeroAEmitir) marca(TextoNumero(marcas.numero));
   if (!via.empty()) marca(via);
   if (marcas.reimpressao) marca("REIMPRESSÃO");
+  if (marcas.substitui > 0) {
+    // Free space between the marks and the first label (15 mm).
+    canvas.DefinirTamanhoFonte(8);
+    canvas.DefinirNegrito(false);
+    mm.DesenharTexto(i18n::Formatar(textos::ssubstitui, {recibo::NumeroSeisDigitos(marcas.substitui)}),
+                     Alinhamento::AlinharEsquerda, 10, kTopoSubstitui, 0, 0);
+  }
 }
 
 int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& dados, bool duasVias, double alturaMm) {

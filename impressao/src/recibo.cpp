@@ -7,6 +7,7 @@
 #include "impressao/textos.h"
 #include "recibo_nome.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -111,11 +112,37 @@ void DesenharCaixas(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo
   }
 }
 
+// "Local, data" right-aligned at 190 mm from `x`: on one line as it
+// stands where it fits; else, beside the table, the place and the date on
+// a line each; each line fitted to the band, never over what is left of it.
+void DesenharLocalData(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados, double x) {
+  constexpr double kTopo = 101, kDireita = 190, kAlturaLinha = 4.5;
+  const double largura = kDireita - x;
+  Fonte(canvas, 10, true);
+  const std::string texto = TextoLocalData(dados);
+  const auto larguraMm = [&](const std::string& t) {
+    return static_cast<float>(canvas.MedirTexto(t).largura) / mm.PixelsPorMmX();
+  };
+  if (larguraMm(texto) <= largura) {
+    mm.DesenharTexto(texto, AlinharDireita, x, kTopo, largura, 0);
+    return;
+  }
+  const std::size_t virgula = brtext::MaiusculasUTF8(dados.local).size() + 1;  // "PLACE," then " DATE"
+  const bool duasLinhas = x > 10 && !dados.local.empty() && virgula + 1 < texto.size();
+  if (!duasLinhas) {
+    mm.DesenharTextoAjustado(texto, AlinharDireita, x, kTopo, largura, kAlturaLinha, 10);
+    return;
+  }
+  mm.DesenharTextoAjustado(texto.substr(0, virgula), AlinharDireita, x, kTopo, largura, kAlturaLinha, 10);
+  mm.DesenharTextoAjustado(texto.substr(virgula + 1), AlinharDireita, x, kTopo + kAlturaLinha, largura,
+                           kAlturaLinha, 10);
+}
+
 // Place and date, the signature line and, in the free band left of it,
 // how it was paid.
-void DesenharAssinatura(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados) {
+void DesenharAssinatura(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados, bool tabela) {
+  DesenharLocalData(canvas, mm, dados, tabela ? kLocalDataComTabelaX : 10);
   Fonte(canvas, 10, true);
-  mm.DesenharTexto(TextoLocalData(dados), AlinharDireita, 10, 101, 180, 0);
   // The pen is still the one of width 1 left by the last box.
   mm.DesenharLinhaHorizontal(110, 115, 80);
   mm.DesenharTexto(textos::sassinatura, AlinharCentro, 110, 116, 80, 0);
@@ -141,7 +168,7 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   bool tabela = false;
   const std::string referente = Referente(canvas, mm, dados, tabela);
   DesenharCaixas(canvas, mm, dados, referente);
-  DesenharAssinatura(canvas, mm, dados);
+  DesenharAssinatura(canvas, mm, dados, tabela);
   if (tabela) DesenharTabelaItens(mm, dados.itens);
 }
 
@@ -153,19 +180,27 @@ void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>
   Canvas& canvas = mm.canvas();
   const int colunas = static_cast<int>(itens.size()) > kLinhasTabelaItens ? 2 : 1;
   const double largura = (kTabelaItensLargura - kTabelaItensIntervalo * (colunas - 1)) / colunas;
-  const double altura = kTabelaItensAltura / kLinhasTabelaItens;
-  Fonte(canvas, kPontosTabelaItens, false);
-  for (std::size_t i = 0; i < itens.size() && i < static_cast<std::size_t>(2 * kLinhasTabelaItens); ++i) {
-    const int coluna = static_cast<int>(i) / kLinhasTabelaItens;
-    const int linha = static_cast<int>(i) % kLinhasTabelaItens;
+  const double altura = kAlturaLinhaTabelaItens;
+  // One line of the table: its text, then its amount at the cell's right.
+  const auto linha = [&](int coluna, int numero, const std::string& texto, std::int64_t centavos, bool total) {
     const double x = kTabelaItensX + coluna * (largura + kTabelaItensIntervalo);
-    const double y = kTabelaItensY + linha * altura;
-    const double larguraValor = kTabelaItensLarguraValor;
-    mm.DesenharTextoAjustado(brtext::MaiusculasUTF8(itens[i].descricao), AlinharEsquerda, x, y,
-                             largura - larguraValor - 1, altura, kPontosTabelaItens);
-    mm.DesenharTextoAjustado(brtext::FormatarCentavos(itens[i].centavos, brtext::FormatoPadrao()),
-                             AlinharDireita, x + largura - larguraValor, y, larguraValor, altura, kPontosTabelaItens);
+    const double y = kTabelaItensY + numero * altura;
+    // The total, bold and up to ten items' sum, takes what its short label leaves.
+    const double larguraValor = total ? largura - kTabelaItensLarguraTotal - 1 : kTabelaItensLarguraValor;
+    mm.DesenharTextoAjustado(texto, AlinharEsquerda, x, y, largura - larguraValor - 1, altura, kPontosTabelaItens);
+    mm.DesenharTextoAjustado(brtext::FormatarCentavos(centavos, brtext::FormatoPadrao()), AlinharDireita,
+                             x + largura - larguraValor, y, larguraValor, altura, kPontosTabelaItens);
+  };
+  Fonte(canvas, kPontosTabelaItens, false);
+  const int quantos = std::min<int>(static_cast<int>(itens.size()), 2 * kLinhasTabelaItens);
+  for (int i = 0; i < quantos; ++i) {
+    linha(i / kLinhasTabelaItens, i % kLinhasTabelaItens, brtext::MaiusculasUTF8(itens[static_cast<std::size_t>(i)].descricao),
+          itens[static_cast<std::size_t>(i)].centavos, false);
   }
+  // The total under the last item, in its column: the sixth line at most.
+  Fonte(canvas, kPontosTabelaItens, true);
+  linha(colunas - 1, quantos - kLinhasTabelaItens * (colunas - 1), std::string(textos::stotalitens.Texto()),
+        recibo::SomaItens(itens), true);
   Fonte(canvas, 10, true);
 }
 

@@ -19,6 +19,8 @@ const RecursoTexto spagoem{"impressao.spagoem", "Pago em %s"};
 const RecursoTexto spagoeme2e{"impressao.spagoeme2e", "Pago em %s - E2E %s"};
 const RecursoTexto spagoemcheque{"impressao.spagoemcheque", "Pago em %s - Nº %s"};
 const RecursoTexto spagoemreferencia{"impressao.spagoemreferencia", "Pago em %s - %s"};
+const RecursoTexto stotalitens{"impressao.stotalitens", "TOTAL"};
+const RecursoTexto ssubstitui{"impressao.ssubstitui", "Substitui o recibo Nº %s"};
 
 const RecursoTexto sinformetitulo{"impressao.sinformetitulo", "Informe de pagamentos - %s"};
 const RecursoTexto sinformenenhum{"impressao.sinformenenhum", "Nenhum recibo emitido em %s."};

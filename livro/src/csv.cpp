@@ -1,7 +1,6 @@
 // The receipts as CSV for a Brazilian spreadsheet, the same bytes from
 // either book: UTF-8 with BOM, ";" between fields, amounts "1.234,56",
 // dates dd/mm/aaaa, instants in local time, fields quoted where needed.
-#include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "interno.h"
+#include "plataforma/plataforma.h"
 #include "recibo/recibo.h"
 
 namespace livro::interno {
@@ -37,9 +38,35 @@ const brtext::ConfiguracaoFormato& Brasileira() {
   return brasileira;
 }
 
+// A text field of the CSV: quoted when it holds the separator, a quote or a
+// line break. A text that a spreadsheet would take for a formula gets a
+// leading apostrophe, which the spreadsheet shows as text.
+void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
+  // A plain loop: find_first_of asks memchr of every character.
+  bool aspas = false;
+  for (char c : texto) {
+    if (c == ';' || c == '"' || c == '\n' || c == '\r') {
+      aspas = true;
+      break;
+    }
+  }
+  const bool formula = !texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
+  if (aspas) linha += '"';
+  if (formula) linha += '\'';
+  if (aspas) {
+    for (char c : texto) {
+      if (c == '"') linha += '"';
+      linha += c;
+    }
+    linha += '"';
+  } else {
+    Acrescentar(linha, texto);
+  }
+}
+
 // "1.234,56" from centavos, whatever the program's own settings.
 void AcrescentarValorCsv(QByteArray& linha, std::int64_t centavos) {
-  Acrescentar(linha, brtext::FormatarCentavos(centavos, Brasileira()));
+  AcrescentarCampoCsv(linha, brtext::FormatarCentavos(centavos, Brasileira()));
 }
 
 // The digits of iso[i, i + n) as a number, or -1.
@@ -69,21 +96,21 @@ std::optional<std::int64_t> SegundosUtc(std::string_view iso) {
 }
 
 // "2026-12-16T06:02:29Z" as the local "16/12/2026 03:02:29"; anything else
-// as it stands. The local offset is asked of the system once an hour of
+// as a text field (a hostile book's "=HYPERLINK(...)" stays text). The local offset is asked of the system once an hour of
 // the instants met: the export formats a million instants without QDateTime.
 class MomentoCsv {
  public:
   void Acrescentar(QByteArray& linha, std::string_view iso) {
     const std::optional<std::int64_t> utc = SegundosUtc(iso);
     if (!utc) {
-      linha.append(iso.data(), static_cast<qsizetype>(iso.size()));
+      AcrescentarCampoCsv(linha, iso);
       return;
     }
     const std::int64_t hora = *utc / 3600 - (*utc % 3600 < 0);
     if (hora != hora_) {
-      // Qt's local time, as on both systems (Windows' C library has no
-      // localtime_r nor tm_gmtoff).
-      deslocamento_ = QDateTime::fromSecsSinceEpoch(*utc).offsetFromUtc();
+      // An instant the system cannot place is written as UTC.
+      const std::optional<plataforma::THoraLocal> local = plataforma::HoraLocal(*utc);
+      deslocamento_ = local ? local->deslocamento : 0;
       hora_ = hora;
     }
     const std::int64_t l = *utc + deslocamento_;
@@ -100,34 +127,8 @@ class MomentoCsv {
 
  private:
   std::int64_t hora_ = INT64_MIN;
-  std::int64_t deslocamento_ = 0;
+  std::int32_t deslocamento_ = 0;
 };
-
-// A text field of the CSV: quoted when it holds the separator, a quote or a
-// line break. A text that a spreadsheet would take for a formula gets a
-// leading apostrophe, which the spreadsheet shows as text.
-void AcrescentarCampoCsv(QByteArray& linha, std::string_view texto) {
-  // A plain loop: find_first_of asks memchr of every character.
-  bool aspas = false;
-  for (char c : texto) {
-    if (c == ';' || c == '"' || c == '\n' || c == '\r') {
-      aspas = true;
-      break;
-    }
-  }
-  const bool formula = !texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos;
-  if (aspas) linha += '"';
-  if (formula) linha += '\'';
-  if (aspas) {
-    for (char c : texto) {
-      if (c == '"') linha += '"';
-      linha += c;
-    }
-    linha += '"';
-  } else {
-    Acrescentar(linha, texto);
-  }
-}
 
 // The items as the book gives them (description, unit separator, centavos;
 // record separator between items) as one field, "ALUGUEL 1.500,00; IPTU 120,00".
@@ -170,9 +171,12 @@ EscritorCsv::EscritorCsv() : estado_(std::make_unique<Estado>()) {
 EscritorCsv::~EscritorCsv() = default;
 
 void EscritorCsv::Linha(QByteArray& bloco, const CamposCsv& c) {
-  Acrescentar(bloco, recibo::NumeroSeisDigitos(c.numero));
+  // Every cell through the formula guard, numbers and dates too: a book
+  // from elsewhere, or a desk on the server's book, may hold any text in
+  // any column, and a date that is no date is written as it stands.
+  AcrescentarCampoCsv(bloco, recibo::NumeroSeisDigitos(c.numero));
   bloco += ';';
-  Acrescentar(bloco, recibo::DataDiaMesAno(c.data));
+  AcrescentarCampoCsv(bloco, recibo::DataDiaMesAno(c.data));
   bloco += ';';
   estado_->momento.Acrescentar(bloco, c.emitidoEm);
   bloco += ';';
@@ -196,7 +200,7 @@ void EscritorCsv::Linha(QByteArray& bloco, const CamposCsv& c) {
   estado_->momento.Acrescentar(bloco, c.canceladoEm);
   for (const std::int64_t ligado : {c.substitui, c.substituidoPor}) {
     bloco += ';';
-    if (ligado != 0) Acrescentar(bloco, recibo::NumeroSeisDigitos(ligado));
+    if (ligado != 0) AcrescentarCampoCsv(bloco, recibo::NumeroSeisDigitos(ligado));
   }
   bloco += ';';
   AcrescentarItensCsv(bloco, c.itens);

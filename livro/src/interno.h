@@ -116,6 +116,7 @@ struct Busca {
   QString palavras;
   qlonglong numero = 0;
   std::optional<std::int64_t> centavos;
+  OrdemHistorico ordem = OrdemHistorico::Numero;
 };
 
 // The words of `texto`, split where a letter or digit ends.
@@ -298,12 +299,20 @@ class TMotor {
 
   // The words of a search text as this book's query; "" when it has none.
   [[nodiscard]] virtual QString ConsultaDePalavras(const QString& texto) const = 0;
-  // A history page of a search of words, in the history's order, through
+  // The condition of a receipt `r` holding the words bound as the query
+  // ConsultaDePalavras made, for a page walking another index.
+  [[nodiscard]] virtual QString CondicaoPalavras() const = 0;
+  // A history page of a search of words, in number order, through
   // `rodar` (in one or more statements); returns the rows read.
   virtual int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                                const QString& colunas, const RodarPagina& rodar) const = 0;
   // The totals of a search of words: the rows the list would show, each once.
   [[nodiscard]] virtual TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const = 0;
+
+  // After a long read (an export): gives the disk back what the book's log
+  // grew to meanwhile, where the book keeps one beside it (SQLite's WAL,
+  // which a reader holds from being reset). Never throws: it only tidies.
+  virtual void DevolverDisco() noexcept {}
 
   // The export's column of a receipt's items as one text (CamposCsv::itens).
   [[nodiscard]] virtual QString ItensCsv() const = 0;

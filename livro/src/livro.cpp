@@ -4,15 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +67,18 @@ constexpr char kSqlObjetos[] =
 // Windows, QFile::encodeName would give the ANSI code page).
 std::string Nativo(const QString& caminho) { return caminho.toStdString(); }
 
+// The system's reason behind SQLite's `codigo` for the book at `caminho`:
+// `erroSistema` as SQLite saw it, or EROFS when the book's folder is on a
+// read-only file system (SQLite then fails on the WAL's index it cannot
+// make, and says only "no such file").
+int ErroDoDisco(int codigo, int erroSistema, const QString& caminho) {
+  const int primario = codigo & 0xFF;
+  if (primario != kNaoAbre && primario != kEntradaSaida && primario != kSomenteLeitura) return erroSistema;
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT || erroSistema == EROFS) return erroSistema;
+  if (!plataforma::PastaGravavel(Nativo(QFileInfo(caminho).absolutePath())) && errno == EROFS) return EROFS;
+  return erroSistema;
+}
+
 // One connection for one operation: opened on the book's file (never
 // creating it), closed on leaving the scope. Queries made on it must be
 // gone before it: declare them after it.
@@ -82,7 +98,17 @@ class ConexaoSqlite final : public TConexao {
   ConexaoSqlite& operator=(const ConexaoSqlite&) = delete;
 
   [[noreturn]] void Falha(const QSqlError& erro, bool escrita) override {
-    throw ErroLivro(MensagemErroSqlite(erro.nativeErrorCode().toInt(), escrita, caminho_));
+    const int codigo = erro.nativeErrorCode().toInt();
+    throw ErroLivro(MensagemErroSqlite(codigo, escrita, caminho_, ErroDoDisco(codigo, ErroSistema(), caminho_)));
+  }
+
+  // The system's error number behind SQLite's last I/O failure (a full
+  // disk, a read-only mount), 0 when there is none.
+  [[nodiscard]] int ErroSistema() const {
+    const QVariant alca = bd_.driver() ? bd_.driver()->handle() : QVariant();
+    if (qstrcmp(alca.typeName(), "sqlite3*") != 0) return 0;
+    sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
+    return banco ? sqlite3_system_errno(banco) : 0;
   }
 
   // SQLite's own connection, for what Qt SQL does not reach.
@@ -108,8 +134,9 @@ class ConexaoSqlite final : public TConexao {
     if (soLeitura) opcoes += QStringLiteral(";QSQLITE_OPEN_READONLY");
     bd_.setConnectOptions(opcoes);
     if (!bd_.open()) {
-      const int codigo = bd_.lastError().nativeErrorCode().toInt();
-      throw ErroLivro(MensagemErroSqlite(codigo == 0 ? kNaoAbre : codigo, !soLeitura, caminho_));
+      int codigo = bd_.lastError().nativeErrorCode().toInt();
+      if (codigo == 0) codigo = kNaoAbre;
+      throw ErroLivro(MensagemErroSqlite(codigo, !soLeitura, caminho_, ErroDoDisco(codigo, 0, caminho_)));
     }
     if (!soLeitura) {
       Executar(QStringLiteral("PRAGMA synchronous = FULL"), true);
@@ -134,7 +161,7 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   sqlite3_stmt* comando = nullptr;
   const QByteArray sql = p.sql.toUtf8();
   if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
-    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
   for (int i = 0; i < p.valores.size(); ++i) {
@@ -149,7 +176,9 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
   int lidas = 0;
   int passo = SQLITE_ROW;
   for (; (passo = sqlite3_step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
-  if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho));
+  if (passo != SQLITE_DONE) {
+    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+  }
   return lidas;
 }
 
@@ -197,9 +226,24 @@ class MotorSqlite final : public interno::TMotor {
   [[nodiscard]] QString SqlPagadores() const override;
   [[nodiscard]] QString SqlEmitentes() const override;
   [[nodiscard]] QString ConsultaDePalavras(const QString& texto) const override;
+  [[nodiscard]] QString CondicaoPalavras() const override {
+    // The matching numbers are read once and looked up per row.
+    return QStringLiteral("r.numero IN (SELECT rowid FROM recibos_busca WHERE recibos_busca MATCH ?)");
+  }
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
+
+  void DevolverDisco() noexcept override {
+    // TRUNCATE: the WAL back to nothing, not only reset for reuse. A reader
+    // of another copy still inside it keeps it; that copy's close does it.
+    try {
+      ConexaoSqlite bd(caminho_, std::min(esperaMs_, TLivroRecibos::kEsperaLeituraMs));
+      QSqlQuery(bd.Bd()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (...) {
+      // Nothing lost: the log is checkpointed when the last connection closes.
+    }
+  }
 
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
@@ -258,8 +302,8 @@ QString MotorSqlite::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL");
+      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
+      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -271,7 +315,8 @@ QString MotorSqlite::SqlEmitentes() const {
       " UNION ALL"
       " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT nome, r.cpf_cnpj, r.endereco_emitente FROM nomes JOIN recibos r ON r.numero ="
+      " SELECT substr(nome, 1, 1001), substr(r.cpf_cnpj, 1, 1001), substr(r.endereco_emitente, 1, 1001)"
+      " FROM nomes JOIN recibos r ON r.numero ="
       " (SELECT numero FROM recibos WHERE emitente = nomes.nome ORDER BY numero DESC LIMIT 1)"
       " WHERE nome IS NOT NULL ORDER BY nome");
 }
@@ -526,8 +571,32 @@ void ConferirDono(const std::string& nome, const plataforma::TInfoArquivo& livro
 
 }  // namespace
 
-std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho) {
+namespace {
+
+// The message for what the system said behind an I/O failure, when it says
+// more than SQLite's code: a full disk, a read-only mount, a name too long.
+std::optional<std::string> MensagemDoSistema(int primario, int erroSistema, bool escrita, const std::string& c) {
+  if (erroSistema == 0 || (primario != kEntradaSaida && primario != kNaoAbre && primario != kCheio &&
+                           primario != kSomenteLeitura)) {
+    return std::nullopt;
+  }
+  if (erroSistema == ENOSPC || erroSistema == EDQUOT) return Formatar(msg::slivrocheio.Texto(), {c});
+  if (erroSistema == EROFS) return Formatar(msg::slivromontagemleitura.Texto(), {c});
+  // Otherwise the system's reason where it says more than the code does
+  // ("no such file" of a WAL index that could not be made says less).
+  static constexpr int kRazoes[] = {ENAMETOOLONG, EACCES, EPERM, ELOOP, ENOTDIR, EISDIR, EIO};
+  if (primario == kCheio || primario == kSomenteLeitura ||
+      std::find(std::begin(kRazoes), std::end(kRazoes), erroSistema) == std::end(kRazoes)) {
+    return std::nullopt;
+  }
+  return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, i18n::MensagemErroSistema(erroSistema)});
+}
+
+}  // namespace
+
+std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho, int erroSistema) {
   const std::string c = Utf8(caminho);
+  if (auto sistema = MensagemDoSistema(codigo & 0xFF, erroSistema, escrita, c)) return *std::move(sistema);
   switch (codigo & 0xFF) {
     case kOcupado:
     case kTravado:
@@ -607,6 +676,30 @@ void Descartar(const QString& temporario) {
   }
 }
 
+// What backups to `destino` that were killed on their way left beside it
+// (their copy and SQLite's journal of it, both as large as the book):
+// removed, once the process that made them has ended. Also the names of
+// before the start time was in them ("destino.PID-N.tmp"), by the id alone.
+void RemoverRestosDeCopias(const QString& destino) {
+  const QFileInfo info(destino);
+  const QString base = info.fileName() + QLatin1Char('.');
+  static const QRegularExpression resto(QStringLiteral("^(\\d+)-(?:(\\d+)-)?\\d+\\.tmp(?:-journal|-wal|-shm)?$"));
+  const QDir pasta = info.absoluteDir();
+  for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!nome.startsWith(base)) continue;
+    const QRegularExpressionMatch m = resto.match(QStringView(nome).mid(base.size()));
+    if (!m.hasMatch()) continue;
+    const std::uint64_t id = m.captured(1).toULongLong();
+    const std::optional<std::uint64_t> inicio = plataforma::InicioProcesso(id);
+    // A start of 0 was not known when the name was made: then the id alone.
+    const bool vivo = inicio && (m.captured(2).isEmpty() || m.captured(2).toULongLong() == 0 ||
+                                 m.captured(2).toULongLong() == *inicio);
+    if (!vivo && !plataforma::Remover(Nativo(pasta.filePath(nome)))) {
+      // Left for the next copy: this one goes on all the same.
+    }
+  }
+}
+
 // SQLite's online backup of `livro` into the file `temporario`, closed and
 // on the disk; throws ErroLivro.
 template <typename Falha>
@@ -619,7 +712,9 @@ void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& tempor
   }
   guarda.reset(copia);
   sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
-  if (copiando == nullptr) throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario));
+  if (copiando == nullptr) {
+    throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario, sqlite3_system_errno(copia)));
+  }
   // All pages in one step: one read transaction, one state of the book;
   // in WAL mode a copy that books meanwhile is not held up by it.
   int passo = SQLITE_OK;
@@ -668,6 +763,7 @@ void TLivroRecibos::CopiaDeSeguranca(const QString& destino) const {
     proprios.push_back(Nativo(caminho_) + resto);
     proprios.push_back(alvo + resto);
   }
+  RemoverRestosDeCopias(QFileInfo(destino).absoluteFilePath());
   plataforma::TSaida saida(Nativo(QFileInfo(destino).absoluteFilePath()), proprios, 0600);
   if (saida.Destino().recusa != plataforma::RecusaSaida::Nenhuma) throw falha(CausaRecusa(saida));
   // SQLite writes the copy by its name: no descriptor of ours stays open on it.

@@ -19,6 +19,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
@@ -331,6 +332,9 @@ class MotorPg final : public interno::TMotor {
     }
     return termos.join(QStringLiteral(" & "));
   }
+  [[nodiscard]] QString CondicaoPalavras() const override {
+    return QStringLiteral("r.busca @@ CAST(? AS tsquery)");
+  }
   int PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                        const QString& colunas, const interno::RodarPagina& rodar) const override;
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
@@ -390,8 +394,8 @@ QString MotorPg::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL)"
-      " SELECT nome, (SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1) FROM nomes WHERE nome IS NOT NULL LIMIT ?");
+      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
+      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL LIMIT ?");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -403,7 +407,7 @@ QString MotorPg::SqlEmitentes() const {
       " UNION ALL"
       " SELECT (SELECT min(emitente) FROM recibos WHERE emitente > nomes.nome AND emitente < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL)"
-      " SELECT n.nome, u.cpf_cnpj, u.endereco_emitente"
+      " SELECT substr(n.nome, 1, 1001), substr(u.cpf_cnpj, 1, 1001), substr(u.endereco_emitente, 1, 1001)"
       " FROM (SELECT nome FROM nomes WHERE nome IS NOT NULL LIMIT ?) n"
       " CROSS JOIN LATERAL (SELECT cpf_cnpj, endereco_emitente FROM recibos WHERE emitente = n.nome"
       " ORDER BY numero DESC LIMIT 1) u ORDER BY n.nome");
@@ -446,25 +450,41 @@ TotaisHistorico MotorPg::TotaisDaBusca(TConexao& bd, const Busca& busca) const {
   return totais;
 }
 
+// The setting as a message may show it, whatever its form and however
+// broken: a URI's "user:password@" loses all from the colon to the last
+// "@" (a port's colon stays), and a keyword's or a URI parameter's
+// "password=" its value (quoted or not, percent-encoded or not).
+QString SemSenha(const QString& conexao) {
+  QString mostrado = QUrl::fromPercentEncoding(conexao.trimmed().toUtf8());
+  // A colon after the user that is not a port's.
+  static const QRegularExpression senhaUri(QStringLiteral("(://[^/?#@:]*):(?!\\d*[/?#]|\\d*$).*@"));
+  mostrado.replace(senhaUri, QStringLiteral("\\1@"));
+  static const QRegularExpression senhaChave(
+      QStringLiteral("(password\\s*=\\s*)('(?:\\\\.|[^'\\\\])*'?|(?:\\\\.|[^\\s&\\\\])*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  mostrado.replace(senhaChave, QStringLiteral("\\1***"));
+  return mostrado;
+}
+
 // The engine of the server the setting `conexao` names, refusing a setting
 // libpq cannot read or one that holds a password.
 std::unique_ptr<MotorPg> NovoMotor(const QString& conexao, int esperaMs) {
   const std::optional<Parametros> p = LerParametros(conexao);
   if (!p || p->pares.empty()) {
-    // The setting as written, short of anything after "//...:" that could
-    // be a password libpq could not read.
-    QString mostrado = conexao.trimmed();
-    static const QRegularExpression senhaUri(QStringLiteral("(://[^/@:]*):[^/@]*@"));
-    mostrado.replace(senhaUri, QStringLiteral("\\1@"));
-    throw ErroLivro(Formatar(msg::slivroconexaoinvalida.Texto(), {Utf8(mostrado)}));
+    throw ErroLivro(Formatar(msg::slivroconexaoinvalida.Texto(), {Utf8(SemSenha(conexao))}));
   }
-  if (!p->Valor("password").empty()) {
+  // Also what reads as a password where libpq, reading the text its own
+  // way, finds none ("user:pass/word@server"): it would be shown as the
+  // server's name.
+  if (!p->Valor("password").empty() || SemSenha(conexao) != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
     throw ErroLivro(Formatar(msg::slivrosenha.Texto(), {"recibo.ini"}));
   }
   return std::make_unique<MotorPg>(OpcoesDoDriver(*p, esperaMs), DescricaoServidor(*p), esperaMs);
 }
 
 }  // namespace
+
+QString ConexaoParaMostrar(const QString& conexao) { return SemSenha(conexao); }
 
 std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao) {
   if (!LivroNoServidor(conexao)) throw ErroLivro(Texto(msg::scopiarsemservidor));
@@ -499,6 +519,21 @@ std::string TestarServidor(const QString& conexao, int esperaMs) {
   });
 }
 
+namespace {
+
+// What libpq itself refused before any server answered, by its own texts
+// (it gives no SQLSTATE for them): a setting it cannot use, or a server it
+// cannot trust. Null for anything else.
+const i18n::RecursoTexto* CausaDoCliente(const QString& texto) {
+  auto contem = [&texto](const char* trecho) { return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive); };
+  if (contem("invalid sslmode")) return &msg::scausasslmode;
+  if (contem("definition of service") || contem("service file")) return &msg::scausaservico;
+  if (contem("certificate") || contem("does not match host name")) return &msg::scausacertificado;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, bool escrita,
                                  const QString& servidor) {
   const std::string s = Utf8(servidor);
@@ -513,6 +548,11 @@ std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, 
   if (sqlstate == QLatin1String("3D000") || (sqlstate.isEmpty() && contem("database") && contem("does not exist"))) {
     return comCausa(Texto(msg::scausasembanco));
   }
+  if (sqlstate.isEmpty()) {
+    if (const i18n::RecursoTexto* causa = CausaDoCliente(texto)) return comCausa(Texto(*causa));
+  }
+  // A booking's number already in the book: the counter was set back.
+  if (sqlstate == QLatin1String("23505")) return comCausa(Texto(msg::scausanumerorepetido));
   if (sqlstate == QLatin1String("42501")) return comCausa(Texto(msg::scausasemdireito));
   if (sqlstate == QLatin1String("55P03") || sqlstate == QLatin1String("40001") ||
       sqlstate == QLatin1String("40P01") || sqlstate == QLatin1String("57014")) {

@@ -10,11 +10,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
 
 #include "brtext/formato.h"
+#include "brtext/texto.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "interno.h"
@@ -31,8 +34,32 @@ namespace msg = i18n::mensagens;
 // The library's own shared pieces, by their short names.
 using namespace interno;
 
+// The payer and what it refers to no longer than the history shows them
+// (one character more tells that a text was cut): a row of megabytes from
+// elsewhere does not hold the list up.
 constexpr const char* kColunasPagina =
-    "r.numero, r.data, r.pagador, r.valor_centavos, r.referente, r.situacao, r.substitui, r.substituido_por";
+    "r.numero, r.data, substr(r.pagador, 1, 1001), r.valor_centavos, substr(r.referente, 1, 1001), r.situacao,"
+    " r.substitui, r.substituido_por";
+static_assert(kMaximoTexto == 1000, "kColunasPagina cuts at kMaximoTexto + 1");
+
+// A text of the history or of the completions as shown (their statements
+// read kMaximoTexto + 1 characters at most): cut to kMaximoTexto, "…"
+// where it was.
+std::string TextoDaLista(const QVariant& valor) {
+  QString texto = valor.toString();
+  if (texto.size() <= kMaximoTexto) return Utf8(texto);
+  texto.truncate(kMaximoTexto);
+  if (texto.back().isHighSurrogate()) texto.chop(1);
+  return Utf8(texto + QChar(0x2026));
+}
+
+// The message for a text longer than `maximo` characters, naming its
+// beginning; nothing for one that fits.
+std::optional<std::string> Longo(std::string_view texto, int maximo) {
+  if (static_cast<int>(texto.size()) <= maximo || brtext::Tamanho(texto) <= maximo) return std::nullopt;
+  QString inicio = DeUtf8(std::string(texto.substr(0, 120))).left(30);
+  return Formatar(msg::slivrotextolongo.Texto(), {Utf8(inicio), std::to_string(maximo)});
+}
 
 // Runs `consulta`'s statement with `valores` bound in their order.
 void Ligar(QSqlQuery& consulta, const QVariantList& valores) {
@@ -71,6 +98,7 @@ Busca LerBusca(const TMotor& motor, const FiltroHistorico& filtro) {
   b.comDatas = filtro.de.has_value() || filtro.ate.has_value();
   b.texto = filtro.texto.left(kTamanhoBusca).trimmed();
   b.palavras = motor.ConsultaDePalavras(b.texto);
+  b.ordem = filtro.ordem;
   // A number typed alone names that receipt ("000123"); an amount typed
   // alone ("1500", "1.500", "1.500,00") finds the receipts of that amount.
   b.numero = soDigitos.match(b.texto).hasMatch() ? b.texto.toLongLong() : 0;
@@ -100,9 +128,38 @@ Pagina PaginaSemPalavras(const Busca& busca, const LinhaHistorico* depoisDe, int
   return p;
 }
 
+// A page in date order: walks the index (data, numero) one way or the
+// other, each row tested against the words, the typed number and the
+// amount, so that a page costs the rows up to its last one, searched or not.
+Pagina PaginaPorData(const TMotor& motor, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
+                     const QString& colunas) {
+  const bool crescente = busca.ordem == OrdemHistorico::DataAntiga;
+  Pagina p;
+  p.valores << busca.de << busca.ate;
+  QString condicao;
+  if (!busca.palavras.isEmpty()) {
+    condicao = QStringLiteral(" AND (r.numero = ? OR %1%2)")
+                   .arg(motor.CondicaoPalavras(), busca.centavos ? QStringLiteral(" OR r.valor_centavos = ?") : QString());
+    p.valores << busca.numero << busca.palavras;
+    if (busca.centavos) p.valores << static_cast<qlonglong>(*busca.centavos);
+  }
+  if (depoisDe) {
+    condicao += crescente ? QStringLiteral(" AND (r.data, r.numero) > (?, ?)")
+                          : QStringLiteral(" AND (r.data, r.numero) < (?, ?)");
+    p.valores << DeUtf8(depoisDe->data) << static_cast<qlonglong>(depoisDe->numero);
+  }
+  const QString sentido = crescente ? QStringLiteral("ASC") : QStringLiteral("DESC");
+  p.sql = QStringLiteral("SELECT %1 FROM recibos r WHERE r.data >= ? AND r.data <= ?%2"
+                         " ORDER BY r.data %3, r.numero %3 LIMIT ?")
+              .arg(colunas, condicao, sentido);
+  p.valores << limite;
+  return p;
+}
+
 // The page of `busca` after `depoisDe`, of `colunas`, through `rodar`.
 int LerPagina(const TMotor& motor, TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
               const QString& colunas, const interno::RodarPagina& rodar) {
+  if (busca.ordem != OrdemHistorico::Numero) return rodar(PaginaPorData(motor, busca, depoisDe, limite, colunas));
   if (busca.palavras.isEmpty()) return rodar(PaginaSemPalavras(busca, depoisDe, limite, colunas));
   return motor.PaginaDePalavras(bd, busca, depoisDe, limite, colunas, rodar);
 }
@@ -164,21 +221,54 @@ std::int64_t InserirRecibo(const TMotor& motor, TConexao& bd, const Recibo& r, c
   return numero;
 }
 
-// The rows of `tabela` left Emitindo by a program that has ended, settled
-// by `concluir` (situacao, key) as `saidaCompleta` finds their output;
-// returns how many.
-int AcertarInterrompidos(TConexao& bd, const QString& tabela, const QString& chave, const QString& concluir,
-                         const std::function<bool(const std::string& saida)>& saidaCompleta) {
-  std::vector<std::pair<qlonglong, Situacao>> decididos;
+// A table of rows that go out (receipts, reprints): its name, its key and
+// the column of when a row was booked.
+struct TabelaSaidas {
+  QString tabela, chave, em;
+};
+
+// When the next receipt or reprint to `saida` after the row `chave` of `t`,
+// booked at `em`, was booked; "" for none. Of its own table the rows after
+// it in order, also in the same second; of the other, those of that second
+// too, since the times tell them apart no finer.
+QString ProximaNaSaida(TConexao& bd, const TabelaSaidas& t, qlonglong chave, const QString& saida,
+                       const QString& em) {
+  const bool recibo = t.tabela == QLatin1String("recibos");
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT min(em) FROM (SELECT emitido_em AS em FROM recibos WHERE saida = ? AND %1"
+                     " UNION ALL SELECT em FROM reimpressoes WHERE saida = ? AND %2) x")
+          .arg(recibo ? QStringLiteral("numero > ?") : QStringLiteral("emitido_em >= ?"),
+               recibo ? QStringLiteral("em >= ?") : QStringLiteral("id > ?")),
+      false);
+  const QVariant aposChave = chave, aposHora = em;
+  Ligar(consulta, {saida, recibo ? aposChave : aposHora, saida, recibo ? aposHora : aposChave});
+  bd.Rodar(consulta, false);
+  return consulta.next() ? consulta.value(0).toString() : QString();
+}
+
+// The rows of `t` left Emitindo by a program that has ended, settled by
+// `concluir` (situacao, key) as `saidaCompleta` finds their output, oldest
+// first; returns how many.
+int AcertarInterrompidos(TConexao& bd, const TabelaSaidas& t, const QString& concluir,
+                         const std::function<bool(const Interrompido&)>& saidaCompleta) {
+  std::vector<std::pair<qlonglong, Interrompido>> terminados;
   {
     QSqlQuery consulta = bd.Preparar(
-        QStringLiteral("SELECT %1, saida, processo FROM %2 WHERE situacao = 'emitindo'").arg(chave, tabela), false);
+        QStringLiteral("SELECT %1, saida, processo, %3 FROM %2 WHERE situacao = 'emitindo' ORDER BY %1")
+            .arg(t.chave, t.tabela, t.em),
+        false);
     bd.Rodar(consulta, false);
     while (consulta.next()) {
       if (!ProcessoTerminou(Utf8(consulta.value(2).toString()))) continue;
-      const bool completa = saidaCompleta && saidaCompleta(Utf8(consulta.value(1).toString()));
-      decididos.emplace_back(consulta.value(0).toLongLong(), completa ? Situacao::Emitido : Situacao::Interrompido);
+      terminados.push_back({consulta.value(0).toLongLong(),
+                            {Utf8(consulta.value(1).toString()), Utf8(consulta.value(3).toString()), {}}});
     }
+  }
+  std::vector<std::pair<qlonglong, Situacao>> decididos;
+  for (auto& [chaveLinha, i] : terminados) {
+    i.proximo = Utf8(ProximaNaSaida(bd, t, chaveLinha, DeUtf8(i.saida), DeUtf8(i.em)));
+    const bool completa = saidaCompleta && saidaCompleta(i);
+    decididos.emplace_back(chaveLinha, completa ? Situacao::Emitido : Situacao::Interrompido);
   }
   if (decididos.empty()) return 0;
   QSqlQuery alterar = bd.Preparar(concluir, true);
@@ -312,7 +402,20 @@ void TLivroSql::Migrar() {
   }
 }
 
+std::optional<std::string> TextoLongoDemais(const Recibo& r) {
+  for (const std::string* texto : {&r.local, &r.data, &r.pagador, &r.enderecoPagador, &r.valorExtenso, &r.referente,
+                                   &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.formaPagamento,
+                                   &r.referenciaPagamento}) {
+    if (auto longo = Longo(*texto, kMaximoTexto)) return longo;
+  }
+  for (const recibo::TItem& item : r.itens) {
+    if (auto longo = Longo(item.descricao, kMaximoTexto)) return longo;
+  }
+  return Longo(r.saida, kMaximoSaida);
+}
+
 std::int64_t TLivroSql::Registrar(const Recibo& r, const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  if (auto longo = TextoLongoDemais(r)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   const TEscritas& sql = m.Escritas();
   const Autor autor = AutorAtual();
@@ -346,6 +449,7 @@ void TLivroSql::Concluir(std::int64_t numero, Situacao situacao) {
 }
 
 std::int64_t TLivroSql::RegistrarReimpressao(std::int64_t numero, const std::string& saida) {
+  if (auto longo = Longo(saida, kMaximoSaida)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   return m.Em(Uso::Escrita, [&](TConexao& bd) {
     return bd.Transacao([&] {
@@ -369,6 +473,7 @@ void TLivroSql::ConcluirReimpressao(std::int64_t id, Situacao situacao) {
 void TLivroSql::Cancelar(std::int64_t numero, const std::string& motivo) {
   const std::string limpo = Utf8(DeUtf8(motivo).simplified());
   if (limpo.empty()) throw ErroLivro(std::string(msg::smotivocancelamento.Texto()));
+  if (auto longo = Longo(limpo, kMaximoTexto)) throw ErroLivro(*longo);
   TMotor& m = *motor_;
   const Autor autor = AutorAtual();
   m.Em(Uso::Escrita, [&](TConexao& bd) {
@@ -430,13 +535,13 @@ std::int64_t TLivroSql::Quantidade() const {
 
 std::vector<Pagador> TLivroSql::Pagadores(const QString& prefixo, int limite) const {
   return Completar<Pagador>(*motor_, motor_->SqlPagadores(), prefixo, limite, [](const QSqlQuery& c) {
-    return Pagador{Utf8(c.value(0).toString()), Utf8(c.value(1).toString())};
+    return Pagador{TextoDaLista(c.value(0)), TextoDaLista(c.value(1))};
   });
 }
 
 std::vector<Emitente> TLivroSql::Emitentes(const QString& prefixo, int limite) const {
   return Completar<Emitente>(*motor_, motor_->SqlEmitentes(), prefixo, limite, [](const QSqlQuery& c) {
-    return Emitente{Utf8(c.value(0).toString()), Utf8(c.value(1).toString()), Utf8(c.value(2).toString())};
+    return Emitente{TextoDaLista(c.value(0)), TextoDaLista(c.value(1)), TextoDaLista(c.value(2))};
   });
 }
 
@@ -449,8 +554,8 @@ std::vector<LinhaHistorico> TLivroSql::PaginaHistorico(const FiltroHistorico& fi
     std::vector<LinhaHistorico> linhas;
     linhas.reserve(static_cast<std::size_t>(limite));
     auto ler = [&linhas](const QSqlQuery& c) {
-      linhas.push_back({c.value(0).toLongLong(), Utf8(c.value(1).toString()), Utf8(c.value(2).toString()),
-                        c.value(3).toLongLong(), Utf8(c.value(4).toString()),
+      linhas.push_back({c.value(0).toLongLong(), Utf8(c.value(1).toString()), TextoDaLista(c.value(2)),
+                        c.value(3).toLongLong(), TextoDaLista(c.value(4)),
                         SituacaoDoNome(Utf8(c.value(5).toString())), c.value(6).toLongLong(),
                         c.value(7).toLongLong()});
     };
@@ -463,6 +568,12 @@ std::vector<LinhaHistorico> TLivroSql::PaginaHistorico(const FiltroHistorico& fi
 std::int64_t TLivroSql::ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro,
                                     const std::function<bool(std::int64_t)>& continuar) const {
   TMotor& m = *motor_;
+  // However the export ends: the log other copies' bookings grew while it
+  // read goes back to the disk.
+  struct Devolver {
+    TMotor& motor;
+    ~Devolver() { motor.DevolverDisco(); }
+  } devolver{m};
   interno::GravarCsv(saida, interno::InicioCsv());
   // The items as one text; a book without items skips the look-up per row.
   const bool comItens = m.Em(Uso::Leitura, [](TConexao& bd) {
@@ -496,15 +607,17 @@ std::int64_t TLivroSql::ExportarCsv(QIODevice& saida, const FiltroHistorico& fil
   return linhas;
 }
 
-int TLivroSql::RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
+int TLivroSql::RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) {
   TMotor& m = *motor_;
   return m.Em(Uso::Escrita, [&](TConexao& bd) {
     return bd.Transacao([&] {
       // Receipts and reprints alike; the table and key are our own names.
-      const int recibos = AcertarInterrompidos(bd, QStringLiteral("recibos"), QStringLiteral("numero"),
-                                               m.Escritas().concluir, saidaCompleta);
-      return recibos + AcertarInterrompidos(bd, QStringLiteral("reimpressoes"), QStringLiteral("id"),
-                                            m.Escritas().concluirReimpressao, saidaCompleta);
+      const int recibos = AcertarInterrompidos(
+          bd, {QStringLiteral("recibos"), QStringLiteral("numero"), QStringLiteral("emitido_em")},
+          m.Escritas().concluir, saidaCompleta);
+      return recibos + AcertarInterrompidos(
+                           bd, {QStringLiteral("reimpressoes"), QStringLiteral("id"), QStringLiteral("em")},
+                           m.Escritas().concluirReimpressao, saidaCompleta);
     });
   });
 }

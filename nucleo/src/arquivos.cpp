@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -70,13 +72,30 @@ QString ParaNomeDeArquivo(QString texto) {
   }
   texto = texto.simplified();
   while (texto.startsWith(QLatin1Char('.'))) texto.remove(0, 1);
-  // A file name holds 255 bytes: the payer's part stays well below.
-  if (texto.size() > 100) {
-    texto.truncate(100);
-    if (texto.back().isHighSurrogate()) texto.chop(1);
-    texto = texto.trimmed();
+  return Encurtado(texto);
+}
+
+QString Encurtado(const QString& texto) {
+  // A file name holds 255 bytes: the payer's part stays well below, with
+  // room for "Recibo 000123 - ", a " (2)" and ".pdf" around it.
+  QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+  qsizetype fim = 0;
+  qsizetype bytes = 0;
+  for (int caracteres = 0; caracteres < kCaracteresNome; ++caracteres) {
+    const qsizetype proximo = limites.toNextBoundary();
+    if (proximo < 0) break;
+    bytes += QStringView(texto).mid(fim, proximo - fim).toUtf8().size();
+    if (bytes > kBytesNome) break;
+    fim = proximo;
   }
-  return texto;
+  return fim == texto.size() ? texto : texto.left(fim).trimmed();
+}
+
+bool NomeCabeNoDisco(const QString& escolhido, const QString& sugerido) {
+  const QString nome = QFileInfo(escolhido).fileName();
+  // A name kept as suggested takes the number and maybe a " (2)".
+  const qsizetype acrescimo = nome == sugerido ? 32 : 0;
+  return QFile::encodeName(nome).size() + acrescimo <= kMaximoBytesNome;
 }
 
 QString NomeSugeridoPdf(const QString& pagador) {

@@ -3,15 +3,24 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <new>
+#include <set>
 #include <utility>
 
+#include "brtext/extenso.h"
+#include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
+#include "impressao/trabalhos.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/saida.h"
+#include "recibo_nome.h"
 
 namespace nucleo {
 
@@ -30,7 +39,44 @@ std::optional<std::string> ConferirArquivoImpresso(const QString& arquivo) {
          std::string(i18n::mensagens::sarquivoincompleto.Texto());
 }
 
+// What the print server kept of the jobs sent to each queue, asked once a
+// queue; a job answers for one receipt or reprint only.
+class TTrabalhosDasFilas {
+ public:
+  // Whether a print booked at `i.em` to the queue `i.saida` left a job
+  // there (printed, or still waiting) before the next booking to it: the
+  // first of this user's jobs under the program's title created since.
+  // The booking's clock and the print server's are taken to agree.
+  bool Chegou(const livro::Interrompido& i) {
+    auto [fila, nova] = filas_.try_emplace(i.saida);
+    if (nova) fila->second = impressao::TrabalhosNaFila(i.saida, RECIBO_NOME);
+    const std::optional<std::int64_t> desde = SegundosUtc(i.em);
+    if (!desde) return false;
+    const std::int64_t ate = SegundosUtc(i.proximo).value_or(INT64_MAX);
+    for (const impressao::TTrabalho& t : fila->second) {
+      if (t.criadoEm < *desde || t.criadoEm >= ate || !usados_.insert(t.id).second) continue;
+      return t.estado != impressao::EstadoTrabalho::Falhou;
+    }
+    return false;
+  }
+
+ private:
+  static std::optional<std::int64_t> SegundosUtc(const std::string& iso) {
+    const QDateTime t = QDateTime::fromString(DeUtf8(iso), Qt::ISODate);
+    return t.isValid() ? std::optional<std::int64_t>(t.toSecsSinceEpoch()) : std::nullopt;
+  }
+  std::map<std::string, std::vector<impressao::TTrabalho>> filas_;
+  std::set<int> usados_;
+};
+
 }  // namespace
+
+bool ValorTemExtenso(std::int64_t centavos) { return centavos <= brtext::kLimiteExtensoDezMilesimos / 100; }
+
+std::string MensagemValorSemExtenso() {
+  return i18n::Formatar(i18n::mensagens::svalorsemextenso.Texto(),
+                        {brtext::FormatarCentavos(brtext::kLimiteExtensoDezMilesimos / 100)});
+}
 
 void TEmissao::ConcluirSemFalhar(const std::function<void()>& concluir, const std::string& oQueSeSabe) {
   // The receipt went out (or failed) all the same: the user hears what is
@@ -142,9 +188,12 @@ void TEmissao::Cancelar(std::int64_t numero, const std::string& motivo) {
 }
 
 void TEmissao::RecuperarInterrompidos() {
-  const auto completa = [](const std::string& saida) {
-    const QString caminho = DeUtf8(saida);
-    return caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) && PdfCompleto(caminho);
+  // A PDF is whole on disk or not; a print is asked of the print server.
+  TTrabalhosDasFilas trabalhos;
+  const std::function<bool(const livro::Interrompido&)> completa = [&trabalhos](const livro::Interrompido& i) {
+    const QString caminho = DeUtf8(i.saida);
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return PdfCompleto(caminho);
+    return trabalhos.Chegou(i);
   };
   try {
     // The book the settings name: they must have been read (TConfiguracao::Ler).
@@ -194,6 +243,12 @@ void TEmissao::LembrarDuasVias(bool duasVias) {
 std::variant<std::int64_t, TResultado> TEmissao::Registrar(
     const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
     const std::function<std::string(std::int64_t)>& saidaDoNumero) {
+  // Its words would be "VALOR MUITO EXTENSO": refused before any number,
+  // booked or not.
+  if (!ValorTemExtenso(recibo.valorCentavos)) return TResultado::Recusado(MensagemValorSemExtenso());
+  // A text longer than the book keeps (a settings file written by hand can
+  // fill a field past its limit) is refused as the book would refuse it.
+  if (auto longo = livro::TextoLongoDemais(recibo)) return TResultado::Recusado(*longo);
   // As the user answered; a correction is never issued unbooked.
   if (semLivro == TSemLivro::Emitir && recibo.substitui == 0) return std::int64_t{0};
   try {
@@ -266,6 +321,11 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {
   if (auto recusa = SaidaRecusada(pdf.caminho, i18n::mensagens::sgravarpdf)) return *recusa;
+  // A name the disk cannot hold is said before a number is taken for it.
+  if (!NomeCabeNoDisco(pdf.caminho, pdf.sugerido)) {
+    return TResultado::Recusado(i18n::Formatar(i18n::mensagens::sgravarpdf.Texto(), {Utf8(pdf.caminho)}) + "\n" +
+                                i18n::MensagemErroSistema(ENAMETOOLONG));
+  }
   QString caminho = pdf.caminho;
   recibo.saida = Utf8(pdf.caminho);
   const auto registrado =
@@ -278,11 +338,24 @@ TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf,
   if (recibo.numero == 0) caminho = pdf.caminho;  // not booked: no number in the name
   recibo.saida = Utf8(caminho);
   const std::optional<std::string> erro =
-      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, DuasVias(), pdf.pagina);
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
   Concluir(recibo, !erro);
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
   return TResultado::Feito(recibo.numero);
+}
+
+void TEmissao::ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido& pdf) {
+  livro::TLivro* livro = Livro(true);
+  const QString caminho = CaminhoComNumero(pdf.caminho, pdf.sugerido, recibo.numero);
+  const std::int64_t id = livro->RegistrarReimpressao(recibo.numero, Utf8(caminho));
+  const std::optional<std::string> erro =
+      GravarPdfConferido(caminho, ArquivosDoPrograma(), recibo, pdf.duasVias, pdf.pagina);
+  ConcluirSemFalhar(
+      [&] { livro->ConcluirReimpressao(id, erro ? recibo::Situacao::Falhou : recibo::Situacao::Emitido); },
+      OQueSeSabe(recibo.numero, Utf8(caminho), !erro));
+  emit LivroAlterado();
+  if (erro) throw ErroExecucao(*erro);
 }
 
 recibo::TRecibo TEmissao::ReciboParaReimprimir(std::int64_t numero) {

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
+#include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -177,15 +178,16 @@ void NoArquivo(const Pedido& p, const QString& arquivoLivro, const QStringList& 
 // a connection, or one holding a password.
 void ConferirConexaoDaOpcao(const QString& conexao) {
   const auto pares = livro::ParametrosConexao(conexao);
+  // As typed, short of any password, whatever its form.
+  const QString mostrado = livro::ConexaoParaMostrar(conexao);
   if (!pares || pares->empty()) {
-    // As typed, short of what could be a password after "//user:".
-    QString mostrado = conexao.trimmed();
-    static const QRegularExpression senhaUri(QStringLiteral("(://[^/@:]*):[^/@]*@"));
-    mostrado.replace(senhaUri, QStringLiteral("\\1@"));
     throw livro::ErroLivro(i18n::Formatar(msg::sopcaoconexaoinvalida.Texto(), {kCopiar, mostrado.toStdString()}));
   }
-  for (const auto& [chave, valor] : *pares) {
-    if (chave == "password") throw livro::ErroLivro(i18n::Formatar(msg::sopcaosenha.Texto(), {kCopiar}));
+  // Also what reads as a password where libpq, reading the text its own
+  // way, finds none ("user:pass/word@server").
+  const bool senha = std::any_of(pares->begin(), pares->end(), [](const auto& par) { return par.first == "password"; });
+  if (senha || mostrado != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
+    throw livro::ErroLivro(i18n::Formatar(msg::sopcaosenha.Texto(), {kCopiar}));
   }
 }
 

@@ -381,6 +381,16 @@ INSTANTIATE_TEST_SUITE_P(
         {"ultimo_ponto_decimal", "1.234.5", 123450},
         {"ponto_no_fim", "7.", 700},
         {"com_virgula_pontos_caem", "1.5,25", 1525},
+        // A comma grouping three digits before one dot: written the English way.
+        {"ingles", "1,234.56", 123456},
+        {"ingles_milhoes", "1,234,567.89", 123456789},
+        {"ingles_sem_decimais", "1,234.", 123400},
+        {"ingles_com_moeda", "US$ 12,500.5", 1250050},
+        {"virgula_de_dois_digitos_nao_agrupa", "1,23.4", 123},
+        {"virgula_de_quatro_digitos_nao_agrupa", "1,2345.6", 123},
+        {"virgula_depois_do_ponto", "1.234,56", 123456},
+        {"dois_pontos_nao_e_ingles", "1,234.5.6", 123},
+        {"virgula_apos_o_ponto_nao_e_ingles", "1,234.5,6", 0},
         // Limits: the largest amount with words, and past 64 bits of ten-thousandths.
         {"maior_com_extenso", "999.999.999.999,99", 99999999999999},
         {"maior_contavel", "922.337.203.685.477,58", 92233720368547758},
@@ -392,6 +402,50 @@ INSTANTIATE_TEST_SUITE_P(
         {"muito_longo_noves", std::string(255, '9'), std::nullopt},
     }),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// How a text pasted into "Valor" is read, and whether the reading keeps
+// all it says: a reading that drops digits or a minus sign is to be shown.
+struct LinhaLeitura {
+  const char* texto;
+  std::int64_t centavos;
+  bool fiel;
+};
+
+TEST(CentavosDoTexto, LeituraFielAoTexto) {
+  const auto br = ConfiguracaoFormato::Brasileira();
+  const LinhaLeitura linhas[] = {
+      // Read whole.
+      {"1.234,56", 123456, true},
+      {"1,234.56", 123456, true},
+      {"R$ 1.500", 150000, true},
+      {"150.5", 15050, true},
+      {"0,05", 5, true},
+      {"000012,30", 1230, true},
+      {"100", 10000, true},
+      {"", 0, true},
+      {"abc", 0, true},
+      {"0,00", 0, true},
+      // Digits left out of the amount: rounded away, past a second separator,
+      // or beyond what can be read at all.
+      {"1,2345", 123, false},
+      {"1,005", 101, false},
+      {"1,23.4", 123, false},
+      {"1,2,3", 0, false},
+      {"1,234.5.6", 123, false},
+      // A minus sign the amount cannot carry.
+      {"-50", 5000, false},
+      {"-5,50", 550, false},
+      {"-", 0, false},
+  };
+  for (const LinhaLeitura& l : linhas) {
+    EXPECT_EQ(CentavosDoTexto(l.texto, br), l.centavos) << '"' << l.texto << '"';
+    EXPECT_EQ(LeituraFiel(l.texto, l.centavos), l.fiel) << '"' << l.texto << '"';
+  }
+  // Beyond 255 kept characters nothing is read: the digits were there.
+  const std::string longo = "1" + std::string(300, '0');
+  EXPECT_EQ(CentavosDoTexto(longo, br), 0);
+  EXPECT_FALSE(LeituraFiel(longo, 0));
+}
 
 TEST(CentavosDoTexto, SeparadorPonto) {
   // With the dot as the decimal separator there is nothing to guess.

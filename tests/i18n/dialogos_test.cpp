@@ -186,7 +186,8 @@ TEST_F(DialogosQt, CaixasDaJanelaEmPortugues) {
   EXPECT_FALSE(janela.close());
   QuandoAbrir(nullptr, [&vistas](QDialog* d) {
     ++vistas;
-    ConfereTextos(d, {"OK", "CPF/CNPJ inválido"});
+    // The refusal says why: "123" has too few digits.
+    ConfereTextos(d, {"OK", "CPF/CNPJ inválido: o CPF tem 11 dígitos e o CNPJ, 14"});
   });
   janela.findChild<QLineEdit*>(QStringLiteral("edtCPF"))->setText(QStringLiteral("123"));
   janela.btnImprimirClick();

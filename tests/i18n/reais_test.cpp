@@ -68,6 +68,7 @@ TEST(CatalogosReais, AsMensagensDeExecucaoSaoEmPortugues) {
   // The causes under a file's message, and the choices when saving fails.
   EXPECT_EQ(i18n::MensagemErroSistema(EACCES), "Permissão negada");
   EXPECT_EQ(i18n::MensagemErroSistema(ENOSPC), "Não há espaço livre no disco");
+  EXPECT_EQ(i18n::MensagemErroSistema(ENAMETOOLONG), "Nome de arquivo muito longo");
   EXPECT_EQ(i18n::MensagemErroSistema(ENOTSUP), "Erro do sistema " + std::to_string(ENOTSUP));
   EXPECT_EQ(i18n::mensagens::stryagain.Texto(), "Tentar novamente");
   EXPECT_EQ(i18n::mensagens::sclosewithoutsaving.Texto(), "Fechar sem salvar");

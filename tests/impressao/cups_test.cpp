@@ -11,13 +11,19 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
+#include "i18n/mensagens.h"
 #include "brtext/formato.h"
 #include "impressao/comando.h"
 #include "livro/livro.h"
+#include "nucleo/configuracao.h"
+#include "nucleo/emissao.h"
+#include "nucleo/localconfiguracao.h"
 #include "suporte/formato.h"
 #include "suporte/palavraspdf.h"
 #include "suporte/dialogos.h"
@@ -134,6 +140,63 @@ TEST_F(ImpressaoCups, FalhaAoDesenharAindaEntregaAPaginaEPropaga) {
   EXPECT_EQ(servidor_->EsperarTrabalhos(antes_, 2).size(), 2u);
 }
 
+// A print killed after CUPS took its whole job went out: the next start
+// asks CUPS and records it issued, printed or still queued. Killed before
+// its job (also before the job of a later receipt to the same queue), or
+// with its job cancelled, it stays interrupted.
+TEST_F(ImpressaoCups, ImpressaoMortaDepoisDeChegarAoCupsViraEmitida) {
+  if (!servidor_) GTEST_SKIP() << motivo_;  // it prints
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("recibo.ini");
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Config]\n");
+  }
+  // Each copy killed where it says it stands, a second after the one
+  // before: the print server counts time in whole seconds, and a job
+  // created in the second of the next booking is not counted on.
+  auto morta = [&](const char* modo, const char* ponto) {
+    QTest::qWait(1100);
+    QProcess copia;
+    copia.start(QStringLiteral(RECIBO_IMPRESSAO_AUXILIAR), {ini, servidor_->Fila(), QString::fromLatin1(modo)});
+    ASSERT_TRUE(copia.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copia.canReadLine() || copia.state() != QProcess::Running; }, 60000));
+    EXPECT_EQ(copia.readLine().trimmed(), ponto);
+    copia.kill();
+    ASSERT_TRUE(copia.waitForFinished());
+  };
+  // (The jobs of the tests before, printed by no book, are a second behind.)
+  morta("antes", "registrado");   // 1: no job of its own; 2's follows its booking
+  morta("imprimir", "impresso");  // 2: its job whole in CUPS
+  morta("antes", "registrado");   // 3: no job after it
+  const int depoisDoSegundo = servidor_->UltimoId();
+  ASSERT_EQ(depoisDoSegundo, antes_ + 1);
+  // With the queue stopped: 4's job still waits there, 5's is cancelled.
+  ASSERT_EQ(QProcess::execute(QStringLiteral("cupsdisable"), {servidor_->Fila()}), 0);
+  struct Religar {
+    QString fila;
+    ~Religar() { QProcess::execute(QStringLiteral("cupsenable"), {fila}); }
+  } religar{servidor_->Fila()};
+  morta("imprimir", "impresso");  // 4
+  morta("imprimir", "impresso");  // 5
+  ASSERT_EQ(servidor_->UltimoId(), depoisDoSegundo + 2);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("cancel"), {QString::number(depoisDoSegundo + 2)}), 0);
+
+  nucleo::TConfiguracao configuracao(nucleo::LocalConfiguracaoNoArquivo(ini));
+  configuracao.Ler();
+  nucleo::TEmissao(configuracao).RecuperarInterrompidos();
+  livro::TLivroRecibos livro(configuracao.ArquivoLivro());
+  const recibo::Situacao esperadas[] = {recibo::Situacao::Interrompido, recibo::Situacao::Emitido,
+                                        recibo::Situacao::Interrompido, recibo::Situacao::Emitido,
+                                        recibo::Situacao::Interrompido};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(livro.Ler(n)->situacao, esperadas[n - 1]) << "receipt " << n;
+  const std::vector<Trabalho> trabalhos = servidor_->Trabalhos(nullptr, depoisDoSegundo).value_or(std::vector<Trabalho>{});
+  ASSERT_EQ(trabalhos.size(), 2u);
+  EXPECT_EQ(trabalhos[0].estado, "pending");  // still queued when the book was settled
+  EXPECT_EQ(trabalhos[1].estado, "canceled");
+}
+
 // The window: "Imprimir" checks the CPF/CNPJ, then prints.
 class JanelaImprime : public ImpressaoCups {
  protected:
@@ -177,7 +240,13 @@ TEST_F(JanelaImprime, ImprimirComCpfValidoOuVazioPoeTrabalhoNaFila) {
 }
 
 TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
-  for (const char* cpf : {"123", " ", "111.444.777-36"}) {
+  // The box says why: too few digits, or check digits that do not match.
+  const std::pair<const char*, const i18n::RecursoTexto*> invalidos[] = {
+      {"123", &i18n::mensagens::scpftamanho},
+      {" ", &i18n::mensagens::scpftamanho},
+      {"111.444.777-36", &i18n::mensagens::scpfdigitos},
+  };
+  for (const auto& [cpf, motivo] : invalidos) {
     Campo("edtCPF")->setText(cpf);
     Campo("edtDestinatario")->setFocus();
     QString mensagem;
@@ -185,7 +254,7 @@ TEST_F(JanelaImprime, CpfInvalidoRecusadoComMensagemEFocoNoCampo) {
     RespostaDialogo<QPrintDialog> dialogo(false);
     ClicarImprimir();
     EXPECT_TRUE(caixa.visto) << "CPF/CNPJ \"" << cpf << "\"";
-    EXPECT_EQ(mensagem, "CPF/CNPJ inválido");
+    EXPECT_EQ(mensagem, QString::fromUtf8(motivo->Texto()));
     EXPECT_FALSE(dialogo.visto) << "CPF/CNPJ \"" << cpf << "\"";
     // The window's focus child: where the keys go once the window is active
     // again (the headless platform does not give it back by itself).

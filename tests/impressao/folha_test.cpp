@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QPageLayout>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "brtext/formato.h"
 #include "canvasgravador.h"
@@ -176,6 +178,113 @@ TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
   // The second copy: half of A4's 297 mm lower.
   EXPECT_NEAR(recibos[1].yMin - recibos[0].yMin, 148.5, 0.2);
   EXPECT_NEAR(numeros[1].yMin - numeros[0].yMin, 148.5, 0.2);
+}
+
+// The words of `recibo` printed as a PDF of two copies.
+std::vector<suporte::Palavra> PalavrasDasDuasVias(const recibo::TRecibo& recibo) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibo.pdf");
+  {
+    QFile saida(arquivo);
+    EXPECT_TRUE(saida.open(QIODevice::WriteOnly));
+    GravarPdf(saida, recibo, true);
+  }
+  std::string erro;
+  std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
+  EXPECT_EQ(erro, "");
+  return palavras;
+}
+
+// A correction says on paper what it replaces, on both copies, in the free
+// band under the marks and above the first label.
+TEST_F(Folha, SubstituiEmCadaViaSobAsMarcas) {
+  recibo::TRecibo recibo = suporte::DadosDaPagina();
+  recibo.numero = 16;
+  recibo.substitui = 15;
+  const std::vector<suporte::Palavra> palavras = PalavrasDasDuasVias(recibo);
+  std::vector<suporte::Palavra> substitui, numero, recebi;
+  for (const suporte::Palavra& p : palavras) {
+    if (p.texto == "Substitui") substitui.push_back(p);
+    if (p.texto == "000016") numero.push_back(p);
+    if (p.texto == "Recebi(emos)") recebi.push_back(p);
+  }
+  ASSERT_EQ(substitui.size(), 2u);
+  ASSERT_EQ(numero.size(), 2u);
+  ASSERT_EQ(recebi.size(), 2u);
+  for (std::size_t via = 0; via < 2; ++via) {
+    EXPECT_NEAR(substitui[via].xMin, numero[via].xMin - 6, 6);  // at the marks' left, 10 mm in
+    EXPECT_GE(substitui[via].yMin, numero[via].yMax - 0.1);
+    EXPECT_LE(substitui[via].yMax, recebi[via].yMin + 0.1);
+  }
+  int replaced = 0;
+  for (const suporte::Palavra& p : palavras) replaced += p.texto == "000015" ? 1 : 0;
+  EXPECT_EQ(replaced, 2);
+  // "Substitui o recibo Nº 000015" reads as one line.
+  std::string linha;
+  for (const suporte::Palavra& p : palavras) {
+    if (std::abs(p.yMin - substitui[0].yMin) < 0.2) linha += (linha.empty() ? "" : " ") + p.texto;
+  }
+  EXPECT_EQ(linha, "Substitui o recibo Nº 000015");
+}
+
+// No word of the paper stands over another, for the fullest receipts the
+// window takes: ten items in the table beside a long place and date, a PIX
+// payment, a reprint's and a correction's marks, the longest texts, two
+// copies.
+TEST_F(Folha, NenhumaPalavraSobreOutra) {
+  recibo::TRecibo cheio = suporte::DadosDaPagina();
+  cheio.numero = 16;
+  cheio.reimpressao = true;
+  cheio.substitui = 15;
+  cheio.local = "São José dos Campos - SP";
+  cheio.data = "2026-12-16";
+  cheio.formaPagamento = "PIX";
+  cheio.referenciaPagamento = "E00000000202612161200123456789AB";
+  cheio.itens = {{"Aluguel dezembro/2026", 150000}, {"Condomínio", 45000}, {"IPTU", 12000},
+                 {"Água", 8530},  {"Luz", 14217}, {"Gás", 6000}, {"Taxa de lixo", 2500},
+                 {"Fundo de reserva", 4500}, {"Multa atraso 2%", 5800}, {"Juros", 1200}};
+  cheio.valorCentavos = recibo::SomaItens(cheio.itens);
+  recibo::TRecibo longos = cheio;
+  longos.local = std::string(50, 'W');
+  // The items' dialog takes 26 characters and 999.999.999,99 an item.
+  for (recibo::TItem& item : longos.itens) {
+    item.descricao = std::string(26, 'W');
+    item.centavos = 99'999'999'999;
+  }
+  longos.valorCentavos = recibo::SomaItens(longos.itens);
+  for (std::string* campo : {&longos.pagador, &longos.enderecoPagador, &longos.referente, &longos.enderecoEmitente}) {
+    *campo = std::string(80, 'W');
+  }
+  longos.emitente = std::string(40, 'W');
+  recibo::TRecibo poucosItens = cheio;
+  poucosItens.itens.resize(3);
+  poucosItens.valorCentavos = recibo::SomaItens(poucosItens.itens);
+  recibo::TRecibo semItens = longos;
+  semItens.itens.clear();
+  semItens.referente = std::string(80, 'W');
+  recibo::TRecibo quatroItens = longos;
+  quatroItens.itens.resize(4);
+  quatroItens.valorCentavos = recibo::SomaItens(quatroItens.itens);
+  const std::pair<const char*, recibo::TRecibo> casos[] = {
+      {"cheio", cheio}, {"longos", longos}, {"poucos itens", poucosItens},
+      {"sem itens", semItens}, {"quatro itens", quatroItens}};
+  for (const auto& [nome, recibo] : casos) {
+    SCOPED_TRACE(nome);
+    const std::vector<suporte::Palavra> palavras = PalavrasDasDuasVias(recibo);
+    ASSERT_GT(palavras.size(), 40u);
+    constexpr double kFolga = 0.05;  // boxes that only touch
+    for (std::size_t i = 0; i < palavras.size(); ++i) {
+      for (std::size_t j = i + 1; j < palavras.size(); ++j) {
+        const suporte::Palavra& a = palavras[i];
+        const suporte::Palavra& b = palavras[j];
+        const bool sobre = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kFolga &&
+                           std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kFolga;
+        EXPECT_FALSE(sobre) << a.texto << " (" << a.xMin << "," << a.yMin << "," << a.xMax << "," << a.yMax
+                            << ") over " << b.texto << " (" << b.xMin << "," << b.yMin << "," << b.xMax << ","
+                            << b.yMax << ")";
+      }
+    }
+  }
 }
 
 }  // namespace

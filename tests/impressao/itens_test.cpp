@@ -118,8 +118,8 @@ TEST_F(Itens, LongosDemaisVaoParaATabelaInteiros) {
       naTabela.push_back(o.texto);
       EXPECT_GE(o.retangulo.esquerda, 100) << o;
       EXPECT_LE(o.retangulo.direita, 1050) << o;
-      EXPECT_GE(o.retangulo.topo, 1030) << o;
-      EXPECT_LE(o.retangulo.base, 1150) << o;
+      EXPECT_GE(o.retangulo.topo, kTabelaItensY * 10) << o;
+      EXPECT_LE(o.retangulo.base, (kTabelaItensY + kTabelaItensAltura) * 10) << o;
       // Whole: as wide as the measure at the font it was drawn in allows.
       EXPECT_LE(teste::MedidaFixa(o.texto, o.fonte).largura, o.retangulo.direita - o.retangulo.esquerda) << o;
     }
@@ -129,6 +129,9 @@ TEST_F(Itens, LongosDemaisVaoParaATabelaInteiros) {
       esperado.push_back(item.descricao);
       esperado.push_back(brtext::FormatarCentavos(item.centavos));
     }
+    // The table ends with its total.
+    esperado.push_back(std::string(textos::stotalitens.Texto()));
+    esperado.push_back(brtext::FormatarCentavos(recibo::SomaItens(itens)));
     EXPECT_EQ(naTabela, esperado) << quantos;
   }
 }
@@ -155,7 +158,7 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
   ASSERT_EQ(erro, "");
   constexpr double kFolga = 0.3;
   std::vector<std::string> descricoes;
-  int valores = 0;
+  int valores = 0, total = 0;
   for (const suporte::Palavra& p : palavras) {
     const double meioY = (p.yMin + p.yMax) / 2;
     if (meioY < kTabelaItensY || meioY > kTabelaItensY + kTabelaItensAltura || p.xMin > 106) continue;
@@ -165,10 +168,20 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
     const double largura = (kTabelaItensLargura - kTabelaItensIntervalo) / 2;
     const double coluna = p.xMin < kTabelaItensX + largura ? kTabelaItensX
                                                            : kTabelaItensX + largura + kTabelaItensIntervalo;
-    if (p.texto == "999.999.999,99") {
+    if (p.texto == "9.999.999.999,90") {
+      // The total in the last line, under the right column's last item,
+      // right of its label.
+      ++total;
+      EXPECT_GT(meioY, kTabelaItensY + 5 * kAlturaLinhaTabelaItens) << p.texto;
+      EXPECT_GE(p.xMin, coluna + kTabelaItensLarguraTotal + 1 - kFolga) << p.texto;
+      EXPECT_LE(p.xMax, coluna + largura + kFolga) << p.texto;
+    } else if (p.texto == "999.999.999,99") {
       ++valores;
       EXPECT_GE(p.xMin, coluna + largura - kTabelaItensLarguraValor - kFolga) << p.texto;
       EXPECT_LE(p.xMax, coluna + largura + kFolga) << p.texto;
+    } else if (p.texto == textos::stotalitens.Texto()) {
+      descricoes.push_back(p.texto);
+      EXPECT_LE(p.xMax, coluna + kTabelaItensLarguraTotal + kFolga) << p.texto;
     } else {
       descricoes.push_back(p.texto);
       EXPECT_LE(p.xMax, coluna + largura - kTabelaItensLarguraValor - 1 + kFolga) << p.texto;
@@ -176,9 +189,12 @@ TEST_F(Itens, TabelaNoPdfDentroDoSeuLugar) {
   }
   std::vector<std::string> esperadas;
   for (const recibo::TItem& item : itens) esperadas.push_back(item.descricao);
+  esperadas.push_back(std::string(textos::stotalitens.Texto()));
   std::sort(descricoes.begin(), descricoes.end());
+  std::sort(esperadas.begin(), esperadas.end());
   EXPECT_EQ(descricoes, esperadas);
   EXPECT_EQ(valores, recibo::kMaximoItens);
+  EXPECT_EQ(total, 1);
 }
 
 // The statement's grouping and totals: per payer, per month, the year;

@@ -2,56 +2,48 @@
 // assertions: the SQLite file in a temporary folder and a real PostgreSQL
 // server (RECIBO_TESTE_PG_URI, started by scripts/test as root; without it
 // the server's cases are skipped with the reason). Then what only a server
-// has: several processes booking at once, the server restarted or gone, the
-// connection lost in the middle of a booking, the setting that holds a
-// password, and a SQLite book copied to the server.
+// has: the server restarted or gone, the connection lost in the middle of a
+// booking, the setting that holds a password, and a SQLite book copied to
+// the server. What only a SQLite file has is in livro_test.cpp,
+// versoes_test.cpp and copia_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 
-#include "csv.h"
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
 #include "nucleo/arquivos.h"
 #include "livro/livro.h"
+#include "suporte/arquivos.h"
+#include "suporte/recibos.h"
+#include "suporte/sql.h"
+// The book's own schema steps build the older versions of a book.
+#include "interno.h"
 
 namespace {
 
 using livro::Recibo;
 using livro::Situacao;
+using suporte::CamposCsv;
+using suporte::ConexaoCrua;
+using suporte::ReciboDoLivro;
 namespace msg = i18n::mensagens;
-
-Recibo Exemplo(std::string pagador, std::int64_t centavos = 10000, std::string data = "2026-12-16") {
-  Recibo r;
-  r.valorCentavos = centavos;
-  r.local = "SÃO PAULO";
-  r.data = std::move(data);
-  r.pagador = std::move(pagador);
-  r.enderecoPagador = "RUA DAS FLORES, 10";
-  r.valorExtenso = "CEM REAIS";
-  r.referente = "ALUGUEL DE MARÇO";
-  r.emitente = "MARIA & FILHOS";
-  r.cpfCnpj = "111.444.777-35";
-  r.enderecoEmitente = "AV. BRASIL, 500";
-  r.saida = "PDF";
-  return r;
-}
 
 QString UriServidor() { return qEnvironmentVariable("RECIBO_TESTE_PG_URI"); }
 // The test server as messages name it: the URIs of the tests are of the
@@ -64,51 +56,9 @@ std::string NomeServidor() {
 constexpr const char* kSemServidor =
     "no PostgreSQL server for the tests: RECIBO_TESTE_PG_URI is unset (scripts/test starts one as root)";
 
-// A raw connection of the test's own, beside the book's: the SQLite file or
-// the server's database.
-class Cru {
- public:
-  Cru(bool servidor, const QString& onde) : nome_(QStringLiteral("cru-%1").arg(++contador)) {
-    auto bd = QSqlDatabase::addDatabase(servidor ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), nome_);
-    if (servidor) {
-      // The test's URIs are of the form postgresql://recibos@/recibos?host=DIR.
-      const QUrl url(onde);
-      bd.setUserName(url.userName());
-      bd.setDatabaseName(url.path().mid(1));
-      bd.setHostName(QUrlQuery(url).queryItemValue(QStringLiteral("host")));
-      if (url.port() > 0) bd.setPort(url.port());
-    } else {
-      bd.setDatabaseName(onde);
-    }
-    aberta_ = bd.open();
-    if (aberta_ && servidor) QSqlQuery(bd).exec(QStringLiteral("SET client_min_messages = warning"));
-  }
-  ~Cru() {
-    { QSqlDatabase::database(nome_, false).close(); }
-    QSqlDatabase::removeDatabase(nome_);
-  }
-  [[nodiscard]] bool Aberta() const { return aberta_; }
-  bool Exec(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(nome_));
-    const bool ok = q.exec(sql);
-    if (!ok) ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    return ok;
-  }
-  QVariant Valor(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(nome_));
-    if (!q.exec(sql) || !q.next()) return {};
-    return q.value(0);
-  }
-
- private:
-  static inline int contador = 0;
-  QString nome_;
-  bool aberta_ = false;
-};
-
 // Leaves the server's database as a new one: no table of the book.
 void EsvaziarServidor() {
-  Cru c(true, UriServidor());
+  ConexaoCrua c(true, UriServidor());
   ASSERT_TRUE(c.Aberta()) << "cannot reach the test server";
   c.Exec(QStringLiteral("DROP TABLE IF EXISTS totais_dia, itens, reimpressoes, recibos, livro_recibos CASCADE"));
   c.Exec(QStringLiteral("DROP FUNCTION IF EXISTS recibos_totais_dia(), recibos_totais_inclusao(), livro_recibos_contador(),"
@@ -128,15 +78,17 @@ class Motores : public ::testing::TestWithParam<Motor> {
   }
   [[nodiscard]] bool Servidor() const { return GetParam() == Motor::Postgres; }
   // Where the book is, as livro_auxiliar and AbrirLivro take it.
-  [[nodiscard]] QString Onde() const { return Servidor() ? UriServidor() : dir_.filePath("recibos.db"); }
+  [[nodiscard]] QString Onde() const { return Servidor() ? UriServidor() : dir_.filePath(arquivo_); }
   [[nodiscard]] std::string NomeNasMensagens() const {
-    return Servidor() ? NomeServidor() : dir_.filePath("recibos.db").toStdString();
+    return Servidor() ? NomeServidor() : dir_.filePath(arquivo_).toStdString();
   }
   [[nodiscard]] std::unique_ptr<livro::TLivro> Abrir(int esperaMs = 3000) const {
     return Servidor() ? livro::AbrirLivro(UriServidor(), {}, esperaMs)
-                      : livro::AbrirLivro({}, dir_.filePath("recibos.db"), esperaMs);
+                      : livro::AbrirLivro({}, dir_.filePath(arquivo_), esperaMs);
   }
-  [[nodiscard]] Cru Raw() const { return Cru(Servidor(), Onde()); }
+  [[nodiscard]] ConexaoCrua Raw() const { return ConexaoCrua(Servidor(), Onde()); }
+  // The SQLite book's file in the test's folder, for a test of several books.
+  QString arquivo_ = QStringLiteral("recibos.db");
   QTemporaryDir dir_;
 };
 
@@ -145,6 +97,26 @@ std::string Nome(const ::testing::TestParamInfo<Motor>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Livro, Motores, ::testing::Values(Motor::Sqlite, Motor::Postgres), Nome);
+
+// The statement that books the receipts `de` to `ate` at once, bypassing
+// the book: `valores`, the values of the columns up to the situation of
+// receipt x.
+QString RecibosGerados(int de, int ate, const char* valores) {
+  return QStringLiteral(
+             "WITH RECURSIVE n (x) AS (SELECT %1 UNION ALL SELECT x + 1 FROM n WHERE x < %2)"
+             " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+             " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+             " SELECT %3 FROM n")
+      .arg(de)
+      .arg(ate)
+      .arg(QString::fromUtf8(valores));
+}
+
+// A new SQLite book at `arquivo` holding the receipts 1 to `ate` of `valores`.
+bool GerarLivroSqlite(const QString& arquivo, int ate, const char* valores) {
+  { livro::TLivroRecibos criar(arquivo); }
+  return ConexaoCrua(false, arquivo).Exec(RecibosGerados(1, ate, valores));
+}
 
 // The whole history of `filtro`, read in pages of `pagina` rows.
 std::vector<std::int64_t> Numeros(const livro::TLivro& livro, const livro::FiltroHistorico& filtro, int pagina = 100) {
@@ -163,8 +135,8 @@ TEST_P(Motores, NumeraDe1EmDianteLeDeVoltaENaoDaNumeroDuasVezes) {
   {
     auto livro = Abrir();
     EXPECT_EQ(livro->ProximoNumero(), 1);
-    EXPECT_EQ(livro->Registrar(Exemplo("ANA")), 1);
-    EXPECT_EQ(livro->Registrar(Exemplo("BIA"), [](std::int64_t n) { return "/tmp/Recibo " + std::to_string(n) + ".pdf"; }),
+    EXPECT_EQ(livro->Registrar(ReciboDoLivro("ANA")), 1);
+    EXPECT_EQ(livro->Registrar(ReciboDoLivro("BIA"), [](std::int64_t n) { return "/tmp/Recibo " + std::to_string(n) + ".pdf"; }),
               2);
   }
   auto livro = Abrir();
@@ -191,14 +163,15 @@ TEST_P(Motores, NumeraDe1EmDianteLeDeVoltaENaoDaNumeroDuasVezes) {
   EXPECT_EQ(livro->Ler(2)->situacao, Situacao::Emitido);
   ASSERT_TRUE(Raw().Exec(QStringLiteral("DELETE FROM recibos WHERE numero = 2")));
   EXPECT_EQ(livro->ProximoNumero(), 3);
-  EXPECT_EQ(livro->Registrar(Exemplo("CAIO")), 3);
+  EXPECT_EQ(livro->Registrar(ReciboDoLivro("CAIO")), 3);
   EXPECT_EQ(livro->Quantidade(), 2);
+  EXPECT_FALSE(livro->Ler(4).has_value());
 }
 
 TEST_P(Motores, TextoComCaraDeSqlGuardadoComoEscrito) {
   auto livro = Abrir();
   const std::string nome = "'); DROP TABLE recibos; --";
-  Recibo r = Exemplo(nome);
+  Recibo r = ReciboDoLivro(nome);
   r.referente = "\"; DELETE FROM recibos WHERE 1=1 OR '1'='1 $1 ? :x \\";
   const auto n = livro->Registrar(r);
   EXPECT_EQ(livro->Ler(n)->pagador, nome);
@@ -212,7 +185,7 @@ TEST_P(Motores, TextoComCaraDeSqlGuardadoComoEscrito) {
 
 TEST_P(Motores, ReimpressaoFicaNoMesmoNumero) {
   auto livro = Abrir();
-  const auto n = livro->Registrar(Exemplo("ANA"));
+  const auto n = livro->Registrar(ReciboDoLivro("ANA"));
   const auto id = livro->RegistrarReimpressao(n, "/tmp/x.pdf");
   EXPECT_GT(id, 0);
   livro->ConcluirReimpressao(id, Situacao::Emitido);
@@ -236,7 +209,7 @@ TEST_P(Motores, ReimpressaoFicaNoMesmoNumero) {
 TEST_P(Motores, PagadoresPorPrefixoComEnderecoDoMaisRecente) {
   auto livro = Abrir();
   for (const char* nome : {"MARIA SOUZA", "MARCOS LIMA", "MARIA SOUZA", "ANA", "MÁRIO", "MARIANA", "Maria"}) {
-    Recibo r = Exemplo(nome);
+    Recibo r = ReciboDoLivro(nome);
     r.enderecoPagador = std::string("ENDEREÇO ") + std::to_string(livro->ProximoNumero());
     livro->Registrar(r);
   }
@@ -253,27 +226,39 @@ TEST_P(Motores, PagadoresPorPrefixoComEnderecoDoMaisRecente) {
   EXPECT_TRUE(livro->Pagadores(QString()).empty());
 }
 
+// A search of the history and the receipts it finds, newest first.
+struct CasoBusca {
+  const char* nome;
+  livro::FiltroHistorico filtro;
+  std::vector<std::int64_t> esperado;
+};
+
+// Each search read page by page as the window reads it: the same rows
+// whatever the page.
+void EsperarBuscas(const livro::TLivro& livro, std::initializer_list<CasoBusca> casos) {
+  for (const CasoBusca& c : casos) {
+    for (int pagina : {100, 2, 1}) {
+      EXPECT_EQ(Numeros(livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
+    }
+  }
+}
+
 // The same rows on both books, page by page as the window reads them.
 TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
   auto livro = Abrir();
-  livro->Registrar(Exemplo("JOÃO DA SILVA", 100, "2026-01-10"));  // 1
-  Recibo r = Exemplo("ANA PAULA", 200, "2026-02-10");            // 2
+  livro->Registrar(ReciboDoLivro("JOÃO DA SILVA", 100, "2026-01-10"));  // 1
+  Recibo r = ReciboDoLivro("ANA PAULA", 200, "2026-02-10");            // 2
   r.referente = "CONSERTO DO TELHADO";
   livro->Registrar(r);
-  livro->Registrar(Exemplo("JOAQUIM", 300, "2026-03-10"));         // 3
-  livro->Registrar(Exemplo("PEDRO 2", 400, "2026-02-20"));         // 4
-  livro->Registrar(Exemplo("DIEGO", 150000, "2026-04-05"));        // 5
-  livro->Registrar(Exemplo("CARLA 1500", 20000, "2026-03-05"));    // 6
-  livro->Registrar(Exemplo("ELISA", 150050, "2026-05-05"));        // 7
-  livro->Registrar(Exemplo("Éverton Ñandú-Çarvalho", 700, "2026-06-01"));  // 8
+  livro->Registrar(ReciboDoLivro("JOAQUIM", 300, "2026-03-10"));         // 3
+  livro->Registrar(ReciboDoLivro("PEDRO 2", 400, "2026-02-20"));         // 4
+  livro->Registrar(ReciboDoLivro("DIEGO", 150000, "2026-04-05"));        // 5
+  livro->Registrar(ReciboDoLivro("CARLA 1500", 20000, "2026-03-05"));    // 6
+  livro->Registrar(ReciboDoLivro("ELISA", 150050, "2026-05-05"));        // 7
+  livro->Registrar(ReciboDoLivro("Éverton Ñandú-Çarvalho", 700, "2026-06-01"));  // 8
 
   using F = livro::FiltroHistorico;
-  struct Caso {
-    const char* nome;
-    F filtro;
-    std::vector<std::int64_t> esperado;
-  };
-  const Caso casos[] = {
+  EsperarBuscas(*livro, {
       {"tudo", F{}, {8, 7, 6, 5, 4, 3, 2, 1}},
       {"sem acento nem caixa", F{QStringLiteral("joao"), {}, {}}, {1}},
       {"com acento o que foi guardado sem", F{QStringLiteral("CONSÊRTO"), {}, {}}, {2}},
@@ -295,12 +280,7 @@ TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
       {"número que também é o valor: uma vez", F{QStringLiteral("7"), {}, {}}, {7, 8}},
       {"ponto decimal não é valor", F{QStringLiteral("1.50"), {}, {}}, {}},
       {"valor no período", F{QStringLiteral("1.500,00"), QDate(2026, 1, 1), QDate(2026, 3, 31)}, {}},
-  };
-  for (const Caso& c : casos) {
-    for (int pagina : {100, 2, 1}) {
-      EXPECT_EQ(Numeros(*livro, c.filtro, pagina), c.esperado) << c.nome << ", pages of " << pagina;
-    }
-  }
+  });
   // A pasted page of text searches as its first words.
   QString colado = QStringLiteral("joão da silva joão da silva joão da silva");
   while (colado.size() < 100000) colado += QStringLiteral(" palavraquenaoexiste");
@@ -312,10 +292,59 @@ TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
   EXPECT_EQ(livro->ExportarCsv(buffer, F{QStringLiteral("1500"), {}, {}}), 2);
 }
 
+// A text that reads as an amount ("1.500,00", "1500") also finds the
+// receipts of that amount, newest first among the words' receipts; a number
+// typed alone still finds its receipt first.
+TEST_P(Motores, BuscaPorValor) {
+  auto livro = Abrir();
+  livro->Registrar(ReciboDoLivro("ANA", 150000, "2026-01-05"));        // 1
+  livro->Registrar(ReciboDoLivro("BRUNO", 1500, "2026-02-05"));        // 2
+  livro->Registrar(ReciboDoLivro("CARLA 1500", 20000, "2026-03-05"));  // 3
+  livro->Registrar(ReciboDoLivro("DIEGO", 150000, "2026-04-05"));      // 4
+  livro->Registrar(ReciboDoLivro("ELISA", 150050, "2026-05-05"));      // 5
+  livro->Registrar(ReciboDoLivro("FABIO", 600, "2026-06-05"));         // 6
+  livro->Registrar(ReciboDoLivro("GUTO", 200, "2026-07-05"));          // 7
+
+  using F = livro::FiltroHistorico;
+  EsperarBuscas(*livro, {
+      {"valor com milhar e centavos", F{QStringLiteral("1.500,00"), {}, {}}, {4, 1}},
+      {"valor com milhar", F{QStringLiteral("1.500"), {}, {}}, {4, 1}},
+      {"algarismos: palavra e valor", F{QStringLiteral("1500"), {}, {}}, {4, 3, 1}},
+      {"um centavo só", F{QStringLiteral("1500,5"), {}, {}}, {5}},
+      {"valor pequeno e começo de palavra", F{QStringLiteral("15"), {}, {}}, {3, 2}},
+      {"número primeiro, depois o valor", F{QStringLiteral("2"), {}, {}}, {2, 7}},
+      {"número que também é o valor: uma vez", F{QStringLiteral("6"), {}, {}}, {6}},
+      {"ponto decimal não é valor", F{QStringLiteral("1.50"), {}, {}}, {}},
+      {"milhar mal agrupado não é valor", F{QStringLiteral("15.00,00"), {}, {}}, {}},
+      {"valor no período", F{QStringLiteral("1.500,00"), QDate(2026, 1, 1), QDate(2026, 1, 31)}, {1}},
+  });
+  // The CSV of a search holds the same receipts.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro->ExportarCsv(buffer, F{QStringLiteral("1500"), {}, {}}), 3);
+}
+
+// A page of text pasted into the search: its first words, bounded.
+TEST_P(Motores, BuscaUsaSoAsPrimeirasPalavras) {
+  auto livro = Abrir();
+  Recibo r = ReciboDoLivro("ANA BEATRIZ CARLA DIANA ELISA FABIANA GABRIELA HELENA");
+  r.referente = "ALUGUEL";
+  const auto n = livro->Registrar(r);
+  livro->Registrar(ReciboDoLivro("ANA"));
+  QString colado = QStringLiteral("ana beatriz carla diana elisa fabiana gabriela helena");
+  while (colado.size() < 100000) colado += QStringLiteral(" palavraquenaoexiste");
+  QElapsedTimer relogio;
+  relogio.start();
+  EXPECT_EQ(Numeros(*livro, {colado, {}, {}}), std::vector<std::int64_t>{n});
+  EXPECT_LT(relogio.elapsed(), 2000);
+  // Beyond the 100th character nothing counts.
+  EXPECT_EQ(Numeros(*livro, {QString(200, QLatin1Char(' ')) + "zzz", {}, {}}).size(), 2u);
+}
+
 TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   auto livro = Abrir();
-  std::vector<Recibo> recibos = {Exemplo("ANA; \"A\" E CIA", 123456), Exemplo("=SOMA(A1)", 5),
-                                 Exemplo("JOSÉ", 99999999999999)};
+  std::vector<Recibo> recibos = {ReciboDoLivro("ANA; \"A\" E CIA", 123456), ReciboDoLivro("=SOMA(A1)", 5),
+                                 ReciboDoLivro("JOSÉ", 99999999999999)};
   recibos[1].referente = "LINHA\nQUEBRADA";
   for (Recibo& r : recibos) r.numero = livro->Registrar(r);
   livro->Concluir(1, Situacao::Emitido);
@@ -325,6 +354,7 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   EXPECT_EQ(livro->ExportarCsv(buffer), 3);
   const QByteArray bytes = buffer.data();
   ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  // Lines end in CR LF; a quoted field may hold a bare LF.
   const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 4);
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
@@ -335,28 +365,40 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
     ASSERT_EQ(c.size(), 21u) << linhas[i].toStdString();
+    // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro->Ler(numero);
-    EXPECT_EQ(numero, 4 - i);
+    EXPECT_EQ(numero, 4 - i);  // newest first
     EXPECT_EQ(c[0].toStdString(), recibo::NumeroSeisDigitos(numero));
+    EXPECT_EQ(c[0].size(), 6);
     EXPECT_EQ(c[1], "16/12/2026");
     const QDateTime emitido = QDateTime::fromString(c[2], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     EXPECT_EQ(emitido.toUTC().toString(Qt::ISODate).toStdString(), r.emitidoEm);
+    // A text a spreadsheet would take for a formula comes with an apostrophe.
     QString pagador = c[3];
     if (pagador.startsWith(QStringLiteral("'="))) pagador.remove(0, 1);
     EXPECT_EQ(pagador.toStdString(), r.pagador);
+    EXPECT_EQ(c[4].toStdString(), r.enderecoPagador);
     EXPECT_EQ(c[5], valores[numero - 1]);
+    EXPECT_EQ(c[6].toStdString(), r.valorExtenso);
     EXPECT_EQ(c[7].toStdString(), r.referente);
+    EXPECT_EQ(c[8].toStdString(), r.emitente);
+    EXPECT_EQ(c[9].toStdString(), r.cpfCnpj);
+    EXPECT_EQ(c[10].toStdString(), r.enderecoEmitente);
+    EXPECT_EQ(c[11].toStdString(), r.local);
+    EXPECT_EQ(c[12].toStdString(), r.saida);
     const Situacao situacao = numero == 1 ? Situacao::Emitido : numero == 2 ? Situacao::Falhou : Situacao::Emitindo;
     EXPECT_EQ(c[13], livro::TextoSituacao(situacao));
+    EXPECT_EQ(c[20], "");  // a receipt without items
   }
+  EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
+  // Nothing stated of the payment, not cancelled, not linked, no items:
+  // seven empty fields.
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;;"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;;"))) << linhas[1].toStdString();
   // More rows than one slice: every row once, and the caller may stop it.
-  ASSERT_TRUE(Raw().Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 20008)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', 'LOTE', '', '', '', '', '', '', 'PDF', 'emitido'"
-      " FROM n")));
+  ASSERT_TRUE(Raw().Exec(RecibosGerados(
+      4, 20008, "x, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', 'LOTE', '', '', '', '', '', '', 'PDF', 'emitido'")));
   QBuffer todos;
   todos.open(QIODevice::WriteOnly);
   std::vector<std::int64_t> progresso;
@@ -383,8 +425,8 @@ std::string Erro(F&& operacao) {
 // time and the row, and a late end of its printing does not undo it.
 TEST_P(Motores, CancelarExigeMotivoEAconteceUmaVezSo) {
   auto livro = Abrir();
-  livro->Registrar(Exemplo("ANA", 1000));
-  livro->Registrar(Exemplo("BIA", 2000));
+  livro->Registrar(ReciboDoLivro("JOSÉ DA SILVA", 1000));
+  livro->Registrar(ReciboDoLivro("BIA", 2000));
   livro->Concluir(1, Situacao::Emitido);
   struct Caso {
     std::int64_t numero;
@@ -393,14 +435,19 @@ TEST_P(Motores, CancelarExigeMotivoEAconteceUmaVezSo) {
   };
   const Caso recusados[] = {
       {1, "", std::string(msg::smotivocancelamento.Texto())},
+      {1, "   ", std::string(msg::smotivocancelamento.Texto())},
       {1, " \t\n ", std::string(msg::smotivocancelamento.Texto())},
       {99, "ENGANO", i18n::Formatar(msg::slivrosemrecibo.Texto(), {"000099"})},
   };
   for (const Caso& c : recusados) {
     EXPECT_EQ(Erro([&] { livro->Cancelar(c.numero, c.motivo); }), c.erro) << c.numero << " '" << c.motivo << "'";
+    EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitido) << "after '" << c.motivo << "'";
   }
-  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitido);
+  // The program's own Portuguese, as the user reads it.
+  EXPECT_EQ(Erro([&] { livro->Cancelar(1, ""); }), "Informe o motivo do cancelamento");
+  EXPECT_EQ(Erro([&] { livro->Cancelar(99, "nenhum"); }), "O recibo 000099 não está no livro");
 
+  const QDateTime antes = QDateTime::currentDateTimeUtc().addSecs(-1);
   livro->Cancelar(1, "  VALOR   ERRADO ");
   const Recibo cancelado = *livro->Ler(1);
   EXPECT_EQ(cancelado.situacao, Situacao::Cancelado);
@@ -408,15 +455,36 @@ TEST_P(Motores, CancelarExigeMotivoEAconteceUmaVezSo) {
   const QDateTime quando = QDateTime::fromString(QString::fromStdString(cancelado.canceladoEm), Qt::ISODate);
   ASSERT_TRUE(quando.isValid()) << cancelado.canceladoEm;
   EXPECT_EQ(quando.timeSpec(), Qt::UTC);
+  EXPECT_EQ(cancelado.canceladoEm.size(), 20u) << cancelado.canceladoEm;  // "2026-12-16T06:02:29Z"
+  EXPECT_GE(quando, antes);
+  EXPECT_LE(quando, QDateTime::currentDateTimeUtc().addSecs(1));
   EXPECT_LE(std::llabs(quando.secsTo(QDateTime::currentDateTimeUtc())), 60);
+  // Everything else as it was booked.
+  EXPECT_EQ(cancelado.pagador, "JOSÉ DA SILVA");
+  EXPECT_EQ(cancelado.valorCentavos, 1000);
+
+  // Twice refused, the first reason kept.
   EXPECT_EQ(Erro([&] { livro->Cancelar(1, "OUTRO"); }),
             i18n::Formatar(msg::sjacancelado.Texto(), {"000001"}));
+  EXPECT_EQ(Erro([&] { livro->Cancelar(1, "de novo"); }), "O recibo Nº 000001 já está cancelado");
   EXPECT_EQ(livro->Ler(1)->motivoCancelamento, "VALOR ERRADO");
+  // A job settling late, well or badly, does not undo the cancellation.
   livro->Concluir(1, Situacao::Emitido);
   EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
-  // Still in the book and in the history, set apart in the totals.
+  livro->Concluir(1, Situacao::Falhou);
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+  EXPECT_EQ(livro->Ler(2)->situacao, Situacao::Emitindo);  // the other untouched
+  // Still in the book and in the history, found by words, number and range
+  // of dates, shown as cancelled, set apart in the totals.
   EXPECT_EQ(livro->Quantidade(), 2);
   EXPECT_EQ(Numeros(*livro, {}), (std::vector<std::int64_t>{2, 1}));
+  EXPECT_EQ(Numeros(*livro, {QStringLiteral("jose"), {}, {}}), std::vector<std::int64_t>{1});
+  EXPECT_EQ(Numeros(*livro, {QStringLiteral("1"), {}, {}}).front(), 1);
+  EXPECT_EQ(Numeros(*livro, {{}, QDate(2026, 12, 16), QDate(2026, 12, 16)}), (std::vector<std::int64_t>{2, 1}));
+  const auto linhas = livro->PaginaHistorico({}, nullptr, 10);
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[1].situacao, Situacao::Cancelado);
+  EXPECT_EQ(livro::TextoSituacao(Situacao::Cancelado), "Cancelado");
   const livro::TotaisHistorico totais = livro->Totais({});
   EXPECT_EQ(totais.quantidade, 1);
   EXPECT_EQ(totais.totalCentavos, 2000);
@@ -425,45 +493,62 @@ TEST_P(Motores, CancelarExigeMotivoEAconteceUmaVezSo) {
 }
 
 // A correction books the new receipt and cancels the one it replaces, both
-// linked, in the one booking; refused (nothing written, no number spent)
-// when the old one is cancelled or unknown, or when any part of it fails.
+// linked, in the one booking; refused (nothing written, no number spent,
+// the original as it was) when the old one is cancelled or unknown, or when
+// any part of it fails.
 TEST_P(Motores, SubstituicaoCancelaOAntigoNoMesmoRegistro) {
   auto livro = Abrir();
-  livro->Registrar(Exemplo("ANA"));
-  livro->Registrar(Exemplo("BIA"));
+  livro->Registrar(ReciboDoLivro("ANA"));
+  livro->Registrar(ReciboDoLivro("BIA"));  // number 2 in between
   livro->Cancelar(2, "ENGANO");
-  Recibo correcao = Exemplo("ANA CORRIGIDA");
-  struct Caso {
-    std::int64_t substitui;
-    std::string erro;
-  };
-  const Caso recusados[] = {
-      {2, i18n::Formatar(msg::sjacancelado.Texto(), {"000002"})},
-      {77, i18n::Formatar(msg::slivrosemrecibo.Texto(), {"000077"})},
-  };
-  for (const Caso& c : recusados) {
-    correcao.substitui = c.substitui;
-    EXPECT_EQ(Erro([&] { livro->Registrar(correcao); }), c.erro) << c.substitui;
-  }
-  EXPECT_EQ(livro->Quantidade(), 2);
-  EXPECT_EQ(livro->ProximoNumero(), 3);
-
+  livro->Concluir(1, Situacao::Emitido);
   // An item that the book refuses, written after the old receipt was
-  // cancelled: the whole booking is undone.
+  // cancelled.
   {
-    Cru c = Raw();
+    ConexaoCrua c = Raw();
     ASSERT_TRUE(c.Exec(Servidor() ? QStringLiteral("ALTER TABLE itens ADD CONSTRAINT falha CHECK (descricao <> 'FALHA')")
                                   : QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON itens WHEN new.descricao ="
                                                    " 'FALHA' BEGIN SELECT RAISE(ABORT, 'falha'); END")));
   }
-  correcao.substitui = 1;
-  correcao.itens = {{"ALUGUEL", 10000}, {"FALHA", 0}};
-  EXPECT_NE(Erro([&] { livro->Registrar(correcao); }), "");
-  EXPECT_EQ(livro->Quantidade(), 2);
-  EXPECT_EQ(livro->ProximoNumero(), 3);
-  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitindo);
-  EXPECT_EQ(livro->Ler(1)->substituidoPor, 0);
+  struct Caso {
+    const char* nome;
+    std::int64_t substitui;
+    std::vector<recibo::TItem> itens;
+    bool saidaFalha;    // the output of the new number cannot be made
+    std::string erro;   // empty: any message
+  };
+  const Caso recusados[] = {
+      {"o original já cancelado", 2, {}, false, i18n::Formatar(msg::sjacancelado.Texto(), {"000002"})},
+      {"o original não existe", 77, {}, false, i18n::Formatar(msg::slivrosemrecibo.Texto(), {"000077"})},
+      {"já cancelado, em português", 2, {}, false, "O recibo Nº 000002 já está cancelado"},
+      {"não existe, em português", 42, {}, false, "O recibo 000042 não está no livro"},
+      {"falha depois de tomar o número", 1, {}, true, "sem saída"},
+      {"item recusado depois de cancelar o original", 1, {{"ALUGUEL", 10000}, {"FALHA", 0}}, false, ""},
+  };
+  for (const Caso& c : recusados) {
+    SCOPED_TRACE(c.nome);
+    Recibo correcao = ReciboDoLivro("ANA CORRIGIDA");
+    correcao.substitui = c.substitui;
+    correcao.itens = c.itens;
+    std::function<std::string(std::int64_t)> saida;
+    if (c.saidaFalha) saida = [](std::int64_t) -> std::string { throw livro::ErroLivro("sem saída"); };
+    const std::string erro = Erro([&] { livro->Registrar(correcao, saida); });
+    if (c.erro.empty()) {
+      EXPECT_NE(erro, "");
+    } else {
+      EXPECT_EQ(erro, c.erro);
+    }
+    EXPECT_EQ(livro->Quantidade(), 2);
+    EXPECT_EQ(livro->ProximoNumero(), 3);
+    const Recibo um = *livro->Ler(1);
+    EXPECT_EQ(um.situacao, Situacao::Emitido);
+    EXPECT_EQ(um.substituidoPor, 0);
+    EXPECT_EQ(um.motivoCancelamento, "");
+    EXPECT_EQ(livro->Ler(2)->motivoCancelamento, "ENGANO");
+  }
 
+  Recibo correcao = ReciboDoLivro("ANA CORRIGIDA", 205010);
+  correcao.substitui = 1;
   correcao.itens = {{"ALUGUEL", 10000}};
   EXPECT_EQ(livro->Registrar(correcao), 3);
   const Recibo antigo = *livro->Ler(1), novo = *livro->Ler(3);
@@ -471,15 +556,19 @@ TEST_P(Motores, SubstituicaoCancelaOAntigoNoMesmoRegistro) {
   EXPECT_EQ(antigo.motivoCancelamento, "Substituído pelo Nº 000003");
   EXPECT_EQ(antigo.substituidoPor, 3);
   EXPECT_EQ(antigo.substitui, 0);
+  EXPECT_FALSE(antigo.canceladoEm.empty());
   EXPECT_EQ(novo.substitui, 1);
   EXPECT_EQ(novo.substituidoPor, 0);
   EXPECT_EQ(novo.situacao, Situacao::Emitindo);
   EXPECT_EQ(novo.itens, correcao.itens);
-  // The history shows each the other's number.
+  EXPECT_EQ(novo.valorCentavos, 205010);
+  // The history shows each the other's number; the one between is linked
+  // to none.
   const std::vector<livro::LinhaHistorico> linhas = livro->PaginaHistorico({}, nullptr, 10);
   ASSERT_EQ(linhas.size(), 3u);
   EXPECT_EQ(linhas[0].numero, 3);
   EXPECT_EQ(linhas[0].substitui, 1);
+  EXPECT_EQ(linhas[1].substitui + linhas[1].substituidoPor, 0);
   EXPECT_EQ(linhas[2].numero, 1);
   EXPECT_EQ(linhas[2].substituidoPor, 3);
   EXPECT_EQ(linhas[2].situacao, Situacao::Cancelado);
@@ -493,12 +582,12 @@ TEST_P(Motores, SubstituicaoCancelaOAntigoNoMesmoRegistro) {
 // columns, the same on both books.
 TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
   auto livro = Abrir();
-  Recibo r = Exemplo("ANA", 145000);
+  Recibo r = ReciboDoLivro("ANA", 145000);
   r.itens = {{"ALUGUEL; DEZ/26", 150000}, {"DESCONTO \"PONTUAL\"", -5000}, {"TAXA ÚNICA", 0}};
   r.formaPagamento = "PIX";
   r.referenciaPagamento = "E0000000020261216120012345678901";
   EXPECT_EQ(livro->Registrar(r), 1);
-  Recibo semItens = Exemplo("BIA", 100);
+  Recibo semItens = ReciboDoLivro("BIA", 100);
   semItens.formaPagamento = "Cheque";
   semItens.referenciaPagamento = "=000123";
   EXPECT_EQ(livro->Registrar(semItens), 2);
@@ -527,6 +616,237 @@ TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
   const QDateTime cancelado = QDateTime::fromString(bia[17], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   EXPECT_EQ(cancelado.toUTC().toString(Qt::ISODate).toStdString(), livro->Ler(2)->canceladoEm);
   EXPECT_EQ(bia[20], "");
+  // A receipt's items are its own: the next one's are not mixed in.
+  Recibo outro = ReciboDoLivro("CARLA", 300);
+  outro.itens = {{"ÁGUA", 300}};
+  EXPECT_EQ(livro->Ler(livro->Registrar(outro))->itens, outro.itens);
+  EXPECT_EQ(livro->Ler(1)->itens.size(), 3u);
+}
+
+// The payment stated or not, a cancellation and a replacement, read back
+// and in the CSV's columns: the reason quoted in the file and read back
+// whole, the time of the cancellation in local time, the links both ways.
+TEST_P(Motores, PagamentoCancelamentoESubstituicaoNoCsv) {
+  auto livro = Abrir();
+  Recibo pix = ReciboDoLivro("PAGOU COM PIX");
+  pix.formaPagamento = "PIX";
+  pix.referenciaPagamento = "E0000000020261216120012345678901";
+  livro->Registrar(pix);
+  Recibo cheque = ReciboDoLivro("PAGOU EM CHEQUE");
+  cheque.formaPagamento = "Cheque";
+  cheque.referenciaPagamento = "000123";
+  livro->Registrar(cheque);
+  livro->Registrar(ReciboDoLivro("NÃO DISSE"));
+  livro->Cancelar(2, "cheque; \"sem fundos\"");
+  Recibo correcao = ReciboDoLivro("NÃO DISSE");
+  correcao.substitui = 3;
+  livro->Registrar(correcao);
+
+  EXPECT_EQ(livro->Ler(1)->formaPagamento, "PIX");
+  EXPECT_EQ(livro->Ler(1)->referenciaPagamento, "E0000000020261216120012345678901");
+  EXPECT_EQ(livro->Ler(2)->formaPagamento, "Cheque");
+  EXPECT_EQ(livro->Ler(3)->formaPagamento, "");
+
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro->ExportarCsv(buffer), 4);
+  const QStringList linhas =
+      QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 5);
+  EXPECT_TRUE(linhas[0].endsWith(QString::fromUtf8(
+      ";Situação;Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
+      "Substitui;Substituído por;Itens")));
+  // Newest first: 4, 3, 2, 1. From the situation on, the seven fields before
+  // the items' column.
+  auto fim = [&](int linha) {
+    const std::vector<QString> c = CamposCsv(linhas[linha]);
+    EXPECT_EQ(c.size(), 21u) << linhas[linha].toStdString();
+    return c.size() < 8 ? std::vector<QString>(7) : std::vector<QString>(c.end() - 8, c.end() - 1);
+  };
+  const QString emitindo = QString::fromUtf8("Em emissão");
+  EXPECT_EQ(fim(1), (std::vector<QString>{emitindo, "", "", "", "", "000003", ""}));
+  const std::vector<QString> tres = fim(2);
+  EXPECT_EQ(tres[0], "Cancelado");
+  EXPECT_EQ(tres[3], QString::fromUtf8("Substituído pelo Nº 000004"));
+  EXPECT_EQ(tres[6], "000004");
+  // The time of the cancellation as local "dd/mm/aaaa hh:mm:ss", as "Emitido em".
+  const QDateTime cancelado = QDateTime::fromString(tres[4], QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  EXPECT_TRUE(cancelado.isValid()) << tres[4].toStdString();
+  EXPECT_EQ(cancelado.toUTC().toString(Qt::ISODate).toStdString(), livro->Ler(3)->canceladoEm);
+  const std::vector<QString> dois = fim(3);
+  EXPECT_EQ(dois[1], "Cheque");
+  EXPECT_EQ(dois[2], "000123");
+  EXPECT_EQ(dois[3], "cheque; \"sem fundos\"");  // quoted in the file, read back whole
+  EXPECT_EQ(fim(4)[1], "PIX");
+  EXPECT_EQ(fim(4)[2], "E0000000020261216120012345678901");
+}
+
+// The instants of the CSV in the local time of the zone the system names
+// at the export, west and east of UTC, in summer time or not.
+TEST_P(Motores, CsvComOsMomentosNaHoraLocal) {
+  auto livro = Abrir();
+  livro->Registrar(ReciboDoLivro("ANA"));
+  livro->Cancelar(1, "ENGANO");
+  ASSERT_TRUE(Raw().Exec(QStringLiteral("UPDATE recibos SET emitido_em = '2026-01-01T01:00:00Z',"
+                                        " cancelado_em = '2026-07-01T12:00:00Z' WHERE numero = 1")));
+  struct Caso {
+    const char* tz;
+    const char* emitido;
+    const char* cancelado;
+  };
+  const Caso casos[] = {
+      {"BRT3", "31/12/2025 22:00:00", "01/07/2026 09:00:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "01/01/2026 02:00:00", "01/07/2026 14:00:00"},
+      {"UTC0", "01/01/2026 01:00:00", "01/07/2026 12:00:00"},
+  };
+  const QByteArray tzAntes = qgetenv("TZ");
+  const bool tinhaTz = qEnvironmentVariableIsSet("TZ");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tz);
+    qputenv("TZ", c.tz);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_EQ(livro->ExportarCsv(buffer), 1);
+    const QStringList linhas =
+        QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2);
+    const std::vector<QString> campos = CamposCsv(linhas[1]);
+    ASSERT_EQ(campos.size(), 21u);
+    EXPECT_EQ(campos[2], c.emitido);
+    EXPECT_EQ(campos[17], c.cancelado);
+  }
+  if (tinhaTz) {
+    qputenv("TZ", tzAntes);
+  } else {
+    qunsetenv("TZ");
+  }
+}
+
+// The whole book exported: the rows written, and each line after the
+// header read back into its fields.
+std::pair<std::int64_t, std::vector<std::vector<QString>>> LinhasDoCsv(const livro::TLivro& livro) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const std::int64_t exportadas = livro.ExportarCsv(buffer);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  std::vector<std::vector<QString>> campos;
+  for (qsizetype i = 1; i < linhas.size(); ++i) campos.push_back(CamposCsv(linhas[i]));
+  return {exportadas, campos};
+}
+
+// A book written by someone else (a desk on the server, a file from
+// elsewhere) may hold any text where the program keeps dates: the CSV
+// writes such a text as it stands, but never as a cell a spreadsheet
+// would run as a formula.
+TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
+  auto livro = Abrir();
+  ASSERT_EQ(livro->Registrar(ReciboDoLivro("ANA")), 1);
+  ASSERT_EQ(livro->Registrar(ReciboDoLivro("BIA")), 2);
+  livro->Cancelar(2, "ERRO");
+  {
+    ConexaoCrua cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '=HYPERLINK(\"http://x\";\"clique\")',"
+                            " emitido_em = '+cmd|'' /C calc''!A0' WHERE numero = 1"));
+    cru.Exec(QStringLiteral("UPDATE recibos SET data = '-2+3', emitido_em = '\t=1',"
+                            " cancelado_em = '@SOMA(1)' WHERE numero = 2"));
+  }
+  const auto [exportadas, linhas] = LinhasDoCsv(*livro);
+  EXPECT_EQ(exportadas, 2);
+  ASSERT_EQ(linhas.size(), 2u);
+  const std::vector<QString>& bia = linhas[0];
+  const std::vector<QString>& ana = linhas[1];
+  ASSERT_EQ(ana.size(), 21u);
+  ASSERT_EQ(bia.size(), 21u);
+  EXPECT_EQ(ana[1], "'=HYPERLINK(\"http://x\";\"clique\")");
+  EXPECT_EQ(ana[2], "'+cmd|' /C calc'!A0");
+  EXPECT_EQ(bia[1], "'-2+3");
+  EXPECT_EQ(bia[2], "'\t=1");
+  EXPECT_EQ(bia[17], "'@SOMA(1)");
+  for (const auto* linha : {&ana, &bia}) {
+    for (std::size_t i = 0; i < linha->size(); ++i) {
+      const QString& campo = (*linha)[i];
+      EXPECT_TRUE(campo.isEmpty() || !QStringLiteral("=+-@\t\r").contains(campo.front()))
+          << "column " << i << ": " << campo.toStdString();
+    }
+  }
+}
+
+// Every text the book keeps is bounded: a longer one is refused before a
+// number is taken, with its beginning in the message; one already in a
+// book from elsewhere is shown cut in the history, not read whole.
+TEST_P(Motores, TextoLongoDemaisRecusadoAntesDoNumeroECortadoNaLista) {
+  auto livro = Abrir();
+  const std::string mil = QString(livro::kMaximoTexto, QChar(0xC1)).toStdString();  // "Á": two bytes each
+  const std::string longo = std::string(livro::kMaximoTexto + 1, 'L');
+  const std::string esperado = i18n::Formatar(msg::slivrotextolongo.Texto(), {std::string(30, 'L'), "1000"});
+  std::vector<std::function<void(Recibo&)>> alongar = {
+      [&](Recibo& r) { r.pagador = longo; },
+      [&](Recibo& r) { r.referente = longo; },
+      [&](Recibo& r) { r.enderecoEmitente = longo; },
+      [&](Recibo& r) { r.referenciaPagamento = longo; },
+      [&](Recibo& r) { r.itens = {{"ALUGUEL", 100}, {longo, 100}}; },
+  };
+  for (std::size_t i = 0; i < alongar.size(); ++i) {
+    Recibo r = ReciboDoLivro("ANA", 200);
+    alongar[i](r);
+    ASSERT_TRUE(livro::TextoLongoDemais(r).has_value()) << i;
+    EXPECT_EQ(*livro::TextoLongoDemais(r), esperado) << i;
+    try {
+      livro->Registrar(r);
+      ADD_FAILURE() << "booked text " << i;
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_EQ(std::string(erro.what()), esperado) << i;
+    }
+  }
+  Recibo saida = ReciboDoLivro("ANA");
+  saida.saida = std::string(livro::kMaximoSaida + 1, '/');
+  EXPECT_THROW(livro->Registrar(saida), livro::ErroLivro);
+  EXPECT_EQ(livro->ProximoNumero(), 1);  // no number taken
+  // At the bound, in characters however many bytes: booked.
+  Recibo noLimite = ReciboDoLivro(mil);
+  noLimite.referente = mil;
+  ASSERT_FALSE(livro::TextoLongoDemais(noLimite).has_value());
+  ASSERT_EQ(livro->Registrar(noLimite), 1);
+  EXPECT_THROW(livro->Cancelar(1, longo), livro::ErroLivro);
+  EXPECT_THROW(livro->RegistrarReimpressao(1, saida.saida), livro::ErroLivro);
+  ASSERT_EQ(livro->Registrar(ReciboDoLivro("BIA")), 2);
+
+  // Five megabytes planted in a row (the payer's index on the server takes
+  // no more than two thousand): the list shows their beginning.
+  {
+    ConexaoCrua cru = Raw();
+    ASSERT_TRUE(cru.Aberta());
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET pagador = repeat('P', 2000),"
+                                         " referente = repeat('R', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET pagador = replace(hex(zeroblob(1000)), '0', 'P'),"
+                                         " referente = replace(hex(zeroblob(2500000)), '0', 'R') WHERE numero = 2"));
+  }
+  const std::vector<livro::LinhaHistorico> pagina = livro->PaginaHistorico({}, nullptr, 10);
+  ASSERT_EQ(pagina.size(), 2u);
+  const QString cortado = QString(livro::kMaximoTexto, QLatin1Char('P')) + QChar(0x2026);
+  EXPECT_EQ(QString::fromStdString(pagina[0].pagador), cortado);
+  EXPECT_EQ(QString::fromStdString(pagina[0].referente), QString(livro::kMaximoTexto, QLatin1Char('R')) + QChar(0x2026));
+  // Exactly at the bound: whole, no mark.
+  EXPECT_EQ(pagina[1].pagador, mil);
+  EXPECT_EQ(pagina[1].referente, mil);
+  // The completions alike, for the payer's address as for the issuer's.
+  {
+    ConexaoCrua cru = Raw();
+    cru.Exec(Servidor() ? QStringLiteral("UPDATE recibos SET endereco_pagador = repeat('E', 5000000),"
+                                         " endereco_emitente = repeat('F', 5000000) WHERE numero = 2")
+                        : QStringLiteral("UPDATE recibos SET endereco_pagador = replace(hex(zeroblob(2500000)), '0', 'E'),"
+                                         " endereco_emitente = replace(hex(zeroblob(2500000)), '0', 'F')"
+                                         " WHERE numero = 2"));
+  }
+  const std::vector<livro::Pagador> pagadores = livro->Pagadores(QStringLiteral("PP"));
+  ASSERT_EQ(pagadores.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].nome), cortado);
+  EXPECT_EQ(QString::fromStdString(pagadores[0].endereco), QString(livro::kMaximoTexto, QLatin1Char('E')) + QChar(0x2026));
+  const std::vector<livro::Emitente> emitentes = livro->Emitentes(QStringLiteral("MARIA"));
+  ASSERT_EQ(emitentes.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(emitentes[0].endereco),
+            QString(livro::kMaximoTexto, QLatin1Char('F')) + QChar(0x2026));
 }
 
 // The footer's count and total are those of the rows the list holds, for
@@ -536,13 +856,15 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
   const char* referentes[] = {"ALUGUEL 11/2026", "CONDOMÍNIO", "ALUGUEL 12/2026", "LUZ"};
   std::map<std::int64_t, Recibo> todos;
   for (int i = 0; i < 30; ++i) {
-    Recibo r = Exemplo(i % 3 == 0 ? "ANA SOUZA" : "BRUNO LIMA", i == 7 ? 150000 : 10000 + i * 137,
+    Recibo r = ReciboDoLivro(i % 3 == 0 ? "ANA SOUZA" : "BRUNO LIMA", i == 7 ? 150000 : 10000 + i * 137,
                        QDate(2026, 1, 1).addDays(i * 11).toString(Qt::ISODate).toStdString());
     r.referente = referentes[i % 4];
     r.numero = livro->Registrar(r);
+    // A change of situation counts once.
+    livro->Concluir(r.numero, i % 5 == 0 ? Situacao::Falhou : Situacao::Emitido);
     todos[r.numero] = r;
   }
-  livro->Registrar(Exemplo("ANA SOUZA", 150000, "2026-02-01"));  // one more of the amount of number 8
+  livro->Registrar(ReciboDoLivro("ANA SOUZA", 150000, "2026-02-01"));  // one more of the amount of number 8
   for (std::int64_t n : {1, 4, 8, 20}) livro->Cancelar(n, "TESTE");
   using F = livro::FiltroHistorico;
   const F filtros[] = {
@@ -556,6 +878,12 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
       F{QStringLiteral("1.500"), {}, {}},
       F{QStringLiteral("condominio"), {}, QDate(2026, 5, 1)},
       F{QStringLiteral("nada disso"), {}, {}},
+      F{QStringLiteral("aluguel"), {}, {}},
+      F{QStringLiteral("ana"), QDate(2026, 3, 1), QDate(2026, 8, 31)},
+      F{{}, QDate(2026, 2, 10), QDate(2026, 6, 30)},
+      F{QStringLiteral("12"), {}, {}},      // a number and words
+      F{QStringLiteral("101,37"), {}, {}},  // an amount
+      F{QStringLiteral("ninguém"), {}, {}},
   };
   for (const F& filtro : filtros) {
     livro::TotaisHistorico esperado;
@@ -566,7 +894,8 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
       (cancelado ? esperado.totalCanceladosCentavos : esperado.totalCentavos) += r.valorCentavos;
     }
     const livro::TotaisHistorico t = livro->Totais(filtro);
-    const std::string qual = filtro.texto.toStdString();
+    const std::string qual =
+        filtro.texto.toStdString() + (filtro.de ? " de " + filtro.de->toString(Qt::ISODate).toStdString() : "");
     EXPECT_EQ(t.quantidade, esperado.quantidade) << qual;
     EXPECT_EQ(t.totalCentavos, esperado.totalCentavos) << qual;
     EXPECT_EQ(t.cancelados, esperado.cancelados) << qual;
@@ -582,33 +911,44 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
 // their items.
 TEST_P(Motores, RecibosDoAnoDeUmPagadorOuDeTodos) {
   auto livro = Abrir();
-  Recibo comItens = Exemplo("ANA", 400, "2026-03-15");
+  Recibo comItens = ReciboDoLivro("ANA", 400, "2026-03-15");
   comItens.itens = {{"ALUGUEL", 500}, {"DESCONTO", -100}};
   const std::int64_t a1 = livro->Registrar(comItens);
-  const std::int64_t a0 = livro->Registrar(Exemplo("ANA", 100, "2026-01-10"));
-  const std::int64_t b = livro->Registrar(Exemplo("BRUNO", 200, "2026-02-01"));
-  livro->Registrar(Exemplo("ANA", 300, "2025-12-31"));
-  livro->Registrar(Exemplo("ANA", 300, "2027-01-01"));
-  livro->Registrar(Exemplo("ana", 300, "2026-05-05"));
-  const std::int64_t a2 = livro->Registrar(Exemplo("ANA", 700, "2026-03-15"));
+  const std::int64_t a0 = livro->Registrar(ReciboDoLivro("ANA", 100, "2026-01-10"));
+  const std::int64_t b = livro->Registrar(ReciboDoLivro("BRUNO", 200, "2026-02-01"));
+  livro->Registrar(ReciboDoLivro("ANA", 300, "2025-12-31"));
+  livro->Registrar(ReciboDoLivro("ANA", 300, "2027-01-01"));
+  livro->Registrar(ReciboDoLivro("ana", 300, "2026-05-05"));
+  livro->Registrar(ReciboDoLivro("ANA SOUZA", 700, "2026-05-05"));  // another payer, the same beginning
+  const std::int64_t a2 = livro->Registrar(ReciboDoLivro("ANA", 700, "2026-03-15"));
   livro->Cancelar(a2, "ENGANO");
+  const std::int64_t a3 = livro->Registrar(ReciboDoLivro("ANA", 500, "2026-12-31"));  // the year's last day
 
   const std::vector<Recibo> ana = livro->RecibosDoAno(2026, std::string("ANA"));
   std::vector<std::int64_t> numeros;
-  for (const Recibo& r : ana) numeros.push_back(r.numero);
-  EXPECT_EQ(numeros, (std::vector<std::int64_t>{a0, a1, a2}));
-  ASSERT_EQ(ana.size(), 3u);
+  std::int64_t total = 0;
+  for (const Recibo& r : ana) {
+    numeros.push_back(r.numero);
+    total += r.valorCentavos;
+  }
+  EXPECT_EQ(numeros, (std::vector<std::int64_t>{a0, a1, a2, a3}));
+  EXPECT_EQ(total, 1700);
+  ASSERT_EQ(ana.size(), 4u);
   EXPECT_EQ(ana[1].itens, comItens.itens);
   EXPECT_TRUE(ana[0].itens.empty());
   EXPECT_EQ(ana[2].situacao, Situacao::Cancelado);
   EXPECT_EQ(ana[2].motivoCancelamento, "ENGANO");
 
+  const std::vector<Recibo> todos = livro->RecibosDoAno(2026, std::nullopt);
   std::vector<std::string> ordem;
-  for (const Recibo& r : livro->RecibosDoAno(2026, std::nullopt)) ordem.push_back(r.pagador + " " + r.data);
-  EXPECT_EQ(ordem, (std::vector<std::string>{"ANA 2026-01-10", "ANA 2026-03-15", "ANA 2026-03-15",
-                                             "BRUNO 2026-02-01", "ana 2026-05-05"}));
+  for (const Recibo& r : todos) ordem.push_back(r.pagador + " " + r.data);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"ANA 2026-01-10", "ANA 2026-03-15", "ANA 2026-03-15", "ANA 2026-12-31",
+                                             "ANA SOUZA 2026-05-05", "BRUNO 2026-02-01", "ana 2026-05-05"}));
+  ASSERT_EQ(todos.size(), 7u);
+  EXPECT_EQ(todos[5].numero, b);
   EXPECT_EQ(livro->RecibosDoAno(2026, std::string("BRUNO")).at(0).numero, b);
   EXPECT_TRUE(livro->RecibosDoAno(2024, std::nullopt).empty());
+  EXPECT_TRUE(livro->RecibosDoAno(1999, std::nullopt).empty());
   EXPECT_TRUE(livro->RecibosDoAno(2026, std::string("NINGUÉM")).empty());
 }
 
@@ -617,7 +957,7 @@ TEST_P(Motores, RecibosDoAnoDeUmPagadorOuDeTodos) {
 TEST_P(Motores, EmitentesPorPrefixoComDadosDoMaisRecente) {
   auto livro = Abrir();
   auto emitido = [&](const char* emitente, const char* cpf, const char* endereco) {
-    Recibo r = Exemplo("ANA");
+    Recibo r = ReciboDoLivro("ANA");
     r.emitente = emitente;
     r.cpfCnpj = cpf;
     r.enderecoEmitente = endereco;
@@ -629,6 +969,7 @@ TEST_P(Motores, EmitentesPorPrefixoComDadosDoMaisRecente) {
   emitido("ÁLVARO", "", "");
   emitido("MARIANA", "", "RUA B, 2");
   emitido("JOSÉ", "", "");
+  emitido("JOÃO", "123.456.789-09", "");
   struct Caso {
     QString prefixo;
     int limite;
@@ -639,6 +980,9 @@ TEST_P(Motores, EmitentesPorPrefixoComDadosDoMaisRecente) {
       {QStringLiteral("MAR"), 2, {"MARCOS ÁVILA", "MARIA & FILHOS"}},
       {QStringLiteral("MARIA "), 12, {"MARIA & FILHOS"}},
       {QStringLiteral("Á"), 12, {"ÁLVARO"}},
+      {QStringLiteral("JOÃ"), 12, {"JOÃO"}},  // ending in a letter of two bytes
+      {QStringLiteral("MA"), 12, {"MARCOS ÁVILA", "MARIA & FILHOS", "MARIANA"}},
+      {QStringLiteral("MA"), 1, {"MARCOS ÁVILA"}},
       {QStringLiteral("mar"), 12, {}},
       {QStringLiteral("Z"), 12, {}},
       {QString(), 12, {}},
@@ -653,10 +997,15 @@ TEST_P(Motores, EmitentesPorPrefixoComDadosDoMaisRecente) {
   ASSERT_EQ(maria.size(), 1u);
   EXPECT_EQ(maria[0].cpfCnpj, "11.222.333/0001-81");
   EXPECT_EQ(maria[0].endereco, "AV. BRASIL, 600");
+  const std::vector<livro::Emitente> ma = livro->Emitentes(QStringLiteral("MA"));
+  ASSERT_EQ(ma.size(), 3u);
+  EXPECT_EQ(ma[0].cpfCnpj, "529.982.247-25");
+  EXPECT_EQ(ma[0].endereco, "RUA A, 1");
+  EXPECT_EQ(ma[1].cpfCnpj, "11.222.333/0001-81");  // the newest receipt's
 }
 
 TEST_P(Motores, EsquemaMaisNovoRecusadoEIntocado) {
-  { auto livro = Abrir(); livro->Registrar(Exemplo("ANA")); }
+  { auto livro = Abrir(); livro->Registrar(ReciboDoLivro("ANA")); }
   ASSERT_TRUE(Raw().Exec(Servidor() ? QStringLiteral("UPDATE livro_recibos SET versao = 99")
                                     : QStringLiteral("PRAGMA user_version = 99")));
   try {
@@ -665,10 +1014,176 @@ TEST_P(Motores, EsquemaMaisNovoRecusadoEIntocado) {
   } catch (const livro::ErroLivro& erro) {
     EXPECT_EQ(std::string(erro.what()), i18n::Formatar(msg::slivromaisnovo.Texto(), {NomeNasMensagens(), "99"}));
   }
-  Cru c = Raw();
+  ConexaoCrua c = Raw();
   EXPECT_EQ(c.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toInt(), 1);
   EXPECT_EQ(c.Valor(Servidor() ? QStringLiteral("SELECT versao FROM livro_recibos")
                                : QStringLiteral("PRAGMA user_version")).toInt(), 99);
+}
+
+// A book left at each older version by an earlier copy of the program,
+// made by the book's own schema steps of that engine (a SQLite file marked
+// with our id; versions 1 and 2 also from before the mark, while the
+// receipts' table still had its first columns), is brought to this version
+// with its receipts, their words and numbers and the highest number ever
+// given.
+TEST_P(Motores, LivroDeCadaVersaoAntigaMigrado) {
+  using livro::interno::Dialeto;
+  const Dialeto dialeto = Servidor() ? Dialeto::Postgres : Dialeto::Sqlite;
+  for (int versao = 1; versao < livro::TLivroRecibos::kVersaoEsquema; ++versao) {
+    for (const bool marcado : {true, false}) {
+      if (!marcado && (versao > 2 || Servidor())) continue;  // the server's book has its mark from the start
+      SCOPED_TRACE(testing::Message() << "version " << versao << (marcado ? ", marked" : ", unmarked"));
+      if (Servidor()) EsvaziarServidor();
+      arquivo_ = QStringLiteral("versao%1-%2.db").arg(versao).arg(marcado);
+      {
+        ConexaoCrua c = Raw();
+        for (int passo = 1; passo <= versao; ++passo) {
+          for (const char* sql : livro::interno::PassoEsquema(passo, dialeto)) {
+            ASSERT_TRUE(c.Exec(QString::fromLatin1(sql))) << sql;
+          }
+          if (passo == 1) {
+            ASSERT_TRUE(c.Exec(
+                "INSERT INTO recibos VALUES (1, '2025-01-02T10:00:00Z', 5000, 'RIO', '2025-01-02',"
+                " 'JOÃO ANTIGO', 'RUA A', 'CINQUENTA REAIS', 'LUZ', 'EU', '', '', 'PDF', 'emitido'),"
+                " (5, '2025-01-03T10:00:00Z', 7000, 'RIO', '2025-01-03', 'MARIA ANTIGA', 'RUA B',"
+                " 'SETENTA REAIS', 'ÁGUA', 'EU', '', '', 'PDF', 'falhou')"));
+            // The highest number ever given, of a row gone since.
+            ASSERT_TRUE(c.Exec(Servidor() ? QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 7")
+                                          : QStringLiteral("UPDATE sqlite_sequence SET seq = 7 WHERE name = 'recibos'")));
+          }
+        }
+        ASSERT_TRUE(c.Exec((Servidor() ? QStringLiteral("UPDATE livro_recibos SET versao = %1")
+                                       : QStringLiteral("PRAGMA user_version = %1")).arg(versao)));
+        if (marcado && !Servidor()) {
+          ASSERT_TRUE(c.Exec(QStringLiteral("PRAGMA application_id = %1").arg(livro::TLivroRecibos::kIdAplicacao)));
+        }
+      }
+      auto livro = Abrir();
+      {
+        ConexaoCrua c = Raw();
+        EXPECT_EQ(c.Valor(Servidor() ? QStringLiteral("SELECT versao FROM livro_recibos")
+                                     : QStringLiteral("PRAGMA user_version")).toInt(),
+                  livro::TLivroRecibos::kVersaoEsquema);
+        EXPECT_EQ(c.Valor(Servidor() ? QStringLiteral("SELECT aplicacao FROM livro_recibos")
+                                     : QStringLiteral("PRAGMA application_id")).toInt(),
+                  livro::TLivroRecibos::kIdAplicacao);
+      }
+      EXPECT_EQ(livro->Quantidade(), 2);
+      ASSERT_TRUE(livro->Ler(5).has_value());
+      EXPECT_EQ(livro->Ler(5)->situacao, Situacao::Falhou);
+      // The words of the old rows: SQLite's index takes them from the rows;
+      // the server's book gets them from the program, which writes them
+      // when it books, or when it brings a book of version 1 to version 2.
+      // Statements alone make a server's book of version 2 on without them.
+      if (!Servidor() || versao == 1) {
+        EXPECT_EQ(Numeros(*livro, {QStringLiteral("joao"), {}, {}}), std::vector<std::int64_t>{1});
+        EXPECT_EQ(Numeros(*livro, {QStringLiteral("agua"), {}, {}}), std::vector<std::int64_t>{5});
+      }
+      const livro::TotaisHistorico totais = livro->Totais({});
+      EXPECT_EQ(totais.quantidade, 2);
+      EXPECT_EQ(totais.totalCentavos, 12000);
+      EXPECT_EQ(livro->ProximoNumero(), 8);
+      EXPECT_EQ(livro->Registrar(ReciboDoLivro("NOVO")), 8);
+      livro->Cancelar(1, "ERRO DE DIGITAÇÃO");
+      EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+    }
+  }
+}
+
+// The statements that take a book of this version back to version 4's
+// tables, as that version made them (before cancelling, items and the days'
+// totals).
+constexpr const char* kParaVersao4Sqlite[] = {
+    "DROP TRIGGER totais_inclusao", "DROP TRIGGER totais_alteracao", "DROP TRIGGER totais_exclusao",
+    "DROP INDEX recibos_totais", "DROP TABLE itens", "DROP TABLE totais_dia", "PRAGMA user_version = 4"};
+constexpr const char* kParaVersao4Postgres[] = {
+    "DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
+    "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
+    "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
+    "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
+    " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento,"
+    " DROP COLUMN cancelado_por, DROP COLUMN cancelado_maquina, DROP COLUMN cancelado_papel",
+    "DROP FUNCTION recibo_registrar, recibo_saida, recibo_item, recibo_concluir, recibo_reimprimir,"
+    " recibo_concluir_reimpressao, recibo_cancelar",
+    "DROP FUNCTION livro_recibos_contador() CASCADE",
+    "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
+    "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
+    " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",
+    "UPDATE livro_recibos SET versao = 4"};
+
+// A book of version 4 is brought to the present version on opening: its
+// receipts kept, counted in the days' totals, then cancellable, replaceable
+// with items and found among the issuers.
+TEST_P(Motores, LivroDaVersao4GanhaItensTotaisECancelamento) {
+  {
+    auto livro = Abrir();
+    livro->Registrar(ReciboDoLivro("ANA", 5000, "2025-01-02"));
+    livro->Registrar(ReciboDoLivro("BIA", 2500, "2025-01-02"));
+    livro->Registrar(ReciboDoLivro("BRUNO", 1100, "2025-03-04"));
+  }
+  {
+    ConexaoCrua c = Raw();
+    using Comandos = std::span<const char* const>;
+    const Comandos comandos = Servidor() ? Comandos(kParaVersao4Postgres) : Comandos(kParaVersao4Sqlite);
+    for (const char* sql : comandos) ASSERT_TRUE(c.Exec(QString::fromUtf8(sql))) << sql;
+  }
+  auto livro = Abrir();
+  EXPECT_EQ(Raw().Valor(Servidor() ? QStringLiteral("SELECT versao FROM livro_recibos")
+                                   : QStringLiteral("PRAGMA user_version")).toInt(),
+            livro::TLivroRecibos::kVersaoEsquema);
+  EXPECT_EQ(livro->Quantidade(), 3);
+  const Recibo bia = *livro->Ler(2);
+  EXPECT_EQ(bia.pagador, "BIA");
+  EXPECT_EQ(bia.formaPagamento, "");
+  EXPECT_EQ(bia.substitui, 0);
+  EXPECT_TRUE(bia.itens.empty());
+  // The days' totals of the receipts it already held.
+  const livro::TotaisHistorico antes = livro->Totais({});
+  EXPECT_EQ(antes.quantidade, 3);
+  EXPECT_EQ(antes.totalCentavos, 8600);
+  EXPECT_EQ(livro->Totais({{}, QDate(2025, 3, 1), {}}).totalCentavos, 1100);
+  Recibo luz = ReciboDoLivro("CARLA", 900, "2025-03-05");
+  luz.itens = {{"LUZ", 900}};
+  EXPECT_EQ(livro->Ler(livro->Registrar(luz))->itens, luz.itens);
+  EXPECT_EQ(livro->Totais({}).totalCentavos, 9500);
+  Recibo correcao = ReciboDoLivro("ANA");
+  correcao.substitui = 1;
+  correcao.itens = {{"ALUGUEL", 10000}};
+  EXPECT_EQ(livro->Registrar(correcao), 5);
+  EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
+  EXPECT_EQ(livro->Ler(5)->itens, correcao.itens);
+  // The rows of before counted by the migration, the cancel and the new
+  // ones by the triggers.
+  const livro::TotaisHistorico totais = livro->Totais({});
+  EXPECT_EQ(totais.quantidade, 4);
+  EXPECT_EQ(totais.totalCentavos, 2500 + 1100 + 900 + 10000);
+  EXPECT_EQ(totais.cancelados, 1);
+  EXPECT_EQ(totais.totalCanceladosCentavos, 5000);
+  EXPECT_EQ(livro->Emitentes(QStringLiteral("MARIA")).size(), 1u);
+}
+
+// Another copy of the program, or another desk, holding the counter (a
+// booking not committed yet) longer than this one waits: said so, no
+// number spent; reading goes on meanwhile.
+TEST_P(Motores, OutraCopiaSegurandoOContadorDaMensagemENaoGastaNumero) {
+  auto livro = Abrir(Servidor() ? 300 : 150);
+  EXPECT_EQ(livro->Registrar(ReciboDoLivro("ANA")), 1);
+  ConexaoCrua outra = Raw();
+  if (Servidor()) {
+    ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(outra.Exec(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")));
+  } else {
+    ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN IMMEDIATE")));
+  }
+  const std::string esperado =
+      Servidor() ? i18n::Formatar(msg::slivroservidorocupado.Texto(), {NomeNasMensagens()})
+                 : "O livro de recibos \"" + NomeNasMensagens() +
+                       "\" está em uso por outra cópia do programa; tente de novo em instantes";
+  EXPECT_EQ(Erro([&] { livro->Registrar(ReciboDoLivro("BIA")); }), esperado);
+  EXPECT_EQ(livro->Quantidade(), 1);
+  EXPECT_EQ(livro->Pagadores(QStringLiteral("A")).size(), 1u);
+  ASSERT_TRUE(outra.Exec(QStringLiteral("ROLLBACK")));
+  EXPECT_EQ(livro->Registrar(ReciboDoLivro("BIA")), 2);
 }
 
 // Receipts left "emitindo" by a process that ended: settled by what is on
@@ -680,23 +1195,29 @@ TEST_P(Motores, EmEmissaoDeProcessoQueAcabouViraEmitidoOuInterrompido) {
   p.start(QStringLiteral(RECIBO_LIVRO_AUXILIAR), {Onde(), "3", prefixo});
   ASSERT_TRUE(p.waitForFinished(60000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
-  {
-    QFile completo(prefixo + "1.pdf");
-    ASSERT_TRUE(completo.open(QIODevice::WriteOnly));
-    completo.write("%PDF-1.4\n" + QByteArray(200, 'x') + "\ntrailer\n%%EOF\n");
-    QFile cortado(prefixo + "2.pdf");
-    ASSERT_TRUE(cortado.open(QIODevice::WriteOnly));
-    cortado.write("%PDF-1.4\n" + QByteArray(8192, 'x'));
-  }
+  ASSERT_TRUE(suporte::Escrever(prefixo + "1.pdf", "%PDF-1.4\n" + std::string(200, 'x') + "\ntrailer\n%%EOF\n"));
+  ASSERT_TRUE(suporte::Escrever(prefixo + "2.pdf", "%PDF-1.4\n" + std::string(8192, 'x')));  // cut short
+  // A reprint left issuing by a copy from before the program said who issues.
+  ASSERT_TRUE(Raw().Exec(QStringLiteral("INSERT INTO reimpressoes (numero, em, saida, situacao)"
+                                        " VALUES (1, '2026-12-16T10:00:00Z', 'PDF', 'emitindo')")));
   auto livro = Abrir();
-  const auto meu = livro->Registrar(Exemplo("ESTE PROCESSO"));
+  const auto meu = livro->Registrar(ReciboDoLivro("ESTE PROCESSO"));  // still issuing, alive
+  const auto minha = livro->RegistrarReimpressao(meu, "PDF");
   const auto completo = [](const std::string& saida) { return nucleo::PdfCompleto(QString::fromStdString(saida)); };
-  EXPECT_EQ(livro->RecuperarInterrompidos(completo), 3);
+  EXPECT_EQ(livro->RecuperarInterrompidos(completo), 4);
+  ASSERT_EQ(livro->Reimpressoes(1).size(), 1u);
+  EXPECT_EQ(livro->Reimpressoes(1)[0].situacao, Situacao::Interrompido);
+  ASSERT_EQ(livro->Reimpressoes(meu).size(), 1u);
+  EXPECT_EQ(livro->Reimpressoes(meu)[0].situacao, Situacao::Emitindo);
+  EXPECT_GT(minha, 0);
   EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Emitido);
   EXPECT_EQ(livro->Ler(2)->situacao, Situacao::Interrompido);
   EXPECT_EQ(livro->Ler(3)->situacao, Situacao::Interrompido);
   EXPECT_EQ(livro->Ler(meu)->situacao, Situacao::Emitindo);
   EXPECT_EQ(livro->RecuperarInterrompidos(completo), 0);
+  EXPECT_EQ(livro::TextoSituacao(Situacao::Interrompido), "Interrompido");
+  // Reprinting an interrupted receipt is recorded against it.
+  EXPECT_GT(livro->RegistrarReimpressao(2, "PDF"), 0);
 }
 
 // Several processes booking at once, as desks of an office: every number
@@ -769,6 +1290,123 @@ TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
   }
 }
 
+// A setting libpq cannot read is shown in the message, but never its
+// password, in whichever form it is written and however it is broken; the
+// copy to the server says the same.
+TEST(LivroServidor, ConfiguracaoQuebradaNuncaMostraASenha) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  { livro::TLivroRecibos criar(arquivo); }
+  const char* conexoes[] = {
+      "host=servidor password=s3gr3d0 'quebrada",        // a word without "="
+      "host=servidor password='s3gr3d0 dbname=recibos",  // a quote never closed
+      "host=servidor password = s3gr3d0 port",
+      "dbname=recibos password=s3\\ gr3d0 =x",
+      "PASSWORD=s3gr3d0 host",
+      "postgresql://recibos:s3gr3d0@[servidor/recibos",
+      "postgresql://recibos:s3/gr3d0@x@[servidor/recibos",
+      "postgresql://recibos@[servidor/recibos?password=s3gr3d0",
+      "postgresql://recibos@[servidor/recibos?sslmode=require&%70assword=s3gr3d0",
+  };
+  // Refused as no connection, or (where libpq reads it otherwise) as a
+  // setting holding a password.
+  const std::string modelo(msg::slivroconexaoinvalida.Texto());
+  const std::string inicio = modelo.substr(0, modelo.find("%s"));
+  const std::string comSenha = i18n::Formatar(msg::slivrosenha.Texto(), {"recibo.ini"});
+  for (const char* conexao : conexoes) {
+    for (const bool copia : {false, true}) {
+      try {
+        if (copia) {
+          (void)livro::CopiarLivroParaServidor(arquivo, QString::fromLatin1(conexao));
+        } else {
+          livro::TLivroPostgres livro(QString::fromLatin1(conexao));
+        }
+        ADD_FAILURE() << "accepted " << conexao;
+      } catch (const livro::ErroLivro& erro) {
+        const std::string texto = erro.what();
+        EXPECT_TRUE(texto.rfind(inicio, 0) == 0 || texto == comSenha) << texto;
+        EXPECT_EQ(texto.find("gr3d0"), std::string::npos) << conexao << " -> " << texto;
+      }
+    }
+  }
+  // A port's colon and an "@" further on are no password: the server is tried.
+  const QString semSenha =
+      QStringLiteral("postgresql://:5999/recibos?application_name=a@b&host=") + dir.path();
+  try {
+    livro::TLivroPostgres livro(semSenha, 500);
+    ADD_FAILURE() << "opened a book on no server";
+  } catch (const livro::ErroLivro& erro) {
+    EXPECT_NE(std::string(erro.what()).find(msg::scausaservidorfora.Texto()), std::string::npos) << erro.what();
+  }
+}
+
+// What libpq refuses by itself, before any server answers, each with its
+// own cause: an sslmode it does not know, a service not in the service file.
+TEST(LivroServidor, ConfiguracaoQueOClienteRecusaDizPorque) {
+  QTemporaryDir dir;
+  const QString servicos = dir.filePath("pg_service.conf");
+  {
+    QFile f(servicos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[outro]\nhost=/nenhum\n");
+  }
+  qputenv("PGSERVICEFILE", QFile::encodeName(servicos));
+  const QString semServidor = QStringLiteral("postgresql://recibos@/recibos?host=") + dir.path();
+  const std::pair<QString, const i18n::RecursoTexto*> casos[] = {
+      {semServidor + QStringLiteral("&sslmode=requer"), &msg::scausasslmode},
+      {QStringLiteral("service=recibos"), &msg::scausaservico},
+  };
+  for (const auto& [conexao, causa] : casos) {
+    try {
+      livro::TLivroPostgres livro(conexao, 500);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      const std::string texto = erro.what();
+      EXPECT_NE(texto.find(causa->Texto()), std::string::npos) << texto;
+    }
+  }
+  qunsetenv("PGSERVICEFILE");
+}
+
+// A server whose certificate cannot be verified (signed by no authority
+// the setting trusts, no such authority's file, or made out to another
+// name) says so, not that the server is not running. The server here only
+// answers the request for TLS and shows its certificate.
+TEST(LivroServidor, CertificadoQueNaoSeVerificaDizPorque) {
+  QTemporaryDir dir;
+  auto certificado = [&dir](const QString& nome) {
+    return QProcess::execute(QStringLiteral("openssl"),
+                             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=servidor",
+                              "-keyout", dir.filePath(nome + ".key"), "-out", dir.filePath(nome + ".pem")}) == 0;
+  };
+  if (!certificado(QStringLiteral("servidor")) || !certificado(QStringLiteral("outro"))) {
+    GTEST_SKIP() << "openssl (package openssl) cannot make the test's certificates";
+  }
+  QProcess tls;
+  tls.start(QStringLiteral("python3"), {QStringLiteral(RECIBO_TLS_FALSO), dir.filePath("servidor.pem"),
+                                        dir.filePath("servidor.key")});
+  ASSERT_TRUE(tls.waitForStarted());
+  ASSERT_TRUE(tls.waitForReadyRead(10000)) << tls.readAllStandardError().toStdString();
+  const QString porta = QString::fromLatin1(tls.readLine().trimmed());
+  const QString base = QStringLiteral("postgresql://recibos@127.0.0.1:%1/recibos?sslmode=verify-full&sslrootcert=").arg(porta);
+  const QString conexoes[] = {
+      base + dir.filePath("outro.pem"),        // signed by another
+      base + dir.filePath("nenhum.crt"),       // no authority's file
+      base + dir.filePath("servidor.pem"),     // made out to "servidor", not 127.0.0.1
+  };
+  for (const QString& conexao : conexoes) {
+    try {
+      livro::TLivroPostgres livro(conexao, 2000);
+      ADD_FAILURE() << "opened " << conexao.toStdString();
+    } catch (const livro::ErroLivro& erro) {
+      EXPECT_NE(std::string(erro.what()).find(msg::scausacertificado.Texto()), std::string::npos)
+          << conexao.toStdString() << ": " << erro.what();
+    }
+  }
+  tls.kill();
+  tls.waitForFinished();
+}
+
 // No server where the setting points: the message names the server.
 TEST(LivroServidor, ServidorForaDoArDaMensagemComOServidor) {
   QTemporaryDir vazia;
@@ -809,6 +1447,17 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
       {"55P03", "canceling statement due to lock timeout", true,
        i18n::Formatar(msg::slivroservidorocupado.Texto(), {s.toStdString()})},
       {"53100", "could not extend file", true, i18n::Formatar(msg::slivrocheio.Texto(), {s.toStdString()})},
+      // libpq's own refusals, with no SQLSTATE.
+      {"", "invalid sslmode value: \"requer\"", false, causa(msg::scausasslmode)},
+      {"", "definition of service \"recibos\" not found", false, causa(msg::scausaservico)},
+      {"", "root certificate file \"/home/ana/.postgresql/root.crt\" does not exist\nEither provide the file or "
+           "change sslmode to disable server certificate verification.", false, causa(msg::scausacertificado)},
+      {"", "SSL error: certificate verify failed", false, causa(msg::scausacertificado)},
+      {"", "server certificate for \"servidor\" does not match host name \"outro\"", false,
+       causa(msg::scausacertificado)},
+      // A booking's number already there: the counter was set back.
+      {"23505", "duplicate key value violates unique constraint \"recibos_pkey\"", true,
+       causa(msg::scausanumerorepetido)},
       {"XX000", "internal error", true,
        i18n::Formatar(msg::slivroservidor.Texto(),
                       {s.toStdString(), i18n::Formatar(msg::scausaservidorerro.Texto(), {"XX000"})})},
@@ -836,7 +1485,7 @@ class Servidor : public ::testing::Test {
 
 // Another database's table "recibos" is not ours: refused, left alone.
 TEST_F(Servidor, BancoComTabelasAlheiasRecusadoEIntocado) {
-  Cru c(true, UriServidor());
+  ConexaoCrua c(true, UriServidor());
   ASSERT_TRUE(c.Exec(QStringLiteral("CREATE TABLE recibos (x integer)")));
   try {
     livro::TLivroPostgres livro(UriServidor());
@@ -852,11 +1501,11 @@ TEST_F(Servidor, BancoComTabelasAlheiasRecusadoEIntocado) {
 // and the next booking takes that same number.
 TEST_F(Servidor, ConexaoPerdidaNoMeioDoRegistroNaoFicaRegistrada) {
   livro::TLivroPostgres livro(UriServidor());
-  EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
-  Cru c(true, UriServidor());
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("ANA")), 1);
+  ConexaoCrua c(true, UriServidor());
   int chamadas = 0;
   try {
-    livro.Registrar(Exemplo("BIA"), [&](std::int64_t n) {
+    livro.Registrar(ReciboDoLivro("BIA"), [&](std::int64_t n) {
       ++chamadas;
       // The server drops the book's connection while the booking is open.
       c.Exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
@@ -872,7 +1521,28 @@ TEST_F(Servidor, ConexaoPerdidaNoMeioDoRegistroNaoFicaRegistrada) {
   EXPECT_EQ(chamadas, 1);
   EXPECT_EQ(c.Valor(QStringLiteral("SELECT count(*) FROM recibos")).toInt(), 1);
   EXPECT_EQ(livro.Quantidade(), 1);
-  EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("BIA")), 2);
+}
+
+// The counter set back under the numbers given: the book refuses it
+// (whoever asks), and booking goes on with the next number. Were a number
+// given twice all the same (a book of before that rule), the booking says
+// that the number is in the book already, not the server's error code.
+TEST_F(Servidor, ContadorVoltadoDizQueONumeroJaEstaNoLivro) {
+  livro::TLivroPostgres livro(UriServidor());
+  ASSERT_EQ(livro.Registrar(ReciboDoLivro("ANA")), 1);
+  ASSERT_EQ(livro.Registrar(ReciboDoLivro("BIA")), 2);
+  suporte::ConexaoCrua c(true, UriServidor());
+  EXPECT_EQ(c.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0 WHERE id = 1")), "23514");
+  EXPECT_EQ(livro.Quantidade(), 2);
+  EXPECT_EQ(livro.Ler(1)->pagador, "ANA");
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("CAIO")), 3);
+  const std::string erro = livro::MensagemErroPostgres(
+      QStringLiteral("23505"), QStringLiteral("duplicate key value violates unique constraint \"recibos_pkey\""),
+      true, livro.Servidor());
+  EXPECT_EQ(erro, i18n::Formatar(msg::slivroservidor.Texto(),
+                                 {livro.Servidor().toStdString(), std::string(msg::scausanumerorepetido.Texto())}));
+  EXPECT_EQ(erro.find("23505"), std::string::npos);
 }
 
 // The server restarted between two bookings: the next one works; stopped,
@@ -882,12 +1552,12 @@ TEST_F(Servidor, ServidorReiniciadoOuParadoEntreDoisRegistros) {
     GTEST_SKIP() << "RECIBO_TESTE_PG_REINICIAR unset: the test server cannot be restarted";
   }
   livro::TLivroPostgres livro(UriServidor(), 1000);
-  EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("ANA")), 1);
   ASSERT_TRUE(Comando("RECIBO_TESTE_PG_REINICIAR"));
-  EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("BIA")), 2);
   ASSERT_TRUE(Comando("RECIBO_TESTE_PG_PARAR"));
   try {
-    livro.Registrar(Exemplo("CAIO"));
+    livro.Registrar(ReciboDoLivro("CAIO"));
     ADD_FAILURE() << "booked with the server stopped";
   } catch (const livro::ErroLivro& erro) {
     EXPECT_EQ(std::string(erro.what()),
@@ -896,62 +1566,8 @@ TEST_F(Servidor, ServidorReiniciadoOuParadoEntreDoisRegistros) {
   }
   EXPECT_THROW((void)livro.Quantidade(), livro::ErroLivro);
   ASSERT_TRUE(Comando("RECIBO_TESTE_PG_INICIAR"));
-  EXPECT_EQ(livro.Registrar(Exemplo("CAIO")), 3);
+  EXPECT_EQ(livro.Registrar(ReciboDoLivro("CAIO")), 3);
   EXPECT_EQ(livro.Quantidade(), 3);
-}
-
-// A server's book of version 4 (before cancelling and items) is brought to
-// the present version on opening, its receipts kept and then cancellable,
-// itemisable and found among the issuers.
-TEST_F(Servidor, LivroDaVersao4MigradoGuardaOsRecibos) {
-  {
-    livro::TLivroPostgres servidor(UriServidor());
-    servidor.Registrar(Exemplo("ANA"));
-    servidor.Registrar(Exemplo("BIA", 2500));
-  }
-  {
-    // Version 4's tables, as that version made them.
-    Cru c(true, UriServidor());
-    for (const char* sql :
-         {"DROP TABLE itens", "DROP INDEX recibos_totais", "DROP INDEX recibos_emitente",
-          "DROP FUNCTION recibos_totais_dia(), recibos_totais_inclusao() CASCADE", "DROP TABLE totais_dia",
-          "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
-          "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
-          " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento,"
-          " DROP COLUMN cancelado_por, DROP COLUMN cancelado_maquina, DROP COLUMN cancelado_papel",
-          "DROP FUNCTION recibo_registrar, recibo_saida, recibo_item, recibo_concluir, recibo_reimprimir,"
-          " recibo_concluir_reimpressao, recibo_cancelar",
-          "DROP FUNCTION livro_recibos_contador() CASCADE",
-          "ALTER TABLE recibos DROP CONSTRAINT recibos_situacao",
-          "ALTER TABLE recibos ADD CONSTRAINT recibos_situacao"
-          " CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido'))",
-          "UPDATE livro_recibos SET versao = 4"}) {
-      ASSERT_TRUE(c.Exec(QString::fromUtf8(sql)));
-    }
-  }
-  livro::TLivroPostgres servidor(UriServidor());
-  Cru c(true, UriServidor());
-  EXPECT_EQ(c.Valor(QStringLiteral("SELECT versao FROM livro_recibos")).toInt(), livro::TLivroPostgres::kVersaoEsquema);
-  EXPECT_EQ(servidor.Quantidade(), 2);
-  const Recibo bia = *servidor.Ler(2);
-  EXPECT_EQ(bia.pagador, "BIA");
-  EXPECT_EQ(bia.formaPagamento, "");
-  EXPECT_EQ(bia.substitui, 0);
-  EXPECT_TRUE(bia.itens.empty());
-  Recibo correcao = Exemplo("ANA");
-  correcao.substitui = 1;
-  correcao.itens = {{"ALUGUEL", 10000}};
-  EXPECT_EQ(servidor.Registrar(correcao), 3);
-  EXPECT_EQ(servidor.Ler(1)->situacao, Situacao::Cancelado);
-  EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
-  // The days' totals: the rows of before counted by the migration, the
-  // cancel and the new one by the triggers.
-  const livro::TotaisHistorico totais = servidor.Totais({});
-  EXPECT_EQ(totais.quantidade, 2);
-  EXPECT_EQ(totais.totalCentavos, 12500);
-  EXPECT_EQ(totais.cancelados, 1);
-  EXPECT_EQ(totais.totalCanceladosCentavos, Exemplo("ANA").valorCentavos);
-  EXPECT_EQ(servidor.Emitentes(QStringLiteral("MARIA")).size(), 1u);
 }
 
 // A SQLite book copied to an empty server keeps its numbers, reprints and
@@ -962,13 +1578,13 @@ TEST_F(Servidor, LivroCopiadoParaServidorVazioGuardaNumerosECsvIgual) {
   const QString arquivo = dir.filePath("recibos.db");
   {
     livro::TLivroRecibos sqlite(arquivo);
-    for (const char* nome : {"ANA", "JOÃO; \"DA\" SILVA", "=CAIO", "DORA"}) sqlite.Registrar(Exemplo(nome, 1234));
+    for (const char* nome : {"ANA", "JOÃO; \"DA\" SILVA", "=CAIO", "DORA"}) sqlite.Registrar(ReciboDoLivro(nome, 1234));
     sqlite.Concluir(1, Situacao::Emitido);
     sqlite.Concluir(2, Situacao::Falhou);
     sqlite.ConcluirReimpressao(sqlite.RegistrarReimpressao(2, "/tmp/2.pdf"), Situacao::Emitido);
   }
   // The newest row gone by hand: its number is still not given again.
-  ASSERT_TRUE(Cru(false, arquivo).Exec(QStringLiteral("DELETE FROM recibos WHERE numero = 4")));
+  ASSERT_TRUE(ConexaoCrua(false, arquivo).Exec(QStringLiteral("DELETE FROM recibos WHERE numero = 4")));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   EXPECT_EQ(servidor.CopiarDe(arquivo), 3);
@@ -996,7 +1612,7 @@ TEST_F(Servidor, LivroCopiadoParaServidorVazioGuardaNumerosECsvIgual) {
   }
   // The reprints' ids go on after the copied ones.
   EXPECT_GT(servidor.RegistrarReimpressao(1, "PDF"), 1);
-  EXPECT_EQ(servidor.Registrar(Exemplo("ELISA")), 5);
+  EXPECT_EQ(servidor.Registrar(ReciboDoLivro("ELISA")), 5);
   try {
     servidor.CopiarDe(arquivo);
     FAIL() << "copied into a book that holds receipts";
@@ -1013,14 +1629,14 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibos.db");
   livro::TLivroRecibos sqlite(arquivo);
-  Recibo comItens = Exemplo("ANA", 145000);
+  Recibo comItens = ReciboDoLivro("ANA", 145000);
   comItens.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
   comItens.formaPagamento = "PIX";
   comItens.referenciaPagamento = "E0000000020261216120012345678901";
   sqlite.Registrar(comItens);
-  sqlite.Registrar(Exemplo("BIA"));
+  sqlite.Registrar(ReciboDoLivro("BIA"));
   sqlite.Cancelar(2, "ENGANO; DE VALOR");
-  Recibo correcao = Exemplo("ANA SOUZA", 145000);
+  Recibo correcao = ReciboDoLivro("ANA SOUZA", 145000);
   correcao.substitui = 1;
   correcao.itens = {{"ALUGUEL CORRIGIDO", 145000}};
   EXPECT_EQ(sqlite.Registrar(correcao), 3);
@@ -1072,13 +1688,10 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
 TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibos.db");
-  { livro::TLivroRecibos criar(arquivo); }
-  ASSERT_TRUE(Cru(false, arquivo).Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1001)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '', 'ALUGUEL Nº ' || x,"
-      " '', '', '', 'PDF', CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END FROM n")));
+  ASSERT_TRUE(GerarLivroSqlite(arquivo, 1001,
+                               "x, '2026-12-16T12:00:00Z', x, 'X', '2026-12-1' || (x % 3), 'PAGADOR ' || x, '', '',"
+                               " 'ALUGUEL Nº ' || x, '', '', '', 'PDF',"
+                               " CASE WHEN x % 7 = 0 THEN 'cancelado' ELSE 'emitido' END"));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   EXPECT_EQ(servidor.CopiarDe(arquivo), 1001);
@@ -1116,17 +1729,13 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
 TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   QTemporaryDir dir;
   const QString arquivo = dir.filePath("recibos.db");
-  { livro::TLivroRecibos criar(arquivo); }
   // Every receipt "LOTE <n>"; a few old and one new "RARO"; some of the
   // amount 1.500,00; dates over a year.
-  ASSERT_TRUE(Cru(false, arquivo).Exec(QStringLiteral(
-      "WITH RECURSIVE n (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12050)"
-      " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-      " SELECT x, '2026-12-16T12:00:00Z', CASE WHEN x % 997 = 0 THEN 150000 ELSE x END, 'X',"
-      " date('2026-01-01', '+' || (x % 365) || ' days'),"
-      " CASE WHEN x IN (5, 17, 12040) THEN 'JOSÉ RARO ' || x ELSE 'LOTE ' || x END, '', '',"
-      " 'ALUGUEL', '', '', '', 'PDF', 'emitido' FROM n")));
+  ASSERT_TRUE(GerarLivroSqlite(arquivo, 12050,
+                               "x, '2026-12-16T12:00:00Z', CASE WHEN x % 997 = 0 THEN 150000 ELSE x END, 'X',"
+                               " date('2026-01-01', '+' || (x % 365) || ' days'),"
+                               " CASE WHEN x IN (5, 17, 12040) THEN 'JOSÉ RARO ' || x ELSE 'LOTE ' || x END, '', '',"
+                               " 'ALUGUEL', '', '', '', 'PDF', 'emitido'"));
   livro::TLivroRecibos sqlite(arquivo);
   livro::TLivroPostgres servidor(UriServidor());
   ASSERT_EQ(servidor.CopiarDe(arquivo), 12050);
@@ -1161,25 +1770,57 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   EXPECT_EQ(a.data(), b.data());
 }
 
-// Another desk holding the counter (a booking not committed yet) longer
-// than this one waits: said so, no number spent; reading goes on meanwhile.
-TEST_F(Servidor, OutraMesaSegurandoOContadorDaMensagemENaoGastaNumero) {
-  livro::TLivroPostgres livro(UriServidor(), 300);
-  EXPECT_EQ(livro.Registrar(Exemplo("ANA")), 1);
-  Cru outra(true, UriServidor());
-  ASSERT_TRUE(outra.Exec(QStringLiteral("BEGIN")));
-  ASSERT_TRUE(outra.Exec(QStringLiteral("SELECT ultimo_numero FROM livro_recibos WHERE id = 1 FOR UPDATE")));
-  try {
-    livro.Registrar(Exemplo("BIA"));
-    ADD_FAILURE() << "booked while another desk held the counter";
-  } catch (const livro::ErroLivro& erro) {
-    EXPECT_EQ(std::string(erro.what()),
-              i18n::Formatar(msg::slivroservidorocupado.Texto(), {livro.Servidor().toStdString()}));
-  }
-  EXPECT_EQ(livro.Quantidade(), 1);
-  EXPECT_EQ(livro.Pagadores(QStringLiteral("A")).size(), 1u);
-  ASSERT_TRUE(outra.Exec(QStringLiteral("ROLLBACK")));
-  EXPECT_EQ(livro.Registrar(Exemplo("BIA")), 2);
-}
-
 }  // namespace
+
+// The list by date: receipts backdated and several of one date, each way,
+// with the words, the number, the amount and the range of dates; the same
+// rows whatever the page, each once, and the footer's count of them.
+TEST_P(Motores, HistoricoPorDataNosDoisSentidos) {
+  auto livro = Abrir();
+  livro->Registrar(ReciboDoLivro("JOÃO DA SILVA", 100, "2026-03-10"));  // 1
+  Recibo r = ReciboDoLivro("ANA PAULA", 200, "2026-01-05");             // 2
+  r.referente = "CONSERTO DO TELHADO";
+  livro->Registrar(r);
+  livro->Registrar(ReciboDoLivro("JOAQUIM", 300, "2026-03-10"));        // 3
+  livro->Registrar(ReciboDoLivro("PEDRO", 400, "2026-02-20"));          // 4
+  livro->Registrar(ReciboDoLivro("CARLA 1500", 20000, "2026-01-05"));   // 5
+  livro->Registrar(ReciboDoLivro("ANA MARIA", 150000, "2026-02-01"));   // 6
+  livro->Registrar(ReciboDoLivro("JOSÉ", 700, "2026-03-10"));           // 7
+
+  using F = livro::FiltroHistorico;
+  using O = livro::OrdemHistorico;
+  struct Caso {
+    const char* nome;
+    QString texto;
+    std::optional<QDate> de, ate;
+    std::vector<std::int64_t> recentes;  // newest date first; the oldest first is its reverse
+  };
+  const Caso casos[] = {
+      {"tudo: uma data, números do mesmo sentido", {}, {}, {}, {7, 3, 1, 4, 6, 5, 2}},
+      {"começo de palavra", QStringLiteral("jo"), {}, {}, {7, 3, 1}},
+      {"pagador e referente", QStringLiteral("ana"), {}, {}, {6, 2}},
+      {"referente só", QStringLiteral("telhado"), {}, {}, {2}},
+      {"algarismos: palavra e valor", QStringLiteral("1500"), {}, {}, {6, 5}},
+      {"número com zeros", QStringLiteral("000005"), {}, {}, {5}},
+      {"número que também é o valor: uma vez", QStringLiteral("4"), {}, {}, {4}},
+      {"nada", QStringLiteral("zzz"), {}, {}, {}},
+      {"período", {}, QDate(2026, 1, 1), QDate(2026, 2, 28), {4, 6, 5, 2}},
+      {"período e busca", QStringLiteral("ana"), QDate(2026, 1, 1), QDate(2026, 1, 31), {2}},
+      {"um dia só", {}, QDate(2026, 3, 10), QDate(2026, 3, 10), {7, 3, 1}},
+  };
+  for (const Caso& c : casos) {
+    const std::vector<std::int64_t> antigos(c.recentes.rbegin(), c.recentes.rend());
+    for (const auto& [ordem, esperado] : {std::pair{O::DataRecente, c.recentes}, std::pair{O::DataAntiga, antigos}}) {
+      const F filtro{c.texto, c.de, c.ate, ordem};
+      for (int pagina : {100, 2, 1}) {
+        EXPECT_EQ(Numeros(*livro, filtro, pagina), esperado)
+            << c.nome << (ordem == O::DataAntiga ? ", oldest first" : ", newest first") << ", pages of " << pagina;
+      }
+      EXPECT_EQ(livro->Totais(filtro).quantidade, static_cast<std::int64_t>(esperado.size())) << c.nome;
+    }
+  }
+  // The export of a list in date order holds every receipt.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_EQ(livro->ExportarCsv(buffer, F{{}, {}, {}, O::DataAntiga}), 7);
+}

@@ -56,7 +56,7 @@ TEST(ObjetoConfiguracao, CadaOpcaoNaSuaChave) {
   const QString arquivo = dir.filePath("recibo.ini");
   ASSERT_TRUE(suporte::Escrever(arquivo,
                               "[Config]\nLocal=RIO\nEmitente=EU\nCPF/CNPJ=111.444.777-35\nEndereço=RUA A\n"
-                              "DuasVias=1\nPastaPDF=/tmp\nFormaPagamento=PIX\nLivro=  service=recibos  \n"));
+                              "DuasVias=1\nPastaPDF=/tmp\nFormaPagamentoPadrao=PIX\nLivro=  service=recibos  \n"));
   nucleo::TConfiguracao lida(nucleo::LocalConfiguracaoNoArquivo(arquivo));
   lida.Ler();
   EXPECT_EQ(lida.Local(), "RIO");
@@ -65,7 +65,7 @@ TEST(ObjetoConfiguracao, CadaOpcaoNaSuaChave) {
   EXPECT_EQ(lida.EnderecoEmitente(), "RUA A");
   EXPECT_TRUE(lida.DuasVias());
   EXPECT_EQ(lida.PastaPdf(), "/tmp");
-  EXPECT_EQ(lida.FormaPagamento(), "PIX");
+  EXPECT_EQ(lida.FormaPagamentoPadrao(), "PIX");
   EXPECT_EQ(lida.ConexaoLivro(), "service=recibos");  // blanks at the ends dropped
 
   ASSERT_TRUE(QFile::remove(arquivo));
@@ -77,12 +77,12 @@ TEST(ObjetoConfiguracao, CadaOpcaoNaSuaChave) {
   nova.DefinirEnderecoEmitente("RUA B");
   nova.DefinirDuasVias(false);
   nova.DefinirPastaPdf("/var");
-  nova.DefinirFormaPagamento("DINHEIRO");
+  nova.DefinirFormaPagamentoPadrao("DINHEIRO");
   nova.DefinirConexaoLivro("postgresql://a@b/c");
   nova.Gravar();
   EXPECT_EQ(suporte::Conteudo(arquivo),
             "[Config]\nLocal=SANTOS\nEmitente=ELA\nCPF/CNPJ=246.813.579-28\nEndereço=RUA B\nDuasVias=0\n"
-            "PastaPDF=/var\nFormaPagamento=DINHEIRO\nLivro=postgresql://a@b/c\n");
+            "PastaPDF=/var\nFormaPagamentoPadrao=DINHEIRO\nLivro=postgresql://a@b/c\n");
 }
 
 // The book is decided with the settings: beside the file in use, also when

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+#include <cerrno>
 #include <string>
 
 #include "i18n/mensagens.h"
@@ -114,6 +115,74 @@ TEST_F(Emissao, CorrecaoQueOLivroNaoAceitaERecusada) {
     EXPECT_NE(r.texto.find(Livro().toStdString()), std::string::npos) << r.texto;
     EXPECT_FALSE(QFile::exists(pdf.caminho));
   }
+}
+
+// An amount whose words cannot be written is refused before a number is
+// taken, on paper and to a printer, booked or not, naming the largest
+// amount; the largest itself goes out.
+TEST_F(Emissao, ValorSemExtensoRecusadoAntesDoNumero) {
+  const std::string mensagem = nucleo::MensagemValorSemExtenso();
+  EXPECT_NE(mensagem.find("999.999.999.999,99"), std::string::npos) << mensagem;
+  for (const std::int64_t centavos : {std::int64_t{100'000'000'000'000}, std::int64_t{92'233'720'368'547'758}}) {
+    recibo::TRecibo r = Exemplo();
+    r.valorCentavos = centavos;
+    for (const TSemLivro semLivro : {TSemLivro::Perguntar, TSemLivro::Emitir}) {
+      const TResultado pdf = emissao_.EmitirPdf(r, Pdf("Recibo - ANA SOUZA.pdf"), semLivro);
+      EXPECT_EQ(pdf.tipo, TResultado::Tipo::Recusado) << centavos;
+      EXPECT_EQ(pdf.texto, mensagem);
+      QPdfWriter escritor(pasta_.filePath("impressora.pdf"));
+      const TResultado impresso = emissao_.EmitirNaImpressora(
+          r, {escritor, QStringLiteral("PDF"), QStringLiteral("PDF"), QString(), false}, semLivro);
+      EXPECT_EQ(impresso.tipo, TResultado::Tipo::Recusado) << centavos;
+      EXPECT_EQ(impresso.texto, mensagem);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));  // no number taken: not even a book made
+  EXPECT_EQ(QDir(pasta_.path()).entryList({QStringLiteral("Recibo*")}, QDir::Files), QStringList{});
+  recibo::TRecibo maior = Exemplo();
+  maior.valorCentavos = 99'999'999'999'999;
+  const TResultado r = emissao_.EmitirPdf(maior, Pdf("Recibo - ANA SOUZA.pdf"), TSemLivro::Perguntar);
+  ASSERT_EQ(r.tipo, TResultado::Tipo::Feito) << r.texto;
+  EXPECT_EQ(r.numero, 1);
+}
+
+// A field filled past what the book keeps (a place of a thousand
+// characters from a settings file written by hand) is refused before a
+// number is taken, booked or not.
+TEST_F(Emissao, TextoLongoDemaisRecusadoAntesDoNumero) {
+  recibo::TRecibo r = Exemplo();
+  r.local = std::string(livro::kMaximoTexto + 1, 'S');
+  for (const TSemLivro semLivro : {TSemLivro::Perguntar, TSemLivro::Emitir}) {
+    const TResultado pdf = emissao_.EmitirPdf(r, Pdf("Recibo - ANA SOUZA.pdf"), semLivro);
+    ASSERT_EQ(pdf.tipo, TResultado::Tipo::Recusado);
+    EXPECT_EQ(pdf.texto, *livro::TextoLongoDemais(r));
+  }
+  EXPECT_FALSE(QFile::exists(Livro()));
+  EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files), QStringList{});
+}
+
+// A payer's name longer than a file name holds: the suggested name is cut
+// before any number is taken, and the receipt goes out under it; a name
+// of the user's own the disk cannot hold is refused, with no number taken.
+TEST_F(Emissao, NomeDePdfLongoDemaisNaoTomaNumero) {
+  recibo::TRecibo r = Exemplo();
+  r.pagador = QString::fromUtf8("語").repeated(300).toStdString();
+  const QString sugerido = nucleo::NomeSugeridoPdf(QString::fromStdString(r.pagador));
+  const nucleo::TPdfEscolhido longo{pasta_.filePath(QString(256, QLatin1Char('x')) + QStringLiteral(".pdf")), sugerido,
+                                    impressao::PaginaA4()};
+  const TResultado recusado = emissao_.EmitirPdf(r, longo, TSemLivro::Perguntar);
+  ASSERT_EQ(recusado.tipo, TResultado::Tipo::Recusado);
+  EXPECT_NE(recusado.texto.find(i18n::MensagemErroSistema(ENAMETOOLONG)), std::string::npos) << recusado.texto;
+  EXPECT_EQ(recusado.texto.find("36"), std::string::npos) << recusado.texto;
+  EXPECT_FALSE(QFile::exists(Livro()));
+
+  const TResultado feito =
+      emissao_.EmitirPdf(r, {pasta_.filePath(sugerido), sugerido, impressao::PaginaA4()}, TSemLivro::Perguntar);
+  ASSERT_EQ(feito.tipo, TResultado::Tipo::Feito) << feito.texto;
+  EXPECT_EQ(feito.numero, 1);
+  const QString arquivo = QString::fromStdString(livro::TLivroRecibos(Livro()).Ler(1)->saida);
+  EXPECT_TRUE(arquivo.contains(QStringLiteral("Recibo 000001 - "))) << arquivo.toStdString();
+  EXPECT_TRUE(nucleo::PdfCompleto(arquivo));
 }
 
 // On the chosen printer: booked, drawn on its device, the file it printed

@@ -146,6 +146,22 @@ TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
   EXPECT_FALSE(QFile::exists(Livro()));
 }
 
+// The copy onto a server whose setting libpq cannot read, or reads with a
+// password in it: exit 1 with the reason, and never the password.
+TEST_F(LinhaDeComando, CopiaNuncaMostraASenhaDaConexao) {
+  Preencher();
+  for (const char* conexao : {"host=servidor password=s3gr3d0 'quebrada", "password='s3gr3d0 host=servidor",
+                              "postgresql://recibos:s3gr3d0@[servidor/recibos",
+                              "postgresql://recibos@servidor/recibos?password=s3gr3d0"}) {
+    const Resultado r = Rodar({"--copiar-livro-para", QString::fromLatin1(conexao)});
+    EXPECT_EQ(r.codigo, 1) << conexao;
+    // Named as it was given: the option, not the setting.
+    EXPECT_TRUE(r.erros.startsWith(QString::fromUtf8("A opção --copiar-livro-para "))) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("gr3d0"))) << r.erros.toStdString();
+    EXPECT_EQ(r.saida, "");
+  }
+}
+
 // Failures: exit 1, one message in Portuguese on standard error, nothing
 // on standard output, no book made where there was none.
 TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {

@@ -15,10 +15,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hora.h"
 #include "pasta.h"
 
 using namespace plataforma;
@@ -377,6 +380,40 @@ TEST(ProcessoPosix, IdentidadesDoSistema) {
   EXPECT_EQ(boot.size(), 36u) << boot;  // a UUID, without the line break
   EXPECT_EQ(IdentidadeInicializacao(), boot);
   EXPECT_FALSE(InicioProcesso(1u << 31)) << "beyond any pid";
+}
+
+// The zone TZ names during a test (a POSIX rule, no zone file needed), the
+// machine's again afterwards.
+class FusoHorario : public ::testing::Test {
+ protected:
+  ~FusoHorario() override {
+    if (anterior_) {
+      ::setenv("TZ", anterior_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  // Only the variable: HoraLocal reads the zone again itself.
+  static void Usar(const char* tz) { ::setenv("TZ", tz, 1); }
+
+ private:
+  std::optional<std::string> anterior_ =
+      std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+};
+
+// The local date and time and the offset in zones west and east of UTC, by
+// half hours, and either side of a change to summer time.
+TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
+  ConferirHoras({
+      {"BRT3", 1797400949, {2026, 12, 16, 3, 2, 29, -10800}},
+      {"BRT3", 1767229200, {2025, 12, 31, 22, 0, 0, -10800}},     // the year before
+      {"<+0530>-5:30", 1797451200, {2026, 12, 17, 1, 30, 0, 19800}},  // the day after
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1774745999, {2026, 3, 29, 1, 59, 59, 3600}},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1774746000, {2026, 3, 29, 3, 0, 0, 7200}},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1782907200, {2026, 7, 1, 14, 0, 0, 7200}},
+      {"UTC0", 1797400949, {2026, 12, 16, 6, 2, 29, 0}},
+  }, Usar);
 }
 
 // The machine id as the system keeps it, and the user's login name, for

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,6 +296,46 @@ TEST(Programa, CaminhoENome) {
   EXPECT_EQ(info->tipo, TipoArquivo::Regular);
   EXPECT_NE(caminho.find("plataforma_testes"), std::string::npos) << caminho;
   EXPECT_FALSE(NomeComputador().empty());
+}
+
+// ---- The local time ----
+
+// Seconds since 1970 of a civil date and time, as they read in UTC.
+std::int64_t ComoUtc(std::int64_t ano, unsigned mes, unsigned dia, unsigned hora, unsigned minuto, unsigned segundo) {
+  using namespace std::chrono;
+  const sys_days dias{year{static_cast<int>(ano)} / month{mes} / day{dia}};
+  return std::int64_t{dias.time_since_epoch().count()} * 86400 + hora * 3600 + minuto * 60 + segundo;
+}
+
+// Whatever the machine's zone: the local fields are a real date and time,
+// and read as UTC less the offset they give back the instant.
+TEST(HoraLocal, CamposMenosODeslocamentoDaoOInstante) {
+  const std::int64_t instantes[] = {
+      ComoUtc(1970, 1, 2, 0, 0, 0),      // the system's first day, a day in
+      ComoUtc(2024, 2, 29, 23, 59, 59),  // a leap day's last second
+      ComoUtc(2025, 12, 31, 23, 30, 0),  // the turn of a year, east or west
+      ComoUtc(2026, 3, 29, 1, 0, 0),     // summer time begins in Europe
+      ComoUtc(2026, 11, 1, 6, 0, 0),     // and ends in North America
+      ComoUtc(2026, 12, 16, 6, 2, 29),
+      ComoUtc(2999, 6, 1, 12, 0, 0),     // far ahead, within every system's calendar
+  };
+  for (const std::int64_t utc : instantes) {
+    SCOPED_TRACE(utc);
+    const std::optional<THoraLocal> h = HoraLocal(utc);
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(h->mes >= 1 && h->mes <= 12 && h->dia >= 1 && h->dia <= 31) << h->mes << " " << h->dia;
+    EXPECT_LT(h->hora, 24u);
+    EXPECT_LT(h->minuto, 60u);
+    EXPECT_LE(h->segundo, 60u);
+    EXPECT_LE(std::abs(h->deslocamento), 14 * 3600) << h->deslocamento;
+    EXPECT_EQ(ComoUtc(h->ano, h->mes, h->dia, h->hora, h->minuto, h->segundo) - h->deslocamento, utc);
+  }
+}
+
+// An instant no calendar of the system holds: nothing, not a made-up date.
+TEST(HoraLocal, InstanteForaDoCalendarioNaoDaNada) {
+  EXPECT_FALSE(HoraLocal(std::numeric_limits<std::int64_t>::max()));
+  EXPECT_FALSE(HoraLocal(std::numeric_limits<std::int64_t>::min()));
 }
 
 // The numbers of "a.b.c.d" as the resource holds them.

@@ -8,8 +8,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "hora.h"
 #include "pasta.h"
 
 using namespace plataforma;
@@ -110,6 +113,32 @@ TEST(SemDonos, DonosEIdentidades) {
   const std::string usuario = NomeUsuario();
   EXPECT_FALSE(usuario.empty());
   EXPECT_EQ(usuario.find('\0'), std::string::npos);
+}
+
+// The zone TZ names during a test (the run time's "name, hours west"
+// form), the machine's again afterwards.
+class FusoHorario : public ::testing::Test {
+ protected:
+  ~FusoHorario() override {
+    ::_putenv_s("TZ", anterior_.c_str());  // an empty value takes TZ away
+    ::_tzset();
+  }
+  // Only the variable: HoraLocal reads the zone again itself.
+  static void Usar(const char* tz) { ::_putenv_s("TZ", tz); }
+
+ private:
+  std::string anterior_ = std::getenv("TZ") ? std::getenv("TZ") : "";
+};
+
+// The offset comes from the fields, not from the run time: west and east by
+// half hours, across a day and a year; before 1970 the run time has nothing.
+TEST_F(FusoHorario, HoraLocalNaZonaDoSistema) {
+  ConferirHoras({
+      {"BRT3", 1797400949, {2026, 12, 16, 3, 2, 29, -10800}},
+      {"BRT3", 1767229200, {2025, 12, 31, 22, 0, 0, -10800}},
+      {"IST-5:30", 1797451200, {2026, 12, 17, 1, 30, 0, 19800}},
+  }, Usar);
+  EXPECT_FALSE(HoraLocal(-100000));
 }
 
 TEST(ProcessoWindows, FilhoVivoEFilhoEncerrado) {

@@ -283,7 +283,8 @@ def testar(programa):
         falhar("no message box for the refused CPF/CNPJ")
     else:
         textos = [a.name for a in descendentes(caixa) if a.getRoleName() == "label"]
-        if "CPF/CNPJ inválido" not in textos:
+        # The box says why, as the field's description does after it.
+        if "CPF/CNPJ inválido: os dígitos verificadores não conferem" not in textos:
             falhar(f"the box reads {textos}")
         programa.tecla("Return")
     foco = esperar(lambda: (lambda r: r if r == "foco edtCPF" else False)(programa.comando("foco")), 5)

@@ -37,6 +37,7 @@
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 #include "ui/itens.h"
+#include "ui/textosjanelas.h"
 #include "suporte/dialogos.h"
 #include "suporte/formato.h"
 #include "suporte/janela.h"
@@ -75,6 +76,20 @@ void Linha(ui::TformItens& d, int n, const QString& descricao, const QString& va
   }
   edit->clear();
   QTest::keyClicks(edit, valor);
+}
+
+// Answers the next message box with `botao`; the question it put in `texto`.
+void ResponderProximaCaixa(QMessageBox::StandardButton botao, QString* texto = nullptr) {
+  auto* relogio = new QTimer;
+  QObject::connect(relogio, &QTimer::timeout, [relogio, botao, texto] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (caixa == nullptr || !caixa->isVisible()) return;
+    relogio->stop();
+    relogio->deleteLater();
+    if (texto != nullptr) *texto = caixa->text();
+    caixa->button(botao)->click();
+  });
+  relogio->start(20);
 }
 
 class AnoNaJanela : public suporte::FormatoBrasileiroTeste {
@@ -141,8 +156,11 @@ TEST_F(AnoNaJanela, DiscriminarSomaEscreveEPrendeOValor) {
   EXPECT_EQ(Campo("edtValorExtenso")->text(), "DOIS MIL REAIS");
   EXPECT_EQ(janela_->Itens().back(), (recibo::TItem{"DESCONTO", -7000}));
 
-  // "Remover itens": the amount is typed again.
-  NoDialogoDeItens remover([](ui::TformItens& d) { d.findChild<QPushButton*>("btnRemoverItens")->click(); });
+  // "Remover itens", confirmed: the amount is typed again.
+  NoDialogoDeItens remover([](ui::TformItens& d) {
+    ResponderProximaCaixa(QMessageBox::Yes);
+    d.findChild<QPushButton*>("btnRemoverItens")->click();
+  });
   Discriminar();
   ASSERT_TRUE(remover.visto);
   EXPECT_TRUE(janela_->Itens().empty());
@@ -150,6 +168,75 @@ TEST_F(AnoNaJanela, DiscriminarSomaEscreveEPrendeOValor) {
   EXPECT_FALSE(Campo("edtReferente")->isReadOnly());
   EXPECT_EQ(Campo("edtReferente")->text(), "");
   EXPECT_TRUE(janela_->ReciboDoFormulario().itens.empty());
+}
+
+// In "Discriminar", Enter confirms wherever the focus is, "Remover itens"
+// reached by Tab included; "Remover itens" asks before it empties the lines.
+TEST_F(AnoNaJanela, EnterConfirmaERemoverItensPerguntaAntes) {
+  // Runs `passos` in the next items dialog, with real keys; the dialog is
+  // left to close by them.
+  auto noDialogo = [&](const std::function<void(ui::TformItens&)>& passos) {
+    bool visto = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<ui::TformItens*>(QApplication::activeModalWidget());
+      if (d == nullptr || !d->isVisible()) return;
+      relogio.stop();
+      visto = true;
+      passos(*d);
+      if (d->isVisible()) d->reject();  // a step that failed leaves it open
+    });
+    relogio.start(20);
+    Discriminar();
+    EXPECT_TRUE(visto);
+  };
+  const std::vector<recibo::TItem> dois = {{"ALUGUEL", 150000}, {"IPTU", 12000}};
+  // GIVEN two lines typed WHEN Tab goes on from the last line to the
+  // buttons and Enter is pressed THEN the dialog confirms them.
+  noDialogo([](ui::TformItens& d) {
+    Linha(d, 1, "Aluguel", "1500");
+    Linha(d, 2, "IPTU", "120");
+    QWidget* ultimo = d.findChild<QLineEdit*>("edtValorItem10");
+    ultimo->setFocus();
+    QTest::keyClick(ultimo, Qt::Key_Tab);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_NE(foco, ultimo);
+    QTest::keyClick(foco, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(janela_->Itens(), dois);
+  // Enter on "Remover itens" itself confirms too, the items kept.
+  noDialogo([](ui::TformItens& d) {
+    auto* remover = d.findChild<QPushButton*>("btnRemoverItens");
+    remover->setFocus();
+    EXPECT_FALSE(remover->isDefault());
+    QTest::keyClick(remover, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(janela_->Itens(), dois);
+  // Pressed (Space), it asks; "No" keeps every line, and the dialog is open.
+  QString pergunta;
+  noDialogo([&](ui::TformItens& d) {
+    auto* remover = d.findChild<QPushButton*>("btnRemoverItens");
+    remover->setFocus();
+    ResponderProximaCaixa(QMessageBox::No, &pergunta);
+    QTest::keyClick(remover, Qt::Key_Space);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.findChild<QComboBox*>("cmbDescricao2")->currentText(), "IPTU");
+    QTest::keyClick(d.findChild<QLineEdit*>("edtValorItem2"), Qt::Key_Enter);
+  });
+  EXPECT_EQ(pergunta, ui::textos::Texto(ui::textos::sremoveritenspergunta));
+  EXPECT_EQ(janela_->Itens(), dois);
+  // "Yes" empties them; confirmed, the amount is typed again.
+  noDialogo([](ui::TformItens& d) {
+    ResponderProximaCaixa(QMessageBox::Yes);
+    QTest::keyClick(d.findChild<QPushButton*>("btnRemoverItens"), Qt::Key_Space);
+    EXPECT_EQ(d.findChild<QComboBox*>("cmbDescricao1")->currentText(), "");
+    QTest::keyClick(d.findChild<QLineEdit*>("edtValorItem1"), Qt::Key_Return);
+  });
+  EXPECT_TRUE(janela_->Itens().empty());
+  EXPECT_FALSE(Campo("edtValor")->isReadOnly());
 }
 
 // Lines that cannot be read keep the dialog open with the reason; nothing
@@ -328,7 +415,7 @@ TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
   EXPECT_EQ(passo, 2);
   ASSERT_TRUE(QFile::exists(pdf));
   QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(pdftotext.waitForFinished(30000));
   const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
   EXPECT_TRUE(texto.contains("Informe de pagamentos - 2025"));

@@ -18,11 +18,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "ui/campos.h"
+#include "ui/textosjanelas.h"
 #include "ui/formprincipal.h"
 #include "suporte/janela.h"
 
@@ -45,6 +47,15 @@ class EditMaiusculas : public ::testing::Test {
   void Colar(const QString& texto) {
     QGuiApplication::clipboard()->setText(texto);
     QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+  }
+  // `texto` dragged over the field and dropped at (x, 10).
+  void Soltar(const QString& texto, int x = 10) {
+    QMimeData dados;
+    dados.setText(texto);
+    QDragEnterEvent entra(QPoint(x, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &entra);
+    QDropEvent solta(QPointF(x, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(campo, &solta);
   }
   void Desfazer() { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier); }
   void Refazer() { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
@@ -171,12 +182,7 @@ TEST_F(EditMaiusculas, MenuDeContextoDesfazEColaComoOTeclado) {
 }
 
 TEST_F(EditMaiusculas, TextoSoltadoEntraAjustado) {
-  QMimeData dados;
-  dados.setText(QStringLiteral("linha um\r\nlinha dois"));
-  QDragEnterEvent entra(QPoint(10, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &entra);
-  QDropEvent solta(QPointF(10, 10), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(campo, &solta);
+  Soltar(QStringLiteral("linha um\r\nlinha dois"));
   EXPECT_EQ(campo->text(), "LINHA UM LINHA DOIS");
   EXPECT_TRUE(campo->isUndoAvailable());
 }
@@ -214,6 +220,38 @@ TEST_F(EditMaiusculas, LimiteValeParaDigitarEColarNaoParaOTextoAtribuidoInteiro)
   campo->AtribuirInteiro(QStringLiteral("curto"));
   EXPECT_EQ(campo->maxLength(), 10);
   EXPECT_EQ(campo->text(), "CURTO");
+}
+
+// Text cut at the limit is said, pasted, typed or dropped alike: a short
+// message at the field and its tooltip, which goes back to what it was
+// with the next edit that goes in whole.
+TEST_F(EditMaiusculas, CortadoNoLimiteDizQueCortou) {
+  campo->setMaxLength(10);
+  campo->setToolTip("dica do campo");
+  const QString aviso = ui::textos::Texto(ui::textos::stextocortado, {"10"});
+  auto avisado = [&] { return campo->toolTip() == aviso && QToolTip::isVisible() && QToolTip::text() == aviso; };
+  Colar(QStringLiteral("0123456789abc"));
+  EXPECT_EQ(campo->text(), "0123456789");
+  EXPECT_TRUE(avisado());
+  QToolTip::hideText();
+  // Typed past the limit: each refused key says so again.
+  QTest::keyClicks(campo, "x");
+  EXPECT_EQ(campo->text(), "0123456789");
+  EXPECT_TRUE(avisado());
+  // A paste that fits takes the warning away.
+  campo->selectAll();
+  Colar(QStringLiteral("abc"));
+  EXPECT_EQ(campo->text(), "ABC");
+  EXPECT_EQ(campo->toolTip(), "dica do campo");
+  // Dropped past the limit.
+  Soltar(QStringLiteral("defghijklmnop"), 5);
+  EXPECT_EQ(campo->text().size(), 10);
+  EXPECT_TRUE(avisado());
+  // Typed within the limit, nothing is said.
+  campo->selectAll();
+  QTest::keyClicks(campo, "curto");
+  EXPECT_EQ(campo->toolTip(), "dica do campo");
+  QToolTip::hideText();
 }
 
 }  // namespace
@@ -317,6 +355,32 @@ TEST_F(DataDigitada, ComoSeEscreveEntrandoPorCliqueTabOuShiftTab) {
       EXPECT_EQ(valor->text(), valorAntes);
     }
   }
+}
+
+// Home and End select the day and the year, from wherever the cursor is:
+// the date typed next is the one written.
+TEST_F(DataDigitada, HomeEEndSelecionamAPrimeiraEAUltimaSecao) {
+  const Entrada entradas[] = {Entrada::Tab, Entrada::CliqueNoAno, Entrada::CliqueNoMes};
+  for (const Entrada entrada : entradas) {
+    SCOPED_TRACE(static_cast<int>(entrada));
+    data->setDate(QDate(2001, 5, 15));
+    Entrar(entrada);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(data->currentSection(), QDateTimeEdit::YearSection);
+    EXPECT_EQ(data->findChild<QLineEdit*>()->selectedText(), "2001");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(data->currentSection(), QDateTimeEdit::DaySection);
+    EXPECT_EQ(data->findChild<QLineEdit*>()->selectedText(), "15");
+    QTest::keyClicks(QApplication::focusWidget(), "01/12/2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(data->date(), QDate(2026, 12, 1)) << data->text().toStdString();
+  }
+  // End, then the year alone.
+  Entrar(Entrada::Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QTest::keyClicks(QApplication::focusWidget(), "2030");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(data->date(), QDate(2030, 12, 1));
 }
 
 TEST_F(DataDigitada, SeparadorDeSecaoIncompletaPassaAProximaEOUltimoFicaNoCampo) {

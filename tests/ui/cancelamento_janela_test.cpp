@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QCompleter>
 #include <QDialog>
 #include <QFile>
@@ -57,6 +58,14 @@ livro::Recibo Exemplo(const char* pagador, const char* emitente = "MARIA & FILHO
   r.enderecoEmitente = "AV. BRASIL, 500";
   r.saida = "PDF";
   return r;
+}
+
+// The text of a PDF's page as pdftotext reads it.
+std::string TextoDoPdf(const QString& arquivo) {
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT), {"-layout", arquivo, "-"});
+  EXPECT_TRUE(pdftotext.waitForFinished(10000)) << arquivo.toStdString();
+  return pdftotext.readAllStandardOutput().toStdString();
 }
 
 class CancelamentoNaJanela : public ::testing::Test {
@@ -200,6 +209,9 @@ TEST_F(CancelamentoNaJanela, CorrigirLevaOsTextosEEmitirLigaOsDois) {
     EXPECT_EQ(novo.valorCentavos, 205010);
     EXPECT_EQ(novo.referenciaPagamento, kE2E);
   }
+  // On paper, the replacing receipt says what it replaces.
+  EXPECT_NE(TextoDoPdf(janela_.Casa("Recibo 000002 - JOSÉ DA SILVA.pdf")).find("Substitui o recibo Nº 000001"),
+            std::string::npos);
   // The history names the other on each row; the next receipt is no correction.
   ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
   EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString(),
@@ -292,18 +304,125 @@ TEST_F(CancelamentoNaJanela, FormaDePagamentoPixConferidaGuardadaELembrada) {
     EXPECT_EQ(livro.Ler(1)->formaPagamento, "PIX");
     EXPECT_EQ(livro.Ler(1)->referenciaPagamento, kE2E);
   }
-  // "Novo recibo" keeps the form, not the identifier of that one payment;
-  // the form is in recibo.ini after closing, and back at the next start.
+  // "Novo recibo" starts from the default form ("Não informada" until one
+  // is chosen as such), not from the last receipt's, nor its identifier;
+  // nothing of that one payment is in recibo.ini after closing.
   Ativar(janela_.get());
   QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
   EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
   janela_->close();
   QFile ini(janela_.Ini());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(ini.readAll().contains("FormaPagamento=PIX"));
+  EXPECT_FALSE(ini.readAll().contains("PIX"));
   ASSERT_TRUE(janela_.Abrir());
-  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "PIX");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+}
+
+// The payment form across receipts, with real keys: what the window shows
+// beside "Valor" is what goes on paper; a cheque receipt's form does not
+// pass to the next payer's or to an empty one; the default form is the
+// dialog's choice, kept in recibo.ini; "Emitir de novo" is paid as the
+// receipt it copies.
+TEST_F(CancelamentoNaJanela, FormaDePagamentoEntreDoisRecibos) {
+  auto* mostrada = janela_->findChild<QLabel*>("lblFormaPagamento");
+  ASSERT_NE(mostrada, nullptr);
+  EXPECT_TRUE(mostrada->isVisible());
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  // Chooses `forma` in the dialog by the keyboard (Ctrl+G), ticking it as
+  // the default when asked.
+  auto escolher = [&](const char* forma, const char* referencia, bool padrao) {
+    Ativar(janela_.get());
+    suporte::RespostaDialogo<QDialog> dialogo(
+        [&](QDialog& d) {
+          auto* formas = d.findChild<QComboBox*>("cmbFormaPagamento");
+          auto* ref = d.findChild<QLineEdit*>("edtReferenciaPagamento");
+          auto* marca = d.findChild<QCheckBox*>("chkPadraoPagamento");
+          if (formas == nullptr || ref == nullptr || marca == nullptr) return false;
+          formas->setCurrentIndex(formas->findText(QString::fromUtf8(forma)));
+          ref->setText(referencia);
+          if (padrao != marca->isChecked()) QTest::keyClick(marca, Qt::Key_Space);
+          return true;
+        },
+        QStringLiteral("dlgFormaPagamento"));
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(dialogo.visto) << forma;
+    Ativar(janela_.get());
+  };
+  Campo("edtDestinatario")->setText("ANA SOUZA");
+  Campo("edtValor")->setText("100");
+  escolher("Cheque", "123456", false);
+  EXPECT_EQ(mostrada->text(), "Cheque");
+  SalvarComEnter();
+  // GIVEN a receipt paid by cheque WHEN the next customer's name is typed
+  // over the last one THEN the form is the default again, in sight.
+  Ativar(janela_.get());
+  QLineEdit* pagador = Campo("edtDestinatario");
+  pagador->setFocus();
+  pagador->selectAll();
+  QTest::keyClicks(pagador, "bruno lima");
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  escolher("PIX", "", false);
+  SalvarComEnter();
+  // An empty receipt after it: Novo recibo.
+  Ativar(janela_.get());
+  QTest::keyClick(pagador, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Não informada"));
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  {
+    livro::TLivroRecibos livro(Livro());
+    ASSERT_EQ(livro.Quantidade(), 2);
+    EXPECT_EQ(livro.Ler(1)->formaPagamento, "Cheque");
+    EXPECT_EQ(livro.Ler(1)->referenciaPagamento, "123456");
+    EXPECT_EQ(livro.Ler(2)->formaPagamento, "PIX");
+  }
+  // A form chosen before the payer is typed stays theirs.
+  escolher("Dinheiro", "", false);
+  QTest::keyClicks(pagador, "CARLA");
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Dinheiro");
+  // The default is the dialog's choice: kept at once, and Novo recibo and
+  // the next start begin with it.
+  escolher("Dinheiro", "", false);
+  escolher("Transferência", "", true);
+  escolher("Cartão", "", false);  // for this receipt only
+  QTest::keyClick(pagador, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
+  EXPECT_EQ(mostrada->text(), QString::fromUtf8("Transferência"));
+  {
+    QFile ini(janela_.Ini());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QString::fromUtf8("FormaPagamentoPadrao=Transferência")));
+  }
+  // "Emitir de novo": the form of the receipt copied, not that payment's
+  // cheque number.
+  livro::Recibo copiado = Exemplo("DORA");
+  copiado.formaPagamento = "Cheque";
+  copiado.referenciaPagamento = "987";
+  janela_->EmitirDeNovo(copiado);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Cheque");
+  EXPECT_EQ(janela_->ReciboDoFormulario().referenciaPagamento, "");
+  EXPECT_EQ(mostrada->text(), "Cheque");
+  janela_->close();
+  ASSERT_TRUE(janela_.Abrir());
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "Transferência");
+  // Unticked on the default, new receipts start from none again.
+  escolher("Transferência", "", false);
+  QTest::keyClick(Campo("edtDestinatario"), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+}
+
+// The last form used, as earlier copies kept it in recibo.ini, is not a
+// default: a new receipt starts from none, and the key stays as it was.
+TEST_F(CancelamentoNaJanela, UltimaFormaDeCopiaAntigaNaoEPadrao) {
+  janela_.Fechar();
+  ASSERT_TRUE(suporte::Escrever(janela_.Ini(), "[Config]\nFormaPagamento=Cheque\n"));
+  ASSERT_TRUE(janela_.Abrir());
+  EXPECT_EQ(janela_->ReciboDoFormulario().formaPagamento, "");
+  EXPECT_EQ(janela_->findChild<QLabel*>("lblFormaPagamento")->text(), QString::fromUtf8("Não informada"));
+  janela_->close();
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("FormaPagamento=Cheque"), std::string::npos);
+  EXPECT_EQ(suporte::Conteudo(janela_.Ini()).find("FormaPagamentoPadrao"), std::string::npos);
 }
 
 // The same texts with another payment form is another receipt on paper:
@@ -432,6 +551,41 @@ TEST_F(CancelamentoNaJanela, ConfiguracoesDuasViasNoPassoDoDialogoDeImpressao) {
   EXPECT_EQ(sobre, recibos);
   EXPECT_NE(antes.find("DuasVias=0"), std::string::npos);
   EXPECT_EQ(suporte::Conteudo(janela_.Ini()), antes);
+}
+
+// "Duas vias por folha" chosen for printing does not pass to a PDF: the
+// save dialog shows it unticked, and ticked there the PDF has two copies.
+TEST_F(CancelamentoNaJanela, PdfEmUmaViaSalvoPedidoNoDialogo) {
+  janela_.Fechar();
+  ASSERT_TRUE(suporte::Escrever(janela_.Ini(), "[Config]\nDuasVias=1\n"));
+  ASSERT_TRUE(janela_.Abrir());
+  for (const bool duas : {false, true}) {
+    SCOPED_TRACE(duas);
+    Campo("edtDestinatario")->setText(duas ? "DUAS VIAS" : "UMA VIA");
+    Campo("edtValor")->setText("100");
+    bool marcada = true;
+    Ativar(janela_.get());
+    suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) {
+      auto* vias = d.findChild<QCheckBox*>("chkDuasVias");
+      auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+      if (vias == nullptr || nome == nullptr) return false;
+      marcada = vias->isChecked();
+      if (duas) QTest::keyClick(vias, Qt::Key_Space);
+      QTest::keyClick(nome, Qt::Key_Return);
+      return false;
+    });
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(dialogo.visto);
+    EXPECT_FALSE(marcada);
+    const std::string texto =
+        TextoDoPdf(janela_.Casa(duas ? "Recibo 00000%1 - DUAS VIAS.pdf" : "Recibo 00000%1 - UMA VIA.pdf")
+                       .arg(duas ? 2 : 1));
+    std::size_t vias = 0;
+    for (std::size_t p = texto.find("RECIBO"); p != std::string::npos; p = texto.find("RECIBO", p + 1)) ++vias;
+    EXPECT_EQ(vias, duas ? 2u : 1u) << texto;
+  }
+  // The printer's choice stays the printer's.
+  EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("DuasVias=1"), std::string::npos);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the

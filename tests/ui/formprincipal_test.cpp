@@ -24,6 +24,7 @@
 
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
+#include "i18n/mensagens.h"
 #include "ui/formprincipal.h"
 #include "suporte/arquivos.h"
 #include "suporte/dialogos.h"
@@ -264,7 +265,8 @@ TEST_F(Janela, EnterEmQualquerCampoImprime) {
     ASSERT_NE(QApplication::focusWidget(), nullptr) << nome;
     const QStringList caixas =
         suporte::FecharCaixas([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
-    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << nome;
+    // "123": too few digits, and the box says so.
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(i18n::mensagens::scpftamanho.Texto())}) << nome;
   }
 }
 

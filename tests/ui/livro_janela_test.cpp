@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -114,6 +116,29 @@ TEST_F(LivroNaJanela, BotoesNaParteLivreDoPainelSemTocarOsDaJanela) {
   }
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnSalvarPdf")->text(), "Salvar PDF");
   EXPECT_EQ(janela_->findChild<QPushButton*>("btnRecibos")->text(), "Recibos emitidos");
+}
+
+// "1,234.56" pasted into Valor is 1.234,56 on paper and in the book, not
+// a thousandfold smaller amount.
+TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
+  QLineEdit* valor = Campo("edtValor");
+  Ativar();
+  valor->setFocus();
+  valor->selectAll();
+  QApplication::clipboard()->setText("1,234.56");
+  QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ DA SILVA.pdf"));
+  EXPECT_EQ(valor->text(), "1.234,56");
+  livro::TLivroRecibos livro(Livro());
+  ASSERT_EQ(livro.Quantidade(), 1);
+  EXPECT_EQ(livro.Ler(1)->valorCentavos, 123456);
+  QProcess texto;
+  texto.start(QStringLiteral(RECIBO_PDFTOTEXT), {janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
+  ASSERT_TRUE(texto.waitForFinished(10000));
+  const QString papel = QString::fromUtf8(texto.readAllStandardOutput());
+  EXPECT_TRUE(papel.contains("1.234,56")) << papel.toStdString();
+  EXPECT_TRUE(papel.contains(QString::fromUtf8("UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"))) << papel.toStdString();
 }
 
 TEST_F(LivroNaJanela, CtrlSEnterGravaPdfComNomeSugeridoERegistra) {
@@ -821,7 +846,8 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
   };
   const Caso casos[] = {
       {"btnCancelar", false, false, 1, "000001"},
-      {"btnReimprimirUltimo", true, false, 1, "000001"},  // the print dialog turned down
+      // Reprinted where Ctrl+S was going: a PDF, and no print dialog.
+      {"btnReimprimirUltimo", false, true, 1, "000001"},
       {"btnNovoNumero", false, true, 2, "000002"},
   };
   for (const Caso& c : casos) {
@@ -855,6 +881,19 @@ TEST_F(LivroNaJanela, MesmoReciboDeNovoPerguntaReimprimirNovoNumeroOuCancelar) {
     livro::TLivroRecibos livro(Livro());
     EXPECT_EQ(livro.Quantidade(), c.quantidade);
     EXPECT_EQ(ultimo->text(), mostrado(c.mostrado));
+    if (std::string_view(c.botao) == "btnReimprimirUltimo") {
+      // The reprint is a whole PDF beside the first, marked so, and booked
+      // against Nº 000001.
+      const std::vector<livro::Reimpressao> reimpressoes = livro.Reimpressoes(1);
+      ASSERT_EQ(reimpressoes.size(), 1u);
+      const QString pdf = QString::fromStdString(reimpressoes[0].saida);
+      EXPECT_TRUE(pdf.endsWith(".pdf")) << reimpressoes[0].saida;
+      EXPECT_TRUE(nucleo::PdfCompleto(pdf)) << reimpressoes[0].saida;
+      QProcess texto;
+      texto.start(QStringLiteral(RECIBO_PDFTOTEXT), {pdf, "-"});
+      ASSERT_TRUE(texto.waitForFinished(10000));
+      EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QString::fromUtf8("REIMPRESSÃO")));
+    }
   }
   // Now the same as Nº 000002; changed, it goes straight to the file dialog.
   Campo("edtReferente")->setText("ALUGUEL");
@@ -956,6 +995,78 @@ TEST_F(LivroNaJanela, NovoReciboLimpaOPagadorEMantemOEmitente) {
     EXPECT_EQ(QApplication::focusWidget(), Campo("edtDestinatario"));
     EXPECT_EQ(janela_->findChild<QLabel*>("lblUltimoRecibo")->text(), mostrado);
   }
+}
+
+// The history by date: a click on the title "Data" orders the list by
+// date, newest first, a second the other way, a click on "Número" by number
+// again; Ctrl+1 and Ctrl+2 from the list do the same. A search keeps the
+// order, the footer its totals, and the header shows the order it is in.
+TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    for (const auto& [pagador, data] : {std::pair{"ANA", "2026-03-10"}, std::pair{"BRUNO", "2026-01-05"},
+                                        std::pair{"ANA MARIA", "2026-02-01"}, std::pair{"CAIO", "2026-03-10"}}) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.data = data;
+      r.valorCentavos = 1000;
+      livro.Registrar(r);
+    }
+  }
+  QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
+  ASSERT_NE(recibos, nullptr);
+  auto* lista = recibos->findChild<QTableView*>("tblRecibos");
+  QHeaderView* titulos = lista->horizontalHeader();
+  auto numeros = [&] {
+    std::vector<std::int64_t> n;
+    for (int i = 0; i < recibos->Modelo()->rowCount(); ++i) n.push_back(recibos->Modelo()->Numero(i));
+    return n;
+  };
+  auto clicar = [&](int coluna) {
+    const QPoint meio(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
+                      titulos->height() / 2);
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, meio);
+  };
+  auto indicador = [&] { return std::pair{titulos->sortIndicatorSection(), titulos->sortIndicatorOrder()}; };
+  using V = std::vector<std::int64_t>;
+  const QString totais = recibos->findChild<QLabel*>("lblTotais")->text();
+  EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+
+  clicar(livro::ColData);
+  EXPECT_EQ(numeros(), (V{4, 1, 3, 2})) << "newest date first, one date by number";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::DescendingOrder));
+  EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
+  clicar(livro::ColData);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4})) << "oldest first";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+  clicar(livro::ColPagador);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4})) << "the payer's title keeps the order";
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+
+  auto* busca = recibos->findChild<QLineEdit*>("edtBusca");
+  QTest::keyClicks(busca, "ana");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  EXPECT_EQ(numeros(), (V{3, 1})) << "a search in date order";
+  clicar(livro::ColNumero);
+  EXPECT_EQ(numeros(), (V{3, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+  QTest::keyClick(busca, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(busca, Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 4; }, 2000));
+
+  // From the keyboard, in the list.
+  lista->setFocus();
+  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{4, 1, 3, 2}));
+  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{2, 3, 1, 4}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
+  QTest::keyClick(lista, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
+  EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
+  EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
 }
 
 }  // namespace

@@ -450,7 +450,8 @@ TEST_F(Teclado, FocoDepoisDasCaixasEMotivoDoCPFRecusado) {
     const QString descricao = Filho("edtCPF")->accessibleDescription();
     EXPECT_EQ(descricao, c.motivo != nullptr ? Texto(*c.motivo) : QString());
     if (c.motivo != nullptr) {
-      EXPECT_EQ(textoDaCaixa, QStringLiteral("CPF/CNPJ inválido"));
+      // The box says why, as the field's description does.
+      EXPECT_EQ(textoDaCaixa, Texto(*c.motivo));
       // Changing the field takes the reason back (Backspace: a full field
       // takes no more digits).
       QTest::keyClick(Filho("edtCPF"), Qt::Key_End);

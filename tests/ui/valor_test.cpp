@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "i18n/mensagens.h"
+#include "nucleo/emissao.h"
 #include "ui/formprincipal.h"
+#include "ui/campos.h"
+#include "ui/textosjanelas.h"
 #include "suporte/dialogos.h"
 #include "suporte/janela.h"
 
@@ -124,6 +128,69 @@ TEST_F(Campos, ValoresDoCampoEOQueMostram) {
   }
 }
 
+// Pasted with Ctrl+V: an English "1,234.56" is 1.234,56; any other text
+// whose reading drops digits or a minus sign turns the field amber, its
+// tooltip saying how it was read, and stays so on leaving (the field then
+// shows the reading) until a text read whole is typed.
+TEST_F(Campos, ColadoLidoComoMilharOuAvisadoEmAmbar) {
+  struct Caso {
+    const char* colado;
+    const char* aoSair;
+    bool avisado;
+  };
+  const Caso casos[] = {
+      {"1,234.56", "1.234,56", false},
+      {"12,500.5", "12.500,50", false},
+      {"R$ 1.500", "1.500,00", false},
+      {"1,2345", "1,23", true},
+      {"-50", "50,00", true},
+      {"1,23.4", "1,23", true},
+  };
+  const QColor normal = valor->palette().color(QPalette::Base);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.colado);
+    Entrar(valor);
+    valor->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+    QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(valor->text(), QString::fromUtf8(c.colado));
+    Sair(valor);
+    EXPECT_EQ(valor->text(), QString::fromUtf8(c.aoSair));
+    const QString aviso = c.avisado ? ui::textos::Texto(ui::textos::svalorlido, {QString::fromUtf8(c.colado),
+                                                                                QString::fromUtf8(c.aoSair)})
+                                    : QString();
+    EXPECT_EQ(valor->toolTip(), aviso);
+    EXPECT_EQ(valor->accessibleDescription(), aviso);
+    EXPECT_EQ(valor->palette().color(QPalette::Base), c.avisado ? ui::TDataEdit::kCorDataDistante : normal);
+  }
+  // Typed again, read whole: the field is as before.
+  Entrar(valor);
+  valor->selectAll();
+  QTest::keyClicks(valor, "7,5");
+  EXPECT_EQ(valor->toolTip(), QString());
+  EXPECT_EQ(valor->palette().color(QPalette::Base), normal);
+  QApplication::clipboard()->clear();
+}
+
+// The window's limits, issuer 40, payer and addresses 80: a longer text
+// pasted is cut there and the field says so.
+TEST_F(Campos, ColadoAlemDoLimiteDoCampoEAvisado) {
+  const std::pair<const char*, int> limites[] = {
+      {"edtEmitente", 40}, {"edtDestinatario", 80}, {"edtEndDestinatario", 80}, {"edtEnderecoEmitente", 80}};
+  for (const auto& [nome, limite] : limites) {
+    SCOPED_TRACE(nome);
+    auto* campo = janela->findChild<QLineEdit*>(nome);
+    ASSERT_NE(campo, nullptr);
+    Entrar(campo);
+    campo->selectAll();
+    QApplication::clipboard()->setText(QString(100, QLatin1Char('A')));
+    QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(campo->text().size(), limite);
+    EXPECT_EQ(campo->toolTip(), ui::textos::Texto(ui::textos::stextocortado, {QString::number(limite)}));
+  }
+  QApplication::clipboard()->clear();
+}
+
 // The keypad's decimal key types the decimal separator of the format
 // settings, as a dot or a comma key alike; the main keyboard's keys type
 // their own characters.
@@ -177,9 +244,15 @@ TEST_F(Campos, ValorAlemDe64BitsMostraOErroEGuardaOExtenso) {
   ASSERT_EQ(extenso->text(), "CINCO REAIS");
   Entrar(valor);
   const QStringList erros = suporte::FecharCaixas([&] { QTest::keyClicks(valor, "9999999999999999"); });
-  // One message for every keystroke past the range.
+  // One message for every keystroke past the range: the largest amount
+  // the receipt takes, never the run time's floating-point error.
   ASSERT_FALSE(erros.isEmpty());
-  for (const QString& e : erros) EXPECT_EQ(e, "Invalid floating point operation");
+  const QString mensagem = QString::fromStdString(nucleo::MensagemValorSemExtenso());
+  EXPECT_TRUE(mensagem.contains(QStringLiteral("999.999.999.999,99"))) << mensagem.toStdString();
+  for (const QString& e : erros) {
+    EXPECT_EQ(e, mensagem);
+    EXPECT_FALSE(e.contains(QStringLiteral("floating point")));
+  }
   EXPECT_EQ(extenso->text(), "VALOR MUITO EXTENSO");  // the words of the last amount in range
   const QStringList aoSair = suporte::FecharCaixas([&] { Sair(valor); });
   EXPECT_EQ(aoSair.size(), 1);
@@ -205,12 +278,20 @@ TEST_F(Campos, CPFOuCNPJRecebeSuaMascaraAoSair) {
 }
 
 TEST_F(Campos, CPFOuCNPJInvalidoRecusaAImpressaoEVoltaOFoco) {
-  for (const char* invalido : {"24681357929", "   ", "13579246000020", "111.111.111-11"}) {
+  // The box says why: check digits that do not match, or no CPF's or
+  // CNPJ's count of digits.
+  const std::pair<const char*, const i18n::RecursoTexto*> invalidos[] = {
+      {"24681357929", &i18n::mensagens::scpfdigitos},
+      {"   ", &i18n::mensagens::scpftamanho},
+      {"13579246000020", &i18n::mensagens::scpfdigitos},
+      {"111.111.111-11", &i18n::mensagens::scpfdigitos},
+  };
+  for (const auto& [invalido, motivo] : invalidos) {
     cpf->setText(invalido);
     local->setFocus(Qt::MouseFocusReason);
     const QStringList caixas = suporte::FecharCaixas(
         [&] { QTest::mouseClick(janela->findChild<QWidget*>("btnImprimir"), Qt::LeftButton); });
-    EXPECT_EQ(caixas, QStringList{"CPF/CNPJ inválido"}) << invalido;
+    EXPECT_EQ(caixas, QStringList{QString::fromUtf8(motivo->Texto())}) << invalido;
     EXPECT_EQ(janela->focusWidget(), cpf) << invalido;
   }
 }

@@ -1,6 +1,8 @@
 #include "ui/campos.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -16,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
@@ -116,6 +119,22 @@ class TEstiloData : public QProxyStyle {
 
 TEditMaiusculas::TEditMaiusculas(QWidget* pai) : QLineEdit(pai) {
   setValidator(new TValidadorMaiusculas(entradaAjustada_, this));
+  // An edit that goes in whole takes the warning of an earlier cut away.
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (cortado_ || !avisandoCorte_) return;
+    avisandoCorte_ = false;
+    setToolTip(dicaAntesDoCorte_);
+  });
+}
+
+void TEditMaiusculas::AvisarSeCortou() {
+  if (!cortado_) return;
+  cortado_ = false;
+  if (!avisandoCorte_) dicaAntesDoCorte_ = toolTip();
+  avisandoCorte_ = true;
+  const QString aviso = textos::Texto(textos::stextocortado, {QString::number(LimiteDigitacao())});
+  setToolTip(aviso);
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), aviso, this);
 }
 
 QString TEditMaiusculas::Ajustado(const QString& texto) { return Maiusculas(NumaLinha(texto)); }
@@ -139,6 +158,7 @@ QString TEditMaiusculas::ParaInserir(const QString& texto, qsizetype substituido
   const qsizetype livre =
       std::max<qsizetype>(0, LimiteDigitacao() - (text().size() - substituidos));
   if (r.size() > livre) {
+    cortado_ = true;
     r.truncate(livre);
     if (!r.isEmpty() && r.back().isHighSurrogate()) r.chop(1);
   }
@@ -158,13 +178,17 @@ void TEditMaiusculas::FecharPassoDesfazer() {
 void TEditMaiusculas::Colar(QClipboard::Mode modo) {
   if (isReadOnly()) return;
   const QString texto = ParaInserir(QGuiApplication::clipboard()->text(modo), selectedText().size());
-  if (texto.isEmpty() && !hasSelectedText()) return;
+  if (texto.isEmpty() && !hasSelectedText()) {
+    AvisarSeCortou();
+    return;
+  }
   FecharPassoDesfazer();
   {
     const QScopedValueRollback<bool> ajustada(entradaAjustada_, true);
     insert(texto);
   }
   FecharPassoDesfazer();
+  AvisarSeCortou();
 }
 
 void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
@@ -199,6 +223,7 @@ void TEditMaiusculas::keyPressEvent(QKeyEvent* evento) {
     } else {
       QLineEdit::keyPressEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::keyPressEvent(evento);
@@ -217,6 +242,7 @@ void TEditMaiusculas::inputMethodEvent(QInputMethodEvent* evento) {
     } else {
       QLineEdit::inputMethodEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::inputMethodEvent(evento);
@@ -258,6 +284,7 @@ void TEditMaiusculas::dropEvent(QDropEvent* evento) {
     } else {
       QLineEdit::dropEvent(evento);
     }
+    AvisarSeCortou();
     return;
   }
   QLineEdit::dropEvent(evento);
@@ -388,6 +415,16 @@ bool TDataEdit::Separador(const QKeyEvent& evento) const {
 
 void TDataEdit::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) CompletarAno();
+  if ((evento->key() == Qt::Key_Home || evento->key() == Qt::Key_End) &&
+      (evento->modifiers() & ~Qt::KeypadModifier) == 0 && sectionCount() > 0) {
+    // Qt puts a bare cursor there, and digits typed then change nothing
+    // of the day: Home and End select the first and the last section, as
+    // the arrows do.
+    secaoAvancou_ = false;
+    setSelectedSection(sectionAt(evento->key() == Qt::Key_Home ? 0 : sectionCount() - 1));
+    evento->accept();
+    return;
+  }
   if (Separador(*evento)) {
     // Qt's own handling of a separator key calls focusNextPrevChild, which
     // here leaves the field. A separator moves on to the next section,
@@ -476,7 +513,7 @@ QString PastaDocumentos() {
 
 QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, const QString& titulo,
                                    const QString& filtro, const QString& sufixo,
-                                   const QString& pasta, const QString& nome) {
+                                   const QString& pasta, const QString& nome, bool* duasVias) {
   QFileDialog dialogo(pai, titulo, pasta, filtro);
   dialogo.setObjectName(nomeObjeto);
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
@@ -484,7 +521,17 @@ QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto, cons
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setDefaultSuffix(sufixo);
   dialogo.selectFile(QDir(pasta).filePath(nome));
+  QCheckBox* vias = nullptr;
+  // Qt's own dialog lays itself out in a grid: the option goes under it.
+  if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()); grade != nullptr && duasVias != nullptr) {
+    vias = new QCheckBox(textos::Texto(textos::sduasvias), &dialogo);
+    vias->setObjectName(QStringLiteral("chkDuasVias"));
+    vias->setToolTip(textos::Texto(textos::sdicaduasvias));
+    vias->setChecked(*duasVias);
+    grade->addWidget(vias, grade->rowCount(), 0, 1, -1);
+  }
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  if (vias != nullptr) *duasVias = vias->isChecked();
   return dialogo.selectedFiles().constFirst();
 }
 

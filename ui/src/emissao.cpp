@@ -62,19 +62,34 @@ bool TEmissor::Imprimir(QWidget* pai, const recibo::TRecibo& recibo) {
   return Emitir(pai, [&](nucleo::TSemLivro semLivro) { return EmitirNaImpressora(recibo, impressora, semLivro); });
 }
 
-bool TEmissor::SalvarPdf(QWidget* pai, const recibo::TRecibo& recibo) {
+std::optional<nucleo::TPdfEscolhido> TEmissor::EscolherPdf(QWidget* pai, const std::string& pagador) {
   // The dialog comes first (a cancelled one takes no number), so it cannot
   // know the number: it suggests the name without one, and a name kept as
   // suggested gets the number when the receipt is booked.
-  const QString nome = nucleo::NomeSugeridoPdf(QString::fromStdString(recibo.pagador));
+  const QString nome = nucleo::NomeSugeridoPdf(QString::fromStdString(pagador));
   const QString pasta = PastaPdf(PastaDocumentos());
+  // One copy unless asked here: the print dialog's choice is the printer's.
+  bool duasVias = false;
   const QString escolhido = PerguntarArquivoParaSalvar(
       pai, QStringLiteral("dlgSalvarPdf"), DeUtf8(i18n::mensagens::ssalvarpdf.Texto()),
-      DeUtf8(i18n::mensagens::sfiltropdf.Texto()), QStringLiteral("pdf"), pasta, nome);
-  if (escolhido.isEmpty()) return false;
+      DeUtf8(i18n::mensagens::sfiltropdf.Texto()), QStringLiteral("pdf"), pasta, nome, &duasVias);
+  if (escolhido.isEmpty()) return std::nullopt;
   LembrarPastaPdf(pasta, escolhido);
-  const nucleo::TPdfEscolhido pdf{escolhido, nome, impressao::PaginaPdf()};
-  return Emitir(pai, [&](nucleo::TSemLivro semLivro) { return EmitirPdf(recibo, pdf, semLivro); });
+  return nucleo::TPdfEscolhido{escolhido, nome, impressao::PaginaPdf(), duasVias};
+}
+
+bool TEmissor::SalvarPdf(QWidget* pai, const recibo::TRecibo& recibo) {
+  const std::optional<nucleo::TPdfEscolhido> pdf = EscolherPdf(pai, recibo.pagador);
+  if (!pdf) return false;
+  return Emitir(pai, [&](nucleo::TSemLivro semLivro) { return EmitirPdf(recibo, *pdf, semLivro); });
+}
+
+bool TEmissor::ReimprimirPdf(QWidget* pai, std::int64_t numero) {
+  const recibo::TRecibo recibo = ReciboParaReimprimir(numero);
+  const std::optional<nucleo::TPdfEscolhido> pdf = EscolherPdf(pai, recibo.pagador);
+  if (!pdf) return false;
+  nucleo::TEmissao::ReimprimirPdf(recibo, *pdf);
+  return true;
 }
 
 bool TEmissor::Reimprimir(QWidget* pai, std::int64_t numero) {

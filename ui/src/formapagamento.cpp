@@ -1,5 +1,6 @@
 #include "ui/formapagamento.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "i18n/mensagens.h"
 #include "recibo/recibo.h"
@@ -20,8 +22,9 @@ namespace {
 const QString kPix = QStringLiteral("PIX");
 }  // namespace
 
-TformFormaPagamento::TformFormaPagamento(const std::string& forma, const std::string& referencia, QWidget* pai)
-    : QDialog(pai) {
+TformFormaPagamento::TformFormaPagamento(const std::string& forma, const std::string& referencia, QWidget* pai,
+                                         std::string padrao)
+    : QDialog(pai), padrao_(std::move(padrao)) {
   setObjectName(QStringLiteral("dlgFormaPagamento"));
   setWindowTitle(textos::Texto(textos::sformapagamento));
   cmbFormaPagamento_ = new QComboBox(this);
@@ -35,11 +38,20 @@ TformFormaPagamento::TformFormaPagamento(const std::string& forma, const std::st
   edtReferenciaPagamento_ = new QLineEdit(QString::fromStdString(referencia), this);
   edtReferenciaPagamento_->setObjectName(QStringLiteral("edtReferenciaPagamento"));
   edtReferenciaPagamento_->setMaxLength(40);
+  chkPadrao_ = new QCheckBox(textos::Texto(textos::spadraopagamento), this);
+  chkPadrao_->setObjectName(QStringLiteral("chkPadraoPagamento"));
+  chkPadrao_->setToolTip(textos::Texto(textos::sdicapadraopagamento));
+  chkPadrao_->setChecked(!padrao_.empty() && forma == padrao_);
   auto* campos = new QFormLayout;
   campos->addRow(textos::Texto(textos::sformapagamentorotulo), cmbFormaPagamento_);
   campos->addRow(textos::Texto(textos::sreferenciarotulo), edtReferenciaPagamento_);
+  campos->addRow(chkPadrao_);
   AjustarReferencia();
   connect(cmbFormaPagamento_, &QComboBox::currentIndexChanged, this, &TformFormaPagamento::AjustarReferencia);
+  // Ticked when the form shown is the default: choosing another one for
+  // this receipt leaves the default as it was unless ticked again.
+  connect(cmbFormaPagamento_, &QComboBox::currentIndexChanged, this,
+          [this] { chkPadrao_->setChecked(!padrao_.empty() && Forma() == padrao_); });
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   botoes->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOkPagamento"));
   connect(botoes, &QDialogButtonBox::accepted, this, &TformFormaPagamento::accept);
@@ -65,6 +77,11 @@ std::string TformFormaPagamento::Forma() const { return cmbFormaPagamento_->curr
 std::string TformFormaPagamento::Referencia() const {
   return edtReferenciaPagamento_->isEnabled() ? edtReferenciaPagamento_->text().trimmed().toStdString()
                                               : std::string();
+}
+
+std::string TformFormaPagamento::Padrao() const {
+  if (chkPadrao_->isChecked()) return Forma();
+  return Forma() == padrao_ ? std::string() : padrao_;
 }
 
 void TformFormaPagamento::accept() {

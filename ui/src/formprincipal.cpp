@@ -376,13 +376,13 @@ void TformPrincipal::LerConfiguracao() {
   edtCPF->AtribuirInteiro(DeUtf8(configuracao_->CpfCnpj()));
   edtLocal->AtribuirInteiro(DeUtf8(configuracao_->Local()));
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(configuracao_->EnderecoEmitente()));
-  // The last payment form used, when it is one of ours.
-  rascunho_.formaPagamento.clear();
-  const std::string forma = configuracao_->FormaPagamento();
+  // The form new receipts start from, when it is one of ours.
+  formaPadrao_.clear();
+  const std::string forma = configuracao_->FormaPagamentoPadrao();
   for (const char* f : recibo::kFormasPagamento) {
-    if (forma == f) rascunho_.formaPagamento = forma;
+    if (forma == f) formaPadrao_ = forma;
   }
-  AtualizarAcaoPagamento();
+  IniciarFormaPagamento();
 }
 
 void TformPrincipal::GravarConfiguracao() {
@@ -390,11 +390,9 @@ void TformPrincipal::GravarConfiguracao() {
   configuracao_->DefinirEmitente(Utf8(edtEmitente->text()));
   configuracao_->DefinirCpfCnpj(Utf8(edtCPF->text()));
   configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
-  // Kept once a form was chosen, as the other options are: the file of a
-  // user who never chose one stays as it was.
-  if (rascunho_.formaPagamento != configuracao_->FormaPagamento()) {
-    configuracao_->DefinirFormaPagamento(rascunho_.formaPagamento);
-  }
+  // The default form as the payment dialog left it: the file of a user who
+  // never chose one stays as it was.
+  if (formaPadrao_ != configuracao_->FormaPagamentoPadrao()) configuracao_->DefinirFormaPagamentoPadrao(formaPadrao_);
   configuracao_->Gravar();
 }
 
@@ -402,7 +400,8 @@ void TformPrincipal::edtValorChange() {
   // The amount is decided once, in centavos, from the text as typed; the
   // words, the field on leaving it and the receipt all follow from it.
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
+  MostrarLeituraDoValor(edtValor->text(), *centavos);
   if (*centavos <= 0) {
     edtValorExtenso->clear();
     edtValorExtenso->setToolTip({});
@@ -422,8 +421,25 @@ void TformPrincipal::edtValorChange() {
 void TformPrincipal::edtValorExit() {
   const std::optional<std::int64_t> centavos = brtext::CentavosDoTexto(Utf8(edtValor->text()));
   // An amount too large to count is left as typed, and said so again.
-  if (!centavos) throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+  if (!centavos) throw ErroExecucao(nucleo::MensagemValorSemExtenso());
+  const QString digitado = edtValor->text();
   edtValor->setText(DeUtf8(brtext::FormatarCentavos(*centavos)));
+  // The field now shows the reading; what was typed stays said until it
+  // is changed.
+  MostrarLeituraDoValor(digitado, *centavos);
+}
+
+void TformPrincipal::MostrarLeituraDoValor(const QString& digitado, std::int64_t centavos) {
+  const bool fiel = brtext::LeituraFiel(Utf8(digitado), centavos);
+  if (fiel && !valorAvisado_) return;  // the items' tooltip, if any, stays
+  QPalette p = edtValor->palette();
+  p.setColor(QPalette::Base, fiel ? kBranco : TDataEdit::kCorDataDistante);
+  edtValor->setPalette(p);
+  const QString aviso =
+      fiel ? QString() : textos::Texto(textos::svalorlido, {digitado, DeUtf8(brtext::FormatarCentavos(centavos))});
+  edtValor->setToolTip(aviso);
+  edtValor->setAccessibleDescription(aviso);
+  valorAvisado_ = !fiel;
 }
 
 void TformPrincipal::AplicarSaidaDoValor() {
@@ -433,7 +449,7 @@ void TformPrincipal::AplicarSaidaDoValor() {
   }
   // Nothing is issued with an amount that cannot be counted.
   if (!brtext::CentavosDoTexto(Utf8(edtValor->text()))) {
-    throw ErroExecucao(std::string(i18n::mensagens::sinvalidop.Texto()));
+    throw ErroExecucao(nucleo::MensagemValorSemExtenso());
   }
 }
 
@@ -444,11 +460,12 @@ void TformPrincipal::edtCPFExit() {
 bool TformPrincipal::CPFAceito() {
   const QString cpf = edtCPF->text();
   if (!cpf.isEmpty() && !brtext::CPFOuCNPJValido(Utf8(cpf))) {
-    // The field keeps saying why (its accessible description) until it is
-    // changed, for a screen reader that comes back to it after the box.
-    edtCPF->setAccessibleDescription(DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto())));
-    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME), textos::Texto(textos::scpfinvalido),
-                      QMessageBox::Ok, this);
+    // The box says why; the field keeps saying it (its accessible
+    // description) until it is changed, for a screen reader that comes back
+    // to it after the box.
+    const QString motivo = DeUtf8(std::string(MotivoCPFInvalido(Utf8(cpf)).Texto()));
+    edtCPF->setAccessibleDescription(motivo);
+    QMessageBox caixa(QMessageBox::NoIcon, QStringLiteral(RECIBO_NOME), motivo, QMessageBox::Ok, this);
     caixa.exec();
     edtCPF->setFocus(Qt::OtherFocusReason);
     return false;
@@ -465,7 +482,12 @@ void TformPrincipal::Emitir(TDestino destino) {
   if (const std::int64_t numero = emissor_->RepeteOUltimo(recibo); numero > 0) {
     switch (PerguntarRepetido(numero)) {
       case TEscolhaRepetido::Reimprimir:
-        emissor_->Reimprimir(this, numero);
+        // Where the user was going: the printer, or a PDF for Salvar PDF.
+        if (destino == TDestino::Pdf) {
+          emissor_->ReimprimirPdf(this, numero);
+        } else {
+          emissor_->Reimprimir(this, numero);
+        }
         return;
       case TEscolhaRepetido::Cancelar:
         return;
@@ -726,6 +748,8 @@ void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
 void TformPrincipal::CriarControlesLivro() {
   connect(emissor_.get(), &TEmissor::ReciboEmitido, this, [this](std::int64_t numero) {
     rascunho_.substitui = 0;  // a correction, once issued, is done
+    // The form was this payer's: another payer's receipt starts afresh.
+    pagadorDaForma_ = edtDestinatario->text();
     MostrarUltimoEmitido(numero);
   });
   // The edit fields would take Ctrl+H as a backspace: the commands' keys
@@ -775,7 +799,7 @@ void TformPrincipal::btnRecibosClick() {
 void TformPrincipal::CompletarEndereco(const QString& nome) {
   for (const auto& [pagador, endereco] : enderecosPagadores_) {
     if (pagador == nome) {
-      edtEndDestinatario->setText(endereco);
+      edtEndDestinatario->AtribuirInteiro(endereco);  // the book's text whole, never cut
       pagadorCompletado_ = nome;  // the field may take it just after
       enderecoCompletado_ = edtEndDestinatario->text();
       return;
@@ -801,9 +825,8 @@ void TformPrincipal::btnNovoReciboClick() {
   edtEndDestinatario->clear();
   edtReferente->clear();
   edtValor->setText(QStringLiteral("0,00"));  // as the window opens; the words go with it
-  rascunho_.referenciaPagamento.clear();  // the form stays: the next payment is likely the same
+  IniciarFormaPagamento();
   rascunho_.substitui = 0;
-  AtualizarAcaoPagamento();
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
   edtDestinatario->setFocus(Qt::OtherFocusReason);
@@ -835,11 +858,42 @@ void TformPrincipal::CriarControlesPagamento() {
   connect(edtEmitente, &QLineEdit::textEdited, this, [this] { Protegido([this] { edtEmitenteEdit(); }); });
   connect(completarEmitente_, qOverload<const QString&>(&QCompleter::activated), this,
           &TformPrincipal::CompletarEmitente);
+  // In the free space right of the "Valor" label: the window's table of
+  // controls keeps its places.
+  lblFormaPagamento_ = new TLabelClicavel(this);
+  lblFormaPagamento_->setObjectName(QStringLiteral("lblFormaPagamento"));
+  lblFormaPagamento_->setGeometry(489, 79, 81, 15);
+  lblFormaPagamento_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Smaller than the labels: "Transferência" and "Não informada" fit whole.
+  QFont fonte = font();
+  fonte.setPixelSize(11);
+  lblFormaPagamento_->setFont(fonte);
+  lblFormaPagamento_->setCursor(Qt::PointingHandCursor);
+  connect(lblFormaPagamento_, &TLabelClicavel::clicado, acaoPagamento_, &QAction::trigger);
+  connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::AtualizarFormaDoPagador);
   AtualizarAcaoPagamento();
 }
 
+void TformPrincipal::IniciarFormaPagamento() {
+  rascunho_.formaPagamento = formaPadrao_;
+  rascunho_.referenciaPagamento.clear();
+  pagadorDaForma_.reset();
+  AtualizarAcaoPagamento();
+}
+
+void TformPrincipal::AtualizarFormaDoPagador() {
+  // Only a change of name after a receipt went out: a form chosen before
+  // the payer is typed is theirs.
+  if (!pagadorDaForma_ || edtDestinatario->text().compare(*pagadorDaForma_, Qt::CaseInsensitive) == 0) return;
+  IniciarFormaPagamento();
+}
+
 void TformPrincipal::AtualizarAcaoPagamento() {
-  if (acaoPagamento_ == nullptr) return;
+  if (acaoPagamento_ == nullptr || lblFormaPagamento_ == nullptr) return;
+  // Always in sight: the name of the form beside "Valor".
+  lblFormaPagamento_->setText(rascunho_.formaPagamento.empty()
+                                  ? textos::Texto(textos::snaoinformada)
+                                  : textos::TextoFormaPagamento(rascunho_.formaPagamento));
   QString forma = textos::Texto(textos::spagamentonaoinformado);
   if (!rascunho_.formaPagamento.empty()) {
     forma = rascunho_.referenciaPagamento.empty()
@@ -851,13 +905,21 @@ void TformPrincipal::AtualizarAcaoPagamento() {
   const QString texto = textos::Texto(textos::sacaopagamento, {tecla, forma});
   acaoPagamento_->setText(texto);
   acaoPagamento_->setToolTip(texto);
+  lblFormaPagamento_->setToolTip(texto);
+  lblFormaPagamento_->setAccessibleName(texto);
 }
 
 void TformPrincipal::acaoPagamentoClick() {
-  TformFormaPagamento dialogo(rascunho_.formaPagamento, rascunho_.referenciaPagamento, this);
+  TformFormaPagamento dialogo(rascunho_.formaPagamento, rascunho_.referenciaPagamento, this, formaPadrao_);
   if (dialogo.exec() != QDialog::Accepted) return;
   rascunho_.formaPagamento = dialogo.Forma();
   rascunho_.referenciaPagamento = dialogo.Referencia();
+  pagadorDaForma_.reset();  // chosen for the receipt in the window
+  if (dialogo.Padrao() != formaPadrao_) {
+    formaPadrao_ = dialogo.Padrao();
+    configuracao_->DefinirFormaPagamentoPadrao(formaPadrao_);
+    configuracao_->GravarSePossivel();
+  }
   AtualizarAcaoPagamento();
 }
 
@@ -892,8 +954,8 @@ void TformPrincipal::edtEmitenteEdit() {
 void TformPrincipal::CompletarEmitente(const QString& nome) {
   for (const auto& [emitente, cpf, endereco] : dadosEmitentes_) {
     if (emitente == nome) {
-      edtCPF->setText(cpf);
-      edtEnderecoEmitente->setText(endereco);
+      edtCPF->AtribuirInteiro(cpf);
+      edtEnderecoEmitente->AtribuirInteiro(endereco);
       return;
     }
   }
@@ -909,6 +971,7 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   if (!r.itens.empty()) AplicarItens(r.itens);
   rascunho_.formaPagamento = r.formaPagamento;
   rascunho_.referenciaPagamento = r.referenciaPagamento;
+  pagadorDaForma_.reset();
   AtualizarAcaoPagamento();
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
@@ -963,6 +1026,11 @@ void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
   // A new receipt of its own: it replaces nothing.
   rascunho_.substitui = 0;
   MostrarPartes(r);
+  // Paid as the receipt it copies; the reference was that payment's.
+  rascunho_.formaPagamento = r.formaPagamento;
+  rascunho_.referenciaPagamento.clear();
+  pagadorDaForma_.reset();
+  AtualizarAcaoPagamento();
   if (!r.local.empty()) edtLocal->AtribuirInteiro(DeUtf8(r.local));
   dtpData->setDate(QDate::currentDate());
   pagadorCompletado_.clear();

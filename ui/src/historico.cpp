@@ -288,9 +288,45 @@ void TformRecibos::CriarAcoes() {
   // (Consultar).
   btnCopiarLivro->setVisible(false);
   btnConfiguracoes = Botao("btnConfiguracoes", acaoConfiguracoes);
+  CriarAcoesOrdem();
   connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { AtualizarBotoesCancelamento(); });
   AtualizarBotoesCancelamento();
+}
+
+void TformRecibos::CriarAcoesOrdem() {
+  // Ctrl+1 and Ctrl+2 as a click on the first and second column's titles,
+  // from the list, where its context menu offers them too.
+  auto ordenar = [this](const char* nome, const QString& texto, Qt::Key tecla, const QString& dica, int coluna) {
+    CriarAcao(*tblRecibos, {nome, texto, {QKeySequence(Qt::ControlModifier | tecla)}, dica, Qt::WidgetShortcut},
+              [this, coluna] { OrdenarPelaColuna(coluna); });
+  };
+  ordenar("acaoOrdenarNumero", textos::Texto(textos::sordenarnumero), Qt::Key_1, {}, livro::ColNumero);
+  ordenar("acaoOrdenarData", textos::Texto(textos::sordenardata), Qt::Key_2, textos::Texto(textos::sdicaordenardata),
+          livro::ColData);
+  tblRecibos->setContextMenuPolicy(Qt::ActionsContextMenu);
+  QHeaderView* titulos = tblRecibos->horizontalHeader();
+  titulos->setSectionsClickable(true);
+  titulos->setSortIndicatorShown(true);
+  connect(titulos, &QHeaderView::sectionClicked, this, &TformRecibos::OrdenarPelaColuna);
+  MostrarOrdem();
+}
+
+void TformRecibos::MostrarOrdem() {
+  // The header flips its indicator on any click: it shows the book's order.
+  const bool porData = ordem_ != livro::OrdemHistorico::Numero;
+  tblRecibos->horizontalHeader()->setSortIndicator(
+      porData ? livro::ColData : livro::ColNumero,
+      ordem_ == livro::OrdemHistorico::DataAntiga ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TformRecibos::OrdenarPelaColuna(int coluna) {
+  using O = livro::OrdemHistorico;
+  const O antes = ordem_;
+  if (coluna == livro::ColData) ordem_ = ordem_ == O::DataRecente ? O::DataAntiga : O::DataRecente;
+  if (coluna == livro::ColNumero) ordem_ = O::Numero;
+  MostrarOrdem();
+  if (ordem_ != antes) Consultar();
 }
 
 void TformRecibos::ArranjarControles() {
@@ -414,6 +450,7 @@ void TformRecibos::AjustarColunas() {
 livro::FiltroHistorico TformRecibos::Filtro() const {
   livro::FiltroHistorico filtro;
   filtro.texto = edtBusca->text();
+  filtro.ordem = ordem_;
   if (chkPeriodo->isChecked()) {
     filtro.de = dtpDe->date();
     filtro.ate = dtpAte->date();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "brtext/formato.h"
 #include "brtext/texto.h"
 #include "i18n/mensagens.h"
+#include "recibo_nome.h"
 #include "ui/campos.h"
 #include "ui/textosjanelas.h"
 
@@ -54,10 +56,13 @@ TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : 
   auto* limpar = botoes->addButton(textos::Texto(textos::sremoveritens), QDialogButtonBox::ResetRole);
   limpar->setObjectName(QStringLiteral("btnRemoverItens"));
   limpar->setToolTip(textos::Texto(textos::sdicaremoveritens));
-  connect(limpar, &QPushButton::clicked, this, [this] {
-    for (QComboBox* d : descricoes_) d->setEditText({});
-    for (QLineEdit* v : valores_) v->clear();
-  });
+  connect(limpar, &QPushButton::clicked, this, &TformItens::RemoverItens);
+  // Enter anywhere in the dialog confirms it: a button reached by Tab does
+  // not become the default (Space still presses it).
+  for (QAbstractButton* b : botoes->buttons()) {
+    if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);
+  }
+  botoes->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(botoes, &QDialogButtonBox::accepted, this, &TformItens::accept);
   connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -67,6 +72,16 @@ TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : 
   arranjo->addWidget(lblErro_);
   arranjo->addWidget(botoes);
   AtualizarTotal();
+}
+
+void TformItens::RemoverItens() {
+  QMessageBox caixa(QMessageBox::Question, QStringLiteral(RECIBO_NOME), textos::Texto(textos::sremoveritenspergunta),
+                    QMessageBox::Yes | QMessageBox::No, this);
+  caixa.setDefaultButton(QMessageBox::No);
+  caixa.setEscapeButton(QMessageBox::No);
+  if (caixa.exec() != QMessageBox::Yes) return;
+  for (QComboBox* d : descricoes_) d->setEditText({});
+  for (QLineEdit* v : valores_) v->clear();
 }
 
 void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item) {
@@ -88,7 +103,11 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   valor->setAccessibleName(textos::Texto(textos::svaloritem, {numero}));
   valor->setToolTip(textos::Texto(textos::sdicavaloritem));
   if (item != nullptr) {
-    descricao->setEditText(QString::fromStdString(item->descricao));
+    // A longer description (a month name advanced by "Emitir de novo") is
+    // kept whole, never cut in silence.
+    const QString texto = QString::fromStdString(item->descricao);
+    descricao->lineEdit()->setMaxLength(std::max(kMaximoDescricaoItem, static_cast<int>(texto.size())));
+    descricao->setEditText(texto);
     valor->setText(QString::fromStdString(brtext::FormatarCentavos(item->centavos)));
   }
   grade.addWidget(descricao, i + 1, 0);

@@ -26,7 +26,6 @@ const i18n::RecursoTexto sbtnsalvarpdf{"uformprincipal.sbtnsalvarpdf", "Salvar P
 const i18n::RecursoTexto sbtnnovorecibo{"uformprincipal.sbtnnovorecibo", "Novo recibo"};
 
 
-const i18n::RecursoTexto scpfinvalido{"janelas.scpfinvalido", "CPF/CNPJ inválido"};
 const i18n::RecursoTexto svisualizar{"janelas.svisualizar", "Visualizar"};
 const i18n::RecursoTexto sdicavisualizar{"janelas.sdicavisualizar", "Visualizar o recibo antes de emitir (%s)"};
 const i18n::RecursoTexto sdicarecibos{"janelas.sdicarecibos", "Recibos emitidos (%s)"};
@@ -41,12 +40,16 @@ const i18n::RecursoTexto sformaereferencia{"janelas.sformaereferencia", "%s - %s
 const i18n::RecursoTexto sconfiguracoes{"janelas.sconfiguracoes", "Configurações"};
 const i18n::RecursoTexto sdicaconfiguracoes{"janelas.sdicaconfiguracoes", "As opções do programa: onde fica o livro de recibos, duas vias por folha (%s)"};
 const i18n::RecursoTexto sglifopagamento{"janelas.sglifopagamento", "R$"};
+const i18n::RecursoTexto svalorlido{"janelas.svalorlido", "\"%s\" foi lido como %s: confira o valor"};
+const i18n::RecursoTexto stextocortado{"janelas.stextocortado", "Texto cortado: este campo aceita até %s caracteres"};
 const i18n::RecursoTexto sdatadistante{"janelas.sdatadistante", "Data a mais de um ano de hoje: confira o ano"};
 
 const i18n::RecursoTexto sformapagamento{"janelas.sformapagamento", "Forma de pagamento"};
 const i18n::RecursoTexto sformapagamentorotulo{"janelas.sformapagamentorotulo", "&Forma de pagamento"};
 const i18n::RecursoTexto sreferenciarotulo{"janelas.sreferenciarotulo", "&Referência"};
 const i18n::RecursoTexto sdicaformapagamento{"janelas.sdicaformapagamento", "Como o valor foi pago; \"Não informada\" não imprime nada"};
+const i18n::RecursoTexto spadraopagamento{"janelas.spadraopagamento", "&Usar esta forma em cada recibo novo"};
+const i18n::RecursoTexto sdicapadraopagamento{"janelas.sdicapadraopagamento", "Novo recibo e um novo pagador começam com esta forma; desmarcada, com \"Não informada\""};
 const i18n::RecursoTexto snaoinformada{"janelas.snaoinformada", "Não informada"};
 const i18n::RecursoTexto sexemplopix{"janelas.sexemplopix", "E2E: E + ISPB + aaaammddhhmm + 11"};
 const i18n::RecursoTexto snumerocheque{"janelas.snumerocheque", "Número do cheque"};
@@ -99,6 +102,7 @@ const i18n::RecursoTexto sdicadescricaoitem{"janelas.sdicadescricaoitem", "O que
 const i18n::RecursoTexto svaloritem{"janelas.svaloritem", "Valor do item %s"};
 const i18n::RecursoTexto sdicavaloritem{"janelas.sdicavaloritem", "Valor do item; um desconto com \"-\" na frente"};
 const i18n::RecursoTexto sremoveritens{"janelas.sremoveritens", "Remover itens"};
+const i18n::RecursoTexto sremoveritenspergunta{"janelas.sremoveritenspergunta", "Remover todos os itens? O valor volta a ser digitado."};
 const i18n::RecursoTexto sdicaremoveritens{"janelas.sdicaremoveritens", "Apaga todas as linhas: o valor volta a ser digitado"};
 const i18n::RecursoTexto stotalitens{"janelas.stotalitens", "Total: %s"};
 const i18n::RecursoTexto sitemaluguel{"janelas.sitemaluguel", "Aluguel"};
@@ -147,6 +151,9 @@ const i18n::RecursoTexto sfiltropdf{"janelas.sfiltropdf", "PDF (*.pdf)"};
 const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
 const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
 const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
+const i18n::RecursoTexto sordenarnumero{"janelas.sordenarnumero", "Ordenar por número"};
+const i18n::RecursoTexto sordenardata{"janelas.sordenardata", "Ordenar por data"};
+const i18n::RecursoTexto sdicaordenardata{"janelas.sdicaordenardata", "Os recibos pela data, os mais recentes primeiro; de novo, os mais antigos primeiro"};
 const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: onde fica o livro de recibos, duas vias por folha"};
 
 QString TextoFormaPagamento(std::string_view forma) {

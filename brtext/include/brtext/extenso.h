@@ -15,6 +15,8 @@ namespace brtext {
 // is not UTF-8 is read as Windows-1252.
 [[nodiscard]] std::string ValorPorExtenso(std::string_view singular, std::string_view plural,
                                           std::int64_t dezMilesimos);
+// The largest amount ValorPorExtenso writes out: 999.999.999.999,99.
+inline constexpr std::int64_t kLimiteExtensoDezMilesimos = 9'999'999'999'999'900;
 
 // 0..999 in words (empty for 0); "<Erro Extenso1_999>" above 999.
 [[nodiscard]] std::string Extenso1_999(std::uint32_t numero);

@@ -76,13 +76,21 @@ struct ConfiguracaoFormato {
 // text without the decimal separator (where that is not the dot itself),
 // dots each followed by exactly three digits group thousands ("1.500" is
 // 1.500,00) and otherwise the last dot is the decimal point ("150.5" is
-// 150,50). Empty when the amount is too large to be counted in
+// 150,50). A text with the decimal separator before one dot, each
+// separator grouping exactly three digits, is English: "1,234.56" is
+// 1.234,56. Empty when the amount is too large to be counted in
 // ten-thousandths on 64 bits (above 92.233.720.368.547.758 centavos).
 [[nodiscard]] std::optional<std::int64_t> CentavosDoTexto(std::string_view texto,
                                                           const ConfiguracaoFormato& cfg);
 [[nodiscard]] inline std::optional<std::int64_t> CentavosDoTexto(std::string_view texto) {
   return CentavosDoTexto(texto, FormatoPadrao());
 }
+
+// Whether `centavos`, read from `texto`, keeps all that the text says of
+// the amount: every digit that is not a leading or trailing zero, in order,
+// and no minus sign. False for "-50" (read as 50,00), "1,2345" (1,23) and
+// a text that could not be read (0) though it has digits.
+[[nodiscard]] bool LeituraFiel(std::string_view texto, std::int64_t centavos);
 
 // Centavos as the mask "#,##0.00" writes them, exactly, at any magnitude:
 // "1.234,56" under Brazilian settings, "-0,05" for -5, "0,00" for 0.

@@ -40,7 +40,9 @@ void DesenharCancelado(Canvas& canvas);
 // left-aligned at 10 mm (none for number 0, a receipt not booked; "Nº (a
 // emitir)" for kNumeroAEmitir), then
 // `via` ("1ª VIA"), then "REIMPRESSÃO" for a reprint, 4 mm apart; what is
-// empty or off is left out.
+// empty or off is left out. Under them, 8 pt from 10.5 mm down, what a
+// correction replaces: "Substitui o recibo Nº 000015".
+inline constexpr double kTopoSubstitui = 10.5;
 void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& recibo, std::string_view via);
 
 // One sheet: the receipt and its marks; with `duasVias` on a sheet tall

@@ -26,17 +26,24 @@ class CanvasMilimetrado;
 [[nodiscard]] std::string TextoItensRecibo(const std::vector<recibo::TItem>& itens);
 
 // Where the items print when their text cannot fit "Referente a" even
-// condensed and smaller: a table inside the frame, left of the signature
-// line and under "Local, data", in small print; one column of up to
-// kLinhasTabelaItens lines, two columns beyond that. "Referente a" then
-// says textos::sreferentetabela ("CONFORME DISCRIMINAÇÃO ABAIXO").
-inline constexpr double kTabelaItensX = 10, kTabelaItensY = 103;
-inline constexpr double kTabelaItensLargura = 95, kTabelaItensAltura = 12;
+// condensed and smaller: a table inside the frame, under the last box and
+// left of the signature line, in small print; one column of up to
+// kLinhasTabelaItens lines, two columns beyond that, and after the last
+// item, in the last column, its total ("TOTAL 2.070,00", bold). "Referente
+// a" then says textos::sreferentetabela ("CONFORME DISCRIMINAÇÃO ABAIXO"),
+// and "Local, data" stands right of the table (kLocalDataComTabelaX).
+inline constexpr double kTabelaItensX = 10, kTabelaItensY = 101;
+inline constexpr double kTabelaItensLargura = 95, kTabelaItensAltura = 15;
 inline constexpr double kTabelaItensIntervalo = 3;     // between the two columns
 inline constexpr double kTabelaItensLarguraValor = 13;  // the amounts, right-aligned
+inline constexpr double kTabelaItensLarguraTotal = 8;   // "TOTAL", its amount in the rest of the line
 inline constexpr int kLinhasTabelaItens = 5;
+inline constexpr double kAlturaLinhaTabelaItens = kTabelaItensAltura / (kLinhasTabelaItens + 1);
 inline constexpr int kPontosTabelaItens = 6;
 static_assert(2 * kLinhasTabelaItens >= recibo::kMaximoItens);
+// "Local, data" beside the table: right-aligned in the band from here to
+// 190 mm, on two lines (the place, then the date) where one is too long.
+inline constexpr double kLocalDataComTabelaX = kTabelaItensX + kTabelaItensLargura + 2;
 // The table of the items at that place, each text fitted to its cell.
 void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>& itens);
 

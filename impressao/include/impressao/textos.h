@@ -26,6 +26,8 @@ extern const i18n::RecursoTexto spagoem;             // "Pago em %s"
 extern const i18n::RecursoTexto spagoeme2e;          // "Pago em %s - E2E %s"
 extern const i18n::RecursoTexto spagoemcheque;       // "Pago em %s - Nº %s"
 extern const i18n::RecursoTexto spagoemreferencia;   // "Pago em %s - %s"
+extern const i18n::RecursoTexto stotalitens;         // "TOTAL"
+extern const i18n::RecursoTexto ssubstitui;          // "Substitui o recibo Nº %s"
 // The year's statement.
 extern const i18n::RecursoTexto sinformetitulo;      // "Informe de pagamentos - %s"
 extern const i18n::RecursoTexto sinformenenhum;      // "Nenhum recibo emitido em %s."

@@ -72,10 +72,16 @@ struct Reimpressao {
 // a receipt's number; and a range of receipt dates, both ends included.
 // Only the first kPalavrasBusca words of the first kTamanhoBusca characters
 // count: a pasted page of text searches as its beginning.
+// The order of the list: by number, newest first (a range of dates alone
+// walks its dates, newest first, as the receipts mostly were numbered); or by
+// the receipt's date, newest or oldest first, receipts of one date by
+// number in the same direction.
+enum class OrdemHistorico { Numero, DataRecente, DataAntiga };
 struct FiltroHistorico {
   QString texto;
   std::optional<QDate> de;
   std::optional<QDate> ate;
+  OrdemHistorico ordem = OrdemHistorico::Numero;
 };
 inline constexpr int kPalavrasBusca = 8;
 inline constexpr int kTamanhoBusca = 100;
@@ -103,6 +109,29 @@ struct TotaisHistorico {
 // The name of the situation of a cancelled receipt in the book: set apart
 // from the others in totals and statements.
 inline constexpr std::string_view kNomeSituacaoCancelado = "cancelado";
+
+// The longest text the book keeps in any of a receipt's fields (names,
+// addresses, what it refers to, its words, a reason, an item), in
+// characters: the window's limits many times over, room for the texts of
+// older books and of a settings file written by hand; and the longest
+// output (a file's path, a printer's name). A longer text is refused before
+// a number is taken; a longer one already in a book (from elsewhere) is
+// shown in the history cut to kMaximoTexto, ending in "…".
+inline constexpr int kMaximoTexto = 1000;
+inline constexpr int kMaximoSaida = 4096;
+// Why the book would refuse `recibo` for a text too long, or nothing.
+[[nodiscard]] std::optional<std::string> TextoLongoDemais(const Recibo& recibo);
+
+// A receipt or a reprint left Emitindo by a program that has ended, as
+// RecuperarInterrompidos asks whether its output went out whole: where it
+// went, when it was booked, and when the next receipt or reprint to the
+// same output was booked (UTC, "2026-12-16T06:02:29Z"; "" for none): a
+// print job of its own was sent between the two.
+struct Interrompido {
+  std::string saida;
+  std::string em;
+  std::string proximo;
+};
 
 // The columns the history shows, in this order.
 enum ColunaHistorico { ColNumero, ColData, ColPagador, ColValor, ColReferente, ColSituacao, kColunasHistorico };
@@ -181,8 +210,14 @@ class TLivro {
 
   // Receipts and reprints left Emitindo by a program that has ended (a
   // crash, a kill): Emitido when `saidaCompleta` finds their output
-  // complete, Interrompido otherwise. Returns how many were settled.
-  virtual int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) = 0;
+  // complete, Interrompido otherwise, asked in the order they were booked.
+  // Returns how many were settled.
+  virtual int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) = 0;
+  // The same, asking by the output alone.
+  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) {
+    return RecuperarInterrompidos(
+        std::function<bool(const Interrompido&)>([&saidaCompleta](const Interrompido& i) { return saidaCompleta(i.saida); }));
+  }
 };
 
 namespace interno {
@@ -217,7 +252,8 @@ class TLivroSql : public TLivro {
                                                             int limite) const final;
   std::int64_t ExportarCsv(QIODevice& saida, const FiltroHistorico& filtro = {},
                            const std::function<bool(std::int64_t)>& continuar = {}) const final;
-  int RecuperarInterrompidos(const std::function<bool(const std::string& saida)>& saidaCompleta) final;
+  using TLivro::RecuperarInterrompidos;
+  int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) final;
   [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const final;
   [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const final;
 
@@ -314,6 +350,10 @@ class TLivroPostgres final : public TLivroSql {
 // the empty book on the server `conexao` (TLivroPostgres::CopiarDe); returns
 // the message for the user, throws ErroLivro with the reason.
 [[nodiscard]] std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao);
+// The connection text `conexao` as a message may show it, whatever its form
+// and however broken: never a password ("user:password@" of a URI, the
+// value of a "password=" keyword or parameter).
+[[nodiscard]] QString ConexaoParaMostrar(const QString& conexao);
 // "--preparar-servidor": the book on the server `conexao` made (or brought
 // to this version) by the owner of its tables, and its desks' role given
 // its rights (TLivroPostgres::PrepararMesas); returns the message for the
@@ -330,8 +370,9 @@ class TLivroPostgres final : public TLivroSql {
 [[nodiscard]] QStringList PalavrasDeBusca(const QString& texto, bool todas = false);
 
 // The user's message for an SQLite result code (primary or extended) met
-// while reading (`escrita` false) or writing the book at `caminho`.
-[[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho);
+// while reading (`escrita` false) or writing the book at `caminho`, with
+// the system's error number behind it when SQLite knows one (0: none).
+[[nodiscard]] std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho, int erroSistema = 0);
 // The user's message for a PostgreSQL error (its SQLSTATE, "" when the
 // connection itself failed, and the driver's text, read only to tell the
 // causes apart) on the server `servidor`.

@@ -25,10 +25,26 @@ extern const i18n::RecursoTexto snomepdfnumeropagador;  // "Recibo %s - %s" (num
 // ends with a whole line.
 [[nodiscard]] bool CsvCompleto(const QString& caminho, std::int64_t tamanho);
 
+// The most a file name holds, in bytes (ext4, and 255 UTF-16 units on NTFS).
+inline constexpr qsizetype kMaximoBytesNome = 255;
+// The most of a payer's name a file name takes: characters and UTF-8 bytes.
+inline constexpr int kCaracteresNome = 100;
+inline constexpr qsizetype kBytesNome = 200;
+
 // A text as part of a file name: no folder separators, no control
 // characters, no double quotes (the file dialog reads a quoted name as a
-// list of files), no leading dots, at most 100 characters.
+// list of files), no leading dots, shortened as Encurtado does.
 [[nodiscard]] QString ParaNomeDeArquivo(QString texto);
+
+// At most kCaracteresNome characters and kBytesNome bytes of UTF-8 of
+// `texto`, cut between whole characters (a letter keeps its accents, an
+// emoji its parts), trailing blanks dropped after a cut.
+[[nodiscard]] QString Encurtado(const QString& texto);
+
+// Whether the file `escolhido` can be made under its name: at most
+// kMaximoBytesNome bytes, with the number and a " (2)" it may yet take
+// when it is the name `sugerido`.
+[[nodiscard]] bool NomeCabeNoDisco(const QString& escolhido, const QString& sugerido);
 
 // The PDF's name as the save dialog suggests it, before any number is
 // taken: "Recibo - PAGADOR.pdf" ("Recibo.pdf" without a payer).

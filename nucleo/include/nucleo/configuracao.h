@@ -42,9 +42,12 @@ class TConfiguracao {
   void DefinirCpfCnpj(std::string valor) { Definir(kCpfCnpj, std::move(valor)); }
   [[nodiscard]] std::string EnderecoEmitente() const { return Texto(kEndereco); }
   void DefinirEnderecoEmitente(std::string valor) { Definir(kEndereco, std::move(valor)); }
-  // The last payment form used ("FormaPagamento").
-  [[nodiscard]] std::string FormaPagamento() const { return Texto(kFormaPagamento); }
-  void DefinirFormaPagamento(std::string valor) { Definir(kFormaPagamento, std::move(valor)); }
+  // The payment form a new receipt starts from ("FormaPagamentoPadrao"; ""
+  // for none). Earlier copies kept the last form used as "FormaPagamento":
+  // that key is left as it stands and never read, so that no receipt starts
+  // paid as the last one was.
+  [[nodiscard]] std::string FormaPagamentoPadrao() const { return Texto(kFormaPagamentoPadrao); }
+  void DefinirFormaPagamentoPadrao(std::string valor) { Definir(kFormaPagamentoPadrao, std::move(valor)); }
   // "Duas vias por folha" ("DuasVias", "1" or "0"); off for a key never read.
   [[nodiscard]] bool DuasVias() const { return Texto(kDuasVias, "0") == "1"; }
   void DefinirDuasVias(bool duasVias) { Definir(kDuasVias, duasVias ? "1" : "0"); }
@@ -76,11 +79,11 @@ class TConfiguracao {
   static constexpr std::string_view kEndereco = "Endereço";
   static constexpr std::string_view kDuasVias = "DuasVias";
   static constexpr std::string_view kPastaPdf = "PastaPDF";
-  static constexpr std::string_view kFormaPagamento = "FormaPagamento";
+  static constexpr std::string_view kFormaPagamentoPadrao = "FormaPagamentoPadrao";
   static constexpr std::string_view kLivro = "Livro";
   // Every key the program reads, in the order Ler reads them.
   static constexpr std::string_view kChaves[] = {kLocal,    kEmitente, kCpfCnpj,       kEndereco,
-                                                 kDuasVias, kPastaPdf, kFormaPagamento, kLivro};
+                                                 kDuasVias, kPastaPdf, kFormaPagamentoPadrao, kLivro};
 
   // The value of a key: as set since, else as read (empty when the file did
   // not have it); `padrao` for a key never read.

@@ -40,6 +40,12 @@ namespace nucleo {
 
 class TConfiguracao;
 
+// Whether the receipt's words can be written for `centavos`: at most
+// 999.999.999.999,99 (above, the paper would say "VALOR MUITO EXTENSO").
+[[nodiscard]] bool ValorTemExtenso(std::int64_t centavos);
+// Why such an amount is refused, naming the largest amount written out.
+[[nodiscard]] std::string MensagemValorSemExtenso();
+
 // A printer as the user chose it, ready to draw on (its job title set).
 struct TImpressoraEscolhida {
   QPagedPaintDevice& dispositivo;
@@ -54,6 +60,7 @@ struct TPdfEscolhido {
   QString caminho;   // the file chosen
   QString sugerido;  // the name the dialog suggested (NomeSugeridoPdf)
   QPageLayout pagina;
+  bool duasVias = false;  // a PDF is one copy unless asked in its dialog
 };
 
 // How a new receipt goes on when the book cannot take it: ask the user
@@ -135,6 +142,10 @@ class TEmissao : public QObject {
   // That receipt printed again with its number, marked as a reprint, and
   // recorded against that number.
   void Reimprimir(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora);
+  // The same as a PDF: a name kept as suggested gets the number as a new
+  // receipt's does; written, checked whole on disk and recorded against
+  // that number. Throws ErroExecucao when the file cannot be written whole.
+  void ReimprimirPdf(const recibo::TRecibo& recibo, const TPdfEscolhido& pdf);
 
   // Cancels a booked receipt for good with the user's reason (see
   // livro::TLivro::Cancelar); ErroLivro says why it cannot be.
@@ -161,7 +172,8 @@ class TEmissao : public QObject {
  private:
   // Books the receipt. Its number; 0 when the book cannot take it and the
   // user said to go on without it; else the outcome to return (the question
-  // or the refusal). `saidaDoNumero` as in livro::TLivro::Registrar.
+  // or the refusal: also, before any number, an amount whose words cannot
+  // be written). `saidaDoNumero` as in livro::TLivro::Registrar.
   std::variant<std::int64_t, TResultado> Registrar(
       const recibo::TRecibo& recibo, TSemLivro semLivro, const i18n::RecursoTexto& pergunta,
       const std::function<std::string(std::int64_t)>& saidaDoNumero = {});

@@ -1,8 +1,8 @@
 // What the program asks of the operating system: files, their modes and
 // owners, the identity of processes, the program's own path and arguments,
-// its console and its version resource. One contract per call, kept by a
-// POSIX implementation (Linux) and a Win32 one (Windows); nothing above this
-// unit needs to know which one it runs on.
+// its console, the local time and its version resource. One contract per
+// call, kept by a POSIX implementation (Linux) and a Win32 one (Windows);
+// nothing above this unit needs to know which one it runs on.
 //
 // Paths are UTF-8 `std::string`s on both systems (on Windows they become
 // UTF-16 for the wide-character calls, so "C:\Users\João\recibo.ini" works).
@@ -215,7 +215,8 @@ class TSaida {
 };
 
 // Whether the caller may create files in the folder `pasta`. Root may
-// everywhere but on a read-only file system.
+// everywhere but on a read-only file system. False leaves errno saying why
+// (EROFS: a read-only file system).
 [[nodiscard]] bool PastaGravavel(const std::string& pasta);
 
 // The caller's user number, as InfoArquivo gives it for the caller's files
@@ -286,6 +287,26 @@ void LigarConsoleDoPai();
 // fontconfig; empty on Windows, whose own plugin needs no display and has
 // the fonts (offscreen there has none, and a PDF would come out without text).
 [[nodiscard]] std::string PlataformaGraficaSemJanela();
+
+// An instant as the system's time zone shows it: the civil date and time
+// there, and how far that zone stood from UTC at that instant (seconds
+// east: -10800 for Brasília).
+struct THoraLocal {
+  std::int64_t ano = 1970;
+  unsigned mes = 1;      // 1 to 12
+  unsigned dia = 1;      // 1 to 31
+  unsigned hora = 0;     // 0 to 23
+  unsigned minuto = 0;
+  unsigned segundo = 0;  // 0 to 60
+  std::int32_t deslocamento = 0;
+};
+
+// The local time of the instant `segundosUtc` seconds after 1970-01-01
+// 00:00:00 UTC, in the zone the system (or TZ) names at the time of the
+// call (tzset, localtime_r; _tzset, localtime_s). Nothing when the system
+// cannot tell: an instant beyond its calendar (Windows: before 1970 or after
+// the year 3000).
+[[nodiscard]] std::optional<THoraLocal> HoraLocal(std::int64_t segundosUtc);
 
 // The file version of an executable: major << 16 | minor, release << 16 | build.
 struct TVersaoRecurso {

@@ -20,7 +20,9 @@ namespace ui {
 //
 // maxLength() is the limit for typing and pasting. A text assigned with
 // AtribuirInteiro is kept whole however long; typing adds to it only once
-// it is back under the limit.
+// it is back under the limit. Typed, pasted or dropped text cut at the
+// limit is said: a short message at the field, and its tooltip until the
+// next edit that is not cut.
 class TEditMaiusculas : public QLineEdit {
   Q_OBJECT
  public:
@@ -50,11 +52,16 @@ class TEditMaiusculas : public QLineEdit {
   // `texto` adjusted and cut to what fits once `substituidos` characters go.
   [[nodiscard]] QString ParaInserir(const QString& texto, qsizetype substituidos) const;
   void FecharPassoDesfazer();
+  // Says that the last insertion was cut at the limit, if it was.
+  void AvisarSeCortou();
 
   int limite_ = -1;  // the typing limit while maxLength() is raised for a longer text
   // Set while text adjusted by ParaInserir goes into the (adjusted) text:
   // the validator then has nothing to do. Each typed key is adjusted once.
   bool entradaAjustada_ = false;
+  mutable bool cortado_ = false;  // ParaInserir cut what was to go in
+  bool avisandoCorte_ = false;
+  QString dicaAntesDoCorte_;
 };
 
 // The date picker: a date only, calendar drop-down, day and month with
@@ -63,8 +70,9 @@ class TEditMaiusculas : public QLineEdit {
 // typed as it is written: entering the field by any way starts at its first
 // section (the day), and a separator typed after a section that filled up
 // and moved on by itself is absorbed ("01/12/2026", "01122026" and "1/12/26"
-// give the same date). A date more than a year away from today is kept, but
-// the field says so in its tooltip and colour.
+// give the same date). Home and End select the first and the last section.
+// A date more than a year away from today is kept, but the field says so in
+// its tooltip and colour.
 class TDataEdit : public QDateEdit {
   Q_OBJECT
  public:
@@ -134,10 +142,12 @@ class TEstiloBotao : public QProxyStyle {
 
 // Qt's own save dialog (in Portuguese like every dialog of the program),
 // opened in `pasta` with `nome` filled in, adding `sufixo` to a name typed
-// without it. The chosen file's path, or empty when the user cancels.
+// without it. The chosen file's path, or empty when the user cancels. With
+// `duasVias` the dialog shows "Duas vias por folha" ticked as it says, and
+// gives back the user's choice there.
 [[nodiscard]] QString PerguntarArquivoParaSalvar(QWidget* pai, const QString& nomeObjeto,
                                                  const QString& titulo, const QString& filtro,
                                                  const QString& sufixo, const QString& pasta,
-                                                 const QString& nome);
+                                                 const QString& nome, bool* duasVias = nullptr);
 
 }  // namespace ui

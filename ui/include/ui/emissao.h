@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "nucleo/emissao.h"
 #include "recibo/recibo.h"
@@ -34,6 +36,9 @@ class TEmissor : public nucleo::TEmissao {
   // A booked receipt printed again with its number, marked as a reprint, and
   // recorded against that number. False when the dialog was cancelled.
   bool Reimprimir(QWidget* pai, std::int64_t numero);
+  // The same as a PDF file chosen in the save dialog of SalvarPdf. False
+  // when the dialog was cancelled.
+  bool ReimprimirPdf(QWidget* pai, std::int64_t numero);
 
   // The receipt shown as it would print now, in a preview window over
   // `pai`, marked "Nº (a emitir)"; nothing is booked. Imprimir or SalvarPdf
@@ -46,6 +51,9 @@ class TEmissor : public nucleo::TEmissao {
   // Runs `emitir` once, and again unbooked when the core asks whether to go
   // on without the book and the user says so. False when they give up.
   bool Emitir(QWidget* pai, const std::function<nucleo::TResultado(nucleo::TSemLivro)>& emitir);
+  // The PDF's file for a receipt of `pagador`, asked in the save dialog
+  // with "Duas vias por folha" unticked; nothing when it was cancelled.
+  std::optional<nucleo::TPdfEscolhido> EscolherPdf(QWidget* pai, const std::string& pagador);
 };
 
 }  // namespace ui

@@ -151,6 +151,11 @@ class TformPrincipal : public QWidget {
   // leaving rule first: what the window shows is what is issued. An amount
   // too large to count stops the command with the error of the field.
   void AplicarSaidaDoValor();
+  // A reading of the amount that leaves out digits or a minus sign of what
+  // was typed ("1,2345" read as 1,23) turns the field amber, its tooltip
+  // saying how it was read, until a text read whole is there.
+  void MostrarLeituraDoValor(const QString& digitado, std::int64_t centavos);
+  bool valorAvisado_ = false;
   // The window's receipt to the printer or to a PDF, once the questions
   // that keep a number from being taken by mistake are answered: the same
   // receipt as the last one issued (reprint it, a new number, or nothing),
@@ -169,6 +174,14 @@ class TformPrincipal : public QWidget {
   // The payment form, its reference and a correction's original number.
   void CriarControlesPagamento();
   void AtualizarAcaoPagamento();
+  // A new receipt's form: the default one, with no reference.
+  void IniciarFormaPagamento();
+  // The payer changed after a receipt went out: a new payer's receipt
+  // starts from the default form, never from the last receipt's.
+  void AtualizarFormaDoPagador();
+  std::string formaPadrao_;  // "" for "Não informada"
+  std::optional<QString> pagadorDaForma_;  // set once a receipt went out with the form
+  TLabelClicavel* lblFormaPagamento_ = nullptr;
   void CompletarEmitente(const QString& nome);
   // The fields a booked receipt shares with the next one: payer, issuer,
   // their addresses and the CPF/CNPJ.

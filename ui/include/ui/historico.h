@@ -85,6 +85,11 @@ class TformRecibos : public QWidget {
   void btnInformeAnualClick();
   // The SQLite book beside the settings copied to the server's empty book.
   void btnCopiarLivroClick();
+  // A click on a column's title (or its action's key): "Data" orders the
+  // list by date, newest first, and again the other way; "Número" by number.
+  // The other columns keep the order.
+  void OrdenarPelaColuna(int coluna);
+  [[nodiscard]] livro::OrdemHistorico Ordem() const { return ordem_; }
 
  signals:
   // The user asked for the program's settings, over `janela`.
@@ -116,12 +121,16 @@ class TformRecibos : public QWidget {
   void AtualizarTotais();
   // Accessible names, and Tab through the controls.
   void PrepararTeclado();
+  // The orders' actions, and the header's indicator for the order.
+  void CriarAcoesOrdem();
+  void MostrarOrdem();
   // The buttons as they stand, left to right.
   [[nodiscard]] QList<QPushButton*> BotoesEmOrdem() const;
 
   TEmissor& emissor_;
   livro::TLivro* livro_ = nullptr;
   std::int64_t proximoVisto_ = 0;  // the book's next number at the last search
+  livro::OrdemHistorico ordem_ = livro::OrdemHistorico::Numero;
   TModeloHistorico* modelo_;
   QTimer* espera_;
   QLineEdit* edtBusca;

@@ -51,6 +51,8 @@ class TformItens : public QDialog {
   // Reads the lines; the message of the first line that is wrong.
   std::optional<QString> LerLinhas(std::vector<recibo::TItem>& itens) const;
   void AtualizarTotal();
+  // "Remover itens": every line emptied once the user confirms it.
+  void RemoverItens();
   // Line `i` (from 0): its description and amount, `item` in them if any.
   void CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item);
 

@@ -33,7 +33,6 @@ extern const i18n::RecursoTexto sbtnsalvarpdf;     // "Salvar PDF"
 extern const i18n::RecursoTexto sbtnnovorecibo;    // "Novo recibo"
 
 // Main window.
-extern const i18n::RecursoTexto scpfinvalido;
 extern const i18n::RecursoTexto svisualizar;
 extern const i18n::RecursoTexto sdicavisualizar;
 extern const i18n::RecursoTexto sdicarecibos;
@@ -48,6 +47,8 @@ extern const i18n::RecursoTexto sformaereferencia;
 extern const i18n::RecursoTexto sconfiguracoes;
 extern const i18n::RecursoTexto sdicaconfiguracoes;
 extern const i18n::RecursoTexto sglifopagamento;  // "R$", drawn on the payment form's glyph
+extern const i18n::RecursoTexto svalorlido;       // the amount field's tooltip for a reading that drops digits or a sign
+extern const i18n::RecursoTexto stextocortado;    // a field's tooltip and message when typed or pasted text is cut
 extern const i18n::RecursoTexto sdatadistante;    // the date field's tooltip for a far date
 
 // The payment form.
@@ -55,6 +56,8 @@ extern const i18n::RecursoTexto sformapagamento;
 extern const i18n::RecursoTexto sformapagamentorotulo;
 extern const i18n::RecursoTexto sreferenciarotulo;
 extern const i18n::RecursoTexto sdicaformapagamento;
+extern const i18n::RecursoTexto spadraopagamento;
+extern const i18n::RecursoTexto sdicapadraopagamento;
 extern const i18n::RecursoTexto snaoinformada;
 extern const i18n::RecursoTexto sexemplopix;
 extern const i18n::RecursoTexto snumerocheque;
@@ -115,6 +118,7 @@ extern const i18n::RecursoTexto sdicadescricaoitem;
 extern const i18n::RecursoTexto svaloritem;
 extern const i18n::RecursoTexto sdicavaloritem;
 extern const i18n::RecursoTexto sremoveritens;
+extern const i18n::RecursoTexto sremoveritenspergunta;
 extern const i18n::RecursoTexto sdicaremoveritens;
 extern const i18n::RecursoTexto stotalitens;
 // The descriptions offered in each line of the items.
@@ -166,6 +170,9 @@ extern const i18n::RecursoTexto sarquivoinforme;
 extern const i18n::RecursoTexto sarquivoinformepagador;
 extern const i18n::RecursoTexto sdicacopiarlivro;
 extern const i18n::RecursoTexto sdicaconfiguracoeshistorico;
+extern const i18n::RecursoTexto sordenarnumero;
+extern const i18n::RecursoTexto sordenardata;
+extern const i18n::RecursoTexto sdicaordenardata;
 
 // The name the windows show for the payment form `forma` (one of
 // recibo::kFormasPagamento); another text as it is.
