@@ -8,7 +8,9 @@
 // list <= 100 ms; one payer's statement of a year <= 200 ms; the backup in
 // at most 3 times the sqlite3 shell's ".backup" (in turns, in one run);
 // the export in constant memory and in at most 1.5 times the time the sqlite3 shell takes to write the same columns
-// of the same book (BM_ExportarCsvComparada, both measured in turns).
+// of the same book (BM_ExportarCsvComparada, both measured in turns); the
+// server's export within 1.5 times `psql \copy` of the same columns and rows
+// (BM_ExportarCsvServidorComparada, by the rows' number: 10^4, 10^5, 10^6).
 //
 // The book is generated once into the build folder (about a minute) and
 // reused by later runs; RECIBO_BENCH_LIVRO names another file.
@@ -240,6 +242,69 @@ void BM_ExportarCsvComparada(benchmark::State& estado) {
   QFile::remove(csvShell);
 }
 BENCHMARK(BM_ExportarCsvComparada)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The server's export of the newest `linhas` receipts (whole days of the
+// book's 300) beside `psql \copy` of the same columns of the same rows, in
+// turns in one run. Target: ours within 1.5 times psql's time.
+QString FiltroDosDias(std::int64_t linhas, QDate& de) {
+  const QDate ultimo = QDate(2016, 1, 1).addDays((kRecibos - 1) / 300);
+  de = ultimo.addDays(-((linhas + 299) / 300 - 1));
+  return QStringLiteral("WHERE r.data >= '%1'").arg(de.toString(Qt::ISODate));
+}
+
+double SegundosPsql(const QString& csv, const QString& onde) {
+  const QString sql = QStringLiteral(
+      "\\copy (SELECT r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador, r.valor_centavos,"
+      " r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj, r.endereco_emitente, r.local, r.saida,"
+      " r.situacao, r.forma_pagamento, r.referencia_pagamento, r.motivo_cancelamento, r.cancelado_em,"
+      " r.substitui, r.substituido_por, coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos,"
+      " chr(30) ORDER BY i.ordem) FROM itens i WHERE i.numero = r.numero), '') FROM recibos r %1"
+      " ORDER BY r.numero DESC) TO '%2' WITH (FORMAT csv, DELIMITER ';')").arg(onde, csv);
+  QElapsedTimer relogio;
+  relogio.start();
+  QProcess psql;
+  psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), UriServidor(),
+                                      QStringLiteral("-c"), sql});
+  if (!psql.waitForFinished(600000) || psql.exitCode() != 0) return -1;
+  return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+void BM_ExportarCsvServidorComparada(benchmark::State& estado) {
+  const auto aberto = Abrir(kPostgres, estado);
+  if (!aberto) return;
+  livro::FiltroHistorico filtro;
+  QDate de;
+  const QString onde = FiltroDosDias(estado.range(0), de);
+  filtro.de = de;
+  const QString csv = QDir(Pasta()).filePath(QStringLiteral("servidor.csv"));
+  const QString csvPsql = QDir(Pasta()).filePath(QStringLiteral("servidor-psql.csv"));
+  double nosso = 0, psql = 0;
+  std::int64_t linhas = 0;
+  for (auto _ : estado) {
+    QElapsedTimer relogio;
+    relogio.start();
+    QFile arquivo(csv);
+    arquivo.open(QIODevice::WriteOnly);
+    linhas = aberto->ExportarCsv(arquivo, filtro);
+    arquivo.close();
+    nosso += static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+    const double s = SegundosPsql(csvPsql, onde);
+    if (s < 0) {
+      estado.SkipWithError("psql (package postgresql-client) did not run");
+      break;
+    }
+    psql += s;
+  }
+  const auto n = static_cast<double>(estado.iterations());
+  estado.counters["linhas"] = static_cast<double>(linhas);
+  estado.counters["nosso_s"] = nosso / n;
+  estado.counters["psql_s"] = psql / n;
+  estado.counters["razao"] = psql > 0 ? nosso / psql : 0;
+  QFile::remove(csv);
+  QFile::remove(csvPsql);
+}
+BENCHMARK(BM_ExportarCsvServidorComparada)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RegistrarDuravel(benchmark::State& estado, Motor motor) {
   const auto aberto = Abrir(motor, estado);

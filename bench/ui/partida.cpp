@@ -6,6 +6,9 @@
 // Targets: the program within 1.2 times the floor's time and within 5 MB of
 // its peak RSS. BM_PartidaComparada measures them, and a summary against
 // them is printed after the runs.
+//
+// A command-line job's start ("--help") is measured likewise against a bare
+// Qt Core application (BM_TrabalhoComparado): within 1.2 times its time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -53,12 +56,19 @@ std::vector<std::string> Ambiente() {
   return v;
 }
 
-Execucao Executar(const char* programa) {
+// A program and its one argument (none where null).
+struct Comando {
+  const char* programa;
+  const char* argumento = nullptr;
+};
+
+Execucao Executar(const Comando& comando) {
+  const char* const programa = comando.programa;
   static const std::vector<std::string> ambiente = Ambiente();
   std::vector<char*> envp;
   for (const auto& s : ambiente) envp.push_back(const_cast<char*>(s.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(programa), nullptr};
+  char* argv[] = {const_cast<char*>(programa), const_cast<char*>(comando.argumento), nullptr};
 
   // The children's output would only disturb the report.
   posix_spawn_file_actions_t acoes;
@@ -101,7 +111,7 @@ Execucao Executar(const char* programa) {
   return r;
 }
 
-void Medir(benchmark::State& state, const char* programa) {
+void Medir(benchmark::State& state, const Comando& programa) {
   // The first start pays for the disk cache; it is not counted.
   if (const Execucao r = Executar(programa); !r.ok) {
     state.SkipWithError(r.erro.c_str());
@@ -132,8 +142,8 @@ const char* const kPrograma = [] {
   return outro != nullptr && *outro != '\0' ? outro : RECIBO_PROGRAMA;
 }();
 
-void BM_PartidaJanelaMinima(benchmark::State& state) { Medir(state, RECIBO_JANELA_MINIMA); }
-void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, kPrograma); }
+void BM_PartidaJanelaMinima(benchmark::State& state) { Medir(state, {RECIBO_JANELA_MINIMA}); }
+void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, {kPrograma}); }
 
 // The comparison against the targets: the floor and the program started in
 // turns (in alternating order), so that a busy machine weighs on both alike.
@@ -141,11 +151,12 @@ void BM_PartidaQuarvelRecibo(benchmark::State& state) { Medir(state, kPrograma);
 struct Comparacao {
   int n = 0;
   double piso = 0, programa = 0, cpuPiso = 0, cpuPrograma = 0, rssPiso = 0, rssPrograma = 0;
-} comparacao;
+};
+Comparacao comparacao, comparacaoTrabalho;
 
-void BM_PartidaComparada(benchmark::State& state) {
+void Comparar(benchmark::State& state, const Comando& chao, const Comando& medido, Comparacao& destino) {
   Comparacao c;
-  for (const char* p : {RECIBO_JANELA_MINIMA, kPrograma}) {
+  for (const Comando& p : {chao, medido}) {
     if (const Execucao r = Executar(p); !r.ok) {
       state.SkipWithError(r.erro.c_str());
       return;
@@ -154,11 +165,11 @@ void BM_PartidaComparada(benchmark::State& state) {
   for (auto _ : state) {
     Execucao piso, programa;
     if (c.n % 2 == 0) {
-      piso = Executar(RECIBO_JANELA_MINIMA);
-      programa = Executar(kPrograma);
+      piso = Executar(chao);
+      programa = Executar(medido);
     } else {
-      programa = Executar(kPrograma);
-      piso = Executar(RECIBO_JANELA_MINIMA);
+      programa = Executar(medido);
+      piso = Executar(chao);
     }
     if (!piso.ok || !programa.ok) {
       state.SkipWithError((piso.ok ? programa.erro : piso.erro).c_str());
@@ -181,13 +192,21 @@ void BM_PartidaComparada(benchmark::State& state) {
   state.counters["piso_RSS_MB"] = c.rssPiso;
   state.counters["pico_RSS_MB"] = c.rssPrograma;
   state.counters["dif_RSS_MB"] = c.rssPrograma - c.rssPiso;
-  comparacao = c;
+  destino = c;
+}
+
+void BM_PartidaComparada(benchmark::State& state) {
+  Comparar(state, {RECIBO_JANELA_MINIMA}, {kPrograma}, comparacao);
+}
+void BM_TrabalhoComparado(benchmark::State& state) {
+  Comparar(state, {RECIBO_NUCLEO_MINIMO}, {kPrograma, "--help"}, comparacaoTrabalho);
 }
 
 constexpr int kVezes = 20;
 BENCHMARK(BM_PartidaJanelaMinima)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartidaQuarvelRecibo)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartidaComparada)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrabalhoComparado)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -207,6 +226,14 @@ int main(int argc, char** argv) {
                 c.cpuPrograma * 1000, c.cpuPiso * 1000, c.cpuPrograma / c.cpuPiso);
     std::printf("peak RSS: %.1f MB against the floor's %.1f MB: %+.1f MB (target <= +5 MB) %s\n",
                 c.rssPrograma, c.rssPiso, diferenca, diferenca <= 5.0 ? "met" : "MISSED");
+  }
+  if (comparacaoTrabalho.n > 0) {
+    const Comparacao& c = comparacaoTrabalho;
+    const double razao = c.programa / c.piso;
+    std::printf("command-line job (--help), %d runs each in turns: %.1f ms against a bare Qt Core "
+                "application's %.1f ms: %.2fx (target <= 1.20x) %s; peak RSS %.1f MB against %.1f MB\n",
+                c.n, c.programa * 1000, c.piso * 1000, razao, razao <= 1.2 ? "met" : "MISSED", c.rssPrograma,
+                c.rssPiso);
   }
   return 0;
 }

@@ -23,6 +23,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <libpq-fe.h>
 #include <limits>
 #include <set>
@@ -318,6 +320,9 @@ class MotorPg final : public interno::TMotor {
   [[nodiscard]] QString SqlProximoNumero() const override {
     return QStringLiteral("SELECT ultimo_numero + 1 FROM livro_recibos WHERE id = 1");
   }
+  // The rows through COPY's text stream: a fraction of the work of a
+  // result read value by value through the driver.
+  int LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const CamposCsv&)>& linha) override;
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
         "coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos, chr(30) ORDER BY i.ordem)"
@@ -411,6 +416,125 @@ QString MotorPg::SqlEmitentes() const {
       " FROM (SELECT nome FROM nomes WHERE nome IS NOT NULL LIMIT ?) n"
       " CROSS JOIN LATERAL (SELECT cpf_cnpj, endereco_emitente FROM recibos WHERE emitente = n.nome"
       " ORDER BY numero DESC LIMIT 1) u ORDER BY n.nome");
+}
+
+// `sql` with each "?" outside a quoted text replaced by its value as a
+// literal, for COPY, which takes no bound values.
+QByteArray ComValores(PGconn* pg, const QString& sql, const QVariantList& valores) {
+  const QByteArray texto = sql.toUtf8();
+  QByteArray final;
+  qsizetype proximo = 0;
+  bool citado = false;
+  for (const char c : texto) {
+    if (c == '\'') citado = !citado;
+    if (c != '?' || citado || proximo >= valores.size()) {
+      final += c;
+      continue;
+    }
+    const QVariant& v = valores[proximo++];
+    if (v.isNull()) {
+      final += "NULL";
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+      final += QByteArray::number(v.toLongLong());
+    } else {
+      const QByteArray bruto = v.toString().toUtf8();
+      char* literal = PQescapeLiteral(pg, bruto.constData(), static_cast<size_t>(bruto.size()));
+      if (literal == nullptr) throw ErroLivro(PQerrorMessage(pg));
+      final += literal;
+      PQfreemem(literal);
+    }
+  }
+  return final;
+}
+
+// The fields of one row of COPY's text format, unescaped into `campos`
+// ("" for NULL).
+void CamposDaCopia(std::string_view linha, std::vector<std::string>& campos) {
+  if (!linha.empty() && linha.back() == '\n') linha.remove_suffix(1);
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (true) {
+    if (n == campos.size()) campos.emplace_back();
+    std::string& campo = campos[n++];
+    campo.clear();
+    for (; i < linha.size() && linha[i] != '\t'; ++i) {
+      if (linha[i] != '\\' || i + 1 >= linha.size()) {
+        campo += linha[i];
+        continue;
+      }
+      const char c = linha[++i];
+      static constexpr std::string_view kDe = "btnvfr", kPara = "\b\t\n\v\f\r";
+      if (const auto k = kDe.find(c); k != std::string_view::npos) {
+        campo += kPara[k];
+      } else if (c == 'N') {
+        // NULL: nothing.
+      } else if (c >= '0' && c <= '7') {
+        int valor = c - '0';
+        for (int d = 0; d < 2 && i + 1 < linha.size() && linha[i + 1] >= '0' && linha[i + 1] <= '7'; ++d)
+          valor = valor * 8 + (linha[++i] - '0');
+        campo += static_cast<char>(valor);
+      } else if (c == 'x' && i + 1 < linha.size() && std::isxdigit(static_cast<unsigned char>(linha[i + 1]))) {
+        int valor = 0;
+        for (int d = 0; d < 2 && i + 1 < linha.size() && std::isxdigit(static_cast<unsigned char>(linha[i + 1])); ++d)
+          valor = valor * 16 + std::stoi(std::string(1, linha[++i]), nullptr, 16);
+        campo += static_cast<char>(valor);
+      } else {
+        campo += c;
+      }
+    }
+    if (i >= linha.size()) break;
+    ++i;  // the tab
+  }
+  campos.resize(n);
+}
+
+// The COPY of `sql` on `pg`, each row's fields handed to `ler`; returns the rows.
+int Copiar(TConexao& bd, PGconn* pg, const QByteArray& sql, const std::function<void(std::vector<std::string>&)>& ler) {
+  const auto falha = [&bd](PGresult* r) {
+    const QString sqlState = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    const QSqlError erro(QStringLiteral("COPY"), QString::fromUtf8(PQresultErrorMessage(r)),
+                         QSqlError::StatementError, sqlState);
+    PQclear(r);
+    bd.Falha(erro, false);
+  };
+  PGresult* inicio = PQexec(pg, ("COPY (" + sql + ") TO STDOUT").constData());
+  if (PQresultStatus(inicio) != PGRES_COPY_OUT) falha(inicio);
+  PQclear(inicio);
+  std::vector<std::string> campos;
+  int n = 0;
+  char* dados = nullptr;
+  int tamanho = 0;
+  while ((tamanho = PQgetCopyData(pg, &dados, 0)) > 0) {
+    CamposDaCopia(std::string_view(dados, static_cast<std::size_t>(tamanho)), campos);
+    PQfreemem(dados);
+    ler(campos);
+    ++n;
+  }
+  PGresult* fim = PQgetResult(pg);
+  const bool ok = tamanho == -1 && PQresultStatus(fim) == PGRES_COMMAND_OK;
+  for (PGresult* resto = PQgetResult(pg); resto != nullptr; resto = PQgetResult(pg)) PQclear(resto);
+  if (!ok) falha(fim);
+  PQclear(fim);
+  return n;
+}
+
+int MotorPg::LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const CamposCsv&)>& linha) {
+  // The driver's own connection, which Qt names by libpq's struct.
+  const QVariant alca = bd.Bd().driver()->handle();
+  const bool ehPg = alca.isValid() && (qstrcmp(alca.typeName(), "pg_conn*") == 0 || qstrcmp(alca.typeName(), "PGconn*") == 0);
+  PGconn* pg = ehPg ? *static_cast<PGconn* const*>(alca.data()) : nullptr;
+  if (pg == nullptr) return TMotor::LerCsv(bd, pagina, linha);
+  return Copiar(bd, pg, ComValores(pg, pagina.sql, pagina.valores), [&linha](std::vector<std::string>& campos) {
+    if (campos.size() < 21) campos.resize(21);
+    auto texto = [&campos](int i) { return std::string_view(campos[static_cast<std::size_t>(i)]); };
+    auto inteiro = [&campos](int i) {
+      std::int64_t valor = 0;
+      const std::string& c = campos[static_cast<std::size_t>(i)];
+      std::from_chars(c.data(), c.data() + c.size(), valor);
+      return valor;
+    };
+    linha(CamposDasColunas(texto, inteiro));
+  });
 }
 
 int MotorPg::PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,

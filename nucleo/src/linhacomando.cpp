@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +216,18 @@ int CopiarLivro(const QString& programa, const QStringList& argumentos, const TL
 
 bool PedeCopia(const QStringList& argumentos) { return argumentos.contains(QString::fromLatin1(kCopiar)); }
 
+// Whether the arguments ask for the statement, the one job that draws: its
+// option with one dash or two, its value apart or after "=", as the parser
+// takes it.
+bool DesenhaPdf(const QStringList& argumentos) {
+  return std::any_of(argumentos.begin(), argumentos.end(), [](const QString& a) {
+    QString nome = a.section(QLatin1Char('='), 0, 0);
+    if (!nome.startsWith(QLatin1Char('-'))) return false;
+    while (nome.startsWith(QLatin1Char('-'))) nome.remove(0, 1);
+    return nome == QLatin1String("informe-anual");
+  });
+}
+
 }  // namespace
 
 bool PedeLinhaDeComando(const QStringList& argumentos) {
@@ -280,17 +293,25 @@ int RodarLinhaDeComando(int argc, char* argv[]) {
     aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));  // where the settings are
     return ExecutarLinhaDeComando(programa, argumentos, LocalConfiguracaoDoPrograma(), stdout, stderr);
   }
-  // No window, so no display either (the PDF is drawn with fonts only).
-  const std::string semTela = plataforma::PlataformaGraficaSemJanela();
-  if (!semTela.empty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", semTela.c_str());
   // Standard error carries the program's own messages, in Portuguese;
   // the toolkit's notes in English stay out of it.
   qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
     if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
   });
   int argcQt = 1;
-  QGuiApplication aplicacao(argcQt, argv);
-  aplicacao.setApplicationName(QStringLiteral(RECIBO_NOME));
+  // Only the statement draws (a PDF, with fonts): the other jobs start no
+  // GUI platform at all, which is most of a GUI application's start.
+  std::unique_ptr<QCoreApplication> aplicacao;
+  if (DesenhaPdf(argumentos)) {
+    // No window, so no display either (offscreen on Linux; Windows' own
+    // platform, which has the fonts there).
+    const std::string semTela = plataforma::PlataformaGraficaSemJanela();
+    if (!semTela.empty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", semTela.c_str());
+    aplicacao = std::make_unique<QGuiApplication>(argcQt, argv);
+  } else {
+    aplicacao = std::make_unique<QCoreApplication>(argcQt, argv);
+  }
+  aplicacao->setApplicationName(QStringLiteral(RECIBO_NOME));
   CarregarFormatoDoSistema();
   return ExecutarLinhaDeComando(programa, argumentos, LocalConfiguracaoDoPrograma(), stdout, stderr);
 }

@@ -734,6 +734,33 @@ std::pair<std::int64_t, std::vector<std::vector<QString>>> LinhasDoCsv(const liv
   return {exportadas, campos};
 }
 
+// Texts holding what a stream of rows escapes (tab, line breaks, the
+// backslash and what follows one) reach the CSV as the book keeps them.
+TEST_P(Motores, CsvGuardaTabulacaoBarraEQuebrasComoNoLivro) {
+  auto livro = Abrir();
+  const std::string pagador = "ANA\tSOUZA \\ C:\\NOVA\\101 \\N \\x41";
+  const std::string referente = "LINHA\r\nDUAS\\tNAO\\";
+  const std::string item = "ITEM\\ \t\x01FIM";
+  const QString sql = QStringLiteral(
+      "INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+      " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+      " VALUES (1, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', '%1', '', '', '%2', '', '', '', 'PDF', 'emitido')");
+  ASSERT_TRUE(Raw().Exec(sql.arg(QString::fromStdString(pagador), QString::fromStdString(referente))));
+  ASSERT_TRUE(Raw().Exec(QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (1, 1, '%1', 250)")
+                             .arg(QString::fromStdString(item))));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro->ExportarCsv(buffer), 1);
+  const QByteArray corpo = buffer.data().mid(3);
+  const qsizetype fimCabecalho = corpo.indexOf("\r\n");
+  ASSERT_GT(fimCabecalho, 0);
+  const std::vector<QString> c = CamposCsv(QString::fromUtf8(corpo.mid(fimCabecalho + 2).chopped(2)));
+  ASSERT_EQ(c.size(), 21u) << corpo.toStdString();
+  EXPECT_EQ(c[3].toStdString(), pagador);
+  EXPECT_EQ(c[7].toStdString(), referente);
+  EXPECT_EQ(c[20].toStdString(), item + " 2,50");
+}
+
 // A book written by someone else (a desk on the server, a file from
 // elsewhere) may hold any text where the program keeps dates: the CSV
 // writes such a text as it stands, but never as a cell a spreadsheet

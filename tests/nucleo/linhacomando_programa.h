@@ -43,6 +43,7 @@ class LinhaDeComando : public ::testing::Test {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.remove(QStringLiteral("DISPLAY"));  // no display is needed
     ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!plataforma_.isEmpty()) ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma_);
     ambiente.insert(QStringLiteral("HOME"), fora_.path());
     p.setProcessEnvironment(ambiente);
     if (usuario.isEmpty()) {
@@ -121,4 +122,5 @@ class LinhaDeComando : public ::testing::Test {
 
   QTemporaryDir dir_;
   QTemporaryDir fora_;
+  QString plataforma_;  // the GUI platform the program is given; none by default
 };

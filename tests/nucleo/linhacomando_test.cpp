@@ -129,6 +129,27 @@ TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   EXPECT_FALSE(QFile::exists(Livro()));  // no book made
 }
 
+// The jobs that draw nothing start no GUI platform: they succeed where the
+// platform named cannot be loaded at all, which a GUI application refuses.
+TEST_F(LinhaDeComando, TrabalhosSemDesenhoNaoCarregamPlataforma) {
+  Preencher();
+  plataforma_ = QStringLiteral("plataforma-que-nao-existe");
+  const Resultado ajuda = Rodar({"--help"});
+  EXPECT_EQ(ajuda.codigo, 0);
+  EXPECT_TRUE(ajuda.saida.contains(QStringLiteral("--exportar-csv ARQUIVO"))) << ajuda.saida.toStdString();
+  EXPECT_EQ(ajuda.erros, "");
+  for (const char* opcao : {"--exportar-csv", "--copia-de-seguranca"}) {
+    const QString saida = Arquivo(opcao + 2);
+    const Resultado r = Rodar({QString::fromLatin1(opcao), saida});
+    EXPECT_EQ(r.codigo, 0) << opcao << "\n" << r.erros.toStdString();
+    EXPECT_EQ(r.erros, "") << opcao;
+    EXPECT_GT(QFileInfo(saida).size(), 0) << opcao;
+  }
+  const Resultado falha = Rodar({"--exportar-csv"});
+  EXPECT_EQ(falha.codigo, 1);
+  EXPECT_EQ(falha.erros, QString::fromUtf8("A opção --exportar-csv precisa de um valor\n"));
+}
+
 // The copy onto a server without its URI: exit 2 and its usage, in
 // Portuguese, naming the program as it was started; no window, no book.
 TEST_F(LinhaDeComando, CopiaSemUriDizOUsoESaiComDois) {
