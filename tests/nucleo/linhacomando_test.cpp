@@ -147,7 +147,8 @@ TEST_F(LinhaDeComando, TrabalhosSemDesenhoNaoCarregamPlataforma) {
   }
   const Resultado falha = Rodar({"--exportar-csv"});
   EXPECT_EQ(falha.codigo, 1);
-  EXPECT_EQ(falha.erros, QString::fromUtf8("A opção --exportar-csv precisa de um valor\n"));
+  // The console's lines end in CR LF on Windows.
+  EXPECT_EQ(QString(falha.erros).replace("\r\n", "\n"), QString::fromUtf8("A opção --exportar-csv precisa de um valor\n"));
 }
 
 // The copy onto a server without its URI: exit 2 and its usage, in

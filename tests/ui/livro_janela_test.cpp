@@ -45,6 +45,7 @@
 #include "nucleo/arquivos.h"
 #include "impressao/recibo.h"
 #include "livro/livro.h"
+#include "ui/campos.h"
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
@@ -128,13 +129,16 @@ TEST_F(LivroNaJanela, ValorColadoEmInglesNoPapelENoLivro) {
   QApplication::clipboard()->setText("1,234.56");
   QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
   QApplication::clipboard()->clear();
-  EXPECT_EQ(SalvarComEnter(), janela_.Casa("Recibo - JOSÉ DA SILVA.pdf"));
+  // The dialog opens in the user's Documents, which on Windows is the
+  // system's own folder, not one under HOME.
+  const QDir documentos(ui::PastaDocumentos());
+  EXPECT_EQ(SalvarComEnter(), documentos.filePath("Recibo - JOSÉ DA SILVA.pdf"));
   EXPECT_EQ(valor->text(), "1.234,56");
   livro::TLivroRecibos livro(Livro());
   ASSERT_EQ(livro.Quantidade(), 1);
   EXPECT_EQ(livro.Ler(1)->valorCentavos, 123456);
   QProcess texto;
-  texto.start(QStringLiteral(RECIBO_PDFTOTEXT), {janela_.Casa("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
+  texto.start(QStringLiteral(RECIBO_PDFTOTEXT), {documentos.filePath("Recibo 000001 - JOSÉ DA SILVA.pdf"), "-"});
   ASSERT_TRUE(texto.waitForFinished(10000));
   const QString papel = QString::fromUtf8(texto.readAllStandardOutput());
   EXPECT_TRUE(papel.contains("1.234,56")) << papel.toStdString();
