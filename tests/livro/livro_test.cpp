@@ -269,9 +269,9 @@ TEST_F(Arquivo, LivroQueOutrosPodemAlterarRecusado) {
   const std::string deOutro =
       "O livro de recibos \"" + Caminho().toStdString() + "\" pertence a outro usuário; ele não será usado";
   const std::string antes = suporte::Conteudo(Caminho());
-  for (const mode_t modo : {0620, 0602, 0666}) {
+  for (const int modo : {0620, 0602, 0666}) {
     SCOPED_TRACE(modo);
-    ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), modo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), static_cast<mode_t>(modo)), 0);
     try {
       TLivroRecibos livro(Caminho());
       ADD_FAILURE() << "opened";
@@ -280,7 +280,7 @@ TEST_F(Arquivo, LivroQueOutrosPodemAlterarRecusado) {
     }
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(Caminho()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, modo);
+    EXPECT_EQ(static_cast<int>(info.st_mode & 0777), modo);
   }
   ASSERT_EQ(::chmod(QFile::encodeName(Caminho()).constData(), 0644), 0);
   EXPECT_EQ(suporte::Conteudo(Caminho()), antes);
