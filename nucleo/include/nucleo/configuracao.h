@@ -59,6 +59,21 @@ class TConfiguracao {
   // beside the settings.
   [[nodiscard]] QString ConexaoLivro() const { return QString::fromStdString(Texto(kLivro)).trimmed(); }
   void DefinirConexaoLivro(const QString& conexao) { Definir(kLivro, conexao.toStdString()); }
+  // The issuer's kind of income, for the income-tax file
+  // ("NaturezaRendimento": "aluguel", "trabalho", "saude" or "outros"; ""
+  // when never chosen), with the occupation's code for "trabalho"
+  // ("Ocupacao") and the professional registration for "saude"
+  // ("RegistroProfissional").
+  [[nodiscard]] std::string NaturezaRendimento() const { return Texto(kNaturezaRendimento); }
+  void DefinirNaturezaRendimento(std::string valor) { Definir(kNaturezaRendimento, std::move(valor)); }
+  [[nodiscard]] std::string Ocupacao() const { return Texto(kOcupacao); }
+  void DefinirOcupacao(std::string valor) { Definir(kOcupacao, std::move(valor)); }
+  [[nodiscard]] std::string RegistroProfissional() const { return Texto(kRegistroProfissional); }
+  void DefinirRegistroProfissional(std::string valor) { Definir(kRegistroProfissional, std::move(valor)); }
+  // The issuer's letterhead: a PNG, JPEG or SVG file's path ("Timbre"); ""
+  // for none.
+  [[nodiscard]] QString Timbre() const { return QString::fromStdString(Texto(kTimbre)); }
+  void DefinirTimbre(const QString& arquivo) { Definir(kTimbre, arquivo.toStdString()); }
 
   // Writes the values set, in the order they were first set. The file is
   // read afresh: whatever else it holds is written back as it stands, and a
@@ -81,9 +96,14 @@ class TConfiguracao {
   static constexpr std::string_view kPastaPdf = "PastaPDF";
   static constexpr std::string_view kFormaPagamentoPadrao = "FormaPagamentoPadrao";
   static constexpr std::string_view kLivro = "Livro";
+  static constexpr std::string_view kNaturezaRendimento = "NaturezaRendimento";
+  static constexpr std::string_view kOcupacao = "Ocupacao";
+  static constexpr std::string_view kRegistroProfissional = "RegistroProfissional";
+  static constexpr std::string_view kTimbre = "Timbre";
   // Every key the program reads, in the order Ler reads them.
-  static constexpr std::string_view kChaves[] = {kLocal,    kEmitente, kCpfCnpj,       kEndereco,
-                                                 kDuasVias, kPastaPdf, kFormaPagamentoPadrao, kLivro};
+  static constexpr std::string_view kChaves[] = {
+      kLocal, kEmitente, kCpfCnpj, kEndereco, kDuasVias, kPastaPdf, kFormaPagamentoPadrao,
+      kLivro, kNaturezaRendimento, kOcupacao, kRegistroProfissional, kTimbre};
 
   // The value of a key: as set since, else as read (empty when the file did
   // not have it); `padrao` for a key never read.

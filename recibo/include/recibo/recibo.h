@@ -23,6 +23,9 @@ enum class Situacao { Emitindo, Emitido, Falhou, Interrompido, Cancelado };
 struct TItem {
   std::string descricao;
   std::int64_t centavos = 0;
+  // A charge the issuer pays on (a landlord's IPTU, condomínio or agency fee):
+  // deducted from the income declared for the receipt.
+  bool pagoPeloEmitente = false;
   friend bool operator==(const TItem&, const TItem&) = default;
 };
 
@@ -38,6 +41,8 @@ struct TRecibo {
   std::string data;  // the receipt's date, "2026-12-16"
   std::string pagador;
   std::string enderecoPagador;
+  std::string cpfCnpjPagador;  // the payer's CPF or CNPJ as typed (masked); "" = not stated
+  std::string emailPagador;    // where the receipt may be sent; "" = not stated
   std::string valorExtenso;
   std::string referente;
   std::string emitente;
