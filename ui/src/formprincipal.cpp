@@ -44,6 +44,7 @@
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
+#include "ui/envio.h"
 #include "ui/historico.h"
 #include "ui/itens.h"
 #include "ui/acoes.h"
@@ -701,6 +702,8 @@ void TformPrincipal::CriarAcoes() {
                         ComTecla(textos::sdicaconfiguracoes, TeclasPreferencias())},
                 [this] { acaoConfiguracoesClick(); });
   comandos_ << configuracoes;
+  // The last receipt issued sent by e-mail, from the notice that names it.
+  comandos_ << CriarEnvioDoUltimo(*this, *lblUltimoRecibo, *emissor_);
   // Inside the amount field and "Referente a", at their end: the fields keep
   // their places and sizes.
   acaoPagamento_ = Acao(*edtValor, {"acaoFormaPagamento", {}, ctrl(Qt::Key_G)}, &T::acaoPagamentoClick);

@@ -34,6 +34,7 @@
 #include "recibo/recibo.h"
 #include "ui/campos.h"
 #include "ui/emissao.h"
+#include "ui/envio.h"
 #include "ui/erros.h"
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
@@ -283,6 +284,7 @@ void TformRecibos::CriarAcoes() {
   btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
+  btnEnviarEmail = Botao("btnEnviarEmail", CriarAcoesEnvio(*tblRecibos, *modelo_, emissor_));
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
   // Shown only with something to copy and an empty book to copy it to
   // (Consultar).
@@ -389,7 +391,7 @@ void TformRecibos::PrepararTeclado() {
 QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
   // What acts on the selected receipt, then what acts on the list; the
   // window's own two at the right end.
-  return {btnReimprimir,  btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
+  return {btnReimprimir,  btnEnviarEmail, btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
           btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
 }
 
