@@ -128,9 +128,11 @@ QString PdfParaEnviar(nucleo::TEmissao& emissao, std::int64_t numero, const QStr
   // Printed on paper (or its file gone): the reprint's PDF, as "Salvar PDF"
   // of the history would make it with the name it suggests.
   const QString sugerido = nucleo::NomeSugeridoPdf(DeUtf8(recibo.pagador));
-  const QString caminho = nucleo::CaminhoComNumero(pasta + QLatin1Char('/') + sugerido, sugerido, numero);
-  emissao.ReimprimirPdf(recibo, nucleo::TPdfEscolhido{caminho, caminho.section(QLatin1Char('/'), -1),
-                                                      impressao::PaginaPdf(), false});
+  const QString escolhido = pasta + QLatin1Char('/') + sugerido;
+  // The name the reprint takes: "Recibo 000123 - PAGADOR.pdf", or with " (2)"
+  // beside another book's file of that name.
+  const QString caminho = nucleo::CaminhoComNumero(escolhido, sugerido, numero);
+  emissao.ReimprimirPdf(recibo, nucleo::TPdfEscolhido{escolhido, sugerido, impressao::PaginaPdf(), false});
   return caminho;
 }
 

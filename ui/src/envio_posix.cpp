@@ -67,8 +67,13 @@ void MostrarNaPasta(const QString& arquivo) {
     const QDBusMessage resposta = sessao.call(pedido, QDBus::Block, kEsperaDBusMs);
     if (resposta.type() == QDBusMessage::ReplyMessage) return;
   }
-  // No file manager on the bus that selects files: the folder alone.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+  // No file manager on the bus that selects files: the folder alone, as the
+  // desktop opens it; xdg-open itself where Qt's platform opens no files
+  // (offscreen, some minimal ones).
+  const QUrl pasta = QUrl::fromLocalFile(info.absolutePath());
+  if (QDesktopServices::openUrl(pasta)) return;
+  const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (!xdgOpen.isEmpty()) QProcess::startDetached(xdgOpen, {pasta.toString()});
 }
 
 }  // namespace ui
