@@ -228,6 +228,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       // The buttons left to right as they stand ("Copiar livro para o
       // servidor" is not shown: the book is on this computer).
       {"", Qt::Key_Tab, Qt::NoModifier, "btnReimprimir"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnEnviarEmail"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnEmitirDeNovo"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnCorrigir"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnCancelarRecibo"},
@@ -241,6 +242,7 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCancelarRecibo"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCorrigir"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnEmitirDeNovo"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnEnviarEmail"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnReimprimir"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "tblRecibos"},
   };
@@ -388,6 +390,7 @@ TEST_F(Teclado, HistoricoTemNomesAcessiveis) {
       {"dtpAte", Texto(i18n::mensagens::speriodoate)},
       {"tblRecibos", Texto(i18n::mensagens::slistarecibos)},
       {"btnReimprimir", QStringLiteral("Reimprimir")},
+      {"btnEnviarEmail", QStringLiteral("Enviar por e-mail")},
       {"btnExportarCsv", QStringLiteral("Exportar CSV")},
       {"btnFechar", QStringLiteral("Fechar")},
   };
