@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QItemSelectionModel>
@@ -200,21 +199,25 @@ QAction* CriarEnvioDoUltimo(QWidget& janela, QLabel& aviso, TEmissor& emissor) {
   botao->setAccessibleName(acao->text());
   botao->setFocusPolicy(Qt::NoFocus);  // Ctrl+E reaches it; Tab keeps its way through the fields
   QObject::connect(botao, &QToolButton::clicked, acao, &QAction::trigger);
-  auto* arranjo = new QHBoxLayout(&aviso);
-  arranjo->setContentsMargins(0, 0, 0, 0);
-  arranjo->addStretch();
-  arranjo->addWidget(botao);
+  // The notice's text (right-aligned) moves left of it while it shows.
+  botao->setFixedHeight(aviso.height());
+  botao->adjustSize();
+  botao->move(aviso.width() - botao->width(), 0);
   botao->hide();
-  QObject::connect(&emissor, &nucleo::TEmissao::ReciboEmitido, botao, [acao, botao, numero](std::int64_t n) {
+  auto mostrar = [&aviso, botao](bool sim) {
+    botao->setVisible(sim);
+    aviso.setContentsMargins(0, 0, sim ? botao->width() : 0, 0);
+  };
+  QObject::connect(&emissor, &nucleo::TEmissao::ReciboEmitido, botao, [acao, mostrar, numero](std::int64_t n) {
     *numero = n;
     acao->setEnabled(true);
-    botao->show();
+    mostrar(true);
   });
   // Another book: its numbers are not this one's.
-  QObject::connect(&emissor, &nucleo::TEmissao::LivroTrocado, botao, [acao, botao, numero] {
+  QObject::connect(&emissor, &nucleo::TEmissao::LivroTrocado, botao, [acao, mostrar, numero] {
     *numero = 0;
     acao->setEnabled(false);
-    botao->hide();
+    mostrar(false);
   });
   return acao;
 }
