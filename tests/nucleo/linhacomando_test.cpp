@@ -74,9 +74,9 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
       {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
       {{"--saida", "x.pdf"}, 1,
-       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+       "Give one job: --informe-anual, --carne-leao, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
       {{"--exportar-csv", "x.csv", "--preparar-servidor", "postgresql://dono@servidor/recibos"}, 1,
-       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+       "Give one job: --informe-anual, --carne-leao, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
       {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
@@ -121,7 +121,8 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   const Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.codigo, 0);
-  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf", "--exportar-csv ARQUIVO",
+  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf",
+                            "--carne-leao ANO [--mes MM] --saida ARQUIVO.csv", "--exportar-csv ARQUIVO",
                             "--copia-de-seguranca ARQUIVO", "--copiar-livro-para URI", "--help"}) {
     EXPECT_TRUE(r.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << r.saida.toStdString();
   }

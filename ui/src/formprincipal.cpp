@@ -731,12 +731,19 @@ void TformPrincipal::CriarAcoes() {
 void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // The same setting, read and kept the same way, as the print dialog's tab
   // (TEmissor): each dialog shows what the other chose last.
-  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro()};
+  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro(),
+                      {configuracao_->NaturezaRendimento(), configuracao_->Ocupacao(),
+                       configuracao_->RegistroProfissional()}};
   TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this, configuracao_->ArquivoLivro());
   if (dialogo.exec() != QDialog::Accepted) return;
   const TOpcoes depois = dialogo.Opcoes();
   if (depois == antes) return;
   if (depois.duasVias != antes.duasVias) configuracao_->DefinirDuasVias(depois.duasVias);
+  if (depois.impostoRenda != antes.impostoRenda) {
+    configuracao_->DefinirNaturezaRendimento(depois.impostoRenda.natureza);
+    configuracao_->DefinirOcupacao(depois.impostoRenda.ocupacao);
+    configuracao_->DefinirRegistroProfissional(depois.impostoRenda.registro);
+  }
   if (depois.conexaoLivro != antes.conexaoLivro) {
     configuracao_->DefinirConexaoLivro(depois.conexaoLivro);
     // The next receipt, completion and list go to the book now named.
@@ -989,7 +996,7 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
 // Items and next month's receipt -------------------------------------------
 
 void TformPrincipal::acaoDiscriminarClick() {
-  TformItens dialogo(rascunho_.itens, this);
+  TformItens dialogo(rascunho_.itens, this, configuracao_->NaturezaRendimento() == "aluguel");
   if (dialogo.exec() != QDialog::Accepted) return;
   AplicarItens(dialogo.Itens());
 }
