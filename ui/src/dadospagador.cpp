@@ -130,6 +130,7 @@ std::string TformDadosPagador::Email() const { return edtEmailPagador_->text().t
 void TformDadosPagador::Recusar(QLineEdit& campo, const QString& motivo) {
   lblErro_->setText(motivo);
   lblErro_->show();
+  adjustSize();  // room for the reason's lines
   campo.setAccessibleDescription(motivo);
   campo.setFocus(Qt::OtherFocusReason);
 }
