@@ -276,7 +276,7 @@ TEST(CarneLeao, GravaOsArquivosConferidos) {
   QFile segundo(gravados.value(1));
   ASSERT_TRUE(segundo.open(QIODevice::ReadOnly));
   EXPECT_EQ(segundo.readAll(), QByteArray("01/08/2025;R01.003.001;;11,00;;ALUGUEL DE JANEIRO - Recibo N\xBA 001001;PF\r\n"));
-  EXPECT_EQ(QFile(caminho).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+  // Their modes: carneleao_posix_test.cpp.
   // A refusal writes nothing.
   QFile::remove(caminho);
   EXPECT_THROW(nucleo::GravarCarneLeaoConferido(livro, Emitente(""), {2025, 8}, caminho, {}), nucleo::ErroExecucao);
