@@ -36,6 +36,15 @@ const i18n::RecursoTexto sdicaexportarcarne{
 const i18n::RecursoTexto smescarne{"janelas.smescarneleao", "&Mês"};
 const i18n::RecursoTexto sanocarne{"janelas.sanocarneleao", "&Ano"};
 const i18n::RecursoTexto sanotodo{"janelas.sanotodocarneleao", "O ano todo"};
+// The months as the list offers them.
+const i18n::RecursoTexto kMeses[] = {
+    {"janelas.smescarneleao01", "Janeiro"},  {"janelas.smescarneleao02", "Fevereiro"},
+    {"janelas.smescarneleao03", "Março"},    {"janelas.smescarneleao04", "Abril"},
+    {"janelas.smescarneleao05", "Maio"},     {"janelas.smescarneleao06", "Junho"},
+    {"janelas.smescarneleao07", "Julho"},    {"janelas.smescarneleao08", "Agosto"},
+    {"janelas.smescarneleao09", "Setembro"}, {"janelas.smescarneleao10", "Outubro"},
+    {"janelas.smescarneleao11", "Novembro"}, {"janelas.smescarneleao12", "Dezembro"},
+};
 const i18n::RecursoTexto sfiltrocarne{"janelas.sfiltrocarneleao", "Arquivos do Carnê-Leão (*.csv)"};
 const i18n::RecursoTexto sgravado{
     "janelas.scarneleaogravado",
@@ -48,7 +57,7 @@ const i18n::RecursoTexto sgravados{
 const i18n::RecursoTexto svazio{
     "janelas.scarneleaovazio",
     "Nenhum recibo válido do emitente no período: o arquivo gravado está vazio.\n%s"};
-const i18n::RecursoTexto stotalcarne{"janelas.stotalcarneleao", "Carnê-Leão %s: %s (%s %s)"};
+const i18n::RecursoTexto stotalcarne{"janelas.stotalcarneleao", "Carnê-Leão %s: %s (%s)"};
 const i18n::RecursoTexto sdeducaocarne{"janelas.sdeducaocarneleao", " · dedução %s"};
 const i18n::RecursoTexto sdicatotalcarne{
     "janelas.sdicatotalcarneleao",
@@ -125,11 +134,7 @@ TformCarneLeao::TformCarneLeao(int ano, QWidget* pai) : QDialog(pai) {
   cmbMesCarne_ = new QComboBox(this);
   cmbMesCarne_->setObjectName(QStringLiteral("cmbMesCarne"));
   cmbMesCarne_->addItem(textos::Texto(sanotodo));
-  for (const std::string& nome : brtext::FormatoPadrao().NomesMeses) {
-    QString mes = QString::fromStdString(nome);
-    if (!mes.isEmpty()) mes[0] = mes[0].toUpper();
-    cmbMesCarne_->addItem(mes);
-  }
+  for (const i18n::RecursoTexto& mes : kMeses) cmbMesCarne_->addItem(textos::Texto(mes));
   auto* formulario = new QFormLayout;
   formulario->addRow(textos::Texto(sanocarne), spnAnoCarne_);
   formulario->addRow(textos::Texto(smescarne), cmbMesCarne_);
@@ -156,9 +161,9 @@ QString NomeSugeridoCarneLeao(const nucleo::TPeriodoCarneLeao& periodo) {
 }
 
 QString TextoTotalCarneLeao(const nucleo::TTotalCarneLeao& total, int ano, int mes) {
-  QString texto = textos::Texto(stotalcarne, {MesAno(ano, mes), Centavos(total.totalCentavos),
-                                              QString::number(total.recibos),
-                                              textos::Texto(total.recibos == 1 ? textos::srecibo : textos::srecibos)});
+  const QString quantos = QString::number(total.recibos) + QLatin1Char(' ') +
+                         textos::Texto(total.recibos == 1 ? textos::srecibo : textos::srecibos);
+  QString texto = textos::Texto(stotalcarne, {MesAno(ano, mes), Centavos(total.totalCentavos), quantos});
   if (total.deducaoCentavos > 0) texto += textos::Texto(sdeducaocarne, {Centavos(total.deducaoCentavos)});
   return texto;
 }
