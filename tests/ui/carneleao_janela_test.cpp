@@ -26,6 +26,7 @@
 #include "suporte/dialogos.h"
 #include "suporte/formato.h"
 #include "suporte/janela.h"
+#include "ui/campos.h"
 #include "ui/historico.h"
 
 namespace {
@@ -141,7 +142,8 @@ TEST_F(CarneLeaoNaJanela, OAnoOferecidoOuUmMesPeloTeclado) {
   EXPECT_EQ(todo.anoOferecido, ano);
   EXPECT_EQ(todo.mesOferecido, "O ano todo");
   EXPECT_EQ(todo.nomeSugerido, QStringLiteral("carne-leao-%1.csv").arg(ano));
-  EXPECT_EQ(todo.pastaSugerida, QDir(janela_.Casa()).absolutePath());
+  // The user's documents (the test's own HOME here; Windows' Documents under Wine).
+  EXPECT_EQ(todo.pastaSugerida, QDir(ui::PastaDocumentos()).absolutePath());
   const QByteArray a = QByteArray::number(ano);
   EXPECT_EQ(Ler(csv), "05/01/" + a + ";R01.003.001;;1500,00;;ALUGUEL - Recibo N\xBA 000001;PF\r\n"
                       "06/03/" + a + ";R01.003.001;;1000,00;100,00;ALUGUEL - Recibo N\xBA 000002;PF\r\n");
