@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "i18n/tabelarecursos.h"
+#include "nucleo/configuracao.h"
 #include "nucleo/nucleo.h"
 #include "nucleo/saida.h"
 
@@ -216,7 +217,43 @@ std::string RecusaSemCpf(const std::vector<const recibo::TRecibo*>& semCpf, cons
   return Formatado(scarneleaocpfpagador, {saude ? scarneleaosaude.Texto() : scarneleaotrabalho.Texto(), lista});
 }
 
+// The valid receipts of `periodo` issued under `cpfEmitente` (bare), in
+// date order.
+std::vector<const recibo::TRecibo*> Escolhidos(const std::vector<recibo::TRecibo>& recibos,
+                                               const std::string& cpfEmitente, const TPeriodoCarneLeao& periodo) {
+  std::vector<const recibo::TRecibo*> escolhidos;
+  for (const recibo::TRecibo& r : recibos) {
+    if (ReciboValidoCarneLeao(r) && NoPeriodo(r, periodo) && SemMascara(r.cpfCnpj) == cpfEmitente) {
+      escolhidos.push_back(&r);
+    }
+  }
+  std::stable_sort(escolhidos.begin(), escolhidos.end(), [](const recibo::TRecibo* a, const recibo::TRecibo* b) {
+    return a->data != b->data ? a->data < b->data : a->numero < b->numero;
+  });
+  return escolhidos;
+}
+
 }  // namespace
+
+TEmitenteCarneLeao EmitenteCarneLeao(const TConfiguracao& c) {
+  return {c.CpfCnpj(), c.NaturezaRendimento(), c.Ocupacao(), c.RegistroProfissional()};
+}
+
+int AnoPadraoCarneLeao(int ano, int mes) { return mes <= 5 ? ano - 1 : ano; }
+
+std::optional<TTotalCarneLeao> TotalCarneLeao(const std::vector<recibo::TRecibo>& recibos,
+                                              const TEmitenteCarneLeao& emitente, const TPeriodoCarneLeao& periodo) {
+  const std::string cpf = SemMascara(emitente.cpfCnpj);
+  if (!Cpf(cpf)) return std::nullopt;
+  TTotalCarneLeao total;
+  const bool aluguel = emitente.natureza == "aluguel";
+  for (const recibo::TRecibo* r : Escolhidos(recibos, cpf, periodo)) {
+    ++total.recibos;
+    total.totalCentavos += r->valorCentavos;
+    if (aluguel) total.deducaoCentavos += Deducao(*r);
+  }
+  return total;
+}
 
 bool ReciboValidoCarneLeao(const recibo::TRecibo& recibo) {
   return recibo.situacao == recibo::Situacao::Emitido && recibo.substituidoPor == 0;
@@ -230,15 +267,7 @@ TCarneLeao MontarCarneLeao(const std::vector<recibo::TRecibo>& recibos, const TE
     resultado.recusa = std::move(recusa);
     return resultado;
   }
-  std::vector<const recibo::TRecibo*> escolhidos;
-  for (const recibo::TRecibo& r : recibos) {
-    if (ReciboValidoCarneLeao(r) && NoPeriodo(r, periodo) && SemMascara(r.cpfCnpj) == contexto.cpfEmitente) {
-      escolhidos.push_back(&r);
-    }
-  }
-  std::stable_sort(escolhidos.begin(), escolhidos.end(), [](const recibo::TRecibo* a, const recibo::TRecibo* b) {
-    return a->data != b->data ? a->data < b->data : a->numero < b->numero;
-  });
+  const std::vector<const recibo::TRecibo*> escolhidos = Escolhidos(recibos, contexto.cpfEmitente, periodo);
   std::vector<const recibo::TRecibo*> semCpf;
   resultado.arquivos.emplace_back();
   for (const recibo::TRecibo* r : escolhidos) {

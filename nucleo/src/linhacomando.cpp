@@ -162,18 +162,13 @@ Pedido Ler(const QStringList& argumentos) {
   return p;
 }
 
-// The issuer of the settings, as the income-tax file takes it.
-TEmitenteCarneLeao EmitenteDe(const TConfiguracao& c) {
-  return {c.CpfCnpj(), c.NaturezaRendimento(), c.Ocupacao(), c.RegistroProfissional()};
-}
-
 // The job on an open book, its output never one of `protegidos`; the
 // backup copy as `copiar` makes it. Returns the files to name to the user
 // (the income-tax file's, which may be more than the one asked for).
 QStringList NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& protegidos,
              const std::function<void(const QString&)>& copiar, const TConfiguracao& configuracao) {
   if (p.carneLeao) {
-    return GravarCarneLeaoConferido(livro, EmitenteDe(configuracao), {*p.carneLeao, p.mes}, *p.saidaInforme,
+    return GravarCarneLeaoConferido(livro, EmitenteCarneLeao(configuracao), {*p.carneLeao, p.mes}, *p.saidaInforme,
                                     protegidos);
   }
   if (p.ano) {

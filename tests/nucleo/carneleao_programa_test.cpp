@@ -9,6 +9,7 @@
 
 #include "linhacomando_programa.h"
 #include "livro/livro.h"
+#include "recibo/recibo.h"
 
 namespace {
 
@@ -115,6 +116,53 @@ TEST_F(CarneLeaoPrograma, RecusasComCodigoEMensagem) {
   EXPECT_TRUE(semCpf.erros.contains(QString::fromUtf8("Nº 000005 - CARLA; DIAS"))) << semCpf.erros.toStdString();
   EXPECT_FALSE(semCpf.erros.contains(QString::fromUtf8("Nº 000004"))) << semCpf.erros.toStdString();  // cancelled
   EXPECT_EQ(QDir(fora_.path()).entryList(QDir::Files), QStringList{});  // nothing written
+}
+
+// What the book keeps of the payer and the items makes the rows: the payer's
+// CPF on trabalho's rows, a company's CNPJ as a PJ row, and the rent's
+// deduction from the items marked as paid by the landlord.
+TEST_F(CarneLeaoPrograma, CpfCnpjDoPagadorEItensMarcadosGuardadosNoLivro) {
+  {
+    livro::TLivroRecibos livro(Livro());
+    auto emitir = [&livro](const char* pagador, const char* cpfPagador, const char* data,
+                           std::vector<recibo::TItem> itens) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.cpfCnpjPagador = cpfPagador;
+      r.data = data;
+      r.itens = std::move(itens);
+      r.valorCentavos = recibo::SomaItens(r.itens);
+      r.referente = "JANEIRO";
+      r.emitente = "MARIA";
+      r.cpfCnpj = "111.444.777-35";
+      livro.Concluir(livro.Registrar(r), recibo::Situacao::Emitido);
+    };
+    emitir("ANA SOUZA", "529.982.247-25", "2026-01-05",
+           {{"ALUGUEL", 150000}, {"IPTU", 12000, true}, {"CONDOMÍNIO", 30000, true}});
+    emitir("LOJAS ALFA LTDA", "11.222.333/0001-81", "2026-01-10", {{"ALUGUEL", 90000}, {"IPTU", 5000, false}});
+  }
+  const QString csv = Arquivo("carne.csv");
+  const struct {
+    QByteArray configuracao;
+    QByteArray linhas;
+  } casos[] = {
+      {"NaturezaRendimento=aluguel\n",
+       "05/01/2026;R01.003.001;;1920,00;420,00;JANEIRO - Recibo N\xBA 000001;PF\r\n"
+       "10/01/2026;R01.003.001;;950,00;;JANEIRO - Recibo N\xBA 000002;PJ;;;;11222333000181;N\r\n"},
+      {"NaturezaRendimento=trabalho\nOcupacao=225\n",
+       "05/01/2026;R01.001.001;225;1920,00;;JANEIRO - Recibo N\xBA 000001;PF;52998224725;;S\r\n"
+       "10/01/2026;R01.001.001;225;950,00;;JANEIRO - Recibo N\xBA 000002;PJ;;;;11222333000181;N\r\n"},
+      {"NaturezaRendimento=saude\nOcupacao=225\nRegistroProfissional=CRM-SP 12345\n",
+       "05/01/2026;R01.001.001;225;1920,00;;JANEIRO - Recibo N\xBA 000001;PF;52998224725;52998224725;;;;;S;11144477735;CRM-SP 12345\r\n"
+       "10/01/2026;R01.001.001;225;950,00;;JANEIRO - Recibo N\xBA 000002;PJ;;;;11222333000181;N\r\n"},
+  };
+  for (const auto& c : casos) {
+    Configurar("CPF/CNPJ=111.444.777-35\n" + c.configuracao);
+    const Resultado r = Rodar({"--carne-leao", "2026", "--mes", "01", "--saida", csv});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_EQ(QString::fromLatin1(Ler(csv)).toStdString(), QString::fromLatin1(c.linhas).toStdString())
+        << c.configuracao.toStdString();
+  }
 }
 
 // The output is never one of the program's own files.

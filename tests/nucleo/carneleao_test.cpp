@@ -276,11 +276,66 @@ TEST(CarneLeao, GravaOsArquivosConferidos) {
   QFile segundo(gravados.value(1));
   ASSERT_TRUE(segundo.open(QIODevice::ReadOnly));
   EXPECT_EQ(segundo.readAll(), QByteArray("01/08/2025;R01.003.001;;11,00;;ALUGUEL DE JANEIRO - Recibo N\xBA 001001;PF\r\n"));
-  EXPECT_EQ(QFile(caminho).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+  // Their modes: carneleao_posix_test.cpp.
   // A refusal writes nothing.
   QFile::remove(caminho);
   EXPECT_THROW(nucleo::GravarCarneLeaoConferido(livro, Emitente(""), {2025, 8}, caminho, {}), nucleo::ErroExecucao);
   EXPECT_FALSE(QFile::exists(caminho));
+}
+
+}  // namespace
+
+namespace {
+
+// The history's month total: what the rows would sum, also while they are
+// refused, and nothing for an issuer the file is not for.
+TEST(CarneLeao, TotalDoMesDosRecibosQueContam) {
+  TRecibo cancelado = Recibo(3, "2025-03-04", 70000);
+  cancelado.situacao = recibo::Situacao::Cancelado;
+  TRecibo substituido = Recibo(4, "2025-03-05", 80000);
+  substituido.substituidoPor = 9;
+  TRecibo deOutro = Recibo(5, "2025-03-06", 90000);
+  deOutro.cpfCnpj = "111.444.777-35";
+  const std::vector<TRecibo> recibos{
+      ComItens(Recibo(1, "2025-03-01", 0), {{"ALUGUEL", 150000}, {"IPTU", 12000, true}, {"CONDOMÍNIO", 30000, true}}),
+      Recibo(2, "2025-03-31", 100000),  // no CPF of the payer: trabalho's rows would be refused
+      cancelado, substituido, deOutro,
+      Recibo(6, "2025-04-01", 110000), Recibo(7, "2024-03-01", 120000)};
+  const struct {
+    const char* caso;
+    TEmitenteCarneLeao emitente;
+    std::optional<int> mes;
+    std::optional<nucleo::TTotalCarneLeao> esperado;
+  } casos[] = {
+      {"aluguel: deductions of the marked items", Emitente("aluguel"), 3, nucleo::TTotalCarneLeao{2, 292000, 42000}},
+      {"trabalho lacking CPFs: still summed, no deductions", Emitente("trabalho", "225"), 3,
+       nucleo::TTotalCarneLeao{2, 292000, 0}},
+      {"no kind of income chosen", Emitente(""), 3, nucleo::TTotalCarneLeao{2, 292000, 0}},
+      {"a month without receipts", Emitente("aluguel"), 5, nucleo::TTotalCarneLeao{0, 0, 0}},
+      {"the whole year", Emitente("outros"), std::nullopt, nucleo::TTotalCarneLeao{3, 402000, 0}},
+      {"issuer with a CNPJ", {"11.222.333/0001-81", "aluguel", "", ""}, 3, std::nullopt},
+      {"issuer without CPF", {"", "aluguel", "", ""}, 3, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    const std::optional<nucleo::TTotalCarneLeao> total = nucleo::TotalCarneLeao(recibos, c.emitente, {2025, c.mes});
+    ASSERT_EQ(total.has_value(), c.esperado.has_value()) << c.caso;
+    if (!total) continue;
+    EXPECT_EQ(total->recibos, c.esperado->recibos) << c.caso;
+    EXPECT_EQ(total->totalCentavos, c.esperado->totalCentavos) << c.caso;
+    EXPECT_EQ(total->deducaoCentavos, c.esperado->deducaoCentavos) << c.caso;
+  }
+  // The same sums as the rows made of them.
+  const TCarneLeao linhas = MontarCarneLeao(recibos, Emitente("aluguel"), {2025, 3});
+  EXPECT_EQ(linhas.totalCentavos, 292000);
+  EXPECT_EQ(linhas.deducaoCentavos, 42000);
+}
+
+// From January to May the declaration of the year before is due.
+TEST(CarneLeao, AnoOferecidoPeloMes) {
+  const struct {
+    int ano, mes, esperado;
+  } casos[] = {{2027, 1, 2026}, {2027, 5, 2026}, {2027, 6, 2027}, {2027, 12, 2027}};
+  for (const auto& c : casos) EXPECT_EQ(nucleo::AnoPadraoCarneLeao(c.ano, c.mes), c.esperado) << c.ano << "-" << c.mes;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 #include "ui/informeanual.h"
+#include "ui/exportarcarneleao.h"
 #include "ui/itens.h"
 #include "ui/motivocancelamento.h"
 #include "suporte/dialogos.h"
@@ -304,6 +305,7 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
   recusado->accept();
   dialogos.push_back(std::move(recusado));
   dialogos.push_back(std::make_unique<ui::TformInformeAnual>(QStringLiteral("MARIA")));
+  dialogos.push_back(std::make_unique<ui::TformCarneLeao>(2026));
   dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}, {}}, nullptr, "recibos.db"));
   // The settings with the book on a server, its fields in use.
   dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(

@@ -35,6 +35,7 @@
 #include "ui/campos.h"
 #include "ui/emissao.h"
 #include "ui/envio.h"
+#include "ui/exportarcarneleao.h"
 #include "ui/erros.h"
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
@@ -278,6 +279,7 @@ void TformRecibos::CriarAcoes() {
   // Created in the order Tab goes through them.
   btnReimprimir = Botao("btnReimprimir", acaoReimprimir_);
   btnExportarCsv = Botao("btnExportarCsv", acaoExportarCsv);
+  btnCarneLeao = Botao("btnCarneLeao", CriarExportacaoCarneLeao(*this, emissor_, lblCarneLeao));
   btnFechar = Botao("btnFechar", acaoFechar);
   btnCancelarRecibo = Botao("btnCancelarRecibo", acaoCancelarRecibo_);
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
@@ -347,7 +349,10 @@ void TformRecibos::ArranjarControles() {
   arranjo->addLayout(filtros);
   arranjo->addWidget(lblAviso);
   arranjo->addWidget(tblRecibos, 1);
-  arranjo->addWidget(lblTotais);
+  auto* rodape = new QHBoxLayout;
+  rodape->addWidget(lblCarneLeao);
+  rodape->addWidget(lblTotais, 1);
+  arranjo->addLayout(rodape);
   arranjo->addLayout(botoes);
 }
 
@@ -391,8 +396,8 @@ void TformRecibos::PrepararTeclado() {
 QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
   // What acts on the selected receipt, then what acts on the list; the
   // window's own two at the right end.
-  return {btnReimprimir,  btnEnviarEmail, btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
-          btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
+  return {btnReimprimir,   btnEnviarEmail, btnEmitirDeNovo, btnCorrigir,      btnCancelarRecibo, btnExportarCsv,
+          btnCarneLeao,    btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
 }
 
 bool TformRecibos::event(QEvent* evento) {

@@ -30,6 +30,8 @@
 
 namespace nucleo {
 
+class TConfiguracao;
+
 inline constexpr int kLinhasPorArquivoCarneLeao = 1000;
 inline constexpr int kTamanhoTextoCarneLeao = 255;
 
@@ -40,6 +42,10 @@ struct TEmitenteCarneLeao {
   std::string ocupacao;        // the occupation's code, for trabalho and saude
   std::string registro;        // the professional registration, for saude
 };
+
+// The issuer of the settings (CPF/CNPJ, kind of income, occupation,
+// registration), as the rows take it.
+[[nodiscard]] TEmitenteCarneLeao EmitenteCarneLeao(const TConfiguracao& configuracao);
 
 // The year, and one month of it (1-12) or the whole year.
 struct TPeriodoCarneLeao {
@@ -69,6 +75,24 @@ struct TCarneLeao {
 // the payer's CPF and lack it (their numbers and payers listed).
 [[nodiscard]] TCarneLeao MontarCarneLeao(const std::vector<recibo::TRecibo>& recibos,
                                          const TEmitenteCarneLeao& emitente, const TPeriodoCarneLeao& periodo);
+
+// The sums of what MontarCarneLeao would put in rows: the valid receipts
+// of `periodo` issued under the CPF of `emitente`, their amounts and (for
+// rent) their deductions, also while the rows would be refused for a kind
+// of income not chosen or payers' CPFs missing. Nothing for an issuer
+// without a CPF (with a CNPJ, or none): the file is not theirs.
+struct TTotalCarneLeao {
+  std::int64_t recibos = 0;
+  std::int64_t totalCentavos = 0;
+  std::int64_t deducaoCentavos = 0;
+};
+[[nodiscard]] std::optional<TTotalCarneLeao> TotalCarneLeao(const std::vector<recibo::TRecibo>& recibos,
+                                                            const TEmitenteCarneLeao& emitente,
+                                                            const TPeriodoCarneLeao& periodo);
+
+// The year the export offers in month `mes` of `ano`: the year before from January to
+// May, while its declaration is due; this year from June on.
+[[nodiscard]] int AnoPadraoCarneLeao(int ano, int mes);
 
 // A file's bytes: its lines each ended by CRLF, in ISO-8859-1 (a character
 // it has not becomes "?").
