@@ -9,6 +9,7 @@
 
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
+#include "impressao/recibo.h"
 #include "nucleo/arquivos.h"
 #include "nucleo/emissao.h"
 
@@ -56,6 +57,12 @@ recibo::TRecibo ReciboDeNovo(const recibo::TRecibo& recibo, const std::string& h
   novo.formaPagamento = recibo.formaPagamento;
   novo.itens = recibo.itens;
   for (recibo::TItem& item : novo.itens) item.descricao = brtext::AvancarMes(item.descricao);
+  // An itemised receipt refers to its items and adds them up, as the window
+  // shows them.
+  if (!novo.itens.empty()) {
+    novo.referente = impressao::TextoItensRecibo(novo.itens);
+    novo.valorCentavos = recibo::SomaItens(novo.itens);
+  }
   return novo;
 }
 

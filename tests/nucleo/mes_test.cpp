@@ -105,13 +105,16 @@ recibo::TRecibo Base() {
 // the booked receipt's own history.
 TEST(MesDoLote, CopiaComOsMesesAdiante) {
   recibo::TRecibo base = Base();
+  EXPECT_EQ(nucleo::ReciboDeNovo(base, "2026-03-04").referente, "ALUGUEL DE MARÇO/2026");
+  // Itemised: each item a month on, and the text and the sum are the items'.
   base.itens = {{"ALUGUEL 02/2026", 120000, false}, {"CONDOMÍNIO FEVEREIRO DE 2026", 30000, true}};
+  base.referente = "ALUGUEL 02/2026 1.200,00; CONDOMÍNIO FEVEREIRO DE 2026 300,00";
   const recibo::TRecibo c = nucleo::ReciboDeNovo(base, "2026-03-04");
   EXPECT_EQ(c.data, "2026-03-04");
-  EXPECT_EQ(c.referente, "ALUGUEL DE MARÇO/2026");
   ASSERT_EQ(c.itens.size(), 2U);
   EXPECT_EQ(c.itens[0], (recibo::TItem{"ALUGUEL 03/2026", 120000, false}));
   EXPECT_EQ(c.itens[1], (recibo::TItem{"CONDOMÍNIO MARÇO DE 2026", 30000, true}));
+  EXPECT_EQ(c.referente, "ALUGUEL 03/2026 1.200,00; CONDOMÍNIO MARÇO DE 2026 300,00");
   EXPECT_EQ(c.valorCentavos, 150000);
   EXPECT_EQ(c.valorExtenso, base.valorExtenso);
   for (auto campo : {&recibo::TRecibo::pagador, &recibo::TRecibo::enderecoPagador, &recibo::TRecibo::cpfCnpjPagador,

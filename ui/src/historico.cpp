@@ -35,8 +35,10 @@
 #include "ui/campos.h"
 #include "ui/emissao.h"
 #include "ui/erros.h"
+#include "nucleo/mes.h"
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
+#include "ui/emitirmes.h"
 #include "ui/informeanual.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
@@ -268,6 +270,10 @@ void TformRecibos::CriarAcoes() {
                                         textos::Texto(textos::sdicaemitirdenovo)}, &T::btnEmitirDeNovoClick);
   auto* acaoInformeAnual = acao(*this, {"acaoInformeAnual", textos::Texto(textos::sinformeanual), {},
                                         textos::Texto(textos::sdicainformeanual)}, &T::btnInformeAnualClick);
+  auto* acaoEmitirMes = CriarAcao(*this, {"acaoEmitirMes", TextoEmitirMes(), {}, TextoDicaEmitirMes()}, [this] {
+    TformEmitirMes dialogo(emissor_, this);
+    dialogo.exec();
+  });
   auto* acaoCopiarLivro = acao(*this, {"acaoCopiarLivro", QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto()), {},
                                        textos::Texto(textos::sdicacopiarlivro, {emissor_.ArquivoLivro()})},
                                &T::btnCopiarLivroClick);
@@ -282,6 +288,7 @@ void TformRecibos::CriarAcoes() {
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
   btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
+  btnEmitirMes = Botao("btnEmitirMes", acaoEmitirMes);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
   // Shown only with something to copy and an empty book to copy it to
@@ -390,7 +397,7 @@ QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
   // What acts on the selected receipt, then what acts on the list; the
   // window's own two at the right end.
   return {btnReimprimir,  btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
-          btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
+          btnInformeAnual, btnEmitirMes,    btnCopiarLivro,  btnConfiguracoes, btnFechar};
 }
 
 bool TformRecibos::event(QEvent* evento) {
@@ -589,11 +596,12 @@ void TformRecibos::btnEmitirDeNovoClick() {
   const std::int64_t numero = modelo_->Numero(atual.row());
   std::optional<recibo::TRecibo> recibo;
   try {
-    recibo = livro_->Ler(numero);
+    // A cancelled receipt is issued again as the one that replaced it.
+    recibo = nucleo::ReciboEmVigor(numero, [this](std::int64_t n) { return livro_->Ler(n); });
   } catch (const livro::ErroLivro& erro) {
     throw ErroExecucao(erro.what());
   }
-  if (!recibo) return;
+  if (!recibo) throw ErroExecucao(TextoCanceladoSemSubstituto(numero).toStdString());
   emit EmitirDeNovo(*recibo);
 }
 
