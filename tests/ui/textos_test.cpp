@@ -41,6 +41,7 @@
 #include "recibo_nome.h"
 #include "ui/campos.h"
 #include "ui/configuracoes.h"
+#include "ui/dadospagador.h"
 #include "ui/formapagamento.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
@@ -297,6 +298,11 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
   dialogos.push_back(std::make_unique<ui::TformFormaPagamento>("Cheque", "123", nullptr));
   dialogos.push_back(std::make_unique<ui::TformItens>(std::vector<recibo::TItem>{{"ALUGUEL", 150000}}));
   dialogos.push_back(std::make_unique<ui::TformMotivoCancelamento>(7));
+  // The payer's data empty, and filled with an e-mail it refuses (its reason shown).
+  dialogos.push_back(std::make_unique<ui::TformDadosPagador>("", ""));
+  auto recusado = std::make_unique<ui::TformDadosPagador>("123.456.789-09", "maria@");
+  recusado->accept();
+  dialogos.push_back(std::move(recusado));
   dialogos.push_back(std::make_unique<ui::TformInformeAnual>(QStringLiteral("MARIA")));
   dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}}, nullptr, "recibos.db"));
   // The settings with the book on a server, its fields in use.
