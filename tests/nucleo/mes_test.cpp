@@ -204,7 +204,10 @@ class LoteDoMes : public ::testing::Test {
 // a cancelled one and March's left out), as March's receipts.
 TEST_F(LoteDoMes, RecibosDoMesDoLivro) {
   recibo::TRecibo ana = suporte::ReciboDoLivro("ANA", 100000, "2026-02-05");
-  ana.referente = "ALUGUEL FEVEREIRO/2026";
+  ana.cpfCnpjPagador = "529.982.247-25";
+  ana.emailPagador = "ana@example.com";
+  ana.itens = {{"ALUGUEL FEVEREIRO/2026", 90000, false}, {"IPTU", 10000, true}};
+  ana.referente = "ALUGUEL FEVEREIRO/2026 900,00; IPTU 100,00";
   Registrar(ana);                                                          // 1
   Registrar(suporte::ReciboDoLivro("BIA", 80000, "2026-02-07"));           // 2: corrected by 3
   recibo::TRecibo bia = suporte::ReciboDoLivro("BIA", 85000, "2026-02-08");
@@ -219,7 +222,11 @@ TEST_F(LoteDoMes, RecibosDoMesDoLivro) {
       nucleo::RecibosDoMes(livro::TLivroRecibos(Livro()), {2026, 3}, "2026-03-04");
   ASSERT_EQ(mes.size(), 2U);
   EXPECT_EQ(mes[0].pagador, "ANA");
-  EXPECT_EQ(mes[0].referente, "ALUGUEL MARÇO/2026");
+  EXPECT_EQ(mes[0].referente, "ALUGUEL MARÇO/2026 900,00; IPTU 100,00");
+  // The payer's data and the items' marks as the book kept them.
+  EXPECT_EQ(mes[0].cpfCnpjPagador, "529.982.247-25");
+  EXPECT_EQ(mes[0].emailPagador, "ana@example.com");
+  EXPECT_EQ(mes[0].itens, (std::vector<recibo::TItem>{{"ALUGUEL MARÇO/2026", 90000, false}, {"IPTU", 10000, true}}));
   EXPECT_EQ(mes[0].data, "2026-03-04");
   EXPECT_EQ(mes[1].pagador, "BIA");
   EXPECT_EQ(mes[1].valorCentavos, 85000);
