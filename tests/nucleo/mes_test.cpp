@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -309,26 +310,40 @@ TEST_F(LoteDoMes, InterrompidoPeloUsuario) {
 }
 
 // One print job (a PDF writer stands for the printer): a page each for the
-// receipts booked, in order, the refused one left out and said; the book
-// records each against the job's output.
-TEST_F(LoteDoMes, ImpressaoNumTrabalhoSo) {
-  const QString arquivo = pasta_.filePath("impressora.pdf");
-  std::vector<recibo::TRecibo> recibos = {DoMes("ANA"), DoMes("BRUNO"), DoMes("CARLA")};
-  recibos[1].referente.assign(1001, 'X');
-  nucleo::TLote lote;
-  {
-    QPdfWriter dispositivo(arquivo);
-    const nucleo::TImpressoraEscolhida impressora{dispositivo, QStringLiteral("PDF"), arquivo, arquivo, false};
-    lote = nucleo::ImprimirLista(emissao_, recibos, impressora);
+// receipts booked, the refused one left out and said; the book records each
+// against the job's output. Returns the job's file.
+class ImpressaoDoLote : public LoteDoMes {
+ protected:
+  QString Imprimir() {
+    const QString arquivo = pasta_.filePath("impressora.pdf");
+    std::vector<recibo::TRecibo> recibos = {DoMes("ANA"), DoMes("BRUNO"), DoMes("CARLA")};
+    recibos[1].referente.assign(1001, 'X');
+    nucleo::TLote lote;
+    {
+      QPdfWriter dispositivo(arquivo);
+      const nucleo::TImpressoraEscolhida impressora{dispositivo, QStringLiteral("PDF"), arquivo, arquivo, false};
+      lote = nucleo::ImprimirLista(emissao_, recibos, impressora);
+    }
+    EXPECT_EQ(lote.emitidos, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(lote.falhas.size(), 1U);
+    if (!lote.falhas.empty()) {
+      EXPECT_EQ(lote.falhas[0].recibo.pagador, "BRUNO");
+    }
+    return arquivo;
   }
-  EXPECT_EQ(lote.emitidos, (std::vector<std::int64_t>{1, 2}));
-  ASSERT_EQ(lote.falhas.size(), 1U);
-  EXPECT_EQ(lote.falhas[0].recibo.pagador, "BRUNO");
+  // The pages of a PDF as Qt writes them: one page object each.
+  static int Paginas(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString pdf = QString::fromLatin1(f.readAll());
+    return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+  }
+};
+
+TEST_F(ImpressaoDoLote, NumTrabalhoSoUmaPaginaCada) {
+  const QString arquivo = Imprimir();
   ASSERT_TRUE(nucleo::PdfCompleto(arquivo));
-  const QStringList paginas = TextoDoPdf(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-  ASSERT_EQ(paginas.size(), 2) << TextoDoPdf(arquivo).toStdString();
-  EXPECT_TRUE(paginas[0].contains(QStringLiteral("ANA")) && paginas[0].contains(QStringLiteral("000001")));
-  EXPECT_TRUE(paginas[1].contains(QStringLiteral("CARLA")) && paginas[1].contains(QStringLiteral("000002")));
+  EXPECT_EQ(Paginas(arquivo), 2);
   for (const std::int64_t numero : {1, 2}) {
     const auto lido = livro::TLivroRecibos(Livro()).Ler(numero);
     ASSERT_TRUE(lido.has_value());
@@ -336,6 +351,18 @@ TEST_F(LoteDoMes, ImpressaoNumTrabalhoSo) {
     EXPECT_EQ(lido->saida, arquivo.toStdString());
   }
   EXPECT_EQ(livro::TLivroRecibos(Livro()).Quantidade(), 2);
+}
+
+// The pages read back: each receipt on its own, in the list's order, with
+// its number.
+TEST_F(ImpressaoDoLote, PaginasNaOrdemComONumero) {
+  const QString arquivo = Imprimir();
+  const QString texto = TextoDoPdf(arquivo);
+  const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(paginas.size(), 2) << texto.toStdString();
+  EXPECT_TRUE(paginas[0].contains(QStringLiteral("ANA")) && paginas[0].contains(QStringLiteral("000001")));
+  EXPECT_TRUE(paginas[1].contains(QStringLiteral("CARLA")) && paginas[1].contains(QStringLiteral("000002")));
+  EXPECT_FALSE(texto.contains(QStringLiteral("BRUNO")));
 }
 
 // The job cannot start: every receipt booked for it fails with the reason,
