@@ -15,6 +15,7 @@
 #include "brtext/formato.h"
 #include "i18n/mensagens.h"
 #include "impressao/pagina.h"
+#include "impressao/textosimpressora.h"
 #include "impressao/trabalhos.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
@@ -256,7 +257,7 @@ std::variant<std::int64_t, TResultado> TEmissao::Registrar(
   } catch (const livro::ErroLivro& erro) {
     // A correction that the book refuses is not issued at all: unbooked, it
     // would stand beside the receipt it was to replace.
-    if (recibo.substitui != 0) return TResultado::Recusado(erro.what());
+    if (recibo.substitui != 0 || semLivro == TSemLivro::Recusar) return TResultado::Recusado(erro.what());
     return TResultado::Pergunta(i18n::Formatar(pergunta.Texto(), {erro.what()}));
   }
 }
@@ -317,6 +318,55 @@ TResultado TEmissao::EmitirNaImpressora(recibo::TRecibo recibo, const TImpressor
   if (erro) throw ErroExecucao(*erro);
   LembrarEmitido(recibo);
   return TResultado::Feito(recibo.numero);
+}
+
+std::vector<TResultado> TEmissao::EmitirNaImpressora(const std::vector<recibo::TRecibo>& recibos,
+                                                     const TImpressoraEscolhida& impressora,
+                                                     const std::function<bool(int)>& continuar) {
+  std::vector<TResultado> resultados;
+  if (auto recusa = SaidaRecusada(impressora.arquivo, i18n::mensagens::sgravarpdf)) {
+    return std::vector<TResultado>(recibos.size(), *recusa);
+  }
+  std::vector<recibo::TRecibo> registrados;  // booked, in the job's order
+  std::vector<std::size_t> posicao;           // their place among the results
+  for (recibo::TRecibo recibo : recibos) {
+    if (continuar && !continuar(static_cast<int>(resultados.size()))) break;
+    recibo.saida = Utf8(impressora.saida);
+    const auto registrado = Registrar(recibo, TSemLivro::Recusar, i18n::mensagens::simprimirsemlivro);
+    if (const auto* resultado = std::get_if<TResultado>(&registrado)) {
+      resultados.push_back(*resultado);
+      continue;
+    }
+    recibo.numero = std::get<std::int64_t>(registrado);
+    posicao.push_back(resultados.size());
+    resultados.push_back(TResultado::Feito(recibo.numero));
+    registrados.push_back(std::move(recibo));
+  }
+  if (registrados.empty()) return resultados;
+  std::optional<std::string> erro;
+  try {
+    impressao::ImprimirPagina(impressora.dispositivo, impressora.nome, [&](impressao::Canvas& canvas, double alturaMm) {
+      for (std::size_t i = 0; i < registrados.size(); ++i) {
+        if (i > 0 && !canvas.NovaPagina()) {
+          throw ErroExecucao(i18n::Formatar(impressao::textos::sconcluirimpressao.Texto(), {Utf8(impressora.nome)}));
+        }
+        impressao::ImprimirFolha(canvas, registrados[i], impressora.duasVias, alturaMm);
+      }
+    });
+    erro = ConferirArquivoImpresso(impressora.arquivo);
+  } catch (const std::exception& falha) {
+    erro = falha.what();
+  }
+  for (std::size_t i = 0; i < registrados.size(); ++i) {
+    Concluir(registrados[i], !erro);
+    if (erro) {
+      resultados[posicao[i]] = TResultado::Recusado(*erro);
+    } else {
+      LembrarEmitido(registrados[i]);
+    }
+  }
+  LembrarDuasVias(impressora.duasVias);
+  return resultados;
 }
 
 TResultado TEmissao::EmitirPdf(recibo::TRecibo recibo, const TPdfEscolhido& pdf, TSemLivro semLivro) {

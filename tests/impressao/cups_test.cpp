@@ -13,6 +13,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QDate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <stdexcept>
@@ -31,6 +34,7 @@
 #include "suporte/recibos.h"
 #include "suporte/servidorcups.h"
 #include "ui/formprincipal.h"
+#include "ui/emitirmes.h"
 #include "ui/historico.h"
 
 namespace impressao {
@@ -483,6 +487,60 @@ TEST_F(ImpressaoCups, FalhaDepoisDeRegistrarFicaComoFalhouENumeroNaoVolta) {
   EXPECT_EQ(numero, 1);
   EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Falhou);
   EXPECT_EQ(livro.Registrar(livro::Recibo{}), 2);
+}
+
+
+// "Emitir o mês" to the printer: the ticked receipts in one job of the test
+// queue, a page each, in the list's order, each booked against the queue.
+TEST_F(LivroImprime, EmitirOMesNumTrabalhoSo) {
+  const QDate hoje = QDate::currentDate();
+  const std::string data =
+      QDate(hoje.year(), hoje.month(), 1).addMonths(-1).addDays(4).toString(Qt::ISODate).toStdString();
+  {
+    livro::TLivroRecibos livro(LivroDaJanela());
+    for (const char* pagador : {"ANA", "BIA", "CARLA"}) {
+      livro.Concluir(livro.Registrar(suporte::ReciboDoLivro(pagador, 10000, data)), livro::Situacao::Emitido);
+    }
+  }
+  janela_->btnRecibosClick();
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  const int antes = servidor_->UltimoId();
+  RespostaDialogo<QPrintDialog> impressao(true);
+  RespostaDialogo<QMessageBox> resultado(true);
+  bool visto = false;
+  suporte::AoAbrirDialogo<ui::TformEmitirMes> dialogo([&](ui::TformEmitirMes& d) {
+    visto = true;
+    auto* tabela = d.findChild<QTableWidget*>("tblMes");
+    ASSERT_EQ(tabela->rowCount(), 3);
+    // ANA and CARLA paid; BIA not yet.
+    tabela->item(0, ui::TformEmitirMes::ColPagador)->setCheckState(Qt::Checked);
+    tabela->item(2, ui::TformEmitirMes::ColPagador)->setCheckState(Qt::Checked);
+    d.findChild<QRadioButton*>("rbImprimir")->click();
+    d.findChild<QPushButton*>("btnEmitir")->click();
+    d.reject();
+  });
+  recibos->findChild<QPushButton*>("btnEmitirMes")->click();
+  ASSERT_TRUE(visto);
+  ASSERT_TRUE(impressao.visto);
+  EXPECT_TRUE(resultado.visto);
+  const auto novos = servidor_->EsperarTrabalhos(antes, 1);
+  EsperarTituloECompleto(novos, 1);
+  if (HasFatalFailure()) return;
+  const QString documento = servidor_->Documento(novos[0].id);
+  EXPECT_EQ(suporte::PaginasDoPdf(documento), 2) << documento.toStdString();
+  std::string erro;
+  const auto palavras = suporte::PalavrasDoPdf(documento, erro);  // the first page
+  ASSERT_EQ(erro, "");
+  EXPECT_EQ(Contar(palavras, "ANA"), 1u) << ::testing::PrintToString(Textos(palavras));
+  EXPECT_EQ(Contar(palavras, "000004"), 1u) << ::testing::PrintToString(Textos(palavras));
+  livro::TLivroRecibos livro(LivroDaJanela());
+  ASSERT_EQ(livro.Quantidade(), 5);
+  for (const auto& [numero, pagador] : {std::pair(4, "ANA"), std::pair(5, "CARLA")}) {
+    EXPECT_EQ(livro.Ler(numero)->pagador, pagador);
+    EXPECT_EQ(livro.Ler(numero)->situacao, livro::Situacao::Emitido);
+    EXPECT_EQ(livro.Ler(numero)->saida, servidor_->Fila().toStdString());
+  }
 }
 
 }  // namespace

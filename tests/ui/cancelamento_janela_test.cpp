@@ -606,6 +606,7 @@ TEST_F(CancelamentoNaJanela, BotoesMostramSuasAcoes) {
       {recibos, "btnCorrigir", "acaoCorrigir"},           {recibos, "btnEmitirDeNovo", "acaoEmitirDeNovo"},
       {recibos, "btnInformeAnual", "acaoInformeAnual"},   {recibos, "btnCopiarLivro", "acaoCopiarLivro"},
       {recibos, "btnConfiguracoes", "acaoConfiguracoes"}, {recibos, "btnCarneLeao", "acaoCarneLeao"},
+      {recibos, "btnEmitirMes", "acaoEmitirMes"},
   };
   for (const auto& c : casos) {
     auto* botao = c.janela->findChild<QPushButton*>(c.botao);

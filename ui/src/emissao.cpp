@@ -62,6 +62,13 @@ bool TEmissor::Imprimir(QWidget* pai, const recibo::TRecibo& recibo) {
   return Emitir(pai, [&](nucleo::TSemLivro semLivro) { return EmitirNaImpressora(recibo, impressora, semLivro); });
 }
 
+std::optional<nucleo::TLote> TEmissor::ImprimirLista(QWidget* pai, const std::vector<recibo::TRecibo>& recibos,
+                                                     const nucleo::TProgressoLote& progresso) {
+  bool duasVias = DuasVias();
+  if (!impressao::EscolherImpressora(pai, duasVias)) return std::nullopt;
+  return nucleo::ImprimirLista(*this, recibos, ImpressoraEscolhida(duasVias), progresso);
+}
+
 std::optional<nucleo::TPdfEscolhido> TEmissor::EscolherPdf(QWidget* pai, const std::string& pagador) {
   // The dialog comes first (a cancelled one takes no number), so it cannot
   // know the number: it suggests the name without one, and a name kept as

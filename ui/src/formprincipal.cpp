@@ -41,6 +41,7 @@
 #include "recursos/imagens.h"
 #include "ui/campos.h"
 #include "nucleo/configuracao.h"
+#include "nucleo/mes.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
@@ -388,6 +389,10 @@ void TformPrincipal::GravarConfiguracao() {
   configuracao_->Gravar();
 }
 
+std::string ValorPorExtensoDoRecibo(std::int64_t centavos) {
+  return brtext::MaiusculasUTF8(brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), centavos * 100));
+}
+
 void TformPrincipal::edtValorChange() {
   // The amount is decided once, in centavos, from the text as typed; the
   // words, the field on leaving it and the receipt all follow from it.
@@ -400,9 +405,7 @@ void TformPrincipal::edtValorChange() {
     edtValorExtenso->setAccessibleDescription({});
     return;
   }
-  const std::string extenso =
-      brtext::ValorPorExtenso(smoedasingular.Texto(), smoedaplural.Texto(), *centavos * 100);
-  edtValorExtenso->setText(DeUtf8(brtext::MaiusculasUTF8(extenso)));
+  edtValorExtenso->setText(DeUtf8(ValorPorExtensoDoRecibo(*centavos)));
   // The field shows the start of the words, however long; the tooltip holds
   // them whole.
   edtValorExtenso->setCursorPosition(0);
@@ -1063,7 +1066,9 @@ void TformPrincipal::MostrarPartes(const recibo::TRecibo& r) {
   edtEnderecoEmitente->AtribuirInteiro(DeUtf8(r.enderecoEmitente));
 }
 
-void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
+void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& base) {
+  // The copy as "Emitir o mês" makes it too: the months moved on, today's date.
+  const recibo::TRecibo r = nucleo::ReciboDeNovo(base, Utf8(QDate::currentDate().toString(Qt::ISODate)));
   AplicarItens({});
   // A new receipt of its own: it replaces nothing.
   rascunho_.substitui = 0;
@@ -1079,12 +1084,10 @@ void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
   if (!r.itens.empty()) {
-    std::vector<recibo::TItem> itens = r.itens;
-    for (recibo::TItem& item : itens) item.descricao = brtext::AvancarMes(item.descricao);
-    AplicarItens(std::move(itens));
+    AplicarItens(r.itens);
   } else {
     edtValor->setText(DeUtf8(brtext::FormatarCentavos(r.valorCentavos)));
-    edtReferente->AtribuirInteiro(DeUtf8(brtext::AvancarMes(r.referente)));
+    edtReferente->AtribuirInteiro(DeUtf8(r.referente));
   }
   show();
   raise();

@@ -37,8 +37,10 @@
 #include "ui/envio.h"
 #include "ui/exportarcarneleao.h"
 #include "ui/erros.h"
+#include "nucleo/mes.h"
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
+#include "ui/emitirmes.h"
 #include "ui/informeanual.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
@@ -270,6 +272,10 @@ void TformRecibos::CriarAcoes() {
                                         textos::Texto(textos::sdicaemitirdenovo)}, &T::btnEmitirDeNovoClick);
   auto* acaoInformeAnual = acao(*this, {"acaoInformeAnual", textos::Texto(textos::sinformeanual), {},
                                         textos::Texto(textos::sdicainformeanual)}, &T::btnInformeAnualClick);
+  auto* acaoEmitirMes = CriarAcao(*this, {"acaoEmitirMes", TextoEmitirMes(), {}, TextoDicaEmitirMes()}, [this] {
+    TformEmitirMes dialogo(emissor_, this);
+    dialogo.exec();
+  });
   auto* acaoCopiarLivro = acao(*this, {"acaoCopiarLivro", QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto()), {},
                                        textos::Texto(textos::sdicacopiarlivro, {emissor_.ArquivoLivro()})},
                                &T::btnCopiarLivroClick);
@@ -285,6 +291,7 @@ void TformRecibos::CriarAcoes() {
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
   btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
+  btnEmitirMes = Botao("btnEmitirMes", acaoEmitirMes);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
   btnEnviarEmail = Botao("btnEnviarEmail", CriarAcoesEnvio(*tblRecibos, *modelo_, emissor_));
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
@@ -396,8 +403,8 @@ void TformRecibos::PrepararTeclado() {
 QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
   // What acts on the selected receipt, then what acts on the list; the
   // window's own two at the right end.
-  return {btnReimprimir,   btnEnviarEmail, btnEmitirDeNovo, btnCorrigir,      btnCancelarRecibo, btnExportarCsv,
-          btnCarneLeao,    btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
+  return {btnReimprimir, btnEnviarEmail,  btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
+          btnCarneLeao,  btnInformeAnual, btnEmitirMes,    btnCopiarLivro, btnConfiguracoes,  btnFechar};
 }
 
 bool TformRecibos::event(QEvent* evento) {
@@ -596,11 +603,12 @@ void TformRecibos::btnEmitirDeNovoClick() {
   const std::int64_t numero = modelo_->Numero(atual.row());
   std::optional<recibo::TRecibo> recibo;
   try {
-    recibo = livro_->Ler(numero);
+    // A cancelled receipt is issued again as the one that replaced it.
+    recibo = nucleo::ReciboEmVigor(numero, [this](std::int64_t n) { return livro_->Ler(n); });
   } catch (const livro::ErroLivro& erro) {
     throw ErroExecucao(erro.what());
   }
-  if (!recibo) return;
+  if (!recibo) throw ErroExecucao(TextoCanceladoSemSubstituto(numero).toStdString());
   emit EmitirDeNovo(*recibo);
 }
 

@@ -64,8 +64,9 @@ struct TPdfEscolhido {
 };
 
 // How a new receipt goes on when the book cannot take it: ask the user
-// first, or (their answer) go out unbooked.
-enum class TSemLivro { Perguntar, Emitir };
+// first, or (their answer) go out unbooked, or (a batch, which asks no one)
+// be refused with the book's reason.
+enum class TSemLivro { Perguntar, Emitir, Recusar };
 
 class TEmissao : public QObject {
   Q_OBJECT
@@ -132,6 +133,17 @@ class TEmissao : public QObject {
   // not whole (none is left, and the book says it failed).
   TResultado EmitirNaImpressora(recibo::TRecibo recibo, const TImpressoraEscolhida& impressora,
                                 TSemLivro semLivro);
+  // Several new receipts in one print job on the chosen printer, a sheet
+  // each: each booked in turn (TSemLivro::Recusar), then all drawn, then
+  // each recorded as the job went. One result a receipt, in order: Feito
+  // with its number, or Recusado with the reason (refused by the book, or
+  // the job failed: then the book says that receipt failed). `continuar`
+  // is asked before each booking with how many are booked or refused; false
+  // stops there, and the receipts booked so far are printed (the results
+  // are fewer than the receipts).
+  std::vector<TResultado> EmitirNaImpressora(const std::vector<recibo::TRecibo>& recibos,
+                                             const TImpressoraEscolhida& impressora,
+                                             const std::function<bool(int)>& continuar = {});
   // A new receipt as the chosen PDF; a name kept as suggested becomes
   // "Recibo 000123 - PAGADOR.pdf" with the number booked. Booked, written,
   // checked whole on disk, and recorded as EmitirNaImpressora does, with the

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nucleo/emissao.h"
+#include "nucleo/mes.h"
 #include "recibo/recibo.h"
 
 class QWidget;
@@ -39,6 +41,12 @@ class TEmissor : public nucleo::TEmissao {
   // The same as a PDF file chosen in the save dialog of SalvarPdf. False
   // when the dialog was cancelled.
   bool ReimprimirPdf(QWidget* pai, std::int64_t numero);
+
+  // Several new receipts in one print job on the printer chosen in the
+  // print dialog over `pai` (nucleo::ImprimirLista); nothing when the
+  // dialog was cancelled.
+  std::optional<nucleo::TLote> ImprimirLista(QWidget* pai, const std::vector<recibo::TRecibo>& recibos,
+                                             const nucleo::TProgressoLote& progresso);
 
   // The receipt shown as it would print now, in a preview window over
   // `pai`, marked "Nº (a emitir)"; nothing is booked. Imprimir or SalvarPdf

@@ -49,6 +49,9 @@ struct TDefinicaoControle;
 extern const i18n::RecursoTexto shomepage;       // "http://<host>?campanha=recibo"
 extern const i18n::RecursoTexto smoedasingular;  // "Real"
 extern const i18n::RecursoTexto smoedaplural;    // "Reais"
+// The receipt's words for a positive amount, in capitals, in the currency
+// above: what the window's "A importância de" shows.
+[[nodiscard]] std::string ValorPorExtensoDoRecibo(std::int64_t centavos);
 
 // What the window holds of its receipt beyond what its fields show: the
 // payment form and its reference, the items, the number a correction

@@ -78,7 +78,8 @@ class TformRecibos : public QWidget {
   // "Corrigir": the receipt's texts go to the receipt window (CorrecaoPedida).
   void btnCorrigirClick();
   // "Emitir de novo" (or Ctrl with a double click): the selected receipt
-  // to the main window as next month's (EmitirDeNovo).
+  // to the main window as next month's (EmitirDeNovo); for a cancelled one,
+  // the receipt that replaced it, or a message that it was not replaced.
   void btnEmitirDeNovoClick();
   // "Informe anual": the year's statement of a payer, or of every payer,
   // saved as a PDF.
@@ -147,6 +148,7 @@ class TformRecibos : public QWidget {
   QLabel* lblTotais = nullptr;
   QPushButton* btnEmitirDeNovo = nullptr;
   QPushButton* btnInformeAnual = nullptr;
+  QPushButton* btnEmitirMes = nullptr;
   QPushButton* btnCopiarLivro = nullptr;
   QPushButton* btnEnviarEmail = nullptr;  // and "Copiar PDF" in the list's menu (envio.h)
   QPushButton* btnCarneLeao = nullptr;    // and the month's total beside the footer (exportarcarneleao.h)
