@@ -157,9 +157,9 @@ void ConferirSaida(const Pedido& p, const QStringList& protegidos) {
 
 // The job on the server's book, which is backed up on the server.
 void NoServidor(const Pedido& p, const QString& conexao, const QStringList& protegidos) {
-  const livro::TLivroPostgres servidor(conexao);
-  NoLivro(p, servidor, protegidos, [&servidor](const QString&) {
-    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+  const std::unique_ptr<livro::TLivroSql> servidor = livro::AbrirLivroServidor(conexao);
+  NoLivro(p, *servidor, protegidos, [&servidor](const QString&) {
+    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor->Nome()}));
   });
 }
 
