@@ -1,6 +1,7 @@
 // The server's engine as a module loaded at need: a second process (livro_
-// auxiliar, with the program's catalogs) opens its book with the module's
-// folder named as the test wants it. The SQLite book never needs the
+// auxiliar, with the program's catalogs) opens its book; for a program
+// without the module, a copy of it in a folder of the test's own, which is
+// also the one folder named for modules. The SQLite book never needs the
 // module; a server book with no module, or with a file there that is no
 // module, is refused with the user's message, and the process ends as it
 // should; with the module, its messages are the program's translated ones.
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -22,14 +24,21 @@ struct Saida {
   QString texto;
 };
 
-// livro_auxiliar opening `onde` and booking `quantos` receipts, with the
-// module looked for in `pastaModulos` (the build's own where empty).
-Saida Auxiliar(const QString& onde, int quantos, const QString& pastaModulos = {}) {
+// livro_auxiliar opening `onde` and booking `quantos` receipts: the build's
+// own, or, with `pasta`, a copy of it there, with the modules looked for
+// there only (a Windows build keeps the module beside every program).
+Saida Auxiliar(const QString& onde, int quantos, const QString& pasta = {}) {
   QProcess p;
-  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-  if (!pastaModulos.isEmpty()) ambiente.insert(QStringLiteral("RECIBO_PASTA_MODULOS"), pastaModulos);
-  p.setProcessEnvironment(ambiente);
-  p.start(QStringLiteral(RECIBO_LIVRO_AUXILIAR), {onde, QString::number(quantos)});
+  QString programa = QStringLiteral(RECIBO_LIVRO_AUXILIAR);
+  if (!pasta.isEmpty()) {
+    const QString copia = pasta + QLatin1Char('/') + QFileInfo(programa).fileName();
+    if (!QFileInfo::exists(copia) && !QFile::copy(programa, copia)) return {-1, QStringLiteral("no copy at ") + copia};
+    programa = copia;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("RECIBO_PASTA_MODULOS"), QDir::toNativeSeparators(pasta));
+    p.setProcessEnvironment(ambiente);
+  }
+  p.start(programa, {onde, QString::number(quantos)});
   p.waitForFinished(120000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
           QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
@@ -56,7 +65,7 @@ TEST(ModuloServidor, ServidorSemModuloDizPorQueEOArquivoSegueSemEle) {
       {"no module in any folder", vazia,
        QStringLiteral("ERRO: O suporte a servidor PostgreSQL não está instalado: o arquivo " RECIBO_ARQUIVO_MODULO_PG
                       " não está em nenhuma das pastas do programa (") +
-           QDir::toNativeSeparators(vazia) + QStringLiteral(", ")},
+           QDir::toNativeSeparators(vazia)},
       {"a file of that name that is no library", falsa,
        QStringLiteral("ERRO: O suporte a servidor PostgreSQL não está instalado: ") + nativo +
            QStringLiteral(" não pôde ser carregado (")},
