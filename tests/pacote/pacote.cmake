@@ -63,7 +63,7 @@ foreach(f usr/bin/quarvel-recibo
   endif()
 endforeach()
 # The book on a server's module, in the program's own folder of libraries.
-if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/recibo-livropg\\.so\n")
+if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/recibo-livropg\\.so\n")
   list(APPEND falhas "not in the package: the server's module recibo-livropg.so")
 endif()
 
