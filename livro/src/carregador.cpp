@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -46,7 +47,9 @@ QStringList PastasDoModulo() {
 // The module's table from the file at `caminho`, its texts made the
 // program's; throws ErroLivro where it is not a module of this build.
 const TModuloPg& Carregar(const QString& caminho) {
-  // Never unloaded: the books it made outlive any caller.
+  // Never unloaded: the books it made outlive any caller. Kept where the
+  // process can still reach it (a leak checker would count it lost).
+  static std::vector<QLibrary*> carregadas;
   auto* biblioteca = new QLibrary(caminho);
   using Entrada = const TModuloPg* (*)();
   const auto entrada = reinterpret_cast<Entrada>(biblioteca->resolve(RECIBO_ENTRADA_MODULO_PG));
@@ -56,6 +59,7 @@ const TModuloPg& Carregar(const QString& caminho) {
     delete biblioteca;
     throw ErroLivro(Formatar(msg::smodulopgfalhou.Texto(), {Utf8(QDir::toNativeSeparators(caminho)), motivo}));
   }
+  carregadas.push_back(biblioteca);
   if (modulo->versao != interno::kVersaoModuloPg || modulo->versaoPrograma == nullptr ||
       std::strcmp(modulo->versaoPrograma, RECIBO_VERSAO_MODULO) != 0) {
     // Left loaded: its code may already have run.
