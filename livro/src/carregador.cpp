@@ -48,8 +48,9 @@ QStringList PastasDoModulo() {
 // program's; throws ErroLivro where it is not a module of this build.
 const TModuloPg& Carregar(const QString& caminho) {
   // Never unloaded: the books it made outlive any caller. Kept where the
-  // process can still reach it (a leak checker would count it lost).
-  static std::vector<QLibrary*> carregadas;
+  // process can still reach it after its end (a leak checker would count it
+  // lost), in a list that is never destroyed either.
+  static auto* const carregadas = new std::vector<QLibrary*>;
   auto* biblioteca = new QLibrary(caminho);
   using Entrada = const TModuloPg* (*)();
   const auto entrada = reinterpret_cast<Entrada>(biblioteca->resolve(RECIBO_ENTRADA_MODULO_PG));
@@ -59,7 +60,7 @@ const TModuloPg& Carregar(const QString& caminho) {
     delete biblioteca;
     throw ErroLivro(Formatar(msg::smodulopgfalhou.Texto(), {Utf8(QDir::toNativeSeparators(caminho)), motivo}));
   }
-  carregadas.push_back(biblioteca);
+  carregadas->push_back(biblioteca);
   if (modulo->versao != interno::kVersaoModuloPg || modulo->versaoPrograma == nullptr ||
       std::strcmp(modulo->versaoPrograma, RECIBO_VERSAO_MODULO) != 0) {
     // Left loaded: its code may already have run.
