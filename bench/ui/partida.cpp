@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -214,11 +215,10 @@ void BM_TrabalhoComparado(benchmark::State& state) {
 // loader's own account (each "file=NAME ... generating link map" once),
 // dlopen()ed plugins and modules included.
 std::set<std::string> Bibliotecas(const Comando& comando) {
-  char modelo[] = "/tmp/bench-partida-XXXXXX";
-  const int fd = mkstemp(modelo);
+  std::string prefixo = (std::filesystem::temp_directory_path() / "bench-partida-XXXXXX").string();
+  const int fd = mkstemp(prefixo.data());
   if (fd < 0) return {};
   close(fd);
-  const std::string prefixo = modelo;
   pid_t pid = 0;
   const Execucao r = Executar(comando, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + prefixo}, &pid);
   const std::string registro = prefixo + "." + std::to_string(pid);
