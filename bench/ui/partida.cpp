@@ -3,9 +3,12 @@
 // and the peak resident set of the child. Both programs leave as soon as
 // their window has been shown when RECIBO_SAIR_AO_MOSTRAR=1.
 //
-// Targets: the program within 1.2 times the floor's time and within 5 MB of
-// its peak RSS. BM_PartidaComparada measures them, and a summary against
-// them is printed after the runs.
+// Targets: the program within 1.10 times the floor's time and within 3 MiB
+// of its peak RSS, with no server named (the settings beside the program
+// name none): libpq and Qt's PostgreSQL driver are then not loaded at all.
+// BM_PartidaComparada measures them, and a summary against them is printed
+// after the runs, with the shared libraries each start loaded (the dynamic
+// loader's own list, LD_DEBUG=files) that the floor's did not.
 //
 // A command-line job's start ("--help") is measured likewise against a bare
 // Qt Core application (BM_TrabalhoComparado): within 1.2 times its time.
@@ -26,6 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,11 +68,13 @@ struct Comando {
   const char* argumento = nullptr;
 };
 
-Execucao Executar(const Comando& comando) {
+// `pidFilho`, when given, gets the child's id; `extra` goes into its environment.
+Execucao Executar(const Comando& comando, const std::vector<std::string>& extra = {}, pid_t* pidFilho = nullptr) {
   const char* const programa = comando.programa;
   static const std::vector<std::string> ambiente = Ambiente();
   std::vector<char*> envp;
   for (const auto& s : ambiente) envp.push_back(const_cast<char*>(s.c_str()));
+  for (const auto& s : extra) envp.push_back(const_cast<char*>(s.c_str()));
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(programa), const_cast<char*>(comando.argumento), nullptr};
 
@@ -85,6 +93,7 @@ Execucao Executar(const Comando& comando) {
     r.erro = std::string("cannot start ") + programa + ": " + std::strerror(falha);
     return r;
   }
+  if (pidFilho != nullptr) *pidFilho = pid;
   // A program that ignores the exit hook would never end: wait 20 s at most.
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
@@ -202,6 +211,47 @@ void BM_TrabalhoComparado(benchmark::State& state) {
   Comparar(state, {RECIBO_NUCLEO_MINIMO}, {kPrograma, "--help"}, comparacaoTrabalho);
 }
 
+// The shared libraries one start of `comando` loaded, by the dynamic
+// loader's own account (each "file=NAME ... generating link map" once),
+// dlopen()ed plugins and modules included.
+std::set<std::string> Bibliotecas(const Comando& comando) {
+  std::string prefixo = (std::filesystem::temp_directory_path() / "bench-partida-XXXXXX").string();
+  const int fd = mkstemp(prefixo.data());
+  if (fd < 0) return {};
+  close(fd);
+  pid_t pid = 0;
+  const Execucao r = Executar(comando, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + prefixo}, &pid);
+  const std::string registro = prefixo + "." + std::to_string(pid);
+  std::set<std::string> nomes;
+  std::ifstream entrada(registro);
+  for (std::string linha; r.ok && std::getline(entrada, linha);) {
+    const auto inicio = linha.find("file=");
+    if (inicio == std::string::npos || linha.find("generating link map") == std::string::npos) continue;
+    nomes.insert(linha.substr(inicio + 5, linha.find_first_of(" \t", inicio) - inicio - 5));
+  }
+  std::remove(registro.c_str());
+  std::remove(prefixo.c_str());
+  return nomes;
+}
+
+// What the program loads that the floor does not; whether a library of the
+// server (libpq, its module, Qt's PostgreSQL driver) is among them.
+bool CompararBibliotecas(const char* titulo, const Comando& chao, const Comando& medido) {
+  const std::set<std::string> piso = Bibliotecas(chao), programa = Bibliotecas(medido);
+  std::string alem;
+  bool servidor = false;
+  for (const std::string& b : programa) {
+    if (piso.count(b) != 0) continue;
+    alem += ' ' + b;
+    servidor = servidor || b.find("libpq") != std::string::npos || b.find("recibo-livropg") != std::string::npos ||
+               b.find("qsqlpsql") != std::string::npos;
+  }
+  std::printf("%s: %zu shared libraries loaded against the floor's %zu; beyond the floor's:%s\n", titulo,
+              programa.size(), piso.size(), alem.empty() ? " none" : alem.c_str());
+  std::printf("  libraries of the server loaded with no server named: %s\n", servidor ? "yes: MISSED" : "none: met");
+  return !servidor;
+}
+
 constexpr int kVezes = 20;
 BENCHMARK(BM_PartidaJanelaMinima)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartidaQuarvelRecibo)->Iterations(kVezes)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -221,11 +271,12 @@ int main(int argc, char** argv) {
     const double razao = c.programa / c.piso;
     const double diferenca = c.rssPrograma - c.rssPiso;
     std::printf("\nstart-up, %d runs each in turns: %.1f ms against the floor's %.1f ms: %.2fx "
-                "(target <= 1.20x) %s; CPU %.1f ms against %.1f ms: %.2fx\n",
-                c.n, c.programa * 1000, c.piso * 1000, razao, razao <= 1.2 ? "met" : "MISSED",
+                "(target <= 1.10x) %s; CPU %.1f ms against %.1f ms: %.2fx\n",
+                c.n, c.programa * 1000, c.piso * 1000, razao, razao <= 1.1 ? "met" : "MISSED",
                 c.cpuPrograma * 1000, c.cpuPiso * 1000, c.cpuPrograma / c.cpuPiso);
-    std::printf("peak RSS: %.1f MB against the floor's %.1f MB: %+.1f MB (target <= +5 MB) %s\n",
-                c.rssPrograma, c.rssPiso, diferenca, diferenca <= 5.0 ? "met" : "MISSED");
+    std::printf("peak RSS: %.1f MiB against the floor's %.1f MiB: %+.1f MiB (target <= +3 MiB) %s\n",
+                c.rssPrograma, c.rssPiso, diferenca, diferenca <= 3.0 ? "met" : "MISSED");
+    CompararBibliotecas("start-up", {RECIBO_JANELA_MINIMA}, {kPrograma});
   }
   if (comparacaoTrabalho.n > 0) {
     const Comparacao& c = comparacaoTrabalho;
@@ -234,6 +285,7 @@ int main(int argc, char** argv) {
                 "application's %.1f ms: %.2fx (target <= 1.20x) %s; peak RSS %.1f MB against %.1f MB\n",
                 c.n, c.programa * 1000, c.piso * 1000, razao, razao <= 1.2 ? "met" : "MISSED", c.rssPrograma,
                 c.rssPiso);
+    CompararBibliotecas("command-line job (--help)", {RECIBO_NUCLEO_MINIMO}, {kPrograma, "--help"});
   }
   return 0;
 }

@@ -196,6 +196,12 @@ const RecursoTexto sprepararsodono{"mensagens.sprepararsodono",
     "Only the owner of the book's tables (%s) can prepare the server \"%s\""};
 const RecursoTexto sprepararpapel{"mensagens.sprepararpapel",
     "The role \"%s\" does not exist on the server \"%s\", and this user may not create it: the server's administrator creates it (CREATE ROLE %s NOLOGIN), then run this again"};
+const RecursoTexto smodulopgausente{"mensagens.smodulopgausente",
+    "The PostgreSQL server support is not installed: the file %s is in none of the program's folders (%s)"};
+const RecursoTexto smodulopgfalhou{"mensagens.smodulopgfalhou",
+    "The PostgreSQL server support is not installed: %s cannot be loaded (%s)"};
+const RecursoTexto smodulopgoutraversao{"mensagens.smodulopgoutraversao",
+    "it belongs to another version of the program (%s)"};
 const RecursoTexto sprepararesquema{"mensagens.sprepararesquema",
     "Any user of the server \"%s\" may create objects in the schema \"%s\" of the book: the server's administrator takes that right away (REVOKE CREATE ON SCHEMA %s FROM PUBLIC), then run this again"};
 

@@ -1,8 +1,11 @@
 #include "livro/conexao.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
-#include <libpq-fe.h>
+#include <QUrl>
+
+#include "livro/livro.h"
 
 namespace livro {
 
@@ -23,22 +26,29 @@ QString HostDaUri(const QString& host) {
 
 }  // namespace
 
-std::optional<std::vector<std::pair<std::string, std::string>>> ParametrosConexao(const QString& conexao) {
-  const QByteArray texto = conexao.trimmed().toUtf8();
-  char* erro = nullptr;
-  PQconninfoOption* opcoes = PQconninfoParse(texto.constData(), &erro);
-  if (erro != nullptr) PQfreemem(erro);
-  if (opcoes == nullptr) return std::nullopt;
-  std::vector<std::pair<std::string, std::string>> pares;
-  for (PQconninfoOption* o = opcoes; o->keyword != nullptr; ++o) {
-    if (o->val != nullptr) pares.emplace_back(o->keyword, o->val);
-  }
-  PQconninfoFree(opcoes);
-  return pares;
+// The setting as a message may show it, whatever its form and however
+// broken: a URI's "user:password@" loses all from the colon to the last
+// "@" (a port's colon stays), and a keyword's or a URI parameter's
+// "password=" its value (quoted or not, percent-encoded or not).
+QString ConexaoParaMostrar(const QString& conexao) {
+  QString mostrado = QUrl::fromPercentEncoding(conexao.trimmed().toUtf8());
+  // A colon after the user that is not a port's.
+  static const QRegularExpression senhaUri(QStringLiteral("(://[^/?#@:]*):(?!\\d*[/?#]|\\d*$).*@"));
+  mostrado.replace(senhaUri, QStringLiteral("\\1@"));
+  static const QRegularExpression senhaChave(
+      QStringLiteral("(password\\s*=\\s*)('(?:\\\\.|[^'\\\\])*'?|(?:\\\\.|[^\\s&\\\\])*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  mostrado.replace(senhaChave, QStringLiteral("\\1***"));
+  return mostrado;
 }
 
 std::optional<TServidorLivro> LerServidorLivro(const QString& conexao) {
-  const auto pares = ParametrosConexao(conexao);
+  std::optional<std::vector<std::pair<std::string, std::string>>> pares;
+  try {
+    pares = ParametrosConexao(conexao);
+  } catch (const ErroLivro&) {
+    // No server support installed: nothing to show; opening the book says why.
+  }
   if (!pares) return std::nullopt;
   TServidorLivro s;
   const std::pair<const char*, QString*> campos[] = {{"host", &s.host},       {"port", &s.porta},

@@ -58,6 +58,11 @@ constexpr int kAcesso = 23;         // SQLITE_AUTH
 constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
 
 std::atomic<int> conexoes{0};
+// Connection names are one namespace for the whole process, which may hold
+// a second copy of this library (the server's module, which reads SQLite
+// books too): each copy's names carry where its counter is.
+const QString kPrefixoConexao =
+    QStringLiteral("livro-recibos-%1-").arg(reinterpret_cast<quintptr>(&conexoes), 0, 16);
 
 // What a book holds besides its tables (SQLite's own indexes have no SQL).
 constexpr char kSqlObjetos[] =
@@ -85,7 +90,7 @@ int ErroDoDisco(int codigo, int erroSistema, const QString& caminho) {
 class ConexaoSqlite final : public TConexao {
  public:
   ConexaoSqlite(const QString& caminho, int esperaMs, bool soLeitura = false)
-      : caminho_(caminho), nome_(QStringLiteral("livro-recibos-%1").arg(++conexoes)) {
+      : caminho_(caminho), nome_(kPrefixoConexao + QString::number(++conexoes)) {
     try {
       Abrir(soLeitura, esperaMs);
     } catch (...) {

@@ -34,6 +34,7 @@
 #include "interno.h"
 #include "livro/conexao.h"
 #include "livro/livro.h"
+#include "modulopg.h"
 #include "recibo/recibo.h"
 
 namespace livro {
@@ -71,8 +72,24 @@ struct Parametros {
   }
 };
 
+// The keyword and value pairs libpq reads in `conexao`, in libpq's order;
+// nullopt when libpq cannot read it.
+std::optional<ParesConexao> ParametrosPg(const QString& conexao) {
+  const QByteArray texto = conexao.trimmed().toUtf8();
+  char* erro = nullptr;
+  PQconninfoOption* opcoes = PQconninfoParse(texto.constData(), &erro);
+  if (erro != nullptr) PQfreemem(erro);
+  if (opcoes == nullptr) return std::nullopt;
+  ParesConexao pares;
+  for (PQconninfoOption* o = opcoes; o->keyword != nullptr; ++o) {
+    if (o->val != nullptr) pares.emplace_back(o->keyword, o->val);
+  }
+  PQconninfoFree(opcoes);
+  return pares;
+}
+
 std::optional<Parametros> LerParametros(const QString& conexao) {
-  auto pares = ParametrosConexao(conexao);
+  auto pares = ParametrosPg(conexao);
   if (!pares) return std::nullopt;
   return Parametros{std::move(*pares)};
 }
@@ -578,43 +595,23 @@ TotaisHistorico MotorPg::TotaisDaBusca(TConexao& bd, const Busca& busca) const {
   return totais;
 }
 
-// The setting as a message may show it, whatever its form and however
-// broken: a URI's "user:password@" loses all from the colon to the last
-// "@" (a port's colon stays), and a keyword's or a URI parameter's
-// "password=" its value (quoted or not, percent-encoded or not).
-QString SemSenha(const QString& conexao) {
-  QString mostrado = QUrl::fromPercentEncoding(conexao.trimmed().toUtf8());
-  // A colon after the user that is not a port's.
-  static const QRegularExpression senhaUri(QStringLiteral("(://[^/?#@:]*):(?!\\d*[/?#]|\\d*$).*@"));
-  mostrado.replace(senhaUri, QStringLiteral("\\1@"));
-  static const QRegularExpression senhaChave(
-      QStringLiteral("(password\\s*=\\s*)('(?:\\\\.|[^'\\\\])*'?|(?:\\\\.|[^\\s&\\\\])*)"),
-      QRegularExpression::CaseInsensitiveOption);
-  mostrado.replace(senhaChave, QStringLiteral("\\1***"));
-  return mostrado;
-}
-
 // The engine of the server the setting `conexao` names, refusing a setting
 // libpq cannot read or one that holds a password.
 std::unique_ptr<MotorPg> NovoMotor(const QString& conexao, int esperaMs) {
   const std::optional<Parametros> p = LerParametros(conexao);
   if (!p || p->pares.empty()) {
-    throw ErroLivro(Formatar(msg::slivroconexaoinvalida.Texto(), {Utf8(SemSenha(conexao))}));
+    throw ErroLivro(Formatar(msg::slivroconexaoinvalida.Texto(), {Utf8(ConexaoParaMostrar(conexao))}));
   }
   // Also what reads as a password where libpq, reading the text its own
   // way, finds none ("user:pass/word@server"): it would be shown as the
   // server's name.
-  if (!p->Valor("password").empty() || SemSenha(conexao) != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
+  if (!p->Valor("password").empty() || ConexaoParaMostrar(conexao) != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
     throw ErroLivro(Formatar(msg::slivrosenha.Texto(), {"recibo.ini"}));
   }
   return std::make_unique<MotorPg>(OpcoesDoDriver(*p, esperaMs), DescricaoServidor(*p), esperaMs);
 }
 
-}  // namespace
-
-QString ConexaoParaMostrar(const QString& conexao) { return SemSenha(conexao); }
-
-std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conexao) {
+std::string CopiarParaServidor(const QString& arquivo, const QString& conexao) {
   if (!LivroNoServidor(conexao)) throw ErroLivro(Texto(msg::scopiarsemservidor));
   if (!QFileInfo::exists(arquivo)) {
     throw ErroLivro(Formatar(msg::slivroabrir.Texto(), {Utf8(arquivo), Texto(msg::senoent)}));
@@ -625,7 +622,7 @@ std::string CopiarLivroParaServidor(const QString& arquivo, const QString& conex
                                           recibo::NumeroSeisDigitos(servidor.ProximoNumero())});
 }
 
-std::string TestarServidor(const QString& conexao, int esperaMs) {
+std::string Testar(const QString& conexao, int esperaMs) {
   const std::unique_ptr<MotorPg> motor = NovoMotor(conexao, esperaMs);
   const std::string servidor = motor->Nome();
   // Only read: an empty database stays empty until the first receipt.
@@ -646,8 +643,6 @@ std::string TestarServidor(const QString& conexao, int esperaMs) {
                                                   recibo::NumeroSeisDigitos(livro.value(1).toLongLong() + 1)});
   });
 }
-
-namespace {
 
 // What libpq itself refused before any server answered, by its own texts
 // (it gives no SQLSTATE for them): a setting it cannot use, or a server it
@@ -936,11 +931,39 @@ std::string TLivroPostgres::PrepararMesas() {
   return Formatar(msg::sservidorpreparado.Texto(), {Utf8(servidor_), Utf8(papel), Utf8(papel)});
 }
 
-std::string PrepararServidor(const QString& conexao) {
+namespace {
+
+std::string Preparar(const QString& conexao) {
   if (!LivroNoServidor(conexao)) throw ErroLivro(Texto(msg::scopiarsemservidor));
   // Its tables made, or brought to this version, by their owner.
   TLivroPostgres livro(conexao);
   return livro.PrepararMesas();
+}
+
+std::unique_ptr<TLivroSql> Abrir(const QString& conexao, int esperaMs) {
+  return std::make_unique<TLivroPostgres>(conexao, esperaMs);
+}
+
+// A module has its own resource table (its own copy of the texts'
+// library): its entries take the program's current texts, which stay
+// valid for the whole run.
+void AdotarTextos(i18n::TabelaRecursos& programa) {
+  i18n::TabelaRecursos& proprio = i18n::TabelaRecursos::Global();
+  if (&proprio == &programa) return;
+  proprio.ParaCada([&programa](i18n::EntradaRecurso& entrada) {
+    if (const i18n::EntradaRecurso* doPrograma = programa.Procurar(entrada.chave)) entrada.atual = doPrograma->atual;
+  });
+}
+
+// Linked into a program, the engine is used where it is.
+[[maybe_unused]] const bool registrado = (interno::moduloPgLigado = &interno::TabelaPg(), true);
+
+}  // namespace
+
+const interno::TModuloPg& interno::TabelaPg() {
+  static const TModuloPg tabela{kVersaoModuloPg, RECIBO_VERSAO_MODULO, &AdotarTextos, &Abrir, &Testar,
+                                &CopiarParaServidor, &Preparar, &ParametrosPg};
+  return tabela;
 }
 
 }  // namespace livro

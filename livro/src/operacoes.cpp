@@ -391,6 +391,8 @@ TLivroSql::TLivroSql(std::unique_ptr<interno::TMotor> motor) : motor_(std::move(
 
 TLivroSql::~TLivroSql() = default;
 
+std::string TLivroSql::Nome() const { return motor_->Nome(); }
+
 void TLivroSql::Migrar() {
   TMotor& m = *motor_;
   for (int alvo = 1; alvo <= kVersaoEsquema; ++alvo) {
@@ -730,10 +732,6 @@ QStringList PalavrasDeBusca(const QString& texto, bool todas) {
 
 bool LivroNoServidor(const QString& conexao) { return !conexao.trimmed().isEmpty(); }
 
-std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquivo, int esperaMs) {
-  if (LivroNoServidor(conexao)) return std::make_unique<TLivroPostgres>(conexao, esperaMs);
-  return std::make_unique<TLivroRecibos>(arquivo, esperaMs);
-}
 
 namespace {
 

@@ -195,11 +195,11 @@ void ConferirSaida(const Pedido& p, const QStringList& protegidos) {
 
 // The job on the server's book, which is backed up on the server.
 QStringList NoServidor(const Pedido& p, const TConfiguracao& configuracao, const QStringList& protegidos) {
-  const livro::TLivroPostgres servidor(configuracao.ConexaoLivro());
+  const std::unique_ptr<livro::TLivroSql> servidor = livro::AbrirLivroServidor(configuracao.ConexaoLivro());
   return NoLivro(
-      p, servidor, protegidos,
+      p, *servidor, protegidos,
       [&servidor](const QString&) {
-        throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+        throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor->Nome()}));
       },
       configuracao);
 }

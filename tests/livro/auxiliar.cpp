@@ -3,12 +3,34 @@
 // "postgresql://..." / "service=...") and prints their numbers, one a line;
 // on a failure prints the message after "ERRO: " and exits with 2. With a
 // third argument, receipt i goes out to "<argument>i.pdf" and stays
-// "emitindo": the program ends before its job does.
+// "emitindo": the program ends before its job does. With
+// RECIBO_AUXILIAR_MAPAS set, it then prints after "MAPA: " each line of
+// /proc/self/maps that names a library of the server's (libpq, the
+// server's module, Qt's PostgreSQL driver): what a program on that book
+// has loaded.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 #include "i18n/traducoes.h"
 #include "livro/livro.h"
+
+namespace {
+
+int MostrarMapas(int codigo) {
+  if (qEnvironmentVariableIsEmpty("RECIBO_AUXILIAR_MAPAS")) return codigo;
+  QFile mapas(QStringLiteral("/proc/self/maps"));
+  if (!mapas.open(QIODevice::ReadOnly)) return codigo;
+  for (const QByteArray& linha : mapas.readAll().split('\n')) {
+    if (linha.contains("libpq") || linha.contains("recibo-livropg") || linha.contains("qsqlpsql")) {
+      std::printf("MAPA: %s\n", linha.constData());
+    }
+  }
+  return codigo;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   i18n::CarregarTraducoes();  // the messages in Portuguese, as the program shows them
@@ -32,7 +54,7 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& erro) {
     std::printf("ERRO: %s\n", erro.what());
-    return 2;
+    return MostrarMapas(2);
   }
-  return 0;
+  return MostrarMapas(0);
 }

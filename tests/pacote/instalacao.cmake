@@ -14,6 +14,7 @@ endif()
 set(raiz "${DESTINO}${PREFIXO}")
 set(esperados
   "${BINDIR}/quarvel-recibo"
+  "${LIBDIR}/quarvel-recibo/modulos/recibo-livropg.so"
   "${DATADIR}/applications/${APP_ID}.desktop"
   "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
   "${MANDIR}/man1/quarvel-recibo.1.gz"

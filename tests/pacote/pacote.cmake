@@ -62,6 +62,10 @@ foreach(f usr/bin/quarvel-recibo
     list(APPEND falhas "not in the package: /${f}")
   endif()
 endforeach()
+# The book on a server's module, in the program's own folder of libraries.
+if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/recibo-livropg\\.so\n")
+  list(APPEND falhas "not in the package: the server's module recibo-livropg.so")
+endif()
 
 # The control fields: the SQL drivers Qt loads as plugins, which no library
 # dependency brings in.

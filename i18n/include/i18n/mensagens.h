@@ -155,6 +155,9 @@ extern const RecursoTexto sservidorpreparado;  // "The receipt book on the serve
 extern const RecursoTexto sprepararsodono;  // "Only the owner of the book's tables (%s) ..."
 extern const RecursoTexto sprepararpapel;  // "The role \"%s\" does not exist on the serve..."
 extern const RecursoTexto sprepararesquema;  // "Any user of the server \"%s\" may create ob..."
+extern const RecursoTexto smodulopgausente;  // "The PostgreSQL server support is not insta..."
+extern const RecursoTexto smodulopgfalhou;  // "The PostgreSQL server support is not insta..."
+extern const RecursoTexto smodulopgoutraversao;  // "it belongs to another version of the prog..."
 
 }  // namespace i18n::mensagens
 

@@ -238,6 +238,10 @@ class TLivroSql : public TLivro {
   TLivroSql(const TLivroSql&) = delete;
   TLivroSql& operator=(const TLivroSql&) = delete;
 
+  // The book as messages name it: the file, or the server ("recibos em
+  // servidor:5432", never a password).
+  [[nodiscard]] std::string Nome() const;
+
   std::int64_t Registrar(const Recibo& recibo,
                          const std::function<std::string(std::int64_t)>& saidaDoNumero = {}) final;
   void Concluir(std::int64_t numero, Situacao situacao) final;
@@ -303,7 +307,9 @@ class TLivroRecibos final : public TLivroSql {
   int esperaMs_;
 };
 
-// The book on a PostgreSQL server, through Qt SQL's QPSQL driver: the same
+// The book on a PostgreSQL server, through Qt SQL's QPSQL driver (in the
+// server's module, recibo-livropg, or linked in from the library livropg,
+// as the tests that use it directly do): the same
 // tables and schema versions as the SQLite book, for several computers at
 // once. `conexao` is a libpq connection URI ("postgresql://recibos@servidor/
 // recibos?sslmode=require") or keyword string ("service=recibos"); it may
@@ -349,6 +355,10 @@ class TLivroPostgres final : public TLivroSql {
 // `arquivo` when the setting is empty.
 [[nodiscard]] std::unique_ptr<TLivro> AbrirLivro(const QString& conexao, const QString& arquivo,
                                                  int esperaMs = 3000);
+// The book on the server `conexao` (TLivroPostgres), through the server's
+// module, which is loaded the first time a server is named; throws
+// ErroLivro saying so where the module is not installed.
+[[nodiscard]] std::unique_ptr<TLivroSql> AbrirLivroServidor(const QString& conexao, int esperaMs = 3000);
 // "Copiar livro para o servidor": the SQLite book at `arquivo` copied into
 // the empty book on the server `conexao` (TLivroPostgres::CopiarDe); returns
 // the message for the user, throws ErroLivro with the reason.

@@ -1,0 +1,57 @@
+// A window whose settings name a server while the server's module is not
+// installed: saving the receipt asks, with the reason in the user's words,
+// whether to save it without booking, and does so; nothing crashes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+
+#include "i18n/mensagens.h"
+#include "suporte/arquivos.h"
+#include "suporte/dialogos.h"
+#include "suporte/janela.h"
+
+namespace {
+
+TEST(ModuloServidorNaJanela, SemModuloSalvaSemRegistrarDizendoPorQue) {
+  QTemporaryDir semModulo;
+  ASSERT_TRUE(semModulo.isValid());
+  qputenv("RECIBO_PASTA_MODULOS", QDir::toNativeSeparators(semModulo.path()).toUtf8());
+  suporte::JanelaDeTeste janela(true);
+  ASSERT_TRUE(suporte::Escrever(janela.Ini(), "[Config]\nLivro=postgresql://recibos@127.0.0.1:1/recibos\n"));
+  ASSERT_TRUE(janela.Abrir());
+  janela.Campo("edtDestinatario")->setText("JOSÉ DA SILVA");
+  janela.Campo("edtValor")->setText("2500,10");
+
+  const QString arquivo = janela.Casa(QStringLiteral("sem-modulo.pdf"));
+  QString mensagem;
+  suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) {
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    if (nome == nullptr) return false;
+    nome->setText(arquivo);
+    QTest::keyClick(nome, Qt::Key_Return);
+    return false;
+  });
+  suporte::RespostaDialogo<QMessageBox> pergunta([&](QMessageBox& m) {
+    mensagem = m.text();
+    if (auto* sem = m.findChild<QPushButton*>("btnSemRegistro")) sem->click();
+    return false;
+  });
+  ASSERT_TRUE(janela.Ativar());
+  QTest::keyClick(janela.Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(pergunta.visto);
+  const std::string modelo(i18n::mensagens::smodulopgausente.Texto());
+  EXPECT_NE(mensagem.toStdString().find(modelo.substr(0, modelo.find("%s")) + RECIBO_ARQUIVO_MODULO_PG), std::string::npos)
+      << mensagem.toStdString();
+  EXPECT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+  // Nothing was made beside the settings: the book is the server's.
+  EXPECT_FALSE(QFile::exists(janela.Livro()));
+}
+
+}  // namespace
