@@ -2,7 +2,7 @@
 // in one dialog both platforms show alike, a section (tab) for each subject:
 // where the receipt book is (this computer, or a PostgreSQL server shared by
 // an office's desks) and the printing ("Duas vias por folha", the same
-// option as the tab of the Linux print dialog).
+// option as the tab of the Linux print dialog; the issuer's letterhead).
 #pragma once
 
 #include <QDialog>
@@ -22,12 +22,16 @@ class QWidget;
 
 namespace ui {
 
+class TEscolhaTimbre;
+
 // The options the dialog shows and gives back.
 struct TOpcoes {
   bool duasVias = false;
   // The setting Livro=: empty for the book on this computer, else the
   // server's libpq URI or "service=..." (livro::ConexaoDoServidor).
   QString conexaoLivro;
+  // The setting Timbre=: the letterhead's file, "" for none.
+  QString timbre;
   friend bool operator==(const TOpcoes&, const TOpcoes&) = default;
 };
 
@@ -59,6 +63,7 @@ class TformConfiguracoes : public QDialog {
   livro::TServidorLivro servidorLido_;
   QTabWidget* abas_;
   QCheckBox* chkDuasVias_;
+  TEscolhaTimbre* timbre_;
   QRadioButton* rdbLivroLocal_;
   QRadioButton* rdbLivroServidor_;
   QWidget* pnlServidor_;
