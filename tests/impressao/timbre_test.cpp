@@ -55,19 +55,8 @@ std::vector<RetanguloPixels> Caixas(const std::vector<Operacao>& operacoes) {
   return caixas;
 }
 
-// A receipt with every mark and the items' table: all that may crowd the
-// title band and the frame.
-recibo::TRecibo ReciboCheio() {
-  recibo::TRecibo r = suporte::DadosDaPagina();
-  r.numero = 123456;
-  r.reimpressao = true;
-  r.substitui = 15;
-  r.formaPagamento = "PIX";
-  r.referenciaPagamento = "E00000000202401011200ABCDEFGHIJKL";
-  for (int i = 0; i < 10; ++i) r.itens.push_back({"MULTA ATRASO 2% PARCELA " + std::to_string(i), 5800});
-  r.valorCentavos = 58000;
-  return r;
-}
+// The fullest receipt the window takes (suporte::RecibosMaisCheios).
+recibo::TRecibo ReciboCheio() { return suporte::RecibosMaisCheios().front().second; }
 
 class Timbre : public suporte::FormatoBrasileiroTeste {};
 
@@ -143,24 +132,27 @@ bool DentroDaMoldura(const RetanguloPixels& caixa, const RetanguloPixels& moldur
 }
 
 TEST_F(Timbre, NaoTocaNenhumOutroElementoDeNenhumaVia) {
-  for (const int ppi : {254, 300, 600}) {
-    CanvasGravador canvas(ppi, ppi);
-    const auto figura = Figura(340, 100);
-    ImprimirFolha(canvas, ReciboCheio(), true, kAlturaA4, figura.get());
-    const std::vector<RetanguloPixels> caixas = Caixas(canvas.operacoes);
-    ASSERT_EQ(caixas.size(), 2u) << ppi;
-    for (const RetanguloPixels& caixa : caixas) {
-      int molduras = 0;
-      for (const Operacao& o : canvas.operacoes) {
-        if (o.tipo == Operacao::Tipo::Timbre) continue;
-        // The frame's outline around it holds it; every other element stays clear.
-        if (o.tipo == Operacao::Tipo::Retangulo && DentroDaMoldura(caixa, o.retangulo)) {
-          ++molduras;
-          continue;
+  for (const auto& [nome, recibo] : suporte::RecibosMaisCheios()) {
+    for (const int ppi : {254, 300, 600}) {
+      SCOPED_TRACE(nome + " a " + std::to_string(ppi) + " ppi");
+      CanvasGravador canvas(ppi, ppi);
+      const auto figura = Figura(340, 100);
+      ImprimirFolha(canvas, recibo, true, kAlturaA4, figura.get());
+      const std::vector<RetanguloPixels> caixas = Caixas(canvas.operacoes);
+      ASSERT_EQ(caixas.size(), 2u);
+      for (const RetanguloPixels& caixa : caixas) {
+        int molduras = 0;
+        for (const Operacao& o : canvas.operacoes) {
+          if (o.tipo == Operacao::Tipo::Timbre) continue;
+          // The frame's outline around it holds it; every other element stays clear.
+          if (o.tipo == Operacao::Tipo::Retangulo && DentroDaMoldura(caixa, o.retangulo)) {
+            ++molduras;
+            continue;
+          }
+          EXPECT_FALSE(Cruzam(caixa, Extensao(o))) << caixa << " e " << o;
         }
-        EXPECT_FALSE(Cruzam(caixa, Extensao(o))) << ppi << " ppi: " << caixa << " e " << o;
+        EXPECT_EQ(molduras, 1) << caixa;
       }
-      EXPECT_EQ(molduras, 1) << ppi << " ppi: " << caixa;
     }
   }
 }
@@ -192,14 +184,14 @@ TEST(Encaixar, ProporcaoCentradaOuACaixaSemTamanho) {
 constexpr QRgb kSentinela = 0xFFFF00FF;  // never drawn by the receipt
 constexpr QRgb kVermelho = 0xFFFF0000;
 
-QImage Folha254(const TTimbre* timbre) {
+QImage Folha254(const recibo::TRecibo& recibo, const TTimbre* timbre) {
   QImage imagem(2100, 2970, QImage::Format_ARGB32);
   imagem.setDotsPerMeterX(10000);
   imagem.setDotsPerMeterY(10000);
   imagem.fill(kSentinela);
   QPainter painter(&imagem);
   CanvasQPainter canvas(painter);
-  ImprimirFolha(canvas, ReciboCheio(), true, kAlturaA4, timbre);
+  ImprimirFolha(canvas, recibo, true, kAlturaA4, timbre);
   return imagem;
 }
 
@@ -219,15 +211,17 @@ int Contar(const QImage& imagem, const RetanguloPixels& r, QRgb cor, bool fora) 
 }
 
 TEST_F(Timbre, ComAsFontesDeVerdadeACaixaEstaLivreEOTimbreFicaNela) {
-  // Nothing of the busiest receipt, in its real fonts, falls in either box.
-  const QImage sem = Folha254(nullptr);
-  EXPECT_EQ(Contar(sem, kCaixa254, kSentinela, false), 0);
-  EXPECT_EQ(Contar(sem, Abaixo(kCaixa254, kSegundaVia254), kSentinela, false), 0);
-  EXPECT_EQ(Contar(sem, {0, 0, 0, 0}, kVermelho, true), 0);  // red is the letterhead's alone
+  // Nothing of the fullest receipts, in their real fonts, falls in either box.
+  for (const auto& [nome, recibo] : suporte::RecibosMaisCheios()) {
+    const QImage sem = Folha254(recibo, nullptr);
+    EXPECT_EQ(Contar(sem, kCaixa254, kSentinela, false), 0) << nome;
+    EXPECT_EQ(Contar(sem, Abaixo(kCaixa254, kSegundaVia254), kSentinela, false), 0) << nome;
+    EXPECT_EQ(Contar(sem, {0, 0, 0, 0}, kVermelho, true), 0) << nome;  // red is the letterhead's alone
+  }
 
   // A red 2:1 picture fills its fitted rectangle in both copies, and no more.
   const auto figura = Figura(400, 200);
-  const QImage com = Folha254(figura.get());
+  const QImage com = Folha254(ReciboCheio(), figura.get());
   const RetanguloPixels primeira{1250, 40, 1450, 140};
   for (const RetanguloPixels& r : {primeira, Abaixo(primeira, kSegundaVia254)}) {
     EXPECT_EQ(Contar(com, {r.esquerda + 1, r.topo + 1, r.direita - 1, r.base - 1}, kVermelho, false), 0) << r;
