@@ -308,12 +308,14 @@ TEST(LerTimbre, OQueNaoSeLeDizPorQueENaoDaTimbre) {
       {"texto.png", "isto não é uma imagem\n", "PNG, JPEG ou SVG"},
       {"cortado.png", png.left(png.size() / 2), "PNG, JPEG ou SVG"},
       {"so-o-cabecalho.png", png.left(16), "PNG, JPEG ou SVG"},
-      {"pagina.svg", "<html><body>recibo</body></html>", "PNG, JPEG ou SVG"},
 #if RECIBO_TIMBRE_SVG
+      {"pagina.svg", "<html><body>recibo</body></html>", "PNG, JPEG ou SVG"},
       {"cortado.svg", kSvg.left(kSvg.size() / 2), "PNG, JPEG ou SVG"},
       {"sem-tamanho.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>", "PNG, JPEG ou SVG"},
 #else
+      // Without Qt Svg, whatever is XML is taken for an SVG this copy cannot draw.
       {"logo.svg", kSvg, "não lê SVG"},
+      {"pagina.svg", "<html><body>recibo</body></html>", "não lê SVG"},
 #endif
   };
   for (const Caso& c : casos) {

@@ -63,7 +63,7 @@ class TimbreNaJanela : public ::testing::Test {
     EXPECT_TRUE(resposta.visto) << "the settings did not open";
   }
 
-  // "Escolher…" clicked, the file dialog answered with `caminho` typed and
+  // "Escolher…" clicked, the file dialog answered with `caminho` and
   // Enter; returns the texts of the message boxes that came.
   static QStringList Escolher(ui::TformConfiguracoes& d, const QString& caminho) {
     bool visto = false;
@@ -72,8 +72,9 @@ class TimbreNaJanela : public ::testing::Test {
           auto* nome = f.findChild<QLineEdit*>("fileNameEdit");
           if (nome == nullptr) return false;
           visto = true;
-          nome->clear();
-          QTest::keyClicks(nome, caminho);
+          // The path set whole: typed key by key, its completion's popup
+          // takes the Enter under Wine.
+          nome->setText(caminho);
           QTest::keyClick(nome, Qt::Key_Return);
           return false;  // accepted by Enter already
         },
