@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -29,12 +30,9 @@ namespace {
 // The value of Timbre= in the settings file as written; "<sem Timbre=>"
 // when the file has no such line.
 QString TimbreNoIni(const QString& ini) {
-  QFile f(ini);
-  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<sem arquivo>");
-  for (const QByteArray& linha : f.readAll().split('\n')) {
-    if (linha.startsWith("Timbre=")) return QString::fromUtf8(linha.mid(7)).trimmed();
-  }
-  return QStringLiteral("<sem Timbre=>");
+  static const QRegularExpression linha(QStringLiteral("^Timbre=(.*)$"), QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch achado = linha.match(QString::fromStdString(suporte::Conteudo(ini)));
+  return achado.hasMatch() ? achado.captured(1).trimmed() : QStringLiteral("<sem Timbre=>");
 }
 
 bool GravarPng(const QString& caminho, int largura, int altura) {
@@ -42,6 +40,28 @@ bool GravarPng(const QString& caminho, int largura, int altura) {
   imagem.fill(Qt::darkBlue);
   return imagem.save(caminho, "PNG");
 }
+
+// Answers the next file dialog (the one named `nome`, if given) with
+// `caminho` and Enter. The path is set whole: typed key by key, its
+// completion's popup takes the Enter under Wine.
+class ArquivoRespondido {
+ public:
+  explicit ArquivoRespondido(QString caminho, QString nome = {})
+      : resposta_(
+            [this, caminho = std::move(caminho)](QFileDialog& f) {
+              auto* campo = f.findChild<QLineEdit*>("fileNameEdit");
+              if (campo == nullptr) return false;
+              visto = true;
+              campo->setText(caminho);
+              QTest::keyClick(campo, Qt::Key_Return);
+              return false;  // accepted by Enter already
+            },
+            std::move(nome)) {}
+  bool visto = false;
+
+ private:
+  suporte::RespostaDialogo<QFileDialog> resposta_;
+};
 
 class TimbreNaJanela : public ::testing::Test {
  protected:
@@ -66,22 +86,10 @@ class TimbreNaJanela : public ::testing::Test {
   // "Escolher…" clicked, the file dialog answered with `caminho` and
   // Enter; returns the texts of the message boxes that came.
   static QStringList Escolher(ui::TformConfiguracoes& d, const QString& caminho) {
-    bool visto = false;
-    suporte::RespostaDialogo<QFileDialog> arquivo(
-        [&](QFileDialog& f) {
-          auto* nome = f.findChild<QLineEdit*>("fileNameEdit");
-          if (nome == nullptr) return false;
-          visto = true;
-          // The path set whole: typed key by key, its completion's popup
-          // takes the Enter under Wine.
-          nome->setText(caminho);
-          QTest::keyClick(nome, Qt::Key_Return);
-          return false;  // accepted by Enter already
-        },
-        QStringLiteral("dlgEscolherTimbre"));
+    const ArquivoRespondido arquivo(caminho, QStringLiteral("dlgEscolherTimbre"));
     const QStringList caixas = suporte::FecharCaixas(
         [&] { QTest::mouseClick(d.findChild<QPushButton*>("btnEscolherTimbre"), Qt::LeftButton); });
-    EXPECT_TRUE(visto) << "no file dialog";
+    EXPECT_TRUE(arquivo.visto) << "no file dialog";
     return caixas;
   }
 
@@ -168,21 +176,13 @@ TEST_F(TimbreNaJanela, IlegivelNaAberturaDitoUmaVezEOReciboSaiSemEle) {
   janela_.Campo("edtDestinatario")->setText(QStringLiteral("JOSÉ DA SILVA"));
   janela_.Campo("edtValor")->setText(QStringLiteral("100"));
   ASSERT_TRUE(janela_.Ativar());
-  bool dialogo = false;
+  const ArquivoRespondido arquivo(pdf);
   const QStringList aoSalvar = suporte::FecharCaixas([&] {
-    suporte::RespostaDialogo<QFileDialog> arquivo([&](QFileDialog& f) {
-      auto* nome = f.findChild<QLineEdit*>("fileNameEdit");
-      if (nome == nullptr) return false;
-      dialogo = true;
-      nome->setText(pdf);
-      QTest::keyClick(nome, Qt::Key_Return);
-      return false;  // accepted by Enter already
-    });
     auto* pagador = janela_.Campo("edtDestinatario");
     pagador->setFocus();
     QTest::keyClick(pagador, Qt::Key_S, Qt::ControlModifier);
   });
-  EXPECT_TRUE(dialogo) << "no file dialog";
+  EXPECT_TRUE(arquivo.visto) << "no file dialog";
   // THEN none came with the receipt, which was saved all the same.
   EXPECT_TRUE(aoSalvar.isEmpty()) << aoSalvar.join(QStringLiteral(" | ")).toStdString();
   EXPECT_FALSE(impressao::TimbreEmUso());
