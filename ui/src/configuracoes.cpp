@@ -62,6 +62,8 @@ QIcon GlifoEngrenagem() {
   return QIcon(imagem);
 }
 
+const i18n::RecursoTexto kAbaImpostoRenda{"janelas.sabaimpostorenda", "Imposto de renda"};
+
 }  // namespace
 
 TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, const QString& arquivoLivro)
@@ -86,6 +88,8 @@ TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, cons
   arranjoImpressao->addWidget(timbre_);
   arranjoImpressao->addStretch();
   abas_->addTab(impressao, textos::Texto(textos::sabaimpressao));
+  abaImpostoRenda_ = new TAbaImpostoRenda(opcoes.impostoRenda, abas_);
+  abas_->addTab(abaImpostoRenda_, textos::Texto(kAbaImpostoRenda));
 
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   btnOk_ = botoes->button(QDialogButtonBox::Ok);
@@ -203,7 +207,7 @@ void TformConfiguracoes::AtualizarEstado() {
 }
 
 TOpcoes TformConfiguracoes::Opcoes() const {
-  TOpcoes opcoes{chkDuasVias_->isChecked(), {}, timbre_->Arquivo()};
+  TOpcoes opcoes{chkDuasVias_->isChecked(), {}, abaImpostoRenda_->Valores(), timbre_->Arquivo()};
   if (rdbLivroServidor_->isChecked()) {
     const livro::TServidorLivro s = Servidor();
     const bool comoLido = livro::LivroNoServidor(conexaoLida_) && s == servidorLido_;

@@ -47,7 +47,8 @@ namespace suporte {
 
 // The fullest receipts the window takes, by name: ten items in the table
 // beside a long place and date, a PIX payment, a reprint's and a
-// correction's marks; the longest texts; a few items, none, four.
+// correction's marks; the longest texts; a few items, none, four; the
+// payer's CPF/CNPJ and e-mail.
 [[nodiscard]] inline std::vector<std::pair<std::string, recibo::TRecibo>> RecibosMaisCheios() {
   recibo::TRecibo cheio = suporte::DadosDaPagina();
   cheio.numero = 16;
@@ -82,8 +83,21 @@ namespace suporte {
   recibo::TRecibo quatroItens = longos;
   quatroItens.itens.resize(4);
   quatroItens.valorCentavos = recibo::SomaItens(quatroItens.itens);
-  return {{"cheio", cheio}, {"longos", longos}, {"poucos itens", poucosItens},
-          {"sem itens", semItens}, {"quatro itens", quatroItens}};
+  // The payer's CPF/CNPJ and e-mail beside "Recebi(emos) de": as typed, and
+  // at their longest (an alphanumeric CNPJ, an address of 80 characters).
+  recibo::TRecibo comPagador = cheio;
+  comPagador.cpfCnpjPagador = "123.456.789-09";
+  comPagador.emailPagador = "maria.souza@provedor.com.br";
+  recibo::TRecibo longosComPagador = longos;
+  longosComPagador.cpfCnpjPagador = "12.ABC.345/01DE-35";
+  longosComPagador.emailPagador = std::string(60, 'w') + "@" + std::string(15, 'w') + ".com";
+  return {{"cheio", cheio},
+          {"longos", longos},
+          {"poucos itens", poucosItens},
+          {"sem itens", semItens},
+          {"quatro itens", quatroItens},
+          {"com dados do pagador", comPagador},
+          {"longos com dados do pagador", longosComPagador}};
 }
 
 }  // namespace suporte
