@@ -166,6 +166,7 @@ const RecursoTexto sopcaoconexaoinvalida{"mensagens.sopcaoconexaoinvalida",
     "The option %s \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
 const RecursoTexto ssemlivro{"mensagens.ssemlivro", "There is no receipt book at \"%s\""};
 const RecursoTexto spagadordesconhecido{"mensagens.spagadordesconhecido", "No payer in the receipt book is named \"%s\""};
+const RecursoTexto spagadoresproximos{"mensagens.spagadoresproximos", "; the nearest: %s"};
 const RecursoTexto sgravarinforme{"mensagens.sgravarinforme", "Unable to write the statement \"%s\": %s"};
 const RecursoTexto sitemvalor{"mensagens.sitemvalor", "Line %s: invalid amount"};
 const RecursoTexto sitemdescricao{"mensagens.sitemdescricao", "Line %s: the description is missing"};
