@@ -38,6 +38,7 @@
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
 #include "ui/informeanual.h"
+#include "ui/informetrabalho.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
 
@@ -611,9 +612,11 @@ void TformRecibos::btnInformeAnualClick() {
       nome.isEmpty() ? textos::Texto(textos::sarquivoinforme, {titulo})
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
-  nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
-                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
-                         emissor_.ArquivosDoPrograma());
+  // On a worker thread with its own book; the window goes on meanwhile.
+  (void)GravarInformeComProgresso(
+      this, {emissor_.ConexaoLivro(), emissor_.ArquivoLivro(), dialogo.Ano(),
+             nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
+             emissor_.ArquivosDoPrograma()});
 }
 
 // "Copiar livro para o servidor" ------------------------------------------

@@ -1,0 +1,71 @@
+#include "ui/informetrabalho.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <exception>
+#include <memory>
+
+#include "i18n/mensagens.h"
+#include "livro/livro.h"
+#include "nucleo/nucleo.h"
+#include "nucleo/saida.h"
+#include "ui/textosjanelas.h"
+
+namespace ui {
+
+void TTrabalhoInforme::Executar() {
+  bool concluido = false;
+  QString erro;
+  try {
+    // Its own book: the window's keeps its own connections on its thread.
+    const std::unique_ptr<livro::TLivro> livro = livro::AbrirLivro(pedido_.conexaoLivro, pedido_.arquivoLivro);
+    concluido = nucleo::GravarInformeConferido(
+        *livro, pedido_.ano, pedido_.pagador, pedido_.caminho, pedido_.protegidos,
+        [this](std::size_t feitos, std::size_t total) {
+          emit Progresso(static_cast<int>(feitos), static_cast<int>(total));
+          return !cancelado_.load();
+        });
+  } catch (const std::exception& e) {
+    erro = QString::fromStdString(e.what());
+  }
+  emit Terminado(concluido, erro);
+}
+
+bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
+  QProgressDialog progresso(pai);
+  progresso.setObjectName(QStringLiteral("dlgProgressoInforme"));
+  progresso.setWindowTitle(textos::Texto(textos::sinformeanual));
+  progresso.setLabelText(textos::Texto(textos::sgravandoinforme, {QString::number(pedido.ano)}));
+  progresso.setCancelButtonText(textos::Texto(i18n::mensagens::scancelar));
+  progresso.setWindowModality(Qt::WindowModal);
+  progresso.setRange(0, 0);
+  progresso.setMinimumDuration(0);
+  progresso.setAutoClose(false);
+  progresso.setAutoReset(false);
+
+  TTrabalhoInforme trabalho(pedido);
+  bool concluido = false;
+  QString erro;
+  QEventLoop espera;
+  QObject::connect(&trabalho, &TTrabalhoInforme::Progresso, &progresso, [&progresso](int feitos, int total) {
+    progresso.setMaximum(total);
+    progresso.setValue(feitos);
+  }, Qt::QueuedConnection);
+  QObject::connect(&trabalho, &TTrabalhoInforme::Terminado, &espera, [&](bool ok, const QString& mensagem) {
+    concluido = ok;
+    erro = mensagem;
+    espera.quit();
+  }, Qt::QueuedConnection);
+  QObject::connect(&progresso, &QProgressDialog::canceled, &progresso, [&trabalho] { trabalho.Cancelar(); });
+  const std::unique_ptr<QThread> fio(QThread::create([&trabalho] { trabalho.Executar(); }));
+  fio->start();
+  progresso.show();
+  espera.exec();
+  fio->wait();  // it has emitted its end: only its return is left
+  progresso.hide();
+  if (!erro.isEmpty()) throw nucleo::ErroExecucao(erro.toStdString());
+  return concluido;
+}
+
+}  // namespace ui
