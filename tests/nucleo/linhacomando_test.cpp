@@ -121,7 +121,7 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   const Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.codigo, 0);
-  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf", "--exportar-csv ARQUIVO",
+  for (const char* opcao : {"--informe-anual [ANO] [--pagador NOME] --saida ARQUIVO.pdf", "--exportar-csv ARQUIVO",
                             "--copia-de-seguranca ARQUIVO", "--copiar-livro-para URI", "--help"}) {
     EXPECT_TRUE(r.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << r.saida.toStdString();
   }
