@@ -316,7 +316,8 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
                                                        "Valor por extenso;Referente a;Emitente;CPF/CNPJ;"
                                                        "Endereço do emitente;Local;Saída;Situação;Forma de pagamento;"
                                                        "Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-                                                       "Substitui;Substituído por;Itens")
+                                                       "Substitui;Substituído por;Itens;CPF/CNPJ do pagador;"
+                                                       "E-mail do pagador")
                                           .toUtf8());
   // The rows alike but for the situation's text.
   const QStringList doPrograma = QString::fromUtf8(lido.mid(fimCabecalho)).split("\r\n", Qt::SkipEmptyParts);
@@ -326,8 +327,8 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   ASSERT_EQ(doLivro.size(), 5);
   for (qsizetype i = 0; i < doPrograma.size(); ++i) {
     std::vector<QString> a = suporte::CamposCsv(doPrograma[i]), b = suporte::CamposCsv(doLivro[i]);
-    ASSERT_EQ(a.size(), 21u);
-    ASSERT_EQ(b.size(), 21u);
+    ASSERT_EQ(a.size(), 23u);
+    ASSERT_EQ(b.size(), 23u);
     EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
     a[13] = b[13];
     EXPECT_EQ(a, b) << doPrograma[i].toStdString();
