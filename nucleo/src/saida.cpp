@@ -206,8 +206,9 @@ void PagadoresDaBusca(const livro::TLivro& livro, const QString& texto, std::vec
 
 // The book's names of the payer `pagador` names, as the history's search
 // finds it (several when the book holds it written two ways, "JOÃO" and
-// "JOAO"); throws naming the nearest payers when there is none: those the
-// search finds for its first word, and those beginning with its letter.
+// "JOAO"); throws naming the nearest payers when there is none: among those
+// the search finds for each of its first words, and those beginning with
+// its first letter.
 std::vector<std::string> PagadoresDoNome(const livro::TLivro& livro, const std::string& pagador) {
   const QString nome = QString::fromStdString(pagador).simplified();
   std::vector<std::string> vistos;
@@ -217,7 +218,8 @@ std::vector<std::string> PagadoresDoNome(const livro::TLivro& livro, const std::
                [&pagador](const std::string& p) { return MesmoPagador(pagador, p); });
   if (!achados.empty()) return achados;
   if (!nome.isEmpty()) {
-    PagadoresDaBusca(livro, nome.section(QLatin1Char(' '), 0, 0), vistos);
+    const QStringList palavras = nome.split(QLatin1Char(' '));
+    for (const QString& palavra : palavras.mid(0, 4)) PagadoresDaBusca(livro, palavra, vistos);
     const QString letra = QString::fromStdString(brtext::MaiusculasUTF8(nome.left(1).toStdString()));
     for (livro::Pagador& p : livro.Pagadores(letra, 1000)) {
       if (std::find(vistos.begin(), vistos.end(), p.nome) == vistos.end()) vistos.push_back(std::move(p.nome));
