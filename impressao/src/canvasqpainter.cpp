@@ -45,6 +45,7 @@ int CanvasQPainter::PixelsPorPolegadaX() const { return painter_.device()->logic
 int CanvasQPainter::PixelsPorPolegadaY() const { return painter_.device()->logicalDpiY(); }
 
 void CanvasQPainter::DefinirNomeFonte(std::string_view nome) {
+  nomeFonte_ = nome;
   fonte_.setFamily(ParaQString(nome));
   AplicarFonte();
 }
@@ -135,9 +136,17 @@ void CanvasQPainter::LinhaPara(int x, int y) {
 }
 
 void CanvasQPainter::AplicarFonte() {
+  // The font's own parts name it: QFont::key() costs a text of every field.
+  std::string chave = nomeFonte_;
+  for (const int parte : {fonte_.pointSize(), int(fonte_.bold()), fonte_.stretch()}) {
+    chave += '|';
+    chave += std::to_string(parte);
+  }
+  if (medidas_ != nullptr && chave == chaveFonte_) return;  // the painter has it already
+  chaveFonte_ = chave;
   painter_.setFont(fonte_);
   // The font as the painter resolved it, on this device.
-  const auto [lugar, nova] = medidasPorFonte_.try_emplace(painter_.font().key().toStdString());
+  const auto [lugar, nova] = medidasPorFonte_.try_emplace(std::move(chave));
   medidas_ = &lugar->second;
   if (nova) medidas_->ascendente = QFontMetrics(painter_.font(), painter_.device()).ascent();
 }

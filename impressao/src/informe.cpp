@@ -150,19 +150,42 @@ std::string NomeMes(std::size_t mes) {
   return nome;
 }
 
-// The months in two columns of six, under `titulo`.
-void TotaisDosMeses(Pagina& p, const std::array<std::int64_t, 12>& totalMes) {
-  p.Reservar(9 * kLinha);
-  p.Fonte(10, true);
-  p.mm().DesenharTexto(textos::sinformetotalmes, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
-  p.Avancar(kLinha);
-  p.Fonte(9, false);
-  for (std::size_t m = 0; m < 6; ++m) {
-    for (std::size_t coluna = 0; coluna < 2; ++coluna) {
-      const std::size_t mes = m + 6 * coluna;
-      const double x = kMargem + static_cast<double>(coluna) * 92;
-      p.mm().DesenharTexto(NomeMes(mes), AlinharEsquerda, x, p.y(), 40, kLinha);
-      p.mm().DesenharTexto(Valor(totalMes[mes]), AlinharDireita, x + 40, p.y(), 40, kLinha);
+// The months' table: a row a month, the month's total, and beside it each
+// kind's (at most kEspeciesPorTabela kinds side by side; more go in a table
+// below), with a row for each kind's year. One kind alone is the month's
+// total itself: its column is named after it. A kind with nothing in a
+// month leaves its cell blank.
+constexpr std::size_t kEspeciesPorTabela = 4;
+constexpr double kColunaMes = 30;
+constexpr double kColunaValor = (kLargura - kColunaMes) / (kEspeciesPorTabela + 1);
+
+struct TColunaMeses {
+  std::string titulo;
+  const std::array<std::int64_t, 12>* meses;
+  std::int64_t ano;
+  bool emBranco;  // a month of nothing blank
+};
+
+void TabelaDeMeses(Pagina& p, const std::vector<TColunaMeses>& colunas, bool linhaAno) {
+  p.Reservar(15 * kLinha);
+  p.Fonte(9, true);
+  p.mm().DesenharTexto(textos::sinformemes, AlinharEsquerda, kMargem, p.y(), kColunaMes, kLinha);
+  for (std::size_t c = 0; c < colunas.size(); ++c) {
+    const double x = kMargem + kColunaMes + static_cast<double>(c) * kColunaValor;
+    p.mm().DesenharTextoAjustado(colunas[c].titulo, AlinharDireita, x, p.y(), kColunaValor, kLinha, 9);
+  }
+  p.mm().DesenharLinhaHorizontal(kMargem, p.y() + kLinha, kLargura);
+  p.Avancar(kLinha + 1);
+  for (std::size_t linha = 0; linha < (linhaAno ? 13u : 12u); ++linha) {
+    const bool ano = linha == 12;
+    p.Fonte(9, ano);
+    p.mm().DesenharTexto(ano ? std::string(textos::sinformeano.Texto()) : NomeMes(linha), AlinharEsquerda, kMargem,
+                         p.y(), kColunaMes, kLinha);
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      const std::int64_t total = ano ? colunas[c].ano : (*colunas[c].meses)[linha];
+      if (total == 0 && colunas[c].emBranco) continue;
+      const double x = kMargem + kColunaMes + static_cast<double>(c) * kColunaValor;
+      p.mm().DesenharTextoAjustado(Valor(total), AlinharDireita, x, p.y(), kColunaValor, kLinha, 9);
     }
     p.Avancar(kLinha);
   }
@@ -171,45 +194,27 @@ void TotaisDosMeses(Pagina& p, const std::array<std::int64_t, 12>& totalMes) {
   p.Avancar(1);
 }
 
-// The kinds' totals: a row a month and one for the year, a column a kind,
-// at most kEspeciesPorTabela kinds side by side (more go in a table below).
-constexpr std::size_t kEspeciesPorTabela = 5;
-constexpr double kColunaMes = 30;
-
-void TabelaEspecies(Pagina& p, const std::vector<TTotalEspecie>& especies, std::size_t de) {
-  const std::size_t ate = std::min(especies.size(), de + kEspeciesPorTabela);
-  const double largura = (kLargura - kColunaMes) / static_cast<double>(kEspeciesPorTabela);
-  p.Reservar(15 * kLinha);
-  p.Fonte(9, true);
-  p.mm().DesenharTexto(textos::sinformemes, AlinharEsquerda, kMargem, p.y(), kColunaMes, kLinha);
-  for (std::size_t e = de; e < ate; ++e) {
-    const double x = kMargem + kColunaMes + static_cast<double>(e - de) * largura;
-    p.mm().DesenharTextoAjustado(especies[e].nome, AlinharDireita, x, p.y(), largura, kLinha, 9);
-  }
-  p.mm().DesenharLinhaHorizontal(kMargem, p.y() + kLinha, kLargura);
-  p.Avancar(kLinha + 1);
-  for (std::size_t linha = 0; linha <= 12; ++linha) {
-    const bool ano = linha == 12;
-    p.Fonte(9, ano);
-    p.mm().DesenharTexto(ano ? std::string(textos::sinformeano.Texto()) : NomeMes(linha), AlinharEsquerda, kMargem,
-                         p.y(), kColunaMes, kLinha);
-    for (std::size_t e = de; e < ate; ++e) {
-      const double x = kMargem + kColunaMes + static_cast<double>(e - de) * largura;
-      const std::int64_t total = ano ? especies[e].totalAno : especies[e].totalMes[linha];
-      p.mm().DesenharTexto(Valor(total), AlinharDireita, x, p.y(), largura, kLinha);
-    }
-    p.Avancar(kLinha);
-  }
-  p.Avancar(3);
-}
-
-void TotaisPorEspecie(Pagina& p, const std::vector<TTotalEspecie>& especies) {
-  if (especies.empty()) return;
+void TotaisDosMeses(Pagina& p, const std::array<std::int64_t, 12>& totalMes, std::int64_t totalAno,
+                    const std::vector<TTotalEspecie>& especies) {
   p.Reservar(16 * kLinha);
   p.Fonte(10, true);
-  p.mm().DesenharTexto(textos::sinformeespecies, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
+  p.mm().DesenharTexto(especies.size() > 1 ? textos::sinformeespecies : textos::sinformetotalmes, AlinharEsquerda,
+                       kMargem, p.y(), kLargura, kLinha);
   p.Avancar(kLinha);
-  for (std::size_t de = 0; de < especies.size(); de += kEspeciesPorTabela) TabelaEspecies(p, especies, de);
+  const std::string total = especies.size() == 1 ? especies.front().nome : std::string(textos::sinformetotal.Texto());
+  std::vector<TColunaMeses> colunas{{total, &totalMes, totalAno, false}};
+  if (especies.size() <= 1) {
+    TabelaDeMeses(p, colunas, false);
+    return;
+  }
+  for (const TTotalEspecie& e : especies) {
+    if (colunas.size() == kEspeciesPorTabela + 1) {
+      TabelaDeMeses(p, colunas, true);
+      colunas.clear();
+    }
+    colunas.push_back({e.nome, &e.totalMes, e.totalAno, true});
+  }
+  TabelaDeMeses(p, colunas, true);
 }
 
 void LinhaDeDados(Pagina& p, const i18n::RecursoTexto& modelo, const std::string& valor, bool negrito) {
@@ -229,15 +234,13 @@ void Secao(Pagina& p, int ano, const TResumoPagador& s) {
   TabelaRecibos(p, s.recibos);
   p.Avancar(3);
 
-  TotaisDosMeses(p, s.totalMes);
+  TotaisDosMeses(p, s.totalMes, s.totalAno, s.especies);
   p.Fonte(10, true);
   const i18n::RecursoTexto& totalAno = s.recibos.size() == 1 ? textos::sinformetotalano1 : textos::sinformetotalano;
   p.mm().DesenharTexto(i18n::Formatar(totalAno, {std::to_string(s.recibos.size())}), AlinharEsquerda, kMargem,
                        p.y(), 120, kLinha);
   p.mm().DesenharTexto(Valor(s.totalAno), AlinharDireita, kMargem + 120, p.y(), 60, kLinha);
   p.Avancar(kLinha + 4);
-
-  TotaisPorEspecie(p, s.especies);
 
   if (!s.cancelados.empty()) {
     p.Reservar(4 * kLinha);
@@ -257,7 +260,7 @@ void PaginaGeral(Pagina& p, int ano, const std::vector<TResumoPagador>& resumo) 
       i18n::Formatar(textos::sinformepagadores, {std::to_string(resumo.size()), std::to_string(totais.recibos)}),
       AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
   p.Avancar(kLinha + 3);
-  TotaisDosMeses(p, totais.totalMes);
+  TotaisDosMeses(p, totais.totalMes, totais.totalAno, {});
   p.Fonte(10, true);
   p.mm().DesenharTexto(textos::sinformeano, AlinharEsquerda, kMargem, p.y(), 120, kLinha);
   p.mm().DesenharTexto(Valor(totais.totalAno), AlinharDireita, kMargem + 120, p.y(), 60, kLinha);

@@ -34,7 +34,8 @@ const RecursoTexto sinformetotalano1{"impressao.sinformetotalano1", "Total do an
 const RecursoTexto sinformetotalano{"impressao.sinformetotalano", "Total do ano (%s recibos)"};
 const RecursoTexto sinformecancelados{"impressao.sinformecancelados", "Recibos cancelados (fora dos totais)"};
 const RecursoTexto sinformecpfpagador{"impressao.sinformecpfpagador", "CPF/CNPJ do pagador: %s"};
-const RecursoTexto sinformeespecies{"impressao.sinformeespecies", "Totais por tipo"};
+const RecursoTexto sinformeespecies{"impressao.sinformeespecies", "Total por mês e por tipo"};
+const RecursoTexto sinformetotal{"impressao.sinformetotal", "Total"};
 const RecursoTexto sinformemes{"impressao.sinformemes", "Mês"};
 const RecursoTexto sinformeano{"impressao.sinformeano", "Ano"};
 const RecursoTexto sinformeoutros{"impressao.sinformeoutros", "Outros"};

@@ -351,32 +351,37 @@ TEST_F(InformeDaProprietaria, CpfTiposPorMesEAnoEPrimeiraPaginaDeTodos) {
   EXPECT_TRUE(geral.contains("Totais de todos os pagadores - 2026")) << geral.toStdString();
   EXPECT_FALSE(geral.contains("Informe de pagamentos"));
   EXPECT_TRUE(geral.contains("2 pagadores, 4 recibos")) << geral.toStdString();
-  EXPECT_EQ(Linha(geral, "Janeiro"), QString::fromUtf8("Janeiro 5.070,00 Julho 0,00"));
-  EXPECT_EQ(Linha(geral, "Fevereiro"), QString::fromUtf8("Fevereiro 2.080,00 Agosto 0,00"));
-  EXPECT_EQ(Linha(geral, QString::fromUtf8("Março")), QString::fromUtf8("Março 1.500,00 Setembro 0,00"));
+  EXPECT_EQ(Linha(geral, "Janeiro"), QString::fromUtf8("Janeiro 5.070,00"));
+  EXPECT_EQ(Linha(geral, "Fevereiro"), QString::fromUtf8("Fevereiro 2.080,00"));
+  EXPECT_EQ(Linha(geral, QString::fromUtf8("Março")), QString::fromUtf8("Março 1.500,00"));
   EXPECT_EQ(Linha(geral, "Ano"), "Ano 8.650,00");
 
   // Ana's section: her CPF (of her newest receipt that has one), her kinds.
   const QString ana = paginas[1];
   EXPECT_TRUE(ana.contains("Pagador: ANA SOUZA")) << ana.toStdString();
   EXPECT_TRUE(ana.contains("CPF/CNPJ do pagador: 529.982.247-25"));
-  EXPECT_TRUE(ana.contains("Totais por tipo"));
-  EXPECT_EQ(Linha(ana, QString::fromUtf8("Mês")), QString::fromUtf8("Mês ALUGUEL CONDOMÍNIO IPTU"));
-  EXPECT_EQ(Linha(ana, "Janeiro", ana.indexOf("Totais por tipo")), "Janeiro 1.500,00 450,00 120,00");
-  EXPECT_EQ(Linha(ana, "Fevereiro", ana.indexOf("Totais por tipo")), "Fevereiro 1.500,00 460,00 120,00");
+  // The months' totals, then each kind's; a kind of nothing in a month blank.
+  const qsizetype tabela = ana.indexOf(QString::fromUtf8("Total por mês e por tipo"));
+  ASSERT_GE(tabela, 0) << ana.toStdString();
+  EXPECT_EQ(Linha(ana, QString::fromUtf8("Mês")), QString::fromUtf8("Mês Total ALUGUEL CONDOMÍNIO IPTU"));
+  EXPECT_EQ(Linha(ana, "Janeiro", tabela), "Janeiro 2.070,00 1.500,00 450,00 120,00");
+  EXPECT_EQ(Linha(ana, "Fevereiro", tabela), "Fevereiro 2.080,00 1.500,00 460,00 120,00");
+  EXPECT_EQ(Linha(ana, "Abril", tabela), "Abril 0,00");
   // March: the receipt of no items counts under what it refers to, its
   // date aside ("ALUGUEL DE 2026-03-05" is rent).
-  EXPECT_EQ(Linha(ana, QString::fromUtf8("Março"), ana.indexOf("Totais por tipo")),
-            QString::fromUtf8("Março 1.500,00 0,00 0,00"));
-  EXPECT_EQ(Linha(ana, "Ano", ana.indexOf("Totais por tipo")), "Ano 4.500,00 910,00 240,00");
+  EXPECT_EQ(Linha(ana, QString::fromUtf8("Março"), tabela), QString::fromUtf8("Março 1.500,00 1.500,00"));
+  EXPECT_EQ(Linha(ana, "Ano", tabela), "Ano 5.650,00 4.500,00 910,00 240,00");
+  EXPECT_EQ(Linha(ana, "Total do ano"), "Total do ano (3 recibos) 5.650,00");
   // The cancelled receipt is listed apart, in no total.
   EXPECT_TRUE(ana.contains("Recibos cancelados (fora dos totais)"));
 
   const QString joao = paginas[2];
   EXPECT_TRUE(joao.contains(QString::fromUtf8("Pagador: JOÃO SILVA"))) << joao.toStdString();
   EXPECT_TRUE(joao.contains("CPF/CNPJ do pagador: 11.222.333/0001-81"));
+  // One kind: the months' totals are its own, under its name.
   EXPECT_EQ(Linha(joao, QString::fromUtf8("Mês")), QString::fromUtf8("Mês ALUGUEL LOJA"));
-  EXPECT_EQ(Linha(joao, "Ano", joao.indexOf("Totais por tipo")), "Ano 3.000,00");
+  EXPECT_EQ(Linha(joao, "Janeiro"), "Janeiro 3.000,00");
+  EXPECT_EQ(Linha(joao, "Total do ano"), "Total do ano (1 recibo) 3.000,00");
 }
 
 // --pagador as the history's search finds a name: accents and case aside;

@@ -54,6 +54,7 @@ class CanvasQPainter final : public Canvas {
   };
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
   TMedidasFonte* medidas_ = nullptr;
+  std::string nomeFonte_, chaveFonte_;
   std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
 
   QPainter& painter_;
