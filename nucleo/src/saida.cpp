@@ -260,7 +260,10 @@ bool GravarInformeConferido(const livro::TLivro& livro, int ano, const std::opti
   impressao::TOpcoesInforme opcoes;
   opcoes.paginaGeral = !pagador;
   if (continuar) {
-    opcoes.continuar = [&](std::size_t feitos) { return !(parado = !continuar(feitos, resumo.size())); };
+    opcoes.continuar = [&](std::size_t feitos) {
+      parado = !continuar(feitos, resumo.size());
+      return !parado;
+    };
   }
   const std::optional<std::string> causa = GravarPdfInteiro(
       caminho, protegidos, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo, opcoes); });
