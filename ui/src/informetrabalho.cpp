@@ -52,7 +52,9 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
     progresso.setMaximum(total);
     progresso.setValue(feitos);
   }, Qt::QueuedConnection);
+  bool terminado = false;
   QObject::connect(&trabalho, &TTrabalhoInforme::Terminado, &espera, [&](bool ok, const QString& mensagem) {
+    terminado = true;
     concluido = ok;
     erro = mensagem;
     espera.quit();
@@ -62,7 +64,9 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   fio->start();
   progresso.show();
   espera.exec();
-  fio->wait();  // it has emitted its end: only its return is left
+  // Left before the end only when the program quits: the job stops at once.
+  if (!terminado) trabalho.Cancelar();
+  fio->wait();
   progresso.hide();
   if (!erro.isEmpty()) throw nucleo::ErroExecucao(erro.toStdString());
   return concluido;
