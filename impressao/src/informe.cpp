@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <algorithm>
+#include <utility>
 
 #include "brtext/formato.h"
 #include "brtext/texto.h"
@@ -292,11 +293,11 @@ void SomarEspecies(TResumoPagador& s, const recibo::TRecibo& r, int mes, const E
 
 }  // namespace
 
-std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recibos,
+std::vector<TResumoPagador> ResumirAno(std::vector<recibo::TRecibo> recibos,
                                        const std::function<bool(const recibo::TRecibo&)>& cancelado,
                                        const EspecieDoTexto& especie) {
   std::vector<TResumoPagador> resumo;
-  for (const recibo::TRecibo& r : recibos) {
+  for (recibo::TRecibo& r : recibos) {
     if (resumo.empty() || resumo.back().pagador != r.pagador) {
       resumo.emplace_back();
       resumo.back().pagador = r.pagador;
@@ -307,15 +308,15 @@ std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recib
     s.cpfCnpj = r.cpfCnpj;
     if (!r.cpfCnpjPagador.empty()) s.cpfCnpjPagador = r.cpfCnpjPagador;
     if (cancelado && cancelado(r)) {
-      s.cancelados.push_back(r);
+      s.cancelados.push_back(std::move(r));
       continue;
     }
-    s.recibos.push_back(r);
     s.totalAno += r.valorCentavos;
     int ano = 0, mes = 0, dia = 0;
     if (!recibo::LerDataIso(r.data, ano, mes, dia)) mes = 0;
     if (mes >= 1) s.totalMes[static_cast<std::size_t>(mes - 1)] += r.valorCentavos;
     SomarEspecies(s, r, mes, especie);
+    s.recibos.push_back(std::move(r));
   }
   return resumo;
 }

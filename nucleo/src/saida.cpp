@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -254,8 +255,7 @@ bool GravarInformeConferido(const livro::TLivro& livro, int ano, const std::opti
     throw ErroExecucao(e.what());
   }
   const std::vector<impressao::TResumoPagador> resumo =
-      impressao::ResumirAno(recibos, ReciboCancelado, EspecieDoItem);
-  recibos = {};
+      impressao::ResumirAno(std::move(recibos), ReciboCancelado, EspecieDoItem);
   bool parado = false;
   impressao::TOpcoesInforme opcoes;
   opcoes.paginaGeral = !pagador;

@@ -61,7 +61,9 @@ struct TResumoPagador {
 // Each item counts under the kind `especie` gives its description (without
 // it, its description in capitals); a receipt without items under what it
 // refers to, or "Outros" when that is empty.
-[[nodiscard]] std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recibos,
+// The receipts are moved into their sections (hand them over with std::move
+// where they are not needed after).
+[[nodiscard]] std::vector<TResumoPagador> ResumirAno(std::vector<recibo::TRecibo> recibos,
                                                      const std::function<bool(const recibo::TRecibo&)>& cancelado,
                                                      const EspecieDoTexto& especie = {});
 
