@@ -411,7 +411,8 @@ TEST_F(InformeDaProprietaria, PagadorSemAcentosEOsMaisProximos) {
   for (const auto& c : recusados) {
     const Resultado r = Rodar({"--informe-anual", "2026", "--pagador", QString::fromUtf8(c.nome), "--saida", Arquivo("x.pdf")});
     EXPECT_EQ(r.codigo, 1) << c.nome;
-    EXPECT_EQ(r.erros.toStdString(), std::string(c.mensagem) + "\n") << c.nome;
+    // One line, however the system ends it.
+    EXPECT_EQ(QString(r.erros).remove(QLatin1Char('\r')).toStdString(), std::string(c.mensagem) + "\n") << c.nome;
   }
   EXPECT_FALSE(QFile::exists(Arquivo("x.pdf")));
 }
