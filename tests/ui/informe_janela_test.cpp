@@ -18,6 +18,7 @@
 #include "i18n/mensagens.h"
 #include "livro/livro.h"
 #include "nucleo/nucleo.h"
+#include "suporte/sql.h"
 #include "ui/informetrabalho.h"
 
 namespace {
@@ -27,17 +28,20 @@ class InformeNoFio : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     ASSERT_TRUE(saida_.isValid());
-    livro::TLivroRecibos livro(Livro());
+    { livro::TLivroRecibos criar(Livro()); }
     // A page a payer: enough pages that the job outlasts a turn of the loop.
-    for (int i = 0; i < kPagadores; ++i) {
-      livro::Recibo r;
-      r.pagador = "PAGADOR " + std::to_string(i);
-      r.data = "2026-04-10";
-      r.valorCentavos = 100000 + i;
-      r.referente = "ALUGUEL ABRIL";
-      r.emitente = "MARIA";
-      livro.Registrar(r);
-    }
+    // In one statement: a durable booking each would take minutes under Wine.
+    suporte::ConexaoCrua bd(false, Livro());
+    ASSERT_TRUE(bd.Aberta());
+    ASSERT_TRUE(bd.Exec(QStringLiteral(
+        "INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
+        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
+        " WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
+        " SELECT i + 1, '2026-04-10T12:00:00Z', 100000 + i, 'SÃO PAULO', '2026-04-10', 'PAGADOR ' || i, '',"
+        " 'MIL REAIS', 'ALUGUEL ABRIL', 'MARIA', '111.444.777-35', '', 'PDF', 'emitido' FROM n")
+                            .arg(kPagadores)));
+    bd.Fechar();
+    ASSERT_EQ(livro::TLivroRecibos(Livro()).Quantidade(), kPagadores);
   }
   QString Livro() const { return dir_.filePath(QStringLiteral("recibos.db")); }
   ui::TPedidoInforme Pedido(const QString& caminho) const {
