@@ -76,6 +76,13 @@ TEST_F(InformeNoFio, AJanelaSegueEnquantoOInformeEGravado) {
   EXPECT_GT(maiorProgresso, 0);  // the payers done, handed over while it ran
   EXPECT_EQ(maximo, kPagadores);
   EXPECT_EQ(Progresso(), nullptr);  // gone with the job
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// What the worker wrote is the statement of every payer.
+TEST_F(InformeNoFio, OArquivoDoFioEOInformeDeTodos) {
+  const QString pdf = saida_.filePath(QStringLiteral("informe.pdf"));
+  ASSERT_TRUE(ui::GravarInformeComProgresso(nullptr, Pedido(pdf)));
   QProcess pdftotext;
   pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(pdftotext.waitForFinished(60000));
