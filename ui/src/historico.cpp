@@ -507,15 +507,8 @@ void TformRecibos::btnExportarCsvClick() {
   if (caminho.isEmpty()) return;
   // In slices, the window alive between them; Cancelar leaves no file.
   QProgressDialog progresso(this);
-  progresso.setObjectName(QStringLiteral("dlgProgressoCsv"));
-  progresso.setWindowTitle(textos::Texto(textos::sexportarcsv));
-  progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando));
-  progresso.setCancelButtonText(textos::Texto(i18n::mensagens::scancelar));
-  progresso.setWindowModality(Qt::WindowModal);
-  progresso.setRange(0, 0);
-  progresso.setMinimumDuration(0);
-  progresso.setAutoClose(false);
-  progresso.setAutoReset(false);
+  PrepararProgresso(progresso, QStringLiteral("dlgProgressoCsv"), textos::Texto(textos::sexportarcsv),
+                    textos::Texto(i18n::mensagens::sexportando));
   nucleo::ExportarCsvConferido(*livro_, caminho, emissor_.ArquivosDoPrograma(), Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));

@@ -32,17 +32,23 @@ void TTrabalhoInforme::Executar() {
   emit Terminado(concluido, erro);
 }
 
-bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
-  QProgressDialog progresso(pai);
-  progresso.setObjectName(QStringLiteral("dlgProgressoInforme"));
-  progresso.setWindowTitle(textos::Texto(textos::sinformeanual));
-  progresso.setLabelText(textos::Texto(textos::sgravandoinforme, {QString::number(pedido.ano)}));
+void PrepararProgresso(QProgressDialog& progresso, const QString& nome, const QString& titulo,
+                       const QString& rotulo) {
+  progresso.setObjectName(nome);
+  progresso.setWindowTitle(titulo);
+  progresso.setLabelText(rotulo);
   progresso.setCancelButtonText(textos::Texto(i18n::mensagens::scancelar));
   progresso.setWindowModality(Qt::WindowModal);
   progresso.setRange(0, 0);
   progresso.setMinimumDuration(0);
   progresso.setAutoClose(false);
   progresso.setAutoReset(false);
+}
+
+bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
+  QProgressDialog progresso(pai);
+  PrepararProgresso(progresso, QStringLiteral("dlgProgressoInforme"), textos::Texto(textos::sinformeanual),
+                    textos::Texto(textos::sgravandoinforme, {QString::number(pedido.ano)}));
 
   TTrabalhoInforme trabalho(pedido);
   bool concluido = false;

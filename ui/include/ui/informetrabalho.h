@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class QProgressDialog;
 class QWidget;
 
 namespace ui {
@@ -45,6 +46,11 @@ class TTrabalhoInforme final : public QObject {
   TPedidoInforme pedido_;
   std::atomic<bool> cancelado_{false};
 };
+
+// A progress dialog of a long job over the window: `nome` its objectName,
+// Cancelar, shown at once, left open until the job closes it.
+void PrepararProgresso(QProgressDialog& progresso, const QString& nome, const QString& titulo,
+                       const QString& rotulo);
 
 // Writes the statement as TTrabalhoInforme does, with a progress dialog
 // (objectName "dlgProgressoInforme") over `pai`, the window's event loop
