@@ -69,7 +69,9 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   const std::unique_ptr<QThread> fio(QThread::create([&trabalho] { trabalho.Executar(); }));
   fio->start();
   progresso.show();
-  espera.exec();
+  // Showing a window may deliver the queued end already (Windows does):
+  // the loop is entered only when it is still to come.
+  if (!terminado) espera.exec();
   // Left before the end only when the program quits: the job stops at once.
   if (!terminado) trabalho.Cancelar();
   fio->wait();
