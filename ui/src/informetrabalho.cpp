@@ -69,7 +69,8 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   const std::unique_ptr<QThread> fio(QThread::create([&trabalho] { trabalho.Executar(); }));
   fio->start();
   progresso.show();
-  // Showing a window may deliver the queued end already (Windows does):
+  // Showing a window may already deliver the queued end (a platform may pump
+  // its messages there, as Wine was seen to):
   // the loop is entered only when it is still to come.
   if (!terminado) espera.exec();
   // Left before the end only when the program quits: the job stops at once.
