@@ -69,9 +69,9 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   const std::unique_ptr<QThread> fio(QThread::create([&trabalho] { trabalho.Executar(); }));
   fio->start();
   progresso.show();
-  // Showing a window may already deliver the queued end (a platform may pump
-  // its messages there, as Wine was seen to):
-  // the loop is entered only when it is still to come.
+  // A quick end (a name that is no payer's) may be delivered before the loop
+  // runs, while the dialog is shown: a loop told to quit before it runs
+  // would wait for ever, so it is entered only when the end is still to come.
   if (!terminado) espera.exec();
   // Left before the end only when the program quits: the job stops at once.
   if (!terminado) trabalho.Cancelar();
