@@ -322,7 +322,8 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
     const char* erro;  // "" = none
   };
   const Caso casos[] = {
-      {"legível", Arquivo("logo.png"), {"450 100", "450 100"}, ""},
+      // The first page of every payer's totals, then a page a payer.
+      {"legível", Arquivo("logo.png"), {"450 100", "450 100", "450 100"}, ""},
       {"sumido", Arquivo("sumiu.png"), {}, "sumiu.png"},
   };
   for (const Caso& c : casos) {
@@ -334,7 +335,7 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
     QFile::remove(pdf);
     const Resultado r = Rodar({"--informe-anual", "2026", "--saida", pdf});
     ASSERT_EQ(r.codigo, 0) << c.nome << ": " << r.erros.toStdString();
-    EXPECT_EQ(imagens(pdf), c.imagens) << c.nome;  // one a page: a payer a page
+    EXPECT_EQ(imagens(pdf), c.imagens) << c.nome;  // one a page
     EXPECT_EQ(TextoDoPdf(pdf).count("Informe de pagamentos - 2026"), 2) << c.nome;
     if (*c.erro == '\0') {
       EXPECT_EQ(r.erros, "") << c.nome;
