@@ -380,6 +380,8 @@ TLivroSql::TLivroSql(std::unique_ptr<interno::TMotor> motor) : motor_(std::move(
 
 TLivroSql::~TLivroSql() = default;
 
+void TLivroSql::Interromper() { motor_->Interromper(); }
+
 void TLivroSql::Migrar() {
   TMotor& m = *motor_;
   for (int alvo = 1; alvo <= kVersaoEsquema; ++alvo) {

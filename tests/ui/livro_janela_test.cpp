@@ -418,6 +418,7 @@ TEST_F(LivroNaJanela, ColunaDoPagadorLegivelENaoMaisLargaQueAJanela) {
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(recibos));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
   ASSERT_NE(tabela, nullptr);
   const QFontMetrics fm(tabela->font());
@@ -444,6 +445,7 @@ TEST_F(LivroNaJanela, ColunaDoPagadorLegivelENaoMaisLargaQueAJanela) {
     livro.Registrar(r);
   }
   recibos->Consultar();
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   verificar("pagador e referente longos", QString::fromStdString(longo));
   recibos->resize(recibos->width() + 200, recibos->height());
   verificar("janela mais larga", QString::fromStdString(longo));
@@ -575,7 +577,8 @@ TEST_F(LivroNaJanela, HistoricoMostraOsNovosEFechaComEsc) {
   ASSERT_NE(recibos, nullptr);
   ASSERT_EQ(recibos->Modelo()->rowCount(), 1);
   SalvarComEnter();
-  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(recibos->Modelo()->Numero(0), 2);
   EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toStdString(),
             livro::TextoSituacao(livro::Situacao::Emitido).toStdString());
@@ -606,10 +609,15 @@ TEST_F(LivroNaJanela, HistoricoBuscaMaisPaginasAoRolar) {
   janela_->btnRecibosClick();
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   ui::TModeloHistorico* m = recibos->Modelo();
   ASSERT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina);
   ASSERT_TRUE(m->canFetchMore({}));
   m->fetchMore({});
+  // The next page is read on a worker: asked once, whatever the view asks meanwhile.
+  EXPECT_FALSE(m->canFetchMore({}));
+  m->fetchMore({});
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina + 10);
   EXPECT_FALSE(m->canFetchMore({}));
   EXPECT_EQ(m->Numero(m->rowCount() - 1), 1);
@@ -1031,6 +1039,7 @@ TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
     const QPoint meio(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
                       titulos->height() / 2);
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, meio);
+    EXPECT_TRUE(suporte::ListaLida(*recibos));
   };
   auto indicador = [&] { return std::pair{titulos->sortIndicatorSection(), titulos->sortIndicatorOrder()}; };
   using V = std::vector<std::int64_t>;
@@ -1062,12 +1071,16 @@ TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
 
   // From the keyboard, in the list.
   lista->setFocus();
-  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  auto tecla = [&](Qt::Key k) {
+    QTest::keyClick(lista, k, Qt::ControlModifier);
+    EXPECT_TRUE(suporte::ListaLida(*recibos));
+  };
+  tecla(Qt::Key_2);
   EXPECT_EQ(numeros(), (V{4, 1, 3, 2}));
-  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  tecla(Qt::Key_2);
   EXPECT_EQ(numeros(), (V{2, 3, 1, 4}));
   EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
-  QTest::keyClick(lista, Qt::Key_1, Qt::ControlModifier);
+  tecla(Qt::Key_1);
   EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
   EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
   EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);

@@ -137,6 +137,7 @@ const i18n::RecursoTexto srecibo{"janelas.srecibo", "recibo"};
 const i18n::RecursoTexto srecibos{"janelas.srecibos", "recibos"};
 const i18n::RecursoTexto scancelados{"janelas.scancelados", " · Cancelados: %s (%s)"};
 const i18n::RecursoTexto stotaisnome{"janelas.stotaisnome", "Totais da lista"};
+const i18n::RecursoTexto stotaislendo{"janelas.stotaislendo", "…"};
 const i18n::RecursoTexto sdicatotais{"janelas.sdicatotais", "Quantos recibos a lista tem e o total deles; os cancelados à parte"};
 const i18n::RecursoTexto semitirdenovo{"janelas.semitirdenovo", "Emitir de novo"};
 const i18n::RecursoTexto sdicaemitirdenovo{"janelas.sdicaemitirdenovo", "Copia o recibo para a janela principal como o do mês seguinte (Ctrl+duplo clique)"};

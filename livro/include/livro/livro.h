@@ -218,6 +218,12 @@ class TLivro {
     return RecuperarInterrompidos(
         std::function<bool(const Interrompido&)>([&saidaCompleta](const Interrompido& i) { return saidaCompleta(i.saida); }));
   }
+
+  // Called from another thread: the operation this book object is running
+  // stops as soon as the engine can stop it, and every later one throws
+  // ErroLivro at once. For a book opened for one worker's query, whose
+  // answer nobody waits for any more.
+  virtual void Interromper() {}
 };
 
 namespace interno {
@@ -256,6 +262,7 @@ class TLivroSql : public TLivro {
   int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) final;
   [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const final;
   [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const final;
+  void Interromper() final;
 
  protected:
   explicit TLivroSql(std::unique_ptr<interno::TMotor> motor);

@@ -151,6 +151,7 @@ extern const i18n::RecursoTexto sdicamotivo;
 extern const i18n::RecursoTexto smotivo;
 extern const i18n::RecursoTexto svoltar;
 extern const i18n::RecursoTexto stotais;
+extern const i18n::RecursoTexto stotaislendo;  // the footer while its totals are read
 extern const i18n::RecursoTexto srecibo;
 extern const i18n::RecursoTexto srecibos;
 extern const i18n::RecursoTexto scancelados;
