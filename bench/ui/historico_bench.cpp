@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "livro/conexao.h"
 #include "livro/livro.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/localconfiguracao.h"
@@ -141,7 +142,11 @@ bool PrepararServidor(std::int64_t recibos, benchmark::State& estado) {
     if (livro.Quantidade() == recibos) return true;
     {
       auto bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("esvaziar"));
-      bd.setConnectOptions(UriServidor());
+      QStringList opcoes;
+      for (const auto& [chave, valor] : livro::ParametrosConexao(UriServidor()).value_or(decltype(livro::ParametrosConexao({}))::value_type{})) {
+        opcoes << QString::fromStdString(chave + "=" + valor);
+      }
+      bd.setConnectOptions(opcoes.join(QLatin1Char(';')));
       bd.open();
       // The book's tables and functions gone: the book is made again empty.
       QSqlQuery(bd).exec(

@@ -639,12 +639,22 @@ std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho,
   return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, causa});
 }
 
-TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs)
+TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs, const ProgressoMigracao& progresso)
     : TLivroSql(std::make_unique<MotorSqlite>(caminho, esperaMs)), caminho_(std::move(caminho)), esperaMs_(esperaMs) {
-  Abrir();
+  Abrir(progresso);
 }
 
-void TLivroRecibos::Abrir() {
+int VersaoDoLivro(const QString& arquivo) {
+  const std::optional<plataforma::TInfoArquivo> info = plataforma::InfoArquivo(Nativo(arquivo));
+  if (!info || info->tipo != plataforma::TipoArquivo::Regular || info->tamanho == 0) return 0;
+  try {
+    return VersaoDoArquivo(arquivo, TLivroRecibos::kEsperaLeituraMs);
+  } catch (const ErroLivro&) {
+    return 0;
+  }
+}
+
+void TLivroRecibos::Abrir(const ProgressoMigracao& progresso) {
   const std::string nome = Nativo(caminho_);
   bool novo = false;
   std::optional<plataforma::TInfoArquivo> ligacao = plataforma::InfoArquivo(nome, false);
@@ -674,7 +684,7 @@ void TLivroRecibos::Abrir() {
       // Left as it is: the book still works, as it did before.
     }
   }
-  if (versao != kVersaoEsquema) Migrar();
+  if (versao != kVersaoEsquema) Migrar(progresso);
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
@@ -49,6 +50,7 @@
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "ui/migracao.h"
 #include "nucleo/saida.h"
 #include "plataforma/plataforma.h"
 #include "suporte/arquivos.h"
@@ -1084,6 +1086,62 @@ TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
   EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
   EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
   EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
+}
+
+}  // namespace
+
+namespace {
+
+// A book an older version left, brought to this version by a worker: the
+// dialog says which book and which step, the window's events run while a
+// step waits (here for another program holding the book), and the book is
+// of this version when it returns.
+TEST(LivroAntigoNaJanela, PassosEmVistaComAJanelaViva) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("recibos.db"));
+  suporte::CriarLivroAntigo(arquivo, 4);
+  QWidget janela;
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  // Another program writing: the first step waits for it.
+  suporte::ConexaoCrua outro(false, arquivo);
+  ASSERT_TRUE(outro.Exec(QStringLiteral("BEGIN IMMEDIATE")));
+  QString texto;
+  bool visivel = false;
+  suporte::AoAbrirDialogo<QProgressDialog> dialogo(
+      [&](QProgressDialog& d) {
+        texto = d.labelText();
+        visivel = janela.isVisible();
+        outro.Exec(QStringLiteral("ROLLBACK"));  // the other program lets go
+      },
+      QStringLiteral("dlgMigracao"));
+  EXPECT_EQ(ui::MigrarComProgresso(&janela, arquivo), "");
+  EXPECT_TRUE(dialogo.visto) << "the steps were not shown";
+  EXPECT_TRUE(visivel);
+  EXPECT_TRUE(texto.contains(arquivo)) << texto.toStdString();
+  EXPECT_EQ(janela.findChild<QProgressDialog*>("dlgMigracao"), nullptr);
+  EXPECT_EQ(livro::VersaoDoLivro(arquivo), livro::TLivroSql::kVersaoEsquema);
+  EXPECT_FALSE(ui::MigracaoPendente(arquivo));
+  EXPECT_EQ(livro::TLivroRecibos(arquivo).Quantidade(), 2);
+}
+
+// The window opens on such a book and migrates it once it shows; the
+// history then reads it.
+TEST(LivroAntigoNaJanela, JanelaAbreEDepoisMigra) {
+  suporte::JanelaDeTeste janela;
+  suporte::CriarLivroAntigo(janela.Livro(), 4);
+  ASSERT_TRUE(ui::MigracaoPendente(janela.Livro()));
+  // Its activation may go to the dialog over it meanwhile: asked again below.
+  static_cast<void>(janela.Abrir());
+  ASSERT_NE(janela.get(), nullptr);
+  EXPECT_TRUE(janela->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::MigracaoPendente(janela.Livro()); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return janela->findChild<QProgressDialog*>("dlgMigracao") == nullptr; }, 5000));
+  ASSERT_TRUE(janela.Ativar());
+  QTest::keyClick(janela.Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela.get());
+  ASSERT_NE(recibos, nullptr);
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
 }
 
 }  // namespace

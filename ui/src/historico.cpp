@@ -38,6 +38,7 @@
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
 #include "ui/informeanual.h"
+#include "ui/migracao.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
 
@@ -653,7 +654,14 @@ void TformRecibos::btnCopiarLivroClick() {
   pergunta.button(QMessageBox::Cancel)->setObjectName(QStringLiteral("btnCancelar"));
   pergunta.setDefaultButton(QMessageBox::Cancel);
   if (pergunta.exec() != QMessageBox::Yes) return;
-  const std::string mensagem = emissor_.CopiarLivroParaServidor();
+  // On a worker, with connections of its own; the window draws meanwhile.
+  const std::string mensagem = TrabalharComProgresso(
+      this, QStringLiteral("dlgCopiandoLivro"),
+      textos::Texto(textos::scopiandolivro, {quantos, livro::NomeDoServidor(emissor_.ConexaoLivro())}),
+      [arquivo = emissor_.ArquivoLivro(), conexao = emissor_.ConexaoLivro()] {
+        return livro::CopiarLivroParaServidor(arquivo, conexao);
+      });
+  emit emissor_.LivroAlterado();
   QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), QString::fromStdString(mensagem),
                     QMessageBox::Ok, this);
   caixa.setObjectName(QStringLiteral("msgLivroCopiado"));

@@ -138,6 +138,8 @@ const i18n::RecursoTexto srecibos{"janelas.srecibos", "recibos"};
 const i18n::RecursoTexto scancelados{"janelas.scancelados", " · Cancelados: %s (%s)"};
 const i18n::RecursoTexto stotaisnome{"janelas.stotaisnome", "Totais da lista"};
 const i18n::RecursoTexto stotaislendo{"janelas.stotaislendo", "…"};
+const i18n::RecursoTexto smigrandolivro{"janelas.smigrandolivro", "Atualizando o livro de recibos %s para esta versão do programa: passo %s de %s. O que já foi feito fica guardado, mesmo que o programa seja fechado."};
+const i18n::RecursoTexto scopiandolivro{"janelas.scopiandolivro", "Copiando %s recibos para o servidor %s…"};
 const i18n::RecursoTexto sdicatotais{"janelas.sdicatotais", "Quantos recibos a lista tem e o total deles; os cancelados à parte"};
 const i18n::RecursoTexto semitirdenovo{"janelas.semitirdenovo", "Emitir de novo"};
 const i18n::RecursoTexto sdicaemitirdenovo{"janelas.sdicaemitirdenovo", "Copia o recibo para a janela principal como o do mês seguinte (Ctrl+duplo clique)"};
