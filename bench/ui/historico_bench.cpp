@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "livro/conexao.h"
 #include "livro/livro.h"
@@ -258,7 +259,10 @@ void BM_Travamento(benchmark::State& estado, Motor motor, const char* texto) {
   estado.counters["travamento_ms"] = pior;
   if (texto != nullptr && pior > kTravamentoMaximoMs) {
     falhou = true;
-    estado.SkipWithError("the window's event loop stood still over 16 ms during a search");
+    // The figure in the message: a benchmark that fails shows no counters.
+    static std::string mensagem;
+    mensagem = "the window's event loop stood still " + std::to_string(pior) + " ms (over 16 ms) during a search";
+    estado.SkipWithError(mensagem.c_str());
   }
 }
 
