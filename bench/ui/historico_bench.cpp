@@ -266,42 +266,58 @@ void BM_Travamento(benchmark::State& estado, Motor motor, const char* texto) {
   }
 }
 
-constexpr Motor kSqlite = Motor::Sqlite;
-constexpr Motor kPostgres = Motor::Postgres;
-
-void Tamanhos(benchmark::internal::Benchmark* b) {
-  b->ArgName("recibos")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Every benchmark of one size, then of the next: the server's book is
+// copied once a size.
+void Registrar() {
+  struct Busca {
+    const char* nome;
+    const char* texto;
+  };
+  static constexpr Busca kBuscas[] = {
+      {"um_digito", "1"},         {"uma_letra", "m"},
+      {"ma_longe_dos_novos", "ma"}, {"palavra_comum", "silva"},
+      {"duas_palavras", "maria rocha"}, {"nome_completo", "francisca barbosa andrade 7"},
+      {"referente", "pintura 3/2019"}, {"numero", "6543"},
+      {"nada", "xyzw"},
+  };
+  const auto nome = [](const char* familia, const char* caso, Motor motor) {
+    return std::string(familia) + "/" + caso + (motor == Motor::Postgres ? "_postgres" : "_sqlite");
+  };
+  constexpr Motor kMotores[] = {Motor::Sqlite, Motor::Postgres};
+  // Each size apart, each case on both books side by side.
+  for (const std::int64_t recibos : {10'000, 100'000, 1'000'000}) {
+    const auto tamanho = [recibos](benchmark::internal::Benchmark* b) {
+      b->ArgName("recibos")->Arg(recibos)->Unit(benchmark::kMillisecond);
+    };
+    for (const Busca& b : kBuscas) {
+      for (const Motor motor : kMotores) {
+        tamanho(benchmark::RegisterBenchmark(nome("BM_Busca", b.nome, motor).c_str(), BM_Busca, motor, b.texto)
+                    ->Iterations(20));
+      }
+    }
+    for (const Busca& b : {kBuscas[0], kBuscas[1]}) {
+      for (const Motor motor : kMotores) {
+        tamanho(benchmark::RegisterBenchmark(nome("BM_Totais", b.nome, motor).c_str(), BM_Totais, motor, b.texto)
+                    ->Iterations(5));
+      }
+    }
+    tamanho(benchmark::RegisterBenchmark("BM_Travamento/ocioso", BM_Travamento, Motor::Sqlite, nullptr)->Iterations(3));
+    for (const Busca& b : {kBuscas[0], kBuscas[1]}) {
+      for (const Motor motor : kMotores) {
+        tamanho(benchmark::RegisterBenchmark(nome("BM_Travamento", b.nome, motor).c_str(), BM_Travamento, motor,
+                                             b.texto)
+                    ->Iterations(5));
+      }
+    }
+  }
 }
-
-#define RECIBO_BUSCA(nome, texto)                                                             \
-  BENCHMARK_CAPTURE(BM_Busca, nome##_sqlite, kSqlite, texto)->Apply(Tamanhos)->Iterations(20); \
-  BENCHMARK_CAPTURE(BM_Busca, nome##_postgres, kPostgres, texto)->Apply(Tamanhos)->Iterations(20)
-
-RECIBO_BUSCA(um_digito, "1");
-RECIBO_BUSCA(uma_letra, "m");
-RECIBO_BUSCA(ma_longe_dos_novos, "ma");
-RECIBO_BUSCA(palavra_comum, "silva");
-RECIBO_BUSCA(duas_palavras, "maria rocha");
-RECIBO_BUSCA(nome_completo, "francisca barbosa andrade 7");
-RECIBO_BUSCA(referente, "pintura 3/2019");
-RECIBO_BUSCA(numero, "6543");
-RECIBO_BUSCA(nada, "xyzw");
-
-BENCHMARK_CAPTURE(BM_Totais, uma_letra_sqlite, kSqlite, "m")->Apply(Tamanhos)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Totais, uma_letra_postgres, kPostgres, "m")->Apply(Tamanhos)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Totais, um_digito_sqlite, kSqlite, "1")->Apply(Tamanhos)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Totais, um_digito_postgres, kPostgres, "1")->Apply(Tamanhos)->Iterations(5);
-
-BENCHMARK_CAPTURE(BM_Travamento, ocioso, kSqlite, nullptr)->Apply(Tamanhos)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Travamento, uma_letra, kSqlite, "m")->Apply(Tamanhos)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Travamento, um_digito, kSqlite, "1")->Apply(Tamanhos)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Travamento, uma_letra_postgres, kPostgres, "m")->Apply(Tamanhos)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacao(argc, argv);
+  Registrar();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
