@@ -42,10 +42,12 @@
 #include "nucleo/localconfiguracao.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
+#include "intervalo.h"
 
 namespace {
 
-constexpr double kTravamentoMaximoMs = 16.0;
+using bench::kTravamentoMaximoMs;
+using bench::MaiorIntervalo;
 bool falhou = false;  // a stall over the limit: the program's exit says so
 
 QString Pasta(std::int64_t recibos) {
@@ -198,28 +200,6 @@ void BM_Totais(benchmark::State& estado, Motor motor, const char* texto) {
     benchmark::DoNotOptimize(totais);
   }
   estado.counters["recibos"] = static_cast<double>(totais.quantidade);
-}
-
-// The longest gap between ticks of a 1 ms timer while `pronto` is false, in
-// milliseconds; the events of the window run meanwhile.
-template <typename Pronto>
-double MaiorIntervalo(Pronto&& pronto) {
-  QElapsedTimer relogio;
-  relogio.start();
-  qint64 anterior = relogio.nsecsElapsed(), maior = 0;
-  QTimer batida;
-  batida.setTimerType(Qt::PreciseTimer);
-  batida.setInterval(1);
-  QObject::connect(&batida, &QTimer::timeout, [&] {
-    const qint64 agora = relogio.nsecsElapsed();
-    maior = std::max(maior, agora - anterior);
-    anterior = agora;
-  });
-  batida.start();
-  while (!pronto()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  const qint64 agora = relogio.nsecsElapsed();
-  maior = std::max(maior, agora - anterior);
-  return static_cast<double>(maior) / 1e6;
 }
 
 // `texto` typed in the search box of the history of the SQLite book (or,
