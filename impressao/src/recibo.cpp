@@ -50,6 +50,16 @@ std::string TextoPagamento(const recibo::TRecibo& dados) {
   return i18n::Formatar(modelo, {forma, referencia});
 }
 
+std::string TextoDadosPagador(const recibo::TRecibo& dados) {
+  std::string texto;
+  if (!dados.cpfCnpjPagador.empty()) texto = i18n::Formatar(textos::scpfpagador, {dados.cpfCnpjPagador});
+  if (!dados.emailPagador.empty()) {
+    if (!texto.empty()) texto += "   ";
+    texto += i18n::Formatar(textos::semailpagador, {dados.emailPagador});
+  }
+  return texto;
+}
+
 namespace {
 
 std::string Maiusculas(const std::string& texto) { return brtext::MaiusculasUTF8(texto); }
@@ -112,6 +122,16 @@ void DesenharCaixas(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo
   }
 }
 
+// The payer's CPF/CNPJ and e-mail beside the label of the payer's box.
+// The e-mail as typed: an address is not upper-cased.
+void DesenharDadosPagador(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRecibo& dados) {
+  const std::string texto = TextoDadosPagador(dados);
+  if (texto.empty()) return;
+  Fonte(canvas, kPontosDadosPagador, false);
+  mm.DesenharTextoAjustado(texto, AlinharDireita, kDadosPagadorX, kDadosPagadorY, kDadosPagadorLargura,
+                           kDadosPagadorAltura, kPontosDadosPagador);
+}
+
 // "Local, data" right-aligned at 190 mm from `x`: on one line as it
 // stands where it fits; else, beside the table, the place and the date on
 // a line each; each line fitted to the band, never over what is left of it.
@@ -168,6 +188,7 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   bool tabela = false;
   const std::string referente = Referente(canvas, mm, dados, tabela);
   DesenharCaixas(canvas, mm, dados, referente);
+  DesenharDadosPagador(canvas, mm, dados);
   DesenharAssinatura(canvas, mm, dados, tabela);
   if (tabela) DesenharTabelaItens(mm, dados.itens);
 }

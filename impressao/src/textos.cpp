@@ -21,6 +21,8 @@ const RecursoTexto spagoemcheque{"impressao.spagoemcheque", "Pago em %s - Nº %s
 const RecursoTexto spagoemreferencia{"impressao.spagoemreferencia", "Pago em %s - %s"};
 const RecursoTexto stotalitens{"impressao.stotalitens", "TOTAL"};
 const RecursoTexto ssubstitui{"impressao.ssubstitui", "Substitui o recibo Nº %s"};
+const RecursoTexto scpfpagador{"impressao.scpfpagador", "CPF/CNPJ: %s"};
+const RecursoTexto semailpagador{"impressao.semailpagador", "E-mail: %s"};
 
 const RecursoTexto sinformetitulo{"impressao.sinformetitulo", "Informe de pagamentos - %s"};
 const RecursoTexto sinformenenhum{"impressao.sinformenenhum", "Nenhum recibo emitido em %s."};

@@ -204,6 +204,12 @@ void EscritorCsv::Linha(QByteArray& bloco, const CamposCsv& c) {
   }
   bloco += ';';
   AcrescentarItensCsv(bloco, c.itens);
+  // Columns added later go after the first ones, whose places spreadsheets
+  // of the users may count on.
+  for (std::string_view texto : {c.cpfCnpjPagador, c.emailPagador}) {
+    bloco += ';';
+    AcrescentarCampoCsv(bloco, texto);
+  }
   bloco += "\r\n";
 }
 

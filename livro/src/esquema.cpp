@@ -12,7 +12,8 @@
 // receipts and the days' totals; version 7 who cancelled a receipt and on
 // which computer, and on the server the functions through which the desks
 // write (the booking, how a job went, a reprint, a cancellation) and the
-// counter that never goes back.
+// counter that never goes back; version 8 the payer's CPF/CNPJ and e-mail,
+// and the mark of the items the issuer pays.
 //
 // SQLite changes a CHECK only by making the table again: the rows are copied
 // with their numbers, and the highest number ever given goes with them
@@ -88,6 +89,61 @@ constexpr const char* kIndiceEmitente = "CREATE INDEX recibos_emitente ON recibo
   {v, "UPDATE sqlite_sequence SET name = 'recibos_novo' WHERE name = 'recibos'", nullptr}, \
   {v, "DROP TABLE recibos", nullptr},                                                    \
   {v, "ALTER TABLE recibos_novo RENAME TO recibos", nullptr}
+
+// The server's booking function: the next number from the counter row,
+// locked until the commit; the time of the server's clock; the receipt it
+// replaces cancelled in the same step. -1 / -2: that receipt is not in the
+// book / is cancelled already. Each version of it adds parameters before
+// the search's words (`parametros`, each with a leading comma) and their
+// columns (`colunas`) and values (`valores`).
+#define RECIBO_FUNCAO_REGISTRAR(parametros, colunas, valores)                                               \
+  "CREATE OR REPLACE FUNCTION recibo_registrar(p_valor bigint, p_local text, p_data text, p_pagador text,"  \
+  " p_endereco_pagador text, p_valor_extenso text, p_referente text, p_emitente text, p_cpf_cnpj text,"     \
+  " p_endereco_emitente text, p_saida text, p_processo text, p_forma text, p_referencia text,"              \
+  " p_substitui bigint" parametros ", p_busca text, p_usuario text, p_maquina text)"                        \
+  " RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER AS $$"                                                 \
+  " DECLARE"                                                                                                \
+  " n bigint;"                                                                                              \
+  " antiga text;"                                                                                           \
+  " agora text := to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"');"                        \
+  " BEGIN"                                                                                                  \
+  " SELECT greatest(ultimo_numero, coalesce((SELECT max(numero) FROM recibos), 0)) + 1 INTO n"              \
+  " FROM livro_recibos WHERE id = 1 FOR UPDATE;"                                                            \
+  " IF p_substitui <> 0 THEN"                                                                               \
+  " SELECT situacao INTO antiga FROM recibos WHERE numero = p_substitui FOR UPDATE;"                        \
+  " IF NOT FOUND THEN RETURN -1; END IF;"                                                                   \
+  " IF antiga = 'cancelado' THEN RETURN -2; END IF;"                                                        \
+  " END IF;"                                                                                                \
+  " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"       \
+  " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo,"            \
+  " forma_pagamento, referencia_pagamento, substitui" colunas ", busca)"                                    \
+  " VALUES (n, agora, p_valor, p_local, p_data, p_pagador, p_endereco_pagador, p_valor_extenso, p_referente," \
+  " p_emitente, p_cpf_cnpj, p_endereco_emitente, p_saida, 'emitindo', p_processo, p_forma, p_referencia,"  \
+  " p_substitui" valores ", array_to_tsvector(string_to_array(p_busca, ' ')));"                            \
+  " IF p_substitui <> 0 THEN"                                                                               \
+  " UPDATE recibos SET situacao = 'cancelado',"                                                             \
+  " motivo_cancelamento = 'Substituído pelo Nº ' || lpad(n::text, greatest(6, length(n::text)), '0'),"     \
+  " cancelado_em = agora, cancelado_por = p_usuario, cancelado_maquina = p_maquina,"                        \
+  " cancelado_papel = session_user, substituido_por = n WHERE numero = p_substitui;"                        \
+  " END IF;"                                                                                                \
+  " UPDATE livro_recibos SET ultimo_numero = n WHERE id = 1;"                                               \
+  " RETURN n;"                                                                                              \
+  " END $$"
+
+// A receipt's item, on the server: only of a receipt this very transaction
+// booked. Each version adds parameters (`parametros`, each with a leading
+// comma), their columns and values.
+#define RECIBO_FUNCAO_ITEM(parametros, colunas, valores)                                                       \
+  "CREATE OR REPLACE FUNCTION recibo_item(p_numero bigint, p_ordem integer, p_descricao text, p_centavos bigint" \
+  parametros ") RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"                                          \
+  " BEGIN"                                                                                                     \
+  " IF NOT EXISTS (SELECT 1 FROM recibos"                                                                      \
+  " WHERE numero = p_numero AND situacao = 'emitindo' AND xmin = pg_current_xact_id()::xid) THEN"              \
+  " RAISE EXCEPTION 'recibo % fora deste registro', p_numero USING ERRCODE = '42501';"                         \
+  " END IF;"                                                                                                   \
+  " INSERT INTO itens (numero, ordem, descricao, centavos" colunas ")"                                         \
+  " VALUES (p_numero, p_ordem, p_descricao, p_centavos" valores ");"                                           \
+  " END $$"
 
 constexpr Comando kEsquema[] = {
     // ---- 1: the receipts ----
@@ -311,45 +367,10 @@ constexpr Comando kEsquema[] = {
     {7, nullptr,
      "CREATE TRIGGER livro_contador BEFORE UPDATE OF ultimo_numero ON livro_recibos"
      " FOR EACH ROW EXECUTE FUNCTION livro_recibos_contador()"},
-    // A booking: the next number from the counter row, locked until the
-    // commit; the time of the server's clock; the receipt it replaces
-    // cancelled in the same step. -1 / -2: that receipt is not in the book /
-    // is cancelled already.
-    {7, nullptr,
-     "CREATE OR REPLACE FUNCTION recibo_registrar(p_valor bigint, p_local text, p_data text, p_pagador text,"
-     " p_endereco_pagador text, p_valor_extenso text, p_referente text, p_emitente text, p_cpf_cnpj text,"
-     " p_endereco_emitente text, p_saida text, p_processo text, p_forma text, p_referencia text,"
-     " p_substitui bigint, p_busca text, p_usuario text, p_maquina text)"
-     " RETURNS bigint LANGUAGE plpgsql SECURITY DEFINER AS $$"
-     " DECLARE"
-     " n bigint;"
-     " antiga text;"
-     " agora text := to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"');"
-     " BEGIN"
-     " SELECT greatest(ultimo_numero, coalesce((SELECT max(numero) FROM recibos), 0)) + 1 INTO n"
-     " FROM livro_recibos WHERE id = 1 FOR UPDATE;"
-     " IF p_substitui <> 0 THEN"
-     " SELECT situacao INTO antiga FROM recibos WHERE numero = p_substitui FOR UPDATE;"
-     " IF NOT FOUND THEN RETURN -1; END IF;"
-     " IF antiga = 'cancelado' THEN RETURN -2; END IF;"
-     " END IF;"
-     " INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-     " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao, processo,"
-     " forma_pagamento, referencia_pagamento, substitui, busca)"
-     " VALUES (n, agora, p_valor, p_local, p_data, p_pagador, p_endereco_pagador, p_valor_extenso, p_referente,"
-     " p_emitente, p_cpf_cnpj, p_endereco_emitente, p_saida, 'emitindo', p_processo, p_forma, p_referencia,"
-     " p_substitui, array_to_tsvector(string_to_array(p_busca, ' ')));"
-     " IF p_substitui <> 0 THEN"
-     " UPDATE recibos SET situacao = 'cancelado',"
-     " motivo_cancelamento = 'Substituído pelo Nº ' || lpad(n::text, greatest(6, length(n::text)), '0'),"
-     " cancelado_em = agora, cancelado_por = p_usuario, cancelado_maquina = p_maquina,"
-     " cancelado_papel = session_user, substituido_por = n WHERE numero = p_substitui;"
-     " END IF;"
-     " UPDATE livro_recibos SET ultimo_numero = n WHERE id = 1;"
-     " RETURN n;"
-     " END $$"},
-    // The output and the items of a receipt this very transaction booked,
-    // and no other.
+    // A booking (RECIBO_FUNCAO_REGISTRAR).
+    {7, nullptr, RECIBO_FUNCAO_REGISTRAR("", "", "")},
+    // The output and the items (RECIBO_FUNCAO_ITEM) of a receipt this very
+    // transaction booked, and no other.
     {7, nullptr,
      "CREATE OR REPLACE FUNCTION recibo_saida(p_saida text, p_numero bigint)"
      " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
@@ -358,16 +379,7 @@ constexpr Comando kEsquema[] = {
      " WHERE numero = p_numero AND situacao = 'emitindo' AND xmin = pg_current_xact_id()::xid;"
      " IF NOT FOUND THEN RAISE EXCEPTION 'recibo % fora deste registro', p_numero USING ERRCODE = '42501'; END IF;"
      " END $$"},
-    {7, nullptr,
-     "CREATE OR REPLACE FUNCTION recibo_item(p_numero bigint, p_ordem integer, p_descricao text, p_centavos bigint)"
-     " RETURNS void LANGUAGE plpgsql SECURITY DEFINER AS $$"
-     " BEGIN"
-     " IF NOT EXISTS (SELECT 1 FROM recibos"
-     " WHERE numero = p_numero AND situacao = 'emitindo' AND xmin = pg_current_xact_id()::xid) THEN"
-     " RAISE EXCEPTION 'recibo % fora deste registro', p_numero USING ERRCODE = '42501';"
-     " END IF;"
-     " INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (p_numero, p_ordem, p_descricao, p_centavos);"
-     " END $$"},
+    {7, nullptr, RECIBO_FUNCAO_ITEM("", "", "")},
     // How a job went: only from "emitindo", never to "cancelado".
     {7, nullptr,
      "CREATE OR REPLACE FUNCTION recibo_concluir(p_situacao text, p_numero bigint)"
@@ -427,10 +439,44 @@ constexpr Comando kEsquema[] = {
      " EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp', f, current_schema());"
      " EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);"
      " END LOOP; END $$"},
+
+    // ---- 8: the payer's CPF/CNPJ and e-mail; items the issuer pays ----
+    {8, "ALTER TABLE recibos ADD COLUMN cpf_cnpj_pagador TEXT NOT NULL DEFAULT ''", kMesmo},
+    {8, "ALTER TABLE recibos ADD COLUMN email_pagador TEXT NOT NULL DEFAULT ''", kMesmo},
+    {8,
+     "ALTER TABLE itens ADD COLUMN pago_pelo_emitente INTEGER NOT NULL DEFAULT 0"
+     " CHECK (pago_pelo_emitente IN (0, 1))",
+     "ALTER TABLE itens ADD COLUMN pago_pelo_emitente boolean NOT NULL DEFAULT false"},
+    // The desks' functions that take the new values, in place of their
+    // versions without them (another parameter makes another function).
+    {8, nullptr,
+     "DROP FUNCTION recibo_registrar(bigint, text, text, text, text, text, text, text, text, text, text, text,"
+     " text, text, bigint, text, text, text)"},
+    {8, nullptr,
+     RECIBO_FUNCAO_REGISTRAR(", p_cpf_cnpj_pagador text, p_email_pagador text", ", cpf_cnpj_pagador, email_pagador",
+                             ", p_cpf_cnpj_pagador, p_email_pagador")},
+    {8, nullptr, "DROP FUNCTION recibo_item(bigint, integer, text, bigint)"},
+    {8, nullptr, RECIBO_FUNCAO_ITEM(", p_pago boolean", ", pago_pelo_emitente", ", p_pago")},
+    // Locked down as the others, and callable by whoever may call the
+    // unchanged recibo_saida (the desks' role, once the server was prepared).
+    {8, nullptr,
+     "DO $$ DECLARE f regprocedure; papel name; BEGIN"
+     " FOR f IN SELECT p.oid FROM pg_proc p"
+     " WHERE p.pronamespace = current_schema()::regnamespace AND p.proname IN ('recibo_registrar', 'recibo_item') LOOP"
+     " EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, %I, pg_temp', f, current_schema());"
+     " EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);"
+     " FOR papel IN SELECT DISTINCT pg_get_userbyid(a.grantee) FROM pg_proc s, aclexplode(s.proacl) a"
+     " WHERE s.pronamespace = current_schema()::regnamespace AND s.proname = 'recibo_saida'"
+     " AND a.privilege_type = 'EXECUTE' AND a.grantee <> 0 AND a.grantee <> s.proowner LOOP"
+     " EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, papel);"
+     " END LOOP;"
+     " END LOOP; END $$"},
 };
 static_assert(std::size(kEsquema) > 0 && kEsquema[std::size(kEsquema) - 1].versao == TLivroSql::kVersaoEsquema);
 static_assert(TLivroSql::kIdAplicacao == 1364354403);
 
+#undef RECIBO_FUNCAO_ITEM
+#undef RECIBO_FUNCAO_REGISTRAR
 #undef RECIBO_TROCA_RECIBOS
 #undef RECIBO_INDICES_SQLITE
 #undef RECIBO_GATILHOS_BUSCA

@@ -42,7 +42,7 @@ inline constexpr const char* kColunasV1 =
     " referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao";
 inline constexpr const char* kColunasNovas =
     "forma_pagamento, referencia_pagamento, motivo_cancelamento, cancelado_em, substitui, substituido_por,"
-    " cancelado_por, cancelado_maquina";
+    " cancelado_por, cancelado_maquina, cpf_cnpj_pagador, email_pagador";
 
 // ---- the schema ----
 
@@ -144,6 +144,7 @@ struct CamposCsv {
   // How it was paid, and a cancellation's reason, time and links.
   std::string_view formaPagamento, referenciaPagamento, motivoCancelamento, canceladoEm;
   std::int64_t substitui = 0, substituidoPor = 0;
+  std::string_view cpfCnpjPagador, emailPagador;
   // The items as one text: each description, the unit separator (0x1f) and
   // its centavos, items apart by the record separator (0x1e); "" for none.
   std::string_view itens;
@@ -155,7 +156,10 @@ inline constexpr const char* kColunasCsv =
     "r.numero, r.data, r.emitido_em, r.pagador, r.endereco_pagador, r.valor_centavos,"
     " r.valor_extenso, r.referente, r.emitente, r.cpf_cnpj, r.endereco_emitente, r.local,"
     " r.saida, r.situacao, r.forma_pagamento, r.referencia_pagamento, r.motivo_cancelamento,"
-    " r.cancelado_em, r.substitui, r.substituido_por";
+    " r.cancelado_em, r.substitui, r.substituido_por, r.cpf_cnpj_pagador, r.email_pagador";
+
+// The fields of a row of kColunasCsv and the items' text.
+inline constexpr int kCamposCsv = 23;
 
 // A row of kColunasCsv, read by `texto(coluna)` and `inteiro(coluna)`.
 template <typename Texto, typename Inteiro>
@@ -181,7 +185,9 @@ template <typename Texto, typename Inteiro>
   c.canceladoEm = texto(17);
   c.substitui = inteiro(18);
   c.substituidoPor = inteiro(19);
-  c.itens = texto(20);
+  c.cpfCnpjPagador = texto(20);
+  c.emailPagador = texto(21);
+  c.itens = texto(22);
   return c;
 }
 
@@ -240,7 +246,7 @@ struct TEscritas {
   // correction replaces, cancelled; empty where `registrar` does it.
   QString substituir;
   QString saida;                // (saida, numero): of a receipt booked in this transaction
-  QString item;                 // (numero, ordem, descricao, centavos): likewise
+  QString item;                 // (numero, ordem, descricao, centavos, pagoPeloEmitente): likewise
   QString concluir;             // (situacao, numero): how a receipt "emitindo" went out
   QString reimprimir;           // (numero, saida, processo): gives the reprint's id
   QString concluirReimpressao;  // (situacao, id): likewise, for a reprint "emitindo"
@@ -249,7 +255,8 @@ struct TEscritas {
 // The receipt's values a booking binds first, in their order.
 inline constexpr const char* kValoresRegistro =
     "valor_centavos, local, data, pagador, endereco_pagador, valor_extenso, referente, emitente, cpf_cnpj,"
-    " endereco_emitente, saida, processo, forma_pagamento, referencia_pagamento, substitui";
+    " endereco_emitente, saida, processo, forma_pagamento, referencia_pagamento, substitui, cpf_cnpj_pagador,"
+    " email_pagador";
 
 // One of the two books: its connections, and what its SQL does differently.
 // The operations themselves are TLivroSql's.
@@ -292,8 +299,8 @@ class TMotor {
   // SELECT of the number the next receipt would get.
   [[nodiscard]] virtual QString SqlProximoNumero() const = 0;
   // The completions: names from the first bound value (at least) to the
-  // second and the third (below), at most the fourth; name and address,
-  // or name, CPF/CNPJ and address.
+  // second and the third (below), at most the fourth; name, address,
+  // CPF/CNPJ and e-mail, or name, CPF/CNPJ and address.
   [[nodiscard]] virtual QString SqlPagadores() const = 0;
   [[nodiscard]] virtual QString SqlEmitentes() const = 0;
 

@@ -286,13 +286,13 @@ class MotorSqlite final : public interno::TMotor {
 const interno::TEscritas& MotorSqlite::Escritas() const {
   static const interno::TEscritas escritas{
       QStringLiteral("INSERT INTO recibos (emitido_em, situacao, %1) VALUES (" RECIBO_AGORA_SQLITE
-                     ", 'emitindo', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                     ", 'emitindo', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
           .arg(QLatin1String(interno::kValoresRegistro)),
       QStringLiteral("UPDATE recibos SET situacao = 'cancelado', motivo_cancelamento = ?, cancelado_por = ?,"
                      " cancelado_maquina = ?, cancelado_em = " RECIBO_AGORA_SQLITE ", substituido_por = ?"
                      " WHERE numero = ?"),
       QStringLiteral("UPDATE recibos SET saida = ? WHERE numero = ?"),
-      QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"),
+      QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos, pago_pelo_emitente) VALUES (?, ?, ?, ?, ?)"),
       QStringLiteral("UPDATE recibos SET situacao = ? WHERE numero = ? AND situacao = 'emitindo'"),
       QStringLiteral("INSERT INTO reimpressoes (numero, em, saida, situacao, processo)"
                      " VALUES (?, " RECIBO_AGORA_SQLITE ", ?, 'emitindo', ?)"),
@@ -306,7 +306,8 @@ const interno::TEscritas& MotorSqlite::Escritas() const {
 #undef RECIBO_AGORA_SQLITE
 
 // Each next name is one seek in the index (pagador, numero), however many
-// receipts a name has; the address is that of the newest.
+// receipts a name has; the address, CPF/CNPJ and e-mail are those of the
+// newest.
 QString MotorSqlite::SqlPagadores() const {
   return QStringLiteral(
       "WITH RECURSIVE nomes (nome) AS ("
@@ -314,8 +315,11 @@ QString MotorSqlite::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL LIMIT ?)"
-      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL");
+      " SELECT substr(nome, 1, 1001), substr(r.endereco_pagador, 1, 1001), substr(r.cpf_cnpj_pagador, 1, 1001),"
+      " substr(r.email_pagador, 1, 1001)"
+      " FROM nomes JOIN recibos r ON r.numero ="
+      " (SELECT numero FROM recibos WHERE pagador = nomes.nome ORDER BY numero DESC LIMIT 1)"
+      " WHERE nome IS NOT NULL ORDER BY nome");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the

@@ -322,13 +322,13 @@ class MotorPg final : public interno::TMotor {
   [[nodiscard]] int VersaoNoLivro(TConexao& bd) override;
   void ConcluirPasso(TConexao& bd, int versao) override;
 
-  // The book's functions (the schema's version 7), with the server's clock.
+  // The book's functions (the schema's version 8), with the server's clock.
   [[nodiscard]] const interno::TEscritas& Escritas() const override {
     static const interno::TEscritas escritas{
-        QStringLiteral("SELECT recibo_registrar(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("SELECT recibo_registrar(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         QString(),
         QStringLiteral("SELECT recibo_saida(?, ?)"),
-        QStringLiteral("SELECT recibo_item(?, ?, ?, ?)"),
+        QStringLiteral("SELECT recibo_item(?, ?, ?, ?, ?)"),
         QStringLiteral("SELECT recibo_concluir(?, ?)"),
         QStringLiteral("SELECT recibo_reimprimir(?, ?, ?)"),
         QStringLiteral("SELECT recibo_concluir_reimpressao(?, ?)"),
@@ -437,7 +437,8 @@ void MotorPg::ConcluirPasso(TConexao& bd, int versao) {
 }
 
 // Each next name is one seek in the index (pagador, numero), however many
-// receipts a name has; the address is that of the newest. Reading never
+// receipts a name has; the address, CPF/CNPJ and e-mail are those of the
+// newest. Reading never
 // waits for a desk that is booking.
 QString MotorPg::SqlPagadores() const {
   return QStringLiteral(
@@ -446,8 +447,11 @@ QString MotorPg::SqlPagadores() const {
       " UNION ALL"
       " SELECT (SELECT min(pagador) FROM recibos WHERE pagador > nomes.nome AND pagador < ?)"
       " FROM nomes WHERE nomes.nome IS NOT NULL)"
-      " SELECT substr(nome, 1, 1001), substr((SELECT endereco_pagador FROM recibos WHERE pagador = nomes.nome"
-      " ORDER BY numero DESC LIMIT 1), 1, 1001) FROM nomes WHERE nome IS NOT NULL LIMIT ?");
+      " SELECT substr(n.nome, 1, 1001), substr(u.endereco_pagador, 1, 1001), substr(u.cpf_cnpj_pagador, 1, 1001),"
+      " substr(u.email_pagador, 1, 1001)"
+      " FROM (SELECT nome FROM nomes WHERE nome IS NOT NULL LIMIT ?) n"
+      " CROSS JOIN LATERAL (SELECT endereco_pagador, cpf_cnpj_pagador, email_pagador FROM recibos"
+      " WHERE pagador = n.nome ORDER BY numero DESC LIMIT 1) u ORDER BY n.nome");
 }
 
 // One seek per name in the index (emitente, numero); the CPF/CNPJ and the
@@ -572,7 +576,7 @@ int MotorPg::LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void
   PGconn* pg = ehPg ? *static_cast<PGconn* const*>(alca.data()) : nullptr;
   if (pg == nullptr) return TMotor::LerCsv(bd, pagina, linha);
   return Copiar(bd, pg, ComValores(pg, pagina.sql, pagina.valores), [&linha](std::vector<std::string>& campos) {
-    if (campos.size() < 21) campos.resize(21);
+    if (campos.size() < interno::kCamposCsv) campos.resize(interno::kCamposCsv);
     auto texto = [&campos](int i) { return std::string_view(campos[static_cast<std::size_t>(i)]); };
     auto inteiro = [&campos](int i) {
       std::int64_t valor = 0;
@@ -805,7 +809,7 @@ std::int64_t CopiarRecibos(TConexao& bd, OrigemSqlite& origem, std::int64_t& mai
   QSqlQuery recibos = origem.Ler(QStringLiteral("SELECT %1, processo, %2 FROM recibos ORDER BY numero")
                                      .arg(QLatin1String(interno::kColunasV1), QLatin1String(interno::kColunasNovas)));
   // Each row: kColunasV1, processo, kColunasNovas, then its words.
-  constexpr int kLote = 500, kColunasLidas = 23, kColunasLote = kColunasLidas + 1;
+  constexpr int kLote = 500, kColunasLidas = 25, kColunasLote = kColunasLidas + 1;
   const QString tupla = QStringLiteral("(") + QStringLiteral("?, ").repeated(kColunasLidas) +
                         QLatin1String(kBuscaDoTexto) + QLatin1Char(')');
   auto sqlLote = [&](int linhas) {
@@ -876,8 +880,12 @@ std::int64_t TLivroPostgres::CopiarDe(const QString& arquivo) {
       const std::int64_t copiados = CopiarRecibos(bd, origem, maior);
       // The items, in their order; the reprints with their ids.
       CopiarLinhas(bd, origem,
-                   QStringLiteral("SELECT numero, ordem, descricao, centavos FROM itens ORDER BY numero, ordem"),
-                   QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"), 4);
+                   QStringLiteral("SELECT numero, ordem, descricao, centavos, pago_pelo_emitente FROM itens"
+                                  " ORDER BY numero, ordem"),
+                   // SQLite's 0 or 1 as the server's boolean.
+                   QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos, pago_pelo_emitente)"
+                                  " VALUES (?, ?, ?, ?, CAST(? AS integer) <> 0)"),
+                   5);
       const int reimpressoes = CopiarLinhas(
           bd, origem, QStringLiteral("SELECT id, numero, em, saida, situacao, processo FROM reimpressoes ORDER BY id"),
           QStringLiteral("INSERT INTO reimpressoes (id, numero, em, saida, situacao, processo)"

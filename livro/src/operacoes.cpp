@@ -84,7 +84,16 @@ Recibo ReciboDaLinha(const QSqlQuery& consulta) {
   r.substituidoPor = consulta.value(19).toLongLong();
   r.canceladoPor = Utf8(consulta.value(20).toString());
   r.canceladoMaquina = Utf8(consulta.value(21).toString());
+  r.cpfCnpjPagador = Utf8(consulta.value(22).toString());
+  r.emailPagador = Utf8(consulta.value(23).toString());
   return r;
+}
+
+// An item from the columns descricao, centavos and pago_pelo_emitente of a
+// row, from the column `primeira` on.
+recibo::TItem ItemDaLinha(const QSqlQuery& consulta, int primeira) {
+  return {Utf8(consulta.value(primeira).toString()), consulta.value(primeira + 1).toLongLong(),
+          consulta.value(primeira + 2).toBool()};
 }
 
 // A history filter as the book reads it.
@@ -202,6 +211,7 @@ void GravarItens(const TMotor& motor, TConexao& bd, std::int64_t numero, const s
     item.bindValue(1, static_cast<qlonglong>(i + 1));
     item.bindValue(2, DeUtf8(itens[i].descricao));
     item.bindValue(3, static_cast<qlonglong>(itens[i].centavos));
+    item.bindValue(4, itens[i].pagoPeloEmitente);
     bd.Rodar(item, true);
   }
 }
@@ -215,7 +225,8 @@ std::int64_t InserirRecibo(const TMotor& motor, TConexao& bd, const Recibo& r, c
     valores << DeUtf8(*texto);
   }
   valores << DeUtf8(IdentidadeProcesso()) << DeUtf8(r.formaPagamento) << DeUtf8(r.referenciaPagamento)
-          << static_cast<qlonglong>(r.substitui) << motor.ExtrasDoRegistro(r, autor);
+          << static_cast<qlonglong>(r.substitui) << DeUtf8(r.cpfCnpjPagador) << DeUtf8(r.emailPagador)
+          << motor.ExtrasDoRegistro(r, autor);
   const std::int64_t numero = Resposta(bd, motor.Escritas().registrar, valores);
   ConferirCodigo(numero, r.substitui);
   return numero;
@@ -366,7 +377,7 @@ int Percorrer(TConexao& bd, const Pagina& pagina, const std::function<void(const
 }
 
 int TMotor::LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const CamposCsv&)>& linha) {
-  std::string textos[21];
+  std::string textos[kCamposCsv];
   return Percorrer(bd, pagina, [&](const QSqlQuery& consulta) {
     auto texto = [&](int i) -> std::string_view { return textos[i] = Utf8(consulta.value(i).toString()); };
     auto inteiro = [&](int i) { return static_cast<std::int64_t>(consulta.value(i).toLongLong()); };
@@ -408,7 +419,7 @@ void TLivroSql::Migrar(const ProgressoMigracao& progresso) {
 std::optional<std::string> TextoLongoDemais(const Recibo& r) {
   for (const std::string* texto : {&r.local, &r.data, &r.pagador, &r.enderecoPagador, &r.valorExtenso, &r.referente,
                                    &r.emitente, &r.cpfCnpj, &r.enderecoEmitente, &r.formaPagamento,
-                                   &r.referenciaPagamento}) {
+                                   &r.referenciaPagamento, &r.cpfCnpjPagador, &r.emailPagador}) {
     if (auto longo = Longo(*texto, kMaximoTexto)) return longo;
   }
   for (const recibo::TItem& item : r.itens) {
@@ -503,10 +514,11 @@ std::optional<Recibo> TLivroSql::Ler(std::int64_t numero) const {
           if (!consulta.next()) return std::nullopt;
           Recibo r = ReciboDaLinha(consulta);
           QSqlQuery itens = bd.Preparar(
-              QStringLiteral("SELECT descricao, centavos FROM itens WHERE numero = ? ORDER BY ordem"), false);
+              QStringLiteral("SELECT descricao, centavos, pago_pelo_emitente FROM itens WHERE numero = ? ORDER BY ordem"),
+              false);
           itens.addBindValue(static_cast<qlonglong>(numero));
           bd.Rodar(itens, false);
-          while (itens.next()) r.itens.push_back({Utf8(itens.value(0).toString()), itens.value(1).toLongLong()});
+          while (itens.next()) r.itens.push_back(ItemDaLinha(itens, 0));
           return r;
         },
         true);
@@ -538,7 +550,8 @@ std::int64_t TLivroSql::Quantidade() const {
 
 std::vector<Pagador> TLivroSql::Pagadores(const QString& prefixo, int limite) const {
   return Completar<Pagador>(*motor_, motor_->SqlPagadores(), prefixo, limite, [](const QSqlQuery& c) {
-    return Pagador{TextoDaLista(c.value(0)), TextoDaLista(c.value(1))};
+    return Pagador{TextoDaLista(c.value(0)), TextoDaLista(c.value(1)), TextoDaLista(c.value(2)),
+                   TextoDaLista(c.value(3))};
   });
 }
 
@@ -663,15 +676,14 @@ std::vector<Recibo> TLivroSql::RecibosDoAno(int ano, const std::optional<std::st
             recibos.push_back(ReciboDaLinha(c));
             posicao.emplace(recibos.back().numero, recibos.size() - 1);
           });
-          const Pagina itens{QStringLiteral("SELECT numero, descricao, centavos FROM itens WHERE numero IN"
+          const Pagina itens{QStringLiteral("SELECT numero, descricao, centavos, pago_pelo_emitente FROM itens"
+                                            " WHERE numero IN"
                                             " (SELECT numero FROM recibos WHERE %1) ORDER BY numero, ordem")
                                  .arg(onde),
                              valores};
           interno::Percorrer(bd, itens, [&](const QSqlQuery& c) {
             const auto achado = posicao.find(c.value(0).toLongLong());
-            if (achado != posicao.end()) {
-              recibos[achado->second].itens.push_back({Utf8(c.value(1).toString()), c.value(2).toLongLong()});
-            }
+            if (achado != posicao.end()) recibos[achado->second].itens.push_back(ItemDaLinha(c, 1));
           });
           return recibos;
         },

@@ -16,6 +16,7 @@
 #include "i18n/mensagens.h"
 #include "livro/conexao.h"
 #include "livro/livro.h"
+#include "nucleo/carneleao.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/formatosistema.h"
 #include "nucleo/nucleo.h"
@@ -30,6 +31,12 @@ namespace {
 namespace msg = i18n::mensagens;
 
 constexpr char kCopiar[] = "--copiar-livro-para";
+
+// The income-tax file's own messages (module "nucleo").
+const i18n::RecursoTexto sfaltasaidacarne{"nucleo.sfaltasaidacarne", "--carne-leao precisa de --saida ARQUIVO.csv"};
+const i18n::RecursoTexto sopcaosocarne{"nucleo.sopcaosocarne", "A opção %s só vale com --carne-leao"};
+const i18n::RecursoTexto smesinvalido{"nucleo.smesinvalido", "Mês inválido \"%s\" (de 01 a 12)"};
+const i18n::RecursoTexto sgravarcarne{"nucleo.sgravarcarne", "Não foi possível gravar o arquivo do Carnê-Leão \"%s\""};
 
 void Escrever(std::FILE* arquivo, const std::string& texto) {
   std::fputs(texto.c_str(), arquivo);
@@ -46,6 +53,8 @@ struct Pedido {
   std::optional<QString> csv;            // --exportar-csv
   std::optional<QString> copia;          // --copia-de-seguranca
   std::optional<QString> preparar;       // --preparar-servidor
+  std::optional<int> carneLeao;          // --carne-leao
+  std::optional<int> mes;                // --mes
 };
 
 // The program's options, each with its value's name as the help shows it.
@@ -57,6 +66,8 @@ struct TOpcoes {
   QCommandLineOption csv{QStringLiteral("exportar-csv"), {}, QStringLiteral("ARQUIVO")};
   QCommandLineOption copia{QStringLiteral("copia-de-seguranca"), {}, QStringLiteral("ARQUIVO")};
   QCommandLineOption preparar{QStringLiteral("preparar-servidor"), {}, QStringLiteral("URI")};
+  QCommandLineOption carneLeao{QStringLiteral("carne-leao"), {}, QStringLiteral("ANO")};
+  QCommandLineOption mes{QStringLiteral("mes"), {}, QStringLiteral("MM")};
 };
 
 // The argument as typed in which the parser found option `nome`.
@@ -87,7 +98,8 @@ void ConferirLeitura(const QCommandLineParser& leitor, bool lido, const QStringL
     }
     throw erro(msg::sfaltavalor, argumentos.back());
   }
-  for (const QCommandLineOption* opcao : {&o.ano, &o.pagador, &o.saida, &o.csv, &o.copia, &o.preparar}) {
+  for (const QCommandLineOption* opcao :
+       {&o.ano, &o.pagador, &o.saida, &o.csv, &o.copia, &o.preparar, &o.carneLeao, &o.mes}) {
     if (leitor.isSet(*opcao) && leitor.value(*opcao).isEmpty())
       throw erro(msg::sfaltavalor, QStringLiteral("--") + opcao->names().front());
   }
@@ -102,11 +114,35 @@ int AnoDe(const QString& texto) {
   return ano;
 }
 
+// "--mes MM": 1 to 12, with or without its leading zero.
+int MesDe(const QString& texto) {
+  bool ok = false;
+  const int mes = texto.toInt(&ok);
+  if (!ok || mes < 1 || mes > 12 || texto.size() > 2 || !texto.front().isDigit()) {
+    throw ErroExecucao(i18n::Formatar(smesinvalido.Texto(), {texto.toStdString()}));
+  }
+  return mes;
+}
+
+// What goes with which job: the option given names what is wrong, not the
+// job it was not given with.
+void ConferirCombinacao(const Pedido& p) {
+  const int trabalhos = int(p.ano.has_value()) + int(p.csv.has_value()) + int(p.copia.has_value()) +
+                        int(p.preparar.has_value()) + int(p.carneLeao.has_value());
+  if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
+  if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
+  if (p.carneLeao && !p.saidaInforme) throw ErroExecucao(std::string(sfaltasaidacarne.Texto()));
+  if (p.mes && !p.carneLeao) throw ErroExecucao(i18n::Formatar(sopcaosocarne.Texto(), {"--mes"}));
+  if (!p.ano && (p.pagador || (p.saidaInforme && !p.carneLeao))) {
+    throw ErroExecucao(i18n::Formatar(msg::sopcaosoinforme.Texto(), {p.pagador ? "--pagador" : "--saida"}));
+  }
+}
+
 Pedido Ler(const QStringList& argumentos) {
   const TOpcoes o;
   QCommandLineParser leitor;
   leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  leitor.addOptions({o.ajuda, o.ano, o.pagador, o.saida, o.csv, o.copia, o.preparar});
+  leitor.addOptions({o.ajuda, o.ano, o.pagador, o.saida, o.csv, o.copia, o.preparar, o.carneLeao, o.mes});
   const bool lido = leitor.parse(QStringList{QString()} + argumentos);
   ConferirLeitura(leitor, lido, argumentos, o);
   Pedido p;
@@ -120,21 +156,21 @@ Pedido Ler(const QStringList& argumentos) {
   p.csv = valor(o.csv);
   p.copia = valor(o.copia);
   p.preparar = valor(o.preparar);
-  const int trabalhos = int(p.ano.has_value()) + int(p.csv.has_value()) + int(p.copia.has_value()) +
-                        int(p.preparar.has_value());
-  if (!p.ajuda && trabalhos != 1) throw ErroExecucao(std::string(msg::sumtrabalho.Texto()));
-  if (p.ano && !p.saidaInforme) throw ErroExecucao(std::string(msg::sfaltasaida.Texto()));
-  // The option given names what is wrong, not the job it was not given with.
-  if (!p.ano && (p.pagador || p.saidaInforme)) {
-    throw ErroExecucao(i18n::Formatar(msg::sopcaosoinforme.Texto(), {p.pagador ? "--pagador" : "--saida"}));
-  }
+  if (leitor.isSet(o.carneLeao)) p.carneLeao = AnoDe(leitor.value(o.carneLeao));
+  if (leitor.isSet(o.mes)) p.mes = MesDe(leitor.value(o.mes));
+  ConferirCombinacao(p);
   return p;
 }
 
 // The job on an open book, its output never one of `protegidos`; the
-// backup copy as `copiar` makes it.
-void NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& protegidos,
-             const std::function<void(const QString&)>& copiar) {
+// backup copy as `copiar` makes it. Returns the files to name to the user
+// (the income-tax file's, which may be more than the one asked for).
+QStringList NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& protegidos,
+             const std::function<void(const QString&)>& copiar, const TConfiguracao& configuracao) {
+  if (p.carneLeao) {
+    return GravarCarneLeaoConferido(livro, EmitenteCarneLeao(configuracao), {*p.carneLeao, p.mes}, *p.saidaInforme,
+                                    protegidos);
+  }
   if (p.ano) {
     GravarInformeConferido(livro, *p.ano, p.pagador, *p.saidaInforme, protegidos);
   } else if (p.csv) {
@@ -142,36 +178,43 @@ void NoLivro(const Pedido& p, const livro::TLivro& livro, const QStringList& pro
   } else if (p.copia) {
     copiar(*p.copia);
   }
+  return {};
 }
 
 // Refuses, before the book is opened, an output that may not be written
 // (one of `protegidos`, a device, a FIFO, a link of another user).
 void ConferirSaida(const Pedido& p, const QStringList& protegidos) {
-  const QString& saida = p.ano ? *p.saidaInforme : p.csv ? *p.csv : *p.copia;
+  const QString& saida = (p.ano || p.carneLeao) ? *p.saidaInforme : p.csv ? *p.csv : *p.copia;
   const std::optional<std::string> motivo = MotivoSaidaRecusada(saida, protegidos);
   if (!motivo) return;
   const std::string s = saida.toStdString();
   if (p.csv) throw ErroExecucao(i18n::Formatar(msg::sgravarcsv.Texto(), {s}) + "\n" + *motivo);
+  if (p.carneLeao) throw ErroExecucao(i18n::Formatar(sgravarcarne.Texto(), {s}) + "\n" + *motivo);
   throw ErroExecucao(i18n::Formatar((p.ano ? msg::sgravarinforme : msg::scopiaseguranca).Texto(), {s, *motivo}));
 }
 
 // The job on the server's book, which is backed up on the server.
-void NoServidor(const Pedido& p, const QString& conexao, const QStringList& protegidos) {
-  const livro::TLivroPostgres servidor(conexao);
-  NoLivro(p, servidor, protegidos, [&servidor](const QString&) {
-    throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
-  });
+QStringList NoServidor(const Pedido& p, const TConfiguracao& configuracao, const QStringList& protegidos) {
+  const livro::TLivroPostgres servidor(configuracao.ConexaoLivro());
+  return NoLivro(
+      p, servidor, protegidos,
+      [&servidor](const QString&) {
+        throw ErroExecucao(i18n::Formatar(msg::scopiaservidor.Texto(), {servidor.Servidor().toStdString()}));
+      },
+      configuracao);
 }
 
 // The job on the book beside the settings.
-void NoArquivo(const Pedido& p, const QString& arquivoLivro, const QStringList& protegidos) {
+QStringList NoArquivo(const Pedido& p, const TConfiguracao& configuracao, const QStringList& protegidos) {
+  const QString arquivoLivro = configuracao.ArquivoLivro();
   // The book is never made here: a job on no book is a mistake.
   if (!QFileInfo(arquivoLivro).isFile()) {
     throw ErroExecucao(i18n::Formatar(msg::ssemlivro.Texto(), {arquivoLivro.toStdString()}));
   }
   // A book held by another copy for a moment is waited for, as a booking waits.
   livro::TLivroRecibos livro(arquivoLivro);
-  NoLivro(p, livro, protegidos, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); });
+  return NoLivro(p, livro, protegidos, [&livro](const QString& copia) { livro.CopiaDeSeguranca(copia); },
+                 configuracao);
 }
 
 // The server given to --copiar-livro-para, refused as the setting Livro=
@@ -266,12 +309,11 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
       return 0;
     }
     ConferirSaida(p, local.ArquivosDoPrograma());
-    const QString conexao = configuracao.ConexaoLivro();
-    if (livro::LivroNoServidor(conexao)) {
-      NoServidor(p, conexao, local.ArquivosDoPrograma());
-    } else {
-      NoArquivo(p, local.ArquivoLivro(), local.ArquivosDoPrograma());
-    }
+    const QStringList arquivos = livro::LivroNoServidor(configuracao.ConexaoLivro())
+                                     ? NoServidor(p, configuracao, local.ArquivosDoPrograma())
+                                     : NoArquivo(p, configuracao, local.ArquivosDoPrograma());
+    // The files written, one a line: the income-tax file may be several.
+    for (const QString& arquivo : arquivos) Escrever(saida, arquivo.toStdString());
     return 0;
   } catch (const std::exception& erro) {
     Escrever(erros, erro.what());

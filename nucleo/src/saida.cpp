@@ -1,6 +1,7 @@
 #include "nucleo/saida.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -172,6 +173,19 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
     throw ErroExecucao(mensagem + "\n" + Causa(0));
   }
   return linhas;
+}
+
+std::optional<std::string> GravarArquivoConferido(const QString& caminho, const QStringList& protegidos,
+                                                  const QByteArray& conteudo, std::uint32_t permissoes) {
+  TArquivoSaida arquivo(caminho, protegidos, permissoes);
+  if (arquivo.Recusada()) return arquivo.Causa();
+  const bool escrito = arquivo.write(conteudo) == conteudo.size() && arquivo.Concluir();
+  if (!escrito) return arquivo.Causa();
+  if (QFileInfo(caminho).size() != conteudo.size()) {
+    QFile::remove(caminho);
+    return Causa(0);
+  }
+  return std::nullopt;
 }
 
 bool ReciboCancelado(const recibo::TRecibo& recibo) {

@@ -227,6 +227,35 @@ TEST_F(Folha, SubstituiEmCadaViaSobAsMarcas) {
   EXPECT_EQ(linha, "Substitui o recibo Nº 000015");
 }
 
+// The payer's CPF/CNPJ and e-mail on each copy, on the line of "Recebi(emos)
+// de" and right of it, inside the frame (8 to 193 mm), above the payer's box
+// (its top 4 mm below the label's).
+TEST_F(Folha, DadosDoPagadorEmCadaViaAoLadoDoRotulo) {
+  recibo::TRecibo recibo = suporte::DadosDaPagina();
+  recibo.numero = 16;
+  recibo.cpfCnpjPagador = "111.444.777-35";  // not the issuer's
+  recibo.emailPagador = "ana@exemplo.com.br";
+  const std::vector<suporte::Palavra> palavras = PalavrasDasDuasVias(recibo);
+  std::vector<suporte::Palavra> cpf, email, recebi;
+  for (const suporte::Palavra& p : palavras) {
+    if (p.texto == "111.444.777-35") cpf.push_back(p);
+    if (p.texto == "ana@exemplo.com.br") email.push_back(p);
+    if (p.texto == "Recebi(emos)") recebi.push_back(p);
+  }
+  ASSERT_EQ(cpf.size(), 2u);
+  ASSERT_EQ(email.size(), 2u);
+  ASSERT_EQ(recebi.size(), 2u);
+  for (std::size_t via = 0; via < 2; ++via) {
+    for (const suporte::Palavra* p : {&cpf[via], &email[via]}) {
+      EXPECT_GE(p->xMin, recebi[via].xMax + 10) << p->texto;
+      EXPECT_LE(p->xMax, 190.2) << p->texto;
+      EXPECT_GE(p->yMin, recebi[via].yMin - 0.5) << p->texto;
+      EXPECT_LE(p->yMax, recebi[via].yMin + 4) << p->texto;  // the payer's box 4 mm below the label's top
+    }
+    EXPECT_LT(cpf[via].xMax, email[via].xMin);
+  }
+}
+
 // No word of the paper stands over another, for the fullest receipts the
 // window takes: ten items in the table beside a long place and date, a PIX
 // payment, a reprint's and a correction's marks, the longest texts, two
@@ -265,9 +294,18 @@ TEST_F(Folha, NenhumaPalavraSobreOutra) {
   recibo::TRecibo quatroItens = longos;
   quatroItens.itens.resize(4);
   quatroItens.valorCentavos = recibo::SomaItens(quatroItens.itens);
+  // The payer's CPF/CNPJ and e-mail beside "Recebi(emos) de": as typed, and
+  // at their longest (an alphanumeric CNPJ, an address of 80 characters).
+  recibo::TRecibo comPagador = cheio;
+  comPagador.cpfCnpjPagador = "123.456.789-09";
+  comPagador.emailPagador = "maria.souza@provedor.com.br";
+  recibo::TRecibo longosComPagador = longos;
+  longosComPagador.cpfCnpjPagador = "12.ABC.345/01DE-35";
+  longosComPagador.emailPagador = std::string(60, 'w') + "@" + std::string(15, 'w') + ".com";
   const std::pair<const char*, recibo::TRecibo> casos[] = {
       {"cheio", cheio}, {"longos", longos}, {"poucos itens", poucosItens},
-      {"sem itens", semItens}, {"quatro itens", quatroItens}};
+      {"sem itens", semItens}, {"quatro itens", quatroItens},
+      {"com dados do pagador", comPagador}, {"longos com dados do pagador", longosComPagador}};
   for (const auto& [nome, recibo] : casos) {
     SCOPED_TRACE(nome);
     const std::vector<suporte::Palavra> palavras = PalavrasDasDuasVias(recibo);

@@ -141,6 +141,65 @@ INSTANTIATE_TEST_SUITE_P(
         }}),
     [](const auto& info) { return std::to_string(info.param.ppi) + "ppi"; });
 
+// The payer's CPF/CNPJ and e-mail add one text and change nothing else of
+// the drawing; the receipt without them is the one LayoutExato pins. The
+// text stands in the frame, on the line of the label "Recebi(emos) de", over
+// no other element.
+TEST_F(FormatoBrasileiro, DadosDoPagadorUmTextoAMaisNumEspacoLivre) {
+  const recibo::TRecibo semDados = suporte::DadosDaPagina();
+  ASSERT_TRUE(semDados.cpfCnpjPagador.empty() && semDados.emailPagador.empty());
+  const std::vector<Operacao> antes = Desenhar(semDados);
+  struct Caso {
+    const char* cpf;
+    std::string email;
+    std::string texto;  // as drawn
+  };
+  const std::string longo = std::string(60, 'w') + "@" + std::string(15, 'w') + ".com";
+  const Caso casos[] = {
+      {"123.456.789-09", "", "CPF/CNPJ: 123.456.789-09"},
+      {"", "ana@exemplo.com.br", "E-mail: ana@exemplo.com.br"},  // as typed, never upper-cased
+      {"12.ABC.345/01DE-35", "ana@exemplo.com.br", "CPF/CNPJ: 12.ABC.345/01DE-35   E-mail: ana@exemplo.com.br"},
+      {"12.ABC.345/01DE-35", longo, "CPF/CNPJ: 12.ABC.345/01DE-35   E-mail: " + longo},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    recibo::TRecibo d = semDados;
+    d.cpfCnpjPagador = c.cpf;
+    d.emailPagador = c.email;
+    EXPECT_EQ(TextoDadosPagador(d), c.texto);
+    std::vector<Operacao> feito = Desenhar(d);
+    ASSERT_EQ(feito.size(), antes.size() + 1);
+    std::size_t novo = 0;
+    while (novo < antes.size() && feito[novo] == antes[novo]) ++novo;
+    const Operacao dados = feito[novo];
+    feito.erase(feito.begin() + static_cast<std::ptrdiff_t>(novo));
+    EXPECT_EQ(feito, antes);  // nothing else moved or changed
+    ASSERT_EQ(dados.tipo, Operacao::Tipo::Texto);
+    EXPECT_EQ(dados.texto, c.texto);
+    EXPECT_EQ(dados.fonte.negrito, false);
+    EXPECT_LE(dados.fonte.pontos, 8);
+    // 10 pixels a millimetre: the band 60..190 mm, 15..19 mm.
+    const RetanguloPixels& r = dados.retangulo;
+    EXPECT_GE(r.esquerda, 600);
+    EXPECT_LE(r.direita, 1900);
+    EXPECT_GE(r.topo, 150);
+    EXPECT_LE(r.base, 190);
+    EXPECT_GE(dados.x, r.esquerda);
+    for (const Operacao& o : antes) {
+      if (o.tipo == Operacao::Tipo::Linha) continue;  // the signature line, far below
+      const RetanguloPixels& e = o.retangulo;
+      const bool sobre = r.esquerda < e.direita && e.esquerda < r.direita && r.topo < e.base && e.topo < r.base;
+      // The frame holds everything; any other element is apart.
+      const bool moldura = e.esquerda == 80 && e.topo == 30 && o.tipo == Operacao::Tipo::Retangulo;
+      if (!moldura) {
+        EXPECT_FALSE(sobre) << o;
+      } else {
+        EXPECT_TRUE(r.esquerda > e.esquerda && r.direita < e.direita && r.topo > e.topo && r.base < e.base);
+      }
+    }
+  }
+}
+
 TEST_F(FormatoBrasileiro, PreparaOCanvasEODeixaComoDescrito) {
   CanvasGravador canvas(600, 600);
   canvas.larguraCaneta = 9;

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "i18n/mensagens.h"
+#include "interno.h"
 #include "i18n/tabelarecursos.h"
 #include "livro/livro.h"
 #include "nucleo/arquivos.h"
@@ -170,7 +171,7 @@ TEST_F(Escritorio, HoraDoRegistroEDoRelogioDoServidor) {
   mesa.Exec(QStringLiteral("BEGIN"));
   const qlonglong n = mesa.Valor(QStringLiteral(
       "SELECT recibo_registrar(100, 'L', '2026-12-16', 'ANA', 'E', 'UM REAL', 'R', 'EM', 'C', 'EE', 'PDF', '', '', '',"
-      " 0, 'ana', 'u', 'm')")).toLongLong();
+      " 0, '', '', 'ana', 'u', 'm')")).toLongLong();
   EXPECT_EQ(n, 1);
   EXPECT_TRUE(mesa.Valor(QStringLiteral("SELECT emitido_em = to_char(now() AT TIME ZONE 'UTC',"
                                         " 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"') FROM recibos WHERE numero = 1"))
@@ -214,7 +215,7 @@ TEST_F(Escritorio, MesaNaoReescreveOLivro) {
       {"SELECT recibo_cancelar('   ', 'u', 'm', 2)", QStringLiteral("22023")},
       {"SELECT recibo_concluir('cancelado', 2)", QStringLiteral("22023")},
       {"SELECT recibo_saida('/tmp/outro.pdf', 1)", semDireito},
-      {"SELECT recibo_item(1, 9, 'DESCONTO', -150000)", semDireito},
+      {"SELECT recibo_item(1, 9, 'DESCONTO', -150000, false)", semDireito},
       {"CREATE TABLE public.recibos_mesa (x integer)", semDireito},
       {"CREATE FUNCTION public.now() RETURNS timestamptz LANGUAGE sql AS 'SELECT NULL::timestamptz'", semDireito},
       {"SELECT livro_recibos_contador()", semDireito},
@@ -233,6 +234,47 @@ TEST_F(Escritorio, MesaNaoReescreveOLivro) {
   EXPECT_EQ(dono.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 0")), QStringLiteral("23514"));
   EXPECT_EQ(dono.Erro(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = 1")), QStringLiteral("23514"));
   EXPECT_EQ(livro::TLivroPostgres(Uri("mesa_teste")).Registrar(suporte::ReciboDoLivro("CAIO")), 3);
+}
+
+// An office's book prepared by an older version (7) and brought to this one
+// by its owner: the desks' functions that took new values are made again,
+// and the desks may still call them, the new values kept.
+TEST_F(Escritorio, LivroDaVersao7PreparadoMigraEAMesaSegueRegistrando) {
+  {
+    auto dono = Sessao("dono_teste", kBanco);
+    ASSERT_TRUE(dono.Aberta());
+    for (int passo = 1; passo <= 7; ++passo) {
+      for (const char* sql : livro::interno::PassoEsquema(passo, livro::interno::Dialeto::Postgres)) {
+        ASSERT_TRUE(dono.Exec(QString::fromUtf8(sql))) << sql;
+      }
+    }
+    ASSERT_TRUE(dono.Exec(QStringLiteral("UPDATE livro_recibos SET versao = 7")));
+    // As that version's preparation left it.
+    ASSERT_TRUE(dono.Exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(QLatin1String(kPapel))));
+    ASSERT_TRUE(dono.Exec(QStringLiteral("GRANT SELECT ON TABLE livro_recibos, recibos, reimpressoes, itens, totais_dia"
+                                         " TO %1").arg(QLatin1String(kPapel))));
+    ASSERT_TRUE(dono.Exec(QStringLiteral("GRANT EXECUTE ON FUNCTION recibo_registrar, recibo_saida, recibo_item,"
+                                         " recibo_concluir, recibo_reimprimir, recibo_concluir_reimpressao,"
+                                         " recibo_cancelar TO %1").arg(QLatin1String(kPapel))));
+  }
+  CriarMesa();
+  { livro::TLivroPostgres migrado(Uri("dono_teste")); }
+  auto dono = Sessao("dono_teste", kBanco);
+  EXPECT_EQ(dono.Valor(QStringLiteral("SELECT versao FROM livro_recibos")).toInt(), livro::TLivroSql::kVersaoEsquema);
+  EXPECT_EQ(dono.Valor(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname IN ('recibo_registrar', 'recibo_item')"))
+                .toInt(),
+            2);
+
+  livro::TLivroPostgres mesa(Uri("mesa_teste"));
+  livro::Recibo r = suporte::ReciboDoLivro("ANA");
+  r.cpfCnpjPagador = "123.456.789-09";
+  r.emailPagador = "ana@exemplo.com.br";
+  r.itens = {{"ALUGUEL", 9000, false}, {"IPTU", 1000, true}};
+  EXPECT_EQ(mesa.Registrar(r), 1);
+  const livro::Recibo lido = *mesa.Ler(1);
+  EXPECT_EQ(lido.cpfCnpjPagador, r.cpfCnpjPagador);
+  EXPECT_EQ(lido.emailPagador, r.emailPagador);
+  EXPECT_EQ(lido.itens, r.itens);
 }
 
 // Set up by a user who may not: the message says what the administrator

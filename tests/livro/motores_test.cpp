@@ -409,11 +409,11 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
   EXPECT_EQ(linhas[0], "Número;Data;Emitido em;Pagador;Endereço do pagador;Valor;Valor por extenso;"
                        "Referente a;Emitente;CPF/CNPJ;Endereço do emitente;Local;Saída;Situação;"
                        "Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-                       "Substitui;Substituído por;Itens");
+                       "Substitui;Substituído por;Itens;CPF/CNPJ do pagador;E-mail do pagador");
   const QStringList valores = {"1.234,56", "0,05", "999.999.999.999,99"};
   for (int i = 1; i <= 3; ++i) {
     const std::vector<QString> c = CamposCsv(linhas[i]);
-    ASSERT_EQ(c.size(), 21u) << linhas[i].toStdString();
+    ASSERT_EQ(c.size(), 23u) << linhas[i].toStdString();
     // The number and the situation as the history's list shows them.
     const std::int64_t numero = c[0].toLongLong();
     const Recibo r = *livro->Ler(numero);
@@ -441,10 +441,10 @@ TEST_P(Motores, CsvLidoDeVoltaDaOLivroEmFatias) {
     EXPECT_EQ(c[20], "");  // a receipt without items
   }
   EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("000001;")));
-  // Nothing stated of the payment, not cancelled, not linked, no items:
-  // seven empty fields.
-  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;;"))) << linhas[3].toStdString();
-  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;;"))) << linhas[1].toStdString();
+  // Nothing stated of the payment, not cancelled, not linked, no items, no
+  // CPF/CNPJ or e-mail of the payer: nine empty fields.
+  EXPECT_TRUE(linhas[3].endsWith(QStringLiteral(";Emitido;;;;;;;;;"))) << linhas[3].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8(";Em emissão;;;;;;;;;"))) << linhas[1].toStdString();
   // More rows than one slice: every row once, and the caller may stop it.
   ASSERT_TRUE(Raw().Exec(RecibosGerados(
       4, 20008, "x, '2026-12-16T12:00:00Z', 100, 'X', '2026-12-16', 'LOTE', '', '', '', '', '', '', 'PDF', 'emitido'")));
@@ -653,10 +653,11 @@ TEST_P(Motores, ItensEPagamentoIdaEVoltaENoCsv) {
   const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 3);
   const std::vector<QString> bia = CamposCsv(linhas[1]), ana = CamposCsv(linhas[2]);
-  ASSERT_EQ(bia.size(), 21u);
-  ASSERT_EQ(ana.size(), 21u);
+  ASSERT_EQ(bia.size(), 23u);
+  ASSERT_EQ(ana.size(), 23u);
   const std::vector<QString> esperadoAna = {"PIX", "E0000000020261216120012345678901", "", "", "", "",
-                                            "ALUGUEL; DEZ/26 1.500,00; DESCONTO \"PONTUAL\" -50,00; TAXA ÚNICA 0,00"};
+                                            "ALUGUEL; DEZ/26 1.500,00; DESCONTO \"PONTUAL\" -50,00; TAXA ÚNICA 0,00",
+                                            "", ""};
   EXPECT_EQ(std::vector<QString>(ana.begin() + 14, ana.end()), esperadoAna);
   EXPECT_EQ(bia[13], livro::TextoSituacao(Situacao::Cancelado));
   EXPECT_EQ(bia[14], "Cheque");
@@ -704,13 +705,13 @@ TEST_P(Motores, PagamentoCancelamentoESubstituicaoNoCsv) {
   ASSERT_EQ(linhas.size(), 5);
   EXPECT_TRUE(linhas[0].endsWith(QString::fromUtf8(
       ";Situação;Forma de pagamento;Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-      "Substitui;Substituído por;Itens")));
+      "Substitui;Substituído por;Itens;CPF/CNPJ do pagador;E-mail do pagador")));
   // Newest first: 4, 3, 2, 1. From the situation on, the seven fields before
   // the items' column.
   auto fim = [&](int linha) {
     const std::vector<QString> c = CamposCsv(linhas[linha]);
-    EXPECT_EQ(c.size(), 21u) << linhas[linha].toStdString();
-    return c.size() < 8 ? std::vector<QString>(7) : std::vector<QString>(c.end() - 8, c.end() - 1);
+    EXPECT_EQ(c.size(), 23u) << linhas[linha].toStdString();
+    return c.size() < 20 ? std::vector<QString>(7) : std::vector<QString>(c.begin() + 13, c.begin() + 20);
   };
   const QString emitindo = QString::fromUtf8("Em emissão");
   EXPECT_EQ(fim(1), (std::vector<QString>{emitindo, "", "", "", "", "000003", ""}));
@@ -760,7 +761,7 @@ TEST_P(Motores, CsvComOsMomentosNaHoraLocal) {
         QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 2);
     const std::vector<QString> campos = CamposCsv(linhas[1]);
-    ASSERT_EQ(campos.size(), 21u);
+    ASSERT_EQ(campos.size(), 23u);
     EXPECT_EQ(campos[2], c.emitido);
     EXPECT_EQ(campos[17], c.cancelado);
   }
@@ -804,7 +805,7 @@ TEST_P(Motores, CsvGuardaTabulacaoBarraEQuebrasComoNoLivro) {
   const qsizetype fimCabecalho = corpo.indexOf("\r\n");
   ASSERT_GT(fimCabecalho, 0);
   const std::vector<QString> c = CamposCsv(QString::fromUtf8(corpo.mid(fimCabecalho + 2).chopped(2)));
-  ASSERT_EQ(c.size(), 21u) << corpo.toStdString();
+  ASSERT_EQ(c.size(), 23u) << corpo.toStdString();
   EXPECT_EQ(c[3].toStdString(), pagador);
   EXPECT_EQ(c[7].toStdString(), referente);
   EXPECT_EQ(c[20].toStdString(), item + " 2,50");
@@ -825,20 +826,23 @@ TEST_P(Motores, CsvPassaDatasPlantadasPelaGuardaDeFormulas) {
     cru.Exec(QStringLiteral("UPDATE recibos SET data = '=HYPERLINK(\"http://x\";\"clique\")',"
                             " emitido_em = '+cmd|'' /C calc''!A0' WHERE numero = 1"));
     cru.Exec(QStringLiteral("UPDATE recibos SET data = '-2+3', emitido_em = '\t=1',"
-                            " cancelado_em = '@SOMA(1)' WHERE numero = 2"));
+                            " cancelado_em = '@SOMA(1)', cpf_cnpj_pagador = '=1+1', email_pagador = '-x@y'"
+                            " WHERE numero = 2"));
   }
   const auto [exportadas, linhas] = LinhasDoCsv(*livro);
   EXPECT_EQ(exportadas, 2);
   ASSERT_EQ(linhas.size(), 2u);
   const std::vector<QString>& bia = linhas[0];
   const std::vector<QString>& ana = linhas[1];
-  ASSERT_EQ(ana.size(), 21u);
-  ASSERT_EQ(bia.size(), 21u);
+  ASSERT_EQ(ana.size(), 23u);
+  ASSERT_EQ(bia.size(), 23u);
   EXPECT_EQ(ana[1], "'=HYPERLINK(\"http://x\";\"clique\")");
   EXPECT_EQ(ana[2], "'+cmd|' /C calc'!A0");
   EXPECT_EQ(bia[1], "'-2+3");
   EXPECT_EQ(bia[2], "'\t=1");
   EXPECT_EQ(bia[17], "'@SOMA(1)");
+  EXPECT_EQ(bia[21], "'=1+1");
+  EXPECT_EQ(bia[22], "'-x@y");
   for (const auto* linha : {&ana, &bia}) {
     for (std::size_t i = 0; i < linha->size(); ++i) {
       const QString& campo = (*linha)[i];
@@ -980,6 +984,74 @@ TEST_P(Motores, TotaisSaoOsDaLista) {
   // Not everything is zero: the filters above do find receipts.
   EXPECT_EQ(livro->Totais({}).quantidade + livro->Totais({}).cancelados, 31);
   EXPECT_EQ(livro->Totais(F{QStringLiteral("8"), {}, {}}).cancelados, 1);
+}
+
+// The payer's CPF/CNPJ and e-mail and the items the issuer pays, kept as
+// given on every way out of the book: read back, the year's receipts, the
+// payers' completions (of the newest receipt, also where it has none) and
+// the CSV's last two columns.
+TEST_P(Motores, PagadorEItensPagosPeloEmitenteIdaEVolta) {
+  auto livro = Abrir();
+  Recibo ana = ReciboDoLivro("ANA", 195000, "2026-03-05");
+  ana.cpfCnpjPagador = "123.456.789-09";
+  ana.emailPagador = "ana@exemplo.com.br";
+  ana.itens = {{"ALUGUEL", 150000, false}, {"CONDOMÍNIO", 30000, true}, {"IPTU", 15000, true}};
+  Recibo empresa = ReciboDoLivro("LOJA X", 50000, "2026-03-06");
+  empresa.cpfCnpjPagador = "12.ABC.345/01DE-35";  // alphanumeric CNPJ, as typed
+  empresa.emailPagador = "=contas@loja";          // the CSV's formula guard
+  Recibo semDados = ReciboDoLivro("ANA", 100, "2026-04-01");  // the newest of ANA's
+  for (Recibo* r : {&ana, &empresa}) r->numero = livro->Registrar(*r);
+  Recibo anaDeNovo = ana;
+  anaDeNovo.data = "2026-04-01";
+  anaDeNovo.emailPagador = "ana@novo.com";
+  anaDeNovo.numero = livro->Registrar(anaDeNovo);
+  const Recibo lido = *livro->Ler(ana.numero);
+  EXPECT_EQ(lido.cpfCnpjPagador, ana.cpfCnpjPagador);
+  EXPECT_EQ(lido.emailPagador, ana.emailPagador);
+  EXPECT_EQ(lido.itens, ana.itens);
+  EXPECT_EQ(livro->Ler(empresa.numero)->cpfCnpjPagador, empresa.cpfCnpjPagador);
+  const std::vector<Recibo> ano = livro->RecibosDoAno(2026, std::string("ANA"));
+  ASSERT_EQ(ano.size(), 2u);
+  EXPECT_EQ(ano[0].itens, ana.itens);
+  EXPECT_EQ(ano[1].emailPagador, "ana@novo.com");
+
+  struct Caso {
+    const char* prefixo;
+    std::vector<std::string> esperado;  // name, CPF/CNPJ, e-mail of each
+  };
+  auto completar = [&](const char* prefixo) {
+    std::vector<std::string> lista;
+    for (const livro::Pagador& p : livro->Pagadores(QString::fromUtf8(prefixo))) {
+      lista.insert(lista.end(), {p.nome, p.cpfCnpj, p.email});
+    }
+    return lista;
+  };
+  const std::vector<Caso> casos = {
+      {"ANA", {"ANA", "123.456.789-09", "ana@novo.com"}},
+      {"LOJA", {"LOJA X", "12.ABC.345/01DE-35", "=contas@loja"}},
+      {"", {}},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(completar(c.prefixo), c.esperado) << c.prefixo;
+  // A newer receipt without them: the completion offers none.
+  livro->Registrar(semDados);
+  EXPECT_EQ(completar("ANA"), (std::vector<std::string>{"ANA", "", ""}));
+
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_EQ(livro->ExportarCsv(buffer), 4);
+  const QStringList linhas = QString::fromUtf8(buffer.data().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 5);
+  EXPECT_TRUE(linhas[0].endsWith(QStringLiteral(";Itens;CPF/CNPJ do pagador;E-mail do pagador")));
+  // Newest first: 4 (no data), 3, 2, 1.
+  const std::vector<std::pair<QString, QString>> esperado = {
+      {"", ""}, {"123.456.789-09", "ana@novo.com"}, {"12.ABC.345/01DE-35", "'=contas@loja"},
+      {"123.456.789-09", "ana@exemplo.com.br"}};
+  for (int i = 1; i <= 4; ++i) {
+    const std::vector<QString> c = CamposCsv(linhas[i]);
+    ASSERT_EQ(c.size(), 23u) << linhas[i].toStdString();
+    EXPECT_EQ(std::make_pair(c[21], c[22]), esperado[static_cast<std::size_t>(i - 1)]) << linhas[i].toStdString();
+  }
+  EXPECT_EQ(CamposCsv(linhas[4])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 300,00; IPTU 150,00"));
 }
 
 // The year's receipts of a payer (or of all): that year only, the payer as
@@ -1158,8 +1230,20 @@ TEST_P(Motores, LivroDeCadaVersaoAntigaMigrado) {
       const livro::TotaisHistorico totais = livro->Totais({});
       EXPECT_EQ(totais.quantidade, 2);
       EXPECT_EQ(totais.totalCentavos, 12000);
+      // The old rows have no payer's CPF/CNPJ nor e-mail; a new one keeps them,
+      // and its items their mark.
+      EXPECT_EQ(livro->Ler(5)->cpfCnpjPagador, "");
+      EXPECT_EQ(livro->Ler(5)->emailPagador, "");
       EXPECT_EQ(livro->ProximoNumero(), 8);
-      EXPECT_EQ(livro->Registrar(ReciboDoLivro("NOVO")), 8);
+      Recibo novo = ReciboDoLivro("NOVO");
+      novo.cpfCnpjPagador = "123.456.789-09";
+      novo.emailPagador = "novo@exemplo.com";
+      novo.itens = {{"ALUGUEL", 9000, false}, {"IPTU", 1000, true}};
+      EXPECT_EQ(livro->Registrar(novo), 8);
+      const Recibo lido = *livro->Ler(8);
+      EXPECT_EQ(lido.cpfCnpjPagador, novo.cpfCnpjPagador);
+      EXPECT_EQ(lido.emailPagador, novo.emailPagador);
+      EXPECT_EQ(lido.itens, novo.itens);
       livro->Cancelar(1, "ERRO DE DIGITAÇÃO");
       EXPECT_EQ(livro->Ler(1)->situacao, Situacao::Cancelado);
     }
@@ -1178,7 +1262,8 @@ constexpr const char* kParaVersao4Postgres[] = {
     "ALTER TABLE recibos ALTER COLUMN emitente TYPE text COLLATE \"default\"",
     "ALTER TABLE recibos DROP COLUMN motivo_cancelamento, DROP COLUMN cancelado_em, DROP COLUMN substitui,"
     " DROP COLUMN substituido_por, DROP COLUMN forma_pagamento, DROP COLUMN referencia_pagamento,"
-    " DROP COLUMN cancelado_por, DROP COLUMN cancelado_maquina, DROP COLUMN cancelado_papel",
+    " DROP COLUMN cancelado_por, DROP COLUMN cancelado_maquina, DROP COLUMN cancelado_papel,"
+    " DROP COLUMN cpf_cnpj_pagador, DROP COLUMN email_pagador",
     "DROP FUNCTION recibo_registrar, recibo_saida, recibo_item, recibo_concluir, recibo_reimprimir,"
     " recibo_concluir_reimpressao, recibo_cancelar",
     "DROP FUNCTION livro_recibos_contador() CASCADE",
@@ -1706,9 +1791,11 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   const QString arquivo = dir.filePath("recibos.db");
   livro::TLivroRecibos sqlite(arquivo);
   Recibo comItens = ReciboDoLivro("ANA", 145000);
-  comItens.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}};
+  comItens.itens = {{"ALUGUEL", 150000}, {"DESCONTO", -5000}, {"IPTU", 0, true}};
   comItens.formaPagamento = "PIX";
   comItens.referenciaPagamento = "E0000000020261216120012345678901";
+  comItens.cpfCnpjPagador = "123.456.789-09";
+  comItens.emailPagador = "ana@exemplo.com.br";
   sqlite.Registrar(comItens);
   sqlite.Registrar(ReciboDoLivro("BIA"));
   sqlite.Cancelar(2, "ENGANO; DE VALOR");
@@ -1729,7 +1816,11 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
     EXPECT_EQ(b.substitui, a.substitui) << n;
     EXPECT_EQ(b.substituidoPor, a.substituidoPor) << n;
     EXPECT_EQ(b.itens, a.itens) << n;
+    EXPECT_EQ(b.cpfCnpjPagador, a.cpfCnpjPagador) << n;
+    EXPECT_EQ(b.emailPagador, a.emailPagador) << n;
   }
+  EXPECT_EQ(servidor.Ler(1)->cpfCnpjPagador, "123.456.789-09");
+  EXPECT_TRUE(servidor.Ler(1)->itens.at(2).pagoPeloEmitente);
   EXPECT_EQ(servidor.Ler(1)->motivoCancelamento, "Substituído pelo Nº 000003");
   EXPECT_EQ(servidor.Ler(3)->itens, correcao.itens);
   auto iguais = [](const livro::TotaisHistorico& a, const livro::TotaisHistorico& b) {
@@ -1746,7 +1837,7 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   EXPECT_EQ(sqlite.ExportarCsv(a), 3);
   EXPECT_EQ(servidor.ExportarCsv(b), 3);
   EXPECT_EQ(a.data(), b.data());
-  EXPECT_TRUE(a.data().contains("ALUGUEL 1.500,00; DESCONTO -50,00"));
+  EXPECT_TRUE(a.data().contains("\"ALUGUEL 1.500,00; DESCONTO -50,00; IPTU 0,00\";123.456.789-09;ana@exemplo.com.br\r\n"));
   // A copied cancelled receipt stays cancelled; one standing is cancelled
   // on the server as usual.
   EXPECT_EQ(Erro([&] { servidor.Cancelar(2, "DE NOVO"); }), i18n::Formatar(msg::sjacancelado.Texto(), {"000002"}));

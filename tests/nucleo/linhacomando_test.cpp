@@ -74,9 +74,9 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       {{"--informe-anual", "20260", "--saida", "x.pdf"}, 1, "Invalid year \"20260\""},
       {{"--informe-anual", "0000", "--saida", "x.pdf"}, 1, "Invalid year \"0000\""},
       {{"--saida", "x.pdf"}, 1,
-       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+       "Give one job: --informe-anual, --carne-leao, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
       {{"--exportar-csv", "x.csv", "--preparar-servidor", "postgresql://dono@servidor/recibos"}, 1,
-       "Give one job: --informe-anual, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
+       "Give one job: --informe-anual, --carne-leao, --exportar-csv, --copia-de-seguranca or --preparar-servidor (see --help)"},
       {{"--preparar-servidor"}, 1, "The option --preparar-servidor needs a value"},
       {{"--informe-anual", "2026", "--saida", "x.pdf", "--pagador"}, 1, "The option --pagador needs a value"},
       {{"--exportar-csv", "x.csv"}, 1, "There is no receipt book at \"" + local.ArquivoLivro().toStdString() + "\""},
@@ -121,7 +121,8 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   const Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.codigo, 0);
-  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf", "--exportar-csv ARQUIVO",
+  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf",
+                            "--carne-leao ANO [--mes MM] --saida ARQUIVO.csv", "--exportar-csv ARQUIVO",
                             "--copia-de-seguranca ARQUIVO", "--copiar-livro-para URI", "--help"}) {
     EXPECT_TRUE(r.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << r.saida.toStdString();
   }
@@ -316,7 +317,8 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
                                                        "Valor por extenso;Referente a;Emitente;CPF/CNPJ;"
                                                        "Endereço do emitente;Local;Saída;Situação;Forma de pagamento;"
                                                        "Referência do pagamento;Motivo do cancelamento;Cancelado em;"
-                                                       "Substitui;Substituído por;Itens")
+                                                       "Substitui;Substituído por;Itens;CPF/CNPJ do pagador;"
+                                                       "E-mail do pagador")
                                           .toUtf8());
   // The rows alike but for the situation's text.
   const QStringList doPrograma = QString::fromUtf8(lido.mid(fimCabecalho)).split("\r\n", Qt::SkipEmptyParts);
@@ -326,8 +328,8 @@ TEST_F(LinhaDeComando, CsvIgualAoDaJanela) {
   ASSERT_EQ(doLivro.size(), 5);
   for (qsizetype i = 0; i < doPrograma.size(); ++i) {
     std::vector<QString> a = suporte::CamposCsv(doPrograma[i]), b = suporte::CamposCsv(doLivro[i]);
-    ASSERT_EQ(a.size(), 21u);
-    ASSERT_EQ(b.size(), 21u);
+    ASSERT_EQ(a.size(), 23u);
+    ASSERT_EQ(b.size(), 23u);
     EXPECT_EQ(a[13], QString::fromUtf8("Em emissão"));
     a[13] = b[13];
     EXPECT_EQ(a, b) << doPrograma[i].toStdString();

@@ -609,7 +609,7 @@ TEST_F(CancelamentoNaJanela, BotoesMostramSuasAcoes) {
       {recibos, "btnFechar", "acaoFechar"},               {recibos, "btnCancelarRecibo", "acaoCancelarRecibo"},
       {recibos, "btnCorrigir", "acaoCorrigir"},           {recibos, "btnEmitirDeNovo", "acaoEmitirDeNovo"},
       {recibos, "btnInformeAnual", "acaoInformeAnual"},   {recibos, "btnCopiarLivro", "acaoCopiarLivro"},
-      {recibos, "btnConfiguracoes", "acaoConfiguracoes"},
+      {recibos, "btnConfiguracoes", "acaoConfiguracoes"}, {recibos, "btnCarneLeao", "acaoCarneLeao"},
   };
   for (const auto& c : casos) {
     auto* botao = c.janela->findChild<QPushButton*>(c.botao);

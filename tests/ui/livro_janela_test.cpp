@@ -388,9 +388,9 @@ TEST_F(LivroNaJanela, CtrlHMostraRecibosBuscaEExportaCsv) {
   // situation, the payment and cancellation columns, empty here.
   EXPECT_TRUE(conteudo[1].startsWith("000003;16/12/2026;")) << conteudo[1].constData();
   EXPECT_TRUE(conteudo[2].startsWith("000001;16/12/2026;")) << conteudo[2].constData();
-  // (Then the items' column, empty here.)
+  // (Then the items' column and the payer's CPF/CNPJ and e-mail, empty here.)
   const QByteArray situacao =
-      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + ";;;;;;;\r";
+      ";" + recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toUtf8() + ";;;;;;;;;\r";
   EXPECT_TRUE(conteudo[1].endsWith(situacao)) << conteudo[1].constData();
 
   // An amount typed as the list shows it, or as digits, finds its receipts.

@@ -228,19 +228,23 @@ TEST_F(Teclado, PreencheEmiteBuscaReimprimeEFechaSemMouse) {
       // The buttons left to right as they stand ("Copiar livro para o
       // servidor" is not shown: the book is on this computer).
       {"", Qt::Key_Tab, Qt::NoModifier, "btnReimprimir"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnEnviarEmail"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnEmitirDeNovo"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnCorrigir"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnCancelarRecibo"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnExportarCsv"},
+      {"", Qt::Key_Tab, Qt::NoModifier, "btnCarneLeao"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnInformeAnual"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnConfiguracoes"},
       {"", Qt::Key_Tab, Qt::NoModifier, "btnFechar"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnConfiguracoes"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnInformeAnual"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCarneLeao"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnExportarCsv"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCancelarRecibo"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnCorrigir"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnEmitirDeNovo"},
+      {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnEnviarEmail"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "btnReimprimir"},
       {"", Qt::Key_Backtab, Qt::ShiftModifier, "tblRecibos"},
   };
@@ -388,6 +392,7 @@ TEST_F(Teclado, HistoricoTemNomesAcessiveis) {
       {"dtpAte", Texto(i18n::mensagens::speriodoate)},
       {"tblRecibos", Texto(i18n::mensagens::slistarecibos)},
       {"btnReimprimir", QStringLiteral("Reimprimir")},
+      {"btnEnviarEmail", QStringLiteral("Enviar por e-mail")},
       {"btnExportarCsv", QStringLiteral("Exportar CSV")},
       {"btnFechar", QStringLiteral("Fechar")},
   };

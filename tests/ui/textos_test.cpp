@@ -41,10 +41,12 @@
 #include "recibo_nome.h"
 #include "ui/campos.h"
 #include "ui/configuracoes.h"
+#include "ui/dadospagador.h"
 #include "ui/formapagamento.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
 #include "ui/informeanual.h"
+#include "ui/exportarcarneleao.h"
 #include "ui/itens.h"
 #include "ui/motivocancelamento.h"
 #include "suporte/dialogos.h"
@@ -297,11 +299,17 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
   dialogos.push_back(std::make_unique<ui::TformFormaPagamento>("Cheque", "123", nullptr));
   dialogos.push_back(std::make_unique<ui::TformItens>(std::vector<recibo::TItem>{{"ALUGUEL", 150000}}));
   dialogos.push_back(std::make_unique<ui::TformMotivoCancelamento>(7));
+  // The payer's data empty, and filled with an e-mail it refuses (its reason shown).
+  dialogos.push_back(std::make_unique<ui::TformDadosPagador>("", ""));
+  auto recusado = std::make_unique<ui::TformDadosPagador>("123.456.789-09", "maria@");
+  recusado->accept();
+  dialogos.push_back(std::move(recusado));
   dialogos.push_back(std::make_unique<ui::TformInformeAnual>(QStringLiteral("MARIA")));
-  dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}}, nullptr, "recibos.db"));
+  dialogos.push_back(std::make_unique<ui::TformCarneLeao>(2026));
+  dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}, {}}, nullptr, "recibos.db"));
   // The settings with the book on a server, its fields in use.
   dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(
-      ui::TOpcoes{false, "postgresql://recibos@escritorio/recibos?sslmode=require"}));
+      ui::TOpcoes{false, "postgresql://recibos@escritorio/recibos?sslmode=require", {}}));
   for (const auto& d : dialogos) {
     d->show();
     EXPECT_EQ(TextosDeFora(*d).join('\n').toStdString(), "") << d->objectName().toStdString();
@@ -310,7 +318,7 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
 
 TEST_F(Textos, AVerificacaoAchaUmTextoForaDaTabela) {
   // The walk itself: a label with a wording of no resource string is found.
-  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}});
+  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {}});
   auto* solto = new QLabel(QStringLiteral("Texto solto"), &dialogo);
   solto->setObjectName(QStringLiteral("lblSolto"));
   EXPECT_EQ(TextosDeFora(dialogo).join('\n').toStdString(), "lblSolto: Texto solto");

@@ -61,6 +61,8 @@ QIcon GlifoEngrenagem() {
   return QIcon(imagem);
 }
 
+const i18n::RecursoTexto kAbaImpostoRenda{"janelas.sabaimpostorenda", "Imposto de renda"};
+
 }  // namespace
 
 TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, const QString& arquivoLivro)
@@ -80,6 +82,8 @@ TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, cons
   arranjoImpressao->addWidget(chkDuasVias_);
   arranjoImpressao->addStretch();
   abas_->addTab(impressao, textos::Texto(textos::sabaimpressao));
+  abaImpostoRenda_ = new TAbaImpostoRenda(opcoes.impostoRenda, abas_);
+  abas_->addTab(abaImpostoRenda_, textos::Texto(kAbaImpostoRenda));
 
   auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   btnOk_ = botoes->button(QDialogButtonBox::Ok);
@@ -197,7 +201,7 @@ void TformConfiguracoes::AtualizarEstado() {
 }
 
 TOpcoes TformConfiguracoes::Opcoes() const {
-  TOpcoes opcoes{chkDuasVias_->isChecked(), {}};
+  TOpcoes opcoes{chkDuasVias_->isChecked(), {}, abaImpostoRenda_->Valores()};
   if (rdbLivroServidor_->isChecked()) {
     const livro::TServidorLivro s = Servidor();
     const bool comoLido = livro::LivroNoServidor(conexaoLida_) && s == servidorLido_;

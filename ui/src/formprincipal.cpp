@@ -45,11 +45,13 @@
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
+#include "ui/envio.h"
 #include "ui/historico.h"
 #include "ui/migracao.h"
 #include "ui/itens.h"
 #include "ui/acoes.h"
 #include "ui/configuracoes.h"
+#include "ui/dadospagador.h"
 #include "ui/formapagamento.h"
 #include "ui/textosjanelas.h"
 #include "impressao/recibo.h"
@@ -122,16 +124,6 @@ int PerguntarComCancelar(QWidget* pai, QMessageBox::Icon icone, const QString& t
     if (caixa.clickedButton() == botoes[i]) return i;
   }
   return -1;
-}
-
-// Why a CPF/CNPJ that fails its check is refused: check digits that do not
-// match the 11 digits of a CPF, the 14 of a CNPJ or the 14 digits and
-// capitals of an alphanumeric CNPJ; otherwise a count that is none of these.
-const i18n::RecursoTexto& MotivoCPFInvalido(std::string_view texto) {
-  const auto digitos = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const auto maiusculas = std::count_if(texto.begin(), texto.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-  const bool tamanhoCerto = digitos == 11 || digitos == 14 || (maiusculas > 0 && digitos + maiusculas == 14);
-  return tamanhoCerto ? i18n::mensagens::scpfdigitos : i18n::mensagens::scpftamanho;
 }
 
 // The caption of a control of the window's definition, as it stands now.
@@ -560,6 +552,8 @@ recibo::TRecibo TformPrincipal::ReciboDoFormulario() const {
   r.formaPagamento = rascunho_.formaPagamento;
   r.referenciaPagamento = rascunho_.formaPagamento.empty() ? std::string() : rascunho_.referenciaPagamento;
   r.substitui = rascunho_.substitui;
+  r.cpfCnpjPagador = rascunho_.cpfCnpjPagador;
+  r.emailPagador = rascunho_.emailPagador;
   return r;
 }
 
@@ -711,6 +705,8 @@ void TformPrincipal::CriarAcoes() {
                         ComTecla(textos::sdicaconfiguracoes, TeclasPreferencias())},
                 [this] { acaoConfiguracoesClick(); });
   comandos_ << configuracoes;
+  // The last receipt issued sent by e-mail, from the notice that names it.
+  comandos_ << CriarEnvioDoUltimo(*this, *lblUltimoRecibo, *emissor_);
   // Inside the amount field and "Referente a", at their end: the fields keep
   // their places and sizes.
   acaoPagamento_ = Acao(*edtValor, {"acaoFormaPagamento", {}, ctrl(Qt::Key_G)}, &T::acaoPagamentoClick);
@@ -721,6 +717,10 @@ void TformPrincipal::CriarAcoes() {
                           &T::acaoDiscriminarClick);
   acaoDiscriminar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
+  acaoDadosPagador_ = Acao(*edtDestinatario, {"acaoDadosPagador", textos::Texto(textos::sdadospagador), ctrl(Qt::Key_R)},
+                           &T::acaoDadosPagadorClick);
+  edtDestinatario->addAction(acaoDadosPagador_, QLineEdit::TrailingPosition);
+  AplicarDadosPagador({}, {});
 
   MostrarAcao(*btnImprimir, *acaoImprimir_);
   MostrarAcao(*btnSair, *sair);
@@ -738,12 +738,19 @@ void TformPrincipal::CriarAcoes() {
 void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // The same setting, read and kept the same way, as the print dialog's tab
   // (TEmissor): each dialog shows what the other chose last.
-  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro()};
+  const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro(),
+                      {configuracao_->NaturezaRendimento(), configuracao_->Ocupacao(),
+                       configuracao_->RegistroProfissional()}};
   TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this, configuracao_->ArquivoLivro());
   if (dialogo.exec() != QDialog::Accepted) return;
   const TOpcoes depois = dialogo.Opcoes();
   if (depois == antes) return;
   if (depois.duasVias != antes.duasVias) configuracao_->DefinirDuasVias(depois.duasVias);
+  if (depois.impostoRenda != antes.impostoRenda) {
+    configuracao_->DefinirNaturezaRendimento(depois.impostoRenda.natureza);
+    configuracao_->DefinirOcupacao(depois.impostoRenda.ocupacao);
+    configuracao_->DefinirRegistroProfissional(depois.impostoRenda.registro);
+  }
   if (depois.conexaoLivro != antes.conexaoLivro) {
     configuracao_->DefinirConexaoLivro(depois.conexaoLivro);
     // The next receipt, completion and list go to the book now named.
@@ -807,11 +814,14 @@ void TformPrincipal::btnRecibosClick() {
 }
 
 void TformPrincipal::CompletarEndereco(const QString& nome) {
-  for (const auto& [pagador, endereco] : enderecosPagadores_) {
-    if (pagador == nome) {
-      edtEndDestinatario->AtribuirInteiro(endereco);  // the book's text whole, never cut
+  for (const livro::Pagador& p : pagadoresCompletados_) {
+    if (DeUtf8(p.nome) == nome) {
+      edtEndDestinatario->AtribuirInteiro(DeUtf8(p.endereco));  // the book's text whole, never cut
       pagadorCompletado_ = nome;  // the field may take it just after
       enderecoCompletado_ = edtEndDestinatario->text();
+      // The newest receipt's CPF/CNPJ and e-mail, none where it had none.
+      AplicarDadosPagador(p.cpfCnpj, p.email);
+      dadosCompletados_ = {rascunho_.cpfCnpjPagador, rascunho_.emailPagador};
       return;
     }
   }
@@ -825,6 +835,9 @@ void TformPrincipal::edtDestinatarioChange() {
   // Another payer: the address the completion put there is not theirs. An
   // address the user has typed or changed since stays.
   if (edtEndDestinatario->text() == enderecoCompletado_) edtEndDestinatario->clear();
+  // So with the CPF/CNPJ and e-mail, unless given in their dialog since.
+  if (std::pair(rascunho_.cpfCnpjPagador, rascunho_.emailPagador) == dadosCompletados_) AplicarDadosPagador({}, {});
+  dadosCompletados_ = {};
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
 }
@@ -837,21 +850,18 @@ void TformPrincipal::btnNovoReciboClick() {
   edtValor->setText(QStringLiteral("0,00"));  // as the window opens; the words go with it
   IniciarFormaPagamento();
   rascunho_.substitui = 0;
+  AplicarDadosPagador({}, {});
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
   edtDestinatario->setFocus(Qt::OtherFocusReason);
 }
 
 void TformPrincipal::edtDestinatarioEdit() {
-  enderecosPagadores_.clear();
+  pagadoresCompletados_.clear();
   QStringList nomes;
   const QString texto = edtDestinatario->text();
-  if (!texto.isEmpty()) {
-    for (const livro::Pagador& p : emissor_->Pagadores(texto)) {
-      nomes << DeUtf8(p.nome);
-      enderecosPagadores_.emplace_back(DeUtf8(p.nome), DeUtf8(p.endereco));
-    }
-  }
+  if (!texto.isEmpty()) pagadoresCompletados_ = emissor_->Pagadores(texto);
+  for (const livro::Pagador& p : pagadoresCompletados_) nomes << DeUtf8(p.nome);
   pagadores_->setStringList(nomes);
 }
 
@@ -986,6 +996,7 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   pagadorCompletado_.clear();
   enderecoCompletado_.clear();
   rascunho_.substitui = r.numero;
+  AplicarDadosPagador(r.cpfCnpjPagador, r.emailPagador);
   lblUltimoRecibo->setText(
       DeUtf8(i18n::Formatar(i18n::mensagens::scorrigirrecibo.Texto(), {recibo::NumeroSeisDigitos(r.numero)})));
   raise();
@@ -993,10 +1004,41 @@ void TformPrincipal::CarregarCorrecao(const recibo::TRecibo& r) {
   edtValor->setFocus(Qt::OtherFocusReason);
 }
 
+// The payer's CPF/CNPJ and e-mail -------------------------------------------
+
+void TformPrincipal::acaoDadosPagadorClick() {
+  TformDadosPagador dialogo(rascunho_.cpfCnpjPagador, rascunho_.emailPagador, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  AplicarDadosPagador(dialogo.CpfCnpj(), dialogo.Email());
+}
+
+void TformPrincipal::AplicarDadosPagador(std::string cpfCnpj, std::string email) {
+  rascunho_.cpfCnpjPagador = std::move(cpfCnpj);
+  rascunho_.emailPagador = std::move(email);
+  QStringList partes;
+  if (!rascunho_.cpfCnpjPagador.empty()) {
+    partes << textos::Texto(textos::spartecpfpagador, {DeUtf8(rascunho_.cpfCnpjPagador)});
+  }
+  if (!rascunho_.emailPagador.empty()) {
+    partes << textos::Texto(textos::sparteemailpagador, {DeUtf8(rascunho_.emailPagador)});
+  }
+  const QList<QKeySequence> teclas = acaoDadosPagador_->shortcuts();
+  const QString tecla = teclas.isEmpty() ? QString() : teclas.first().toString(QKeySequence::PortableText);
+  const QString dados = partes.join(QStringLiteral(", "));
+  acaoDadosPagador_->setIcon(IconeDadosPagador(!partes.isEmpty()));
+  acaoDadosPagador_->setToolTip(partes.isEmpty() ? ComTecla(textos::sdicadadospagador, teclas)
+                                                 : textos::Texto(textos::sdadospagadorcom, {tecla, dados}));
+  // A screen reader hears them with the field; without them, its label.
+  QString rotulo = Legenda(*ControleJanela("lblDestinatario")).remove(QLatin1Char('&'));
+  if (rotulo.endsWith(QLatin1Char(':'))) rotulo.chop(1);
+  edtDestinatario->setAccessibleName(partes.isEmpty() ? QString()
+                                                      : textos::Texto(textos::scampopagadorcom, {rotulo, dados}));
+}
+
 // Items and next month's receipt -------------------------------------------
 
 void TformPrincipal::acaoDiscriminarClick() {
-  TformItens dialogo(rascunho_.itens, this);
+  TformItens dialogo(rascunho_.itens, this, configuracao_->NaturezaRendimento() == "aluguel");
   if (dialogo.exec() != QDialog::Accepted) return;
   AplicarItens(dialogo.Itens());
 }
@@ -1041,6 +1083,7 @@ void TformPrincipal::EmitirDeNovo(const recibo::TRecibo& r) {
   rascunho_.referenciaPagamento.clear();
   pagadorDaForma_.reset();
   AtualizarAcaoPagamento();
+  AplicarDadosPagador(r.cpfCnpjPagador, r.emailPagador);
   if (!r.local.empty()) edtLocal->AtribuirInteiro(DeUtf8(r.local));
   dtpData->setDate(QDate::currentDate());
   pagadorCompletado_.clear();

@@ -34,6 +34,8 @@
 #include "recibo/recibo.h"
 #include "ui/campos.h"
 #include "ui/emissao.h"
+#include "ui/envio.h"
+#include "ui/exportarcarneleao.h"
 #include "ui/erros.h"
 #include "nucleo/saida.h"
 #include "ui/acoes.h"
@@ -293,12 +295,14 @@ void TformRecibos::CriarAcoes() {
   // Created in the order Tab goes through them.
   btnReimprimir = Botao("btnReimprimir", acaoReimprimir_);
   btnExportarCsv = Botao("btnExportarCsv", acaoExportarCsv);
+  btnCarneLeao = Botao("btnCarneLeao", CriarExportacaoCarneLeao(*this, emissor_, lblCarneLeao));
   btnFechar = Botao("btnFechar", acaoFechar);
   btnCancelarRecibo = Botao("btnCancelarRecibo", acaoCancelarRecibo_);
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
   btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
+  btnEnviarEmail = Botao("btnEnviarEmail", CriarAcoesEnvio(*tblRecibos, *modelo_, emissor_));
   btnCopiarLivro->setAccessibleName(btnCopiarLivro->text());
   // Shown only with something to copy and an empty book to copy it to
   // (Consultar).
@@ -361,7 +365,10 @@ void TformRecibos::ArranjarControles() {
   arranjo->addLayout(filtros);
   arranjo->addWidget(lblAviso);
   arranjo->addWidget(tblRecibos, 1);
-  arranjo->addWidget(lblTotais);
+  auto* rodape = new QHBoxLayout;
+  rodape->addWidget(lblCarneLeao);
+  rodape->addWidget(lblTotais, 1);
+  arranjo->addLayout(rodape);
   arranjo->addLayout(botoes);
 }
 
@@ -405,8 +412,8 @@ void TformRecibos::PrepararTeclado() {
 QList<QPushButton*> TformRecibos::BotoesEmOrdem() const {
   // What acts on the selected receipt, then what acts on the list; the
   // window's own two at the right end.
-  return {btnReimprimir,  btnEmitirDeNovo, btnCorrigir,    btnCancelarRecibo, btnExportarCsv,
-          btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
+  return {btnReimprimir,   btnEnviarEmail, btnEmitirDeNovo, btnCorrigir,      btnCancelarRecibo, btnExportarCsv,
+          btnCarneLeao,    btnInformeAnual, btnCopiarLivro,  btnConfiguracoes, btnFechar};
 }
 
 bool TformRecibos::event(QEvent* evento) {

@@ -1,5 +1,6 @@
 #include "ui/itens.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,6 +23,15 @@ namespace ui {
 
 namespace msg = i18n::mensagens;
 
+namespace {
+const i18n::RecursoTexto spagopelolocador{"janelas.spagopelolocador", "Pago pelo locador"};
+const i18n::RecursoTexto sdicapagopelolocador{
+    "janelas.sdicapagopelolocador",
+    "Um encargo que o locador paga adiante (IPTU, condomínio, taxa de administração): deduzido do aluguel no "
+    "arquivo do Carnê-Leão"};
+const i18n::RecursoTexto spagoitem{"janelas.spagoitem", "Item %s pago pelo locador"};
+}  // namespace
+
 std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
   QString t = texto.trimmed();
   const bool negativo = t.startsWith(QLatin1Char('-'));
@@ -33,15 +43,16 @@ std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
   return negativo ? -*centavos : *centavos;
 }
 
-TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai) : QDialog(pai) {
+TformItens::TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai, bool pagoPeloLocador) : QDialog(pai) {
   setObjectName(QStringLiteral("formItens"));
   setWindowTitle(textos::Texto(textos::sdiscriminar));
   auto* grade = new QGridLayout;
   grade->addWidget(new QLabel(textos::Texto(textos::sdescricao), this), 0, 0);
   grade->addWidget(new QLabel(textos::Texto(textos::svalor), this), 0, 1);
+  if (pagoPeloLocador) grade->addWidget(new QLabel(textos::Texto(spagopelolocador), this), 0, 2);
   for (int i = 0; i < recibo::kMaximoItens; ++i) {
     const recibo::TItem* item = i < static_cast<int>(itens.size()) ? &itens[static_cast<std::size_t>(i)] : nullptr;
-    CriarLinha(*grade, i, item);
+    CriarLinha(*grade, i, item, pagoPeloLocador);
   }
   lblTotal_ = new QLabel(this);
   lblTotal_->setObjectName(QStringLiteral("lblTotalItens"));
@@ -82,9 +93,10 @@ void TformItens::RemoverItens() {
   if (caixa.exec() != QMessageBox::Yes) return;
   for (QComboBox* d : descricoes_) d->setEditText({});
   for (QLineEdit* v : valores_) v->clear();
+  for (QCheckBox* p : pagos_) p->setChecked(false);
 }
 
-void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item) {
+void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item, bool pagoPeloLocador) {
   const QString numero = QString::number(i + 1);
   auto* descricao = new QComboBox(this);
   descricao->setObjectName(QStringLiteral("cmbDescricao%1").arg(i + 1));
@@ -112,6 +124,14 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   }
   grade.addWidget(descricao, i + 1, 0);
   grade.addWidget(valor, i + 1, 1);
+  auto* pago = new QCheckBox(this);
+  pago->setObjectName(QStringLiteral("chkPagoPeloEmitente%1").arg(i + 1));
+  pago->setAccessibleName(textos::Texto(spagoitem, {numero}));
+  pago->setToolTip(textos::Texto(sdicapagopelolocador));
+  pago->setChecked(item != nullptr && item->pagoPeloEmitente);
+  pago->setVisible(pagoPeloLocador);
+  grade.addWidget(pago, i + 1, 2, Qt::AlignCenter);
+  pagos_.push_back(pago);
   descricoes_.push_back(descricao);
   valores_.push_back(valor);
   connect(valor, &QLineEdit::textChanged, this, &TformItens::AtualizarTotal);
@@ -134,7 +154,7 @@ std::optional<QString> TformItens::LerLinhas(std::vector<recibo::TItem>& itens) 
     if (descricao.isEmpty()) return QString::fromStdString(i18n::Formatar(msg::sitemdescricao.Texto(), {linha}));
     const std::optional<std::int64_t> centavos = CentavosDoItem(valor);
     if (!centavos) return QString::fromStdString(i18n::Formatar(msg::sitemvalor.Texto(), {linha}));
-    itens.push_back({brtext::MaiusculasUTF8(descricao.toStdString()), *centavos});
+    itens.push_back({brtext::MaiusculasUTF8(descricao.toStdString()), *centavos, pagos_[i]->isChecked()});
   }
   return std::nullopt;
 }

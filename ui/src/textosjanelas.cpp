@@ -157,6 +157,17 @@ const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o l
 const i18n::RecursoTexto sordenarnumero{"janelas.sordenarnumero", "Ordenar por número"};
 const i18n::RecursoTexto sordenardata{"janelas.sordenardata", "Ordenar por data"};
 const i18n::RecursoTexto sdicaordenardata{"janelas.sdicaordenardata", "Os recibos pela data, os mais recentes primeiro; de novo, os mais antigos primeiro"};
+const i18n::RecursoTexto sdadospagador{"janelas.sdadospagador", "Dados do pagador"};
+const i18n::RecursoTexto sdicadadospagador{"janelas.sdicadadospagador", "Dados do pagador: CPF/CNPJ e e-mail (%s)"};
+const i18n::RecursoTexto sdadospagadorcom{"janelas.sdadospagadorcom", "Dados do pagador (%s): %s"};
+const i18n::RecursoTexto spartecpfpagador{"janelas.spartecpfpagador", "CPF/CNPJ %s"};
+const i18n::RecursoTexto sparteemailpagador{"janelas.sparteemailpagador", "e-mail %s"};
+const i18n::RecursoTexto scampopagadorcom{"janelas.scampopagadorcom", "%s (dados do pagador: %s)"};
+const i18n::RecursoTexto scpfpagadorrotulo{"janelas.scpfpagadorrotulo", "CPF/CNPJ do pagador:"};
+const i18n::RecursoTexto semailpagadorrotulo{"janelas.semailpagadorrotulo", "E-mail do pagador:"};
+const i18n::RecursoTexto sdicacpfpagador{"janelas.sdicacpfpagador", "O CPF ou CNPJ de quem pagou, conferido como o do emitente; em branco, nenhum"};
+const i18n::RecursoTexto sdicaemailpagador{"janelas.sdicaemailpagador", "Para onde o recibo pode ser enviado; em branco, nenhum"};
+const i18n::RecursoTexto semailinvalido{"janelas.semailinvalido", "\"%s\" não parece um endereço de e-mail: confira o nome, a @ e o domínio (exemplo: maria@provedor.com.br)"};
 const i18n::RecursoTexto sdicaconfiguracoeshistorico{"janelas.sdicaconfiguracoeshistorico", "As opções do programa: onde fica o livro de recibos, duas vias por folha"};
 
 QString TextoFormaPagamento(std::string_view forma) {

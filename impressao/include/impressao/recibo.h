@@ -21,6 +21,16 @@ class CanvasMilimetrado;
 // How it was paid, as the paper says it: "Pago em PIX - E2E E0000...",
 // "Pago em Cheque - Nº 123456", "Pago em Dinheiro"; empty when not stated.
 [[nodiscard]] std::string TextoPagamento(const recibo::TRecibo& recibo);
+// The payer's CPF/CNPJ and e-mail as the paper says them, "CPF/CNPJ:
+// 123.456.789-09   E-mail: ana@exemplo.com.br"; empty when neither is stated.
+[[nodiscard]] std::string TextoDadosPagador(const recibo::TRecibo& recibo);
+// Where it prints: on the line of the label "Recebi(emos) de", right-aligned
+// in the free band from here to 190 mm, above the payer's box (19 mm), in
+// 8 pt (fitted as a box's value where it is long).
+inline constexpr double kDadosPagadorX = 60, kDadosPagadorY = 15, kDadosPagadorLargura = 130,
+                        kDadosPagadorAltura = 4;
+inline constexpr int kPontosDadosPagador = 8;
+
 // The items of a receipt as "Referente a" shows them, "ALUGUEL 1.500,00;
 // IPTU 120,00", amounts under the program's format settings.
 [[nodiscard]] std::string TextoItensRecibo(const std::vector<recibo::TItem>& itens);
@@ -50,6 +60,8 @@ void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>
 // Draws the whole receipt; the canvas is borrowed. The amount is written
 // from its centavos under the program's format settings. It leaves the
 // canvas with font "Arial" 10 bold, a solid pen of width 1 and a clear brush.
+// The payer's CPF/CNPJ and e-mail, where stated, at kDadosPagadorX; without
+// them nothing is drawn there.
 // A stated payment form goes on one line, 8 pt, left of the signature line
 // (x 10 to 105 mm, level with "Assinatura"); without one nothing is drawn
 // there.

@@ -28,6 +28,8 @@ extern const i18n::RecursoTexto spagoemcheque;       // "Pago em %s - Nº %s"
 extern const i18n::RecursoTexto spagoemreferencia;   // "Pago em %s - %s"
 extern const i18n::RecursoTexto stotalitens;         // "TOTAL"
 extern const i18n::RecursoTexto ssubstitui;          // "Substitui o recibo Nº %s"
+extern const i18n::RecursoTexto scpfpagador;         // "CPF/CNPJ: %s"
+extern const i18n::RecursoTexto semailpagador;       // "E-mail: %s"
 // The year's statement.
 extern const i18n::RecursoTexto sinformetitulo;      // "Informe de pagamentos - %s"
 extern const i18n::RecursoTexto sinformenenhum;      // "Nenhum recibo emitido em %s."

@@ -46,10 +46,13 @@ using Recibo = recibo::TRecibo;
 // What the user reads ("Em emissão").
 [[nodiscard]] QString TextoSituacao(Situacao situacao);
 
-// A payer already in the book with the address of the newest receipt.
+// A payer already in the book with the address, CPF/CNPJ and e-mail of the
+// newest receipt.
 struct Pagador {
   std::string nome;
   std::string endereco;
+  std::string cpfCnpj;
+  std::string email;
 };
 
 // An issuer already in the book with the CPF/CNPJ and address of their
@@ -239,7 +242,7 @@ class TMotor;
 // its engine (its connections, and the little of its SQL that differs).
 class TLivroSql : public TLivro {
  public:
-  static constexpr int kVersaoEsquema = 7;
+  static constexpr int kVersaoEsquema = 8;
   static constexpr std::int32_t kIdAplicacao = 0x51526563;  // "QRec", PRAGMA application_id
 
   ~TLivroSql() override;

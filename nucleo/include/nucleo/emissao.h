@@ -85,6 +85,8 @@ class TEmissao : public QObject {
   [[nodiscard]] QString ConexaoLivro() const;
   // The program's own files, which no output may be (the book, the settings).
   [[nodiscard]] QStringList ArquivosDoPrograma() const;
+  // The settings this issues under (the issuer's, for the income-tax file).
+  [[nodiscard]] const TConfiguracao& Configuracao() const { return configuracao_; }
   // The book, opened on first use; with `criar` false a book that does not
   // exist yet (or cannot be opened) gives null.
   livro::TLivro* Livro(bool criar);

@@ -11,6 +11,7 @@
 // nothing is written and the message names the file and why.
 #pragma once
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,12 @@ namespace nucleo {
 std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& caminho, const QStringList& protegidos,
                                   const livro::FiltroHistorico& filtro,
                                   const std::function<bool(std::int64_t)>& continuar = {});
+
+// Writes `conteudo` at `caminho` (through a temporary file beside it, mode
+// `permissoes` for a new file) and checks its size on disk. Nothing on
+// success; otherwise why not, in the user's words, and no file is left.
+[[nodiscard]] std::optional<std::string> GravarArquivoConferido(const QString& caminho, const QStringList& protegidos,
+                                                                const QByteArray& conteudo, std::uint32_t permissoes);
 
 // Whether the book says a receipt was cancelled: such receipts are left out
 // of totals and listed apart.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "livro/conexao.h"
+#include "ui/abaimpostorenda.h"
 
 class QAction;
 class QCheckBox;
@@ -28,6 +29,8 @@ struct TOpcoes {
   // The setting Livro=: empty for the book on this computer, else the
   // server's libpq URI or "service=..." (livro::ConexaoDoServidor).
   QString conexaoLivro;
+  // The issuer's kind of income, for the Carnê-Leão file.
+  TImpostoRenda impostoRenda;
   friend bool operator==(const TOpcoes&, const TOpcoes&) = default;
 };
 
@@ -58,6 +61,7 @@ class TformConfiguracoes : public QDialog {
   QString conexaoLida_;
   livro::TServidorLivro servidorLido_;
   QTabWidget* abas_;
+  TAbaImpostoRenda* abaImpostoRenda_;
   QCheckBox* chkDuasVias_;
   QRadioButton* rdbLivroLocal_;
   QRadioButton* rdbLivroServidor_;

@@ -30,6 +30,10 @@ namespace nucleo {
 class TConfiguracao;
 }
 
+namespace livro {
+struct Pagador;
+}
+
 namespace ui {
 
 class TDataEdit;
@@ -47,13 +51,15 @@ extern const i18n::RecursoTexto smoedasingular;  // "Real"
 extern const i18n::RecursoTexto smoedaplural;    // "Reais"
 
 // What the window holds of its receipt beyond what its fields show: the
-// payment form and its reference, the items, and the number a correction
-// replaces. With the fields it makes the receipt of ReciboDoFormulario.
+// payment form and its reference, the items, the number a correction
+// replaces, and the payer's CPF/CNPJ and e-mail. With the fields it makes the receipt of ReciboDoFormulario.
 struct TRascunho {
   std::string formaPagamento;
   std::string referenciaPagamento;
   std::vector<recibo::TItem> itens;
   std::int64_t substitui = 0;  // 0: a receipt of its own
+  std::string cpfCnpjPagador;  // masked; "" for none
+  std::string emailPagador;
 };
 
 class TformPrincipal : public QWidget {
@@ -98,6 +104,9 @@ class TformPrincipal : public QWidget {
   void btnVisualizarClick();
   // The payment form and its reference (the action inside edtValor, Ctrl+G).
   void acaoPagamentoClick();
+  // "Dados do pagador" (the action inside edtDestinatario, Ctrl+R): the
+  // payer's CPF/CNPJ and e-mail in their dialog.
+  void acaoDadosPagadorClick();
   // A booked receipt's texts, to be issued with a new number in its place.
   void CarregarCorrecao(const recibo::TRecibo& recibo);
   void edtEmitenteEdit();
@@ -198,11 +207,16 @@ class TformPrincipal : public QWidget {
   std::unique_ptr<TEmissor> emissor_;
   QStringListModel* pagadores_ = nullptr;
   QCompleter* completarPagador_ = nullptr;
-  std::vector<std::pair<QString, QString>> enderecosPagadores_;
   QString pagadorCompletado_;
   QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
   QAction* acaoDiscriminar_ = nullptr;
+  // The payer's CPF/CNPJ and e-mail: the action's glyph, tooltip and the
+  // field's accessible name say them; a completion's, until another payer.
+  QAction* acaoDadosPagador_ = nullptr;
+  void AplicarDadosPagador(std::string cpfCnpj, std::string email);
+  std::pair<std::string, std::string> dadosCompletados_;
+  std::vector<livro::Pagador> pagadoresCompletados_;
 
   // The controls the window works with; all of them are its children by
   // the names of kControlesJanela.

@@ -162,6 +162,9 @@ class TformRecibos : public QWidget {
   QPushButton* btnEmitirDeNovo = nullptr;
   QPushButton* btnInformeAnual = nullptr;
   QPushButton* btnCopiarLivro = nullptr;
+  QPushButton* btnEnviarEmail = nullptr;  // and "Copiar PDF" in the list's menu (envio.h)
+  QPushButton* btnCarneLeao = nullptr;    // and the month's total beside the footer (exportarcarneleao.h)
+  QLabel* lblCarneLeao = nullptr;
   QPushButton* btnConfiguracoes = nullptr;
   QAction* acaoReimprimir_ = nullptr;
   QAction* acaoCancelarRecibo_ = nullptr;

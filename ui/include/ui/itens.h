@@ -13,6 +13,7 @@
 #include "recibo/recibo.h"
 #include "ui/textosjanelas.h"
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -38,8 +39,10 @@ inline constexpr std::int64_t kMaximoCentavosItem = 99'999'999'999;
 class TformItens : public QDialog {
   Q_OBJECT
  public:
-  // Shows `itens` in its first lines; the other lines are empty.
-  explicit TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai = nullptr);
+  // Shows `itens` in its first lines; the other lines are empty. With
+  // `pagoPeloLocador` each line has its tick "Pago pelo locador" (a rent's
+  // charge the landlord pays on); without it the marks are kept unseen.
+  explicit TformItens(const std::vector<recibo::TItem>& itens, QWidget* pai = nullptr, bool pagoPeloLocador = false);
 
   // The lines filled in, in order (descriptions in capitals); an empty line
   // is left out. Valid once the dialog is accepted.
@@ -54,10 +57,11 @@ class TformItens : public QDialog {
   // "Remover itens": every line emptied once the user confirms it.
   void RemoverItens();
   // Line `i` (from 0): its description and amount, `item` in them if any.
-  void CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item);
+  void CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item, bool pagoPeloLocador);
 
   std::vector<QComboBox*> descricoes_;
   std::vector<QLineEdit*> valores_;
+  std::vector<QCheckBox*> pagos_;
   QLabel* lblTotal_;
   QLabel* lblErro_;
   std::vector<recibo::TItem> itens_;

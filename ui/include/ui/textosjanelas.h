@@ -176,6 +176,18 @@ extern const i18n::RecursoTexto sdicaconfiguracoeshistorico;
 extern const i18n::RecursoTexto sordenarnumero;
 extern const i18n::RecursoTexto sordenardata;
 extern const i18n::RecursoTexto sdicaordenardata;
+// The payer's CPF/CNPJ and e-mail (TformDadosPagador and its action).
+extern const i18n::RecursoTexto sdadospagador;
+extern const i18n::RecursoTexto sdicadadospagador;
+extern const i18n::RecursoTexto sdadospagadorcom;
+extern const i18n::RecursoTexto spartecpfpagador;
+extern const i18n::RecursoTexto sparteemailpagador;
+extern const i18n::RecursoTexto scampopagadorcom;
+extern const i18n::RecursoTexto scpfpagadorrotulo;
+extern const i18n::RecursoTexto semailpagadorrotulo;
+extern const i18n::RecursoTexto sdicacpfpagador;
+extern const i18n::RecursoTexto sdicaemailpagador;
+extern const i18n::RecursoTexto semailinvalido;
 
 // The name the windows show for the payment form `forma` (one of
 // recibo::kFormasPagamento); another text as it is.
