@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -26,7 +27,6 @@
 #include <optional>
 #include <set>
 #include <span>
-#include <thread>
 #include <thread>
 
 #include "i18n/mensagens.h"
@@ -262,7 +262,8 @@ TEST_P(Motores, InterrompidoParaOQueCorreERecusaOResto) {
   std::atomic<livro::TLivro*> alvo{nullptr};
   std::atomic<int> lidas{0};
   std::optional<std::string> erro;
-  std::thread trabalhador([&] {
+  // A thread of Qt's, as the history's workers are.
+  std::unique_ptr<QThread> trabalhador(QThread::create([&] {
     // Opened on the worker: Qt SQL's connections belong to their thread.
     std::unique_ptr<livro::TLivro> proprio = Abrir();
     alvo = proprio.get();
@@ -282,11 +283,12 @@ TEST_P(Motores, InterrompidoParaOQueCorreERecusaOResto) {
       EXPECT_THROW(depois(), livro::ErroLivro);
     }
     alvo = nullptr;
-  });
+  }));
+  trabalhador->start();
   // Once reads are going, stopped from here.
-  while (lidas < 1) std::this_thread::yield();
+  while (lidas < 1) QThread::yieldCurrentThread();
   alvo.load()->Interromper();
-  trabalhador.join();
+  trabalhador->wait();
   ASSERT_TRUE(erro.has_value()) << "the reads went on";
   EXPECT_FALSE(erro->empty());
   EXPECT_EQ(Abrir()->Totais({}).quantidade, 3);
