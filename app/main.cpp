@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "i18n/traducoes.h"
+#include "impressao/canvasqpainter.h"
 #include "nucleo/formatosistema.h"
 #include "nucleo/linhacomando.h"
 #include "plataforma/plataforma.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
   i18n::CarregarTraducoes();
+  impressao::GuardarGlifosGrandes();
 
   // The arguments in Unicode (Windows hands argv over in its ANSI code page).
   QStringList argumentos;

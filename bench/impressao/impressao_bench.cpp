@@ -25,9 +25,9 @@ namespace {
 using namespace impressao;
 
 // The receipt's area (200 x 135 mm) at the given ppi, cleared once. Qt's
-// raster engine caches glyphs up to 64 px (QT_MAX_CACHED_GLYPH_SIZE) and
-// fills larger ones as paths every time: 10 pt is 83 px at 600 ppi, 42 px at
-// 300 ppi.
+// raster engine fills glyphs larger than its cache's limit as paths every
+// time: 10 pt is 83 px at 600 ppi, 42 px at 300 ppi; the program raises the
+// limit at its start (GuardarGlifosGrandes), and so does this benchmark.
 void BM_ReciboImagem(benchmark::State& state) {
   const int ppi = static_cast<int>(state.range(0));
   QImage imagem(qRound(200 / 25.4 * ppi), qRound(135 / 25.4 * ppi),
@@ -109,6 +109,8 @@ BENCHMARK(BM_ComandoImpressaoCups)->UseManualTime()->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
   // Nothing is shown: the print dialog is answered by the benchmark itself.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program starts.
+  GuardarGlifosGrandes();
   QApplication aplicacao(argc, argv);
   brtext::FormatoPadrao() = brtext::ConfiguracaoFormato::Brasileira();
   benchmark::Initialize(&argc, argv);

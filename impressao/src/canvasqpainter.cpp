@@ -16,6 +16,12 @@
 
 namespace impressao {
 
+void GuardarGlifosGrandes() {
+  // Read once by Qt, at the first text drawn.
+  if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "128");
+}
+
+
 namespace {
 
 QString ParaQString(std::string_view texto) {

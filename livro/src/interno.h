@@ -321,6 +321,10 @@ class TMotor {
   // which a reader holds from being reset). Never throws: it only tidies.
   virtual void DevolverDisco() noexcept {}
 
+  // TLivro::Interromper: from another thread, the running statement stopped
+  // and every later operation refused.
+  virtual void Interromper() {}
+
   // The export's column of a receipt's items as one text (CamposCsv::itens).
   [[nodiscard]] virtual QString ItensCsv() const = 0;
   // Runs `pagina` (of kColunasCsv and ItensCsv) and calls `linha` on each

@@ -47,6 +47,7 @@ constexpr int kTravado = 6;         // SQLITE_LOCKED
 constexpr int kSemMemoria = 7;      // SQLITE_NOMEM
 constexpr int kSomenteLeitura = 8;  // SQLITE_READONLY
 constexpr int kEntradaSaida = 10;   // SQLITE_IOERR
+constexpr int kInterrompido = 9;    // SQLITE_INTERRUPT: Interromper
 constexpr int kDanificado = 11;     // SQLITE_CORRUPT
 constexpr int kCheio = 13;          // SQLITE_FULL
 constexpr int kNaoAbre = 14;        // SQLITE_CANTOPEN
@@ -189,6 +190,9 @@ int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Lin
 
 // What the SQLite book does its own way.
 class MotorSqlite final : public interno::TMotor {
+  static constexpr int kPassosEntrePerguntas = 1000;  // some microseconds of work
+  static int Parar(void* interrompido) { return static_cast<std::atomic<bool>*>(interrompido)->load() ? 1 : 0; }
+
  public:
   MotorSqlite(QString caminho, int esperaMs) : caminho_(std::move(caminho)), esperaMs_(esperaMs) {}
 
@@ -196,10 +200,17 @@ class MotorSqlite final : public interno::TMotor {
   [[nodiscard]] interno::Dialeto Qual() const override { return interno::Dialeto::Sqlite; }
 
   void Operacao(Uso uso, const std::function<void(TConexao&)>& corpo) override {
+    if (interrompido_) throw ErroLivro(MensagemErroSqlite(kInterrompido, uso != Uso::Leitura, caminho_));
     const int leitura = std::min(esperaMs_, TLivroRecibos::kEsperaLeituraMs);
     ConexaoSqlite bd(caminho_, uso == Uso::SemEspera ? 0 : uso == Uso::Leitura ? leitura : esperaMs_);
+    // SQLite asks between steps of its program whether to go on: an
+    // interruption then stops the statement wherever it is, also one that
+    // has not begun yet when Interromper is called (sqlite3_interrupt would
+    // miss that one).
+    sqlite3_progress_handler(bd.Alca(), kPassosEntrePerguntas, &MotorSqlite::Parar, &interrompido_);
     corpo(bd);
   }
+  void Interromper() override { interrompido_ = true; }
 
   void PrepararMigracao(TConexao& bd) override {
     // WAL lets the history read while another copy books. A book that
@@ -271,6 +282,7 @@ class MotorSqlite final : public interno::TMotor {
  private:
   QString caminho_;
   int esperaMs_;
+  std::atomic<bool> interrompido_{false};
 };
 
 // Now on this computer's clock, UTC, "2026-12-16T06:02:29Z".
@@ -636,12 +648,22 @@ std::string MensagemErroSqlite(int codigo, bool escrita, const QString& caminho,
   return Formatar((escrita ? msg::slivrogravar : msg::slivroler).Texto(), {c, causa});
 }
 
-TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs)
+TLivroRecibos::TLivroRecibos(QString caminho, int esperaMs, const ProgressoMigracao& progresso)
     : TLivroSql(std::make_unique<MotorSqlite>(caminho, esperaMs)), caminho_(std::move(caminho)), esperaMs_(esperaMs) {
-  Abrir();
+  Abrir(progresso);
 }
 
-void TLivroRecibos::Abrir() {
+int VersaoDoLivro(const QString& arquivo) {
+  const std::optional<plataforma::TInfoArquivo> info = plataforma::InfoArquivo(Nativo(arquivo));
+  if (!info || info->tipo != plataforma::TipoArquivo::Regular || info->tamanho == 0) return 0;
+  try {
+    return VersaoDoArquivo(arquivo, TLivroRecibos::kEsperaLeituraMs);
+  } catch (const ErroLivro&) {
+    return 0;
+  }
+}
+
+void TLivroRecibos::Abrir(const ProgressoMigracao& progresso) {
   const std::string nome = Nativo(caminho_);
   bool novo = false;
   std::optional<plataforma::TInfoArquivo> ligacao = plataforma::InfoArquivo(nome, false);
@@ -671,7 +693,7 @@ void TLivroRecibos::Abrir() {
       // Left as it is: the book still works, as it did before.
     }
   }
-  if (versao != kVersaoEsquema) Migrar();
+  if (versao != kVersaoEsquema) Migrar(progresso);
 }
 
 namespace {

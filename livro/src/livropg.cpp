@@ -27,6 +27,7 @@
 #include <charconv>
 #include <libpq-fe.h>
 #include <limits>
+#include <mutex>
 #include <set>
 
 #include "i18n/mensagens.h"
@@ -263,13 +264,21 @@ class ConexaoPg final : public TConexao {
     if (soLeitura) Executar(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"), false);
   }
 
+ public:
+  // libpq's own connection (null when there is none).
+  [[nodiscard]] PGconn* Alca() const {
+    if (!bd_.isOpen()) return nullptr;
+    const QVariant alca = bd_.driver()->handle();
+    if (qstrcmp(alca.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(alca.data());
+  }
+
  private:
   [[nodiscard]] bool Caiu() const {
     if (!bd_.isOpen()) return true;
-    const QVariant alca = bd_.driver()->handle();
-    if (qstrcmp(alca.typeName(), "PGconn*") != 0) return false;
-    PGconn* pg = *static_cast<PGconn* const*>(alca.data());
-    return pg == nullptr || PQstatus(pg) == CONNECTION_BAD;
+    PGconn* pg = Alca();
+    return (pg == nullptr && qstrcmp(bd_.driver()->handle().typeName(), "PGconn*") == 0) ||
+           (pg != nullptr && PQstatus(pg) == CONNECTION_BAD);
   }
   void Fechar() {
     if (!QSqlDatabase::contains(nome_)) return;
@@ -299,14 +308,29 @@ class MotorPg final : public interno::TMotor {
   void Operacao(Uso uso, const std::function<void(TConexao&)>& corpo) override {
     for (int tentativa = 0;; ++tentativa) {
       try {
+        if (interrompido_) throw ErroLivro(MensagemErroPostgres(QStringLiteral("57014"), {}, false, servidor_));
         bd_.Abrir();
         bd_.ZerarEnviados();
+        const TCancelavel cancelavel(*this);
         corpo(bd_);
         return;
       } catch (const ConexaoCaiu&) {
         if (tentativa == 0 && bd_.Enviados() == 0) continue;
         if (uso != Uso::Registro) throw;
         throw ErroLivro(Formatar(msg::slivroservidor.Texto(), {Utf8(servidor_), Texto(msg::scausaconexaocaiu)}));
+      }
+    }
+  }
+
+  // The server is asked to cancel the statement running now (PQcancel may
+  // be called from any thread); a later operation is refused.
+  void Interromper() override {
+    const std::lock_guard<std::mutex> trava(guardaCancelar_);
+    interrompido_ = true;
+    if (cancelar_ != nullptr) {
+      char erro[256];
+      if (PQcancel(cancelar_, erro, sizeof erro) == 0) {
+        // The statement ends by itself; its answer is not waited for.
       }
     }
   }
@@ -364,6 +388,29 @@ class MotorPg final : public interno::TMotor {
  private:
   QString servidor_;
   ConexaoPg bd_;
+  // What Interromper needs of the operation running now.
+  std::atomic<bool> interrompido_{false};
+  std::mutex guardaCancelar_;
+  PGcancel* cancelar_ = nullptr;
+  // For the length of one operation, the means of cancelling its statements.
+  class TCancelavel {
+   public:
+    explicit TCancelavel(MotorPg& motor) : motor_(motor) {
+      PGconn* pg = motor_.bd_.Alca();
+      const std::lock_guard<std::mutex> trava(motor_.guardaCancelar_);
+      motor_.cancelar_ = pg != nullptr ? PQgetCancel(pg) : nullptr;
+    }
+    ~TCancelavel() {
+      const std::lock_guard<std::mutex> trava(motor_.guardaCancelar_);
+      PQfreeCancel(motor_.cancelar_);
+      motor_.cancelar_ = nullptr;
+    }
+    TCancelavel(const TCancelavel&) = delete;
+    TCancelavel& operator=(const TCancelavel&) = delete;
+
+   private:
+    MotorPg& motor_;
+  };
 };
 
 // One desk migrates at a time; the others find it done. A database with

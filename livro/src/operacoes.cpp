@@ -393,7 +393,9 @@ TLivroSql::~TLivroSql() = default;
 
 std::string TLivroSql::Nome() const { return motor_->Nome(); }
 
-void TLivroSql::Migrar() {
+void TLivroSql::Interromper() { motor_->Interromper(); }
+
+void TLivroSql::Migrar(const ProgressoMigracao& progresso) {
   TMotor& m = *motor_;
   for (int alvo = 1; alvo <= kVersaoEsquema; ++alvo) {
     const bool feito = m.Em(Uso::Escrita, [&](TConexao& bd) {
@@ -406,6 +408,7 @@ void TLivroSql::Migrar() {
         }
         if (atual >= kVersaoEsquema) return true;
         if (atual >= alvo) return false;
+        if (progresso) progresso(alvo);
         for (const char* sql : interno::PassoEsquema(alvo, m.Qual())) bd.Executar(QString::fromUtf8(sql), true);
         m.ConcluirPasso(bd, alvo);
         return false;

@@ -416,7 +416,8 @@ TEST_F(LivroImprime, ReimpressaoDoHistoricoComOMesmoNumero) {
   Campo("edtDestinatario")->setText("OUTRO");  // the reprint is of the stored texts
   Ativar();
   QTest::keyClick(Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
-  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  // Shown with its list read (on a worker): the newest receipt selected.
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela_.get());
   ASSERT_NE(recibos, nullptr);
   const int antes = servidor_->UltimoId();
   RespostaDialogo<QPrintDialog> dialogo(true);

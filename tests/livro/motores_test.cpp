@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <thread>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
@@ -244,6 +247,54 @@ void EsperarBuscas(const livro::TLivro& livro, std::initializer_list<CasoBusca> 
 }
 
 // The same rows on both books, page by page as the window reads them.
+// A book opened for one worker's read is stopped from another thread: the
+// read running then ends with ErroLivro, every later one throws at once,
+// and the book itself is none the worse (another object reads it whole).
+TEST_P(Motores, InterrompidoParaOQueCorreERecusaOResto) {
+  {
+    auto livro = Abrir();
+    Recibo r;
+    r.pagador = "ANA";
+    r.valorCentavos = 1000;
+    r.data = "2026-12-16";
+    for (int i = 0; i < 3; ++i) livro->Registrar(r);
+  }
+  std::atomic<livro::TLivro*> alvo{nullptr};
+  std::atomic<int> lidas{0};
+  std::optional<std::string> erro;
+  // A thread of Qt's, as the history's workers are.
+  std::unique_ptr<QThread> trabalhador(QThread::create([&] {
+    // Opened on the worker: Qt SQL's connections belong to their thread.
+    std::unique_ptr<livro::TLivro> proprio = Abrir();
+    alvo = proprio.get();
+    try {
+      // Bounded: reads that cannot be stopped fail the test below.
+      for (int i = 0; i < 20000; ++i) {
+        EXPECT_EQ(proprio->Totais({}).quantidade, 3);
+        ++lidas;
+      }
+    } catch (const livro::ErroLivro& e) {
+      erro = e.what();
+    }
+    for (const auto& depois : std::initializer_list<std::function<void()>>{
+             [&] { static_cast<void>(proprio->PaginaHistorico({}, nullptr, 10)); },
+             [&] { static_cast<void>(proprio->ProximoNumero()); },
+             [&] { static_cast<void>(proprio->Totais({})); }}) {
+      EXPECT_THROW(depois(), livro::ErroLivro);
+    }
+    alvo = nullptr;
+  }));
+  trabalhador->start();
+  // Once reads are going, stopped from here.
+  while (lidas < 1) QThread::yieldCurrentThread();
+  alvo.load()->Interromper();
+  trabalhador->wait();
+  ASSERT_TRUE(erro.has_value()) << "the reads went on";
+  EXPECT_FALSE(erro->empty());
+  EXPECT_EQ(Abrir()->Totais({}).quantidade, 3);
+  EXPECT_EQ(Numeros(*Abrir(), {}), (std::vector<std::int64_t>{3, 2, 1}));
+}
+
 TEST_P(Motores, HistoricoBuscaPeriodoEValor) {
   auto livro = Abrir();
   livro->Registrar(ReciboDoLivro("JOÃO DA SILVA", 100, "2026-01-10"));  // 1

@@ -23,6 +23,7 @@ using livro::Recibo;
 using livro::Situacao;
 using livro::TLivroRecibos;
 using suporte::ConexaoCrua;
+using suporte::CriarLivroAntigo;
 using suporte::ReciboDoLivro;
 
 class Versoes : public ::testing::Test {
@@ -82,53 +83,34 @@ class Migracao : public ::testing::TestWithParam<int> {
   QTemporaryDir dir_;
 };
 
-void CriarLivroAntigo(const QString& caminho, int versao) {
-  ConexaoCrua c(false, caminho);
-  const QString colunas = QStringLiteral(
-      "numero INTEGER PRIMARY KEY AUTOINCREMENT, emitido_em TEXT NOT NULL,"
-      " valor_centavos INTEGER NOT NULL, local TEXT NOT NULL, data TEXT NOT NULL,"
-      " pagador TEXT NOT NULL, endereco_pagador TEXT NOT NULL, valor_extenso TEXT NOT NULL,"
-      " referente TEXT NOT NULL, emitente TEXT NOT NULL, cpf_cnpj TEXT NOT NULL,"
-      " endereco_emitente TEXT NOT NULL, saida TEXT NOT NULL,");
-  if (versao < 3) {
-    c.Exec("CREATE TABLE recibos (" + colunas +
-           " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou')))");
-  } else {
-    c.Exec("CREATE TABLE recibos (" + colunas +
-           " situacao TEXT NOT NULL CHECK (situacao IN ('emitindo', 'emitido', 'falhou', 'interrompido')),"
-           " processo TEXT NOT NULL DEFAULT '')");
+// The version of a book read without writing to it, and each step told as
+// it begins, in order, up to this version: what the window shows.
+TEST_P(Migracao, VersaoLidaSemGravarECadaPassoAnunciado) {
+  const int versao = GetParam();
+  CriarLivroAntigo(Caminho(), versao);
+  const std::string antes = suporte::Conteudo(Caminho());
+  EXPECT_EQ(livro::VersaoDoLivro(Caminho()), versao);
+  EXPECT_EQ(suporte::Conteudo(Caminho()), antes);
+  // No book there, or none of ours: nothing to migrate (opening says why).
+  QFile vazio(dir_.filePath(QStringLiteral("vazio.db")));
+  ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+  vazio.close();
+  QFile alheio(dir_.filePath(QStringLiteral("alheio.db")));
+  ASSERT_TRUE(alheio.open(QIODevice::WriteOnly));
+  alheio.write("não é um livro");
+  alheio.close();
+  for (const char* nome : {"nada.db", "vazio.db", "alheio.db"}) {
+    EXPECT_EQ(livro::VersaoDoLivro(dir_.filePath(QString::fromLatin1(nome))), 0) << nome;
   }
-  if (versao >= 2) {
-    c.Exec(QStringLiteral("CREATE TABLE reimpressoes (id INTEGER PRIMARY KEY,"
-                          " numero INTEGER NOT NULL REFERENCES recibos (numero), em TEXT NOT NULL,"
-                          " saida TEXT NOT NULL, situacao TEXT NOT NULL%1)")
-               .arg(versao >= 3 ? QStringLiteral(", processo TEXT NOT NULL DEFAULT ''") : QString()));
-    c.Exec("CREATE VIRTUAL TABLE recibos_busca USING fts5 (pagador, referente, content = 'recibos',"
-           " content_rowid = 'numero', tokenize = 'unicode61 remove_diacritics 2')");
-    c.Exec("CREATE INDEX recibos_pagador ON recibos (pagador, numero)");
-    c.Exec("CREATE INDEX recibos_data ON recibos (data, numero)");
-    c.Exec("CREATE TRIGGER recibos_busca_inclusao AFTER INSERT ON recibos BEGIN"
-           " INSERT INTO recibos_busca (rowid, pagador, referente)"
-           " VALUES (new.numero, new.pagador, new.referente); END");
-    c.Exec("CREATE TRIGGER recibos_busca_exclusao AFTER DELETE ON recibos BEGIN"
-           " INSERT INTO recibos_busca (recibos_busca, rowid, pagador, referente)"
-           " VALUES ('delete', old.numero, old.pagador, old.referente); END");
-  }
-  if (versao >= 4) c.Exec("CREATE INDEX recibos_valor ON recibos (valor_centavos, numero)");
-  c.Exec("INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-         " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao) VALUES"
-         " (1, '2025-01-02T10:00:00Z', 5000, 'RIO', '2025-01-02', 'JOÃO ANTIGO', 'RUA A', 'CINQUENTA REAIS',"
-         " 'LUZ', 'EMITENTE ANTIGO', '111.444.777-35', 'RUA DO EMITENTE', 'PDF', 'emitido'),"
-         " (2, '2025-01-03T10:00:00Z', 7000, 'RIO', '2025-01-03', 'MARIA ANTIGA', 'RUA B', 'SETENTA REAIS',"
-         " 'ÁGUA', 'EMITENTE ANTIGO', '111.444.777-35', 'RUA DO EMITENTE', 'PDF', 'falhou'),"
-         " (3, '2025-01-04T10:00:00Z', 9000, 'RIO', '2025-01-04', 'APAGADO', 'RUA C', 'NOVENTA REAIS',"
-         " 'GÁS', 'EU', '', '', 'PDF', 'emitido')");
-  c.Exec("DELETE FROM recibos WHERE numero = 3");
-  if (versao >= 2) {
-    c.Exec("INSERT INTO reimpressoes (numero, em, saida, situacao) VALUES (1, '2025-02-01T10:00:00Z', 'lp', 'emitido')");
-  }
-  c.Exec(QStringLiteral("PRAGMA application_id = %1").arg(TLivroRecibos::kIdAplicacao));
-  c.Exec(QStringLiteral("PRAGMA user_version = %1").arg(versao));
+  std::vector<int> passos;
+  { TLivroRecibos livro(Caminho(), 3000, [&passos](int v) { passos.push_back(v); }); }
+  std::vector<int> esperados;
+  for (int v = versao + 1; v <= TLivroRecibos::kVersaoEsquema; ++v) esperados.push_back(v);
+  EXPECT_EQ(passos, esperados);
+  EXPECT_EQ(livro::VersaoDoLivro(Caminho()), TLivroRecibos::kVersaoEsquema);
+  passos.clear();
+  { TLivroRecibos deNovo(Caminho(), 3000, [&passos](int v) { passos.push_back(v); }); }
+  EXPECT_TRUE(passos.empty()) << "a book of this version has no step to take";
 }
 
 TEST_P(Migracao, ReciboseNumeracaoFicamENovasColunasVazias) {

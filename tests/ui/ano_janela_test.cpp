@@ -110,6 +110,9 @@ class AnoNaJanela : public suporte::FormatoBrasileiroTeste {
     janela_->btnRecibosClick();
     auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
     EXPECT_NE(recibos, nullptr);
+    if (recibos != nullptr) {
+      EXPECT_TRUE(suporte::ListaLida(*recibos));
+    }
     return recibos;
   }
 

@@ -77,6 +77,9 @@ class CancelamentoNaJanela : public ::testing::Test {
   void Ativar(QWidget* w) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The platform's window is active a moment before the widget is (where
+    // the keys' shortcuts go).
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000));
   }
   // Ctrl+H, and the window of the receipts issued once it shows.
   ui::TformRecibos* AbrirRecibos() {
@@ -214,6 +217,7 @@ TEST_F(CancelamentoNaJanela, CorrigirLevaOsTextosEEmitirLigaOsDois) {
             std::string::npos);
   // The history names the other on each row; the next receipt is no correction.
   ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString(),
             livro::TextoSituacao(livro::Situacao::Emitido) + QString::fromUtf8(" (substitui o Nº 000001)"));
   EXPECT_EQ(recibos->Modelo()->index(1, livro::ColSituacao).data().toString(),

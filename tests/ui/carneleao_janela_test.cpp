@@ -67,7 +67,12 @@ class CarneLeaoNaJanela : public suporte::FormatoBrasileiroTeste {
   }
   ui::TformRecibos* Historico() {
     janela_->btnRecibosClick();
-    return janela_->findChild<ui::TformRecibos*>("formRecibos");
+    auto* historico = janela_->findChild<ui::TformRecibos*>("formRecibos");
+    // Its list is read on a worker: the month's total follows it.
+    if (historico != nullptr) {
+      EXPECT_TRUE(suporte::ListaLida(*historico));
+    }
+    return historico;
   }
   // Books one issued receipt of the issuer.
   void Emitir(const char* pagador, const QDate& data, std::int64_t centavos, const char* cpfPagador = "",
@@ -256,6 +261,7 @@ TEST_F(CarneLeaoNaJanela, TotalDoMesAoLadoDoRodape) {
   // Another copy books one more in that month: the next search shows it.
   Emitir("DANIEL REIS", antes, 10000);
   historico->Consultar();
+  ASSERT_TRUE(suporte::ListaLida(*historico));
   EXPECT_EQ(total->text(), "Carnê-Leão " + antes.toString("MM/yyyy") + ": 800,00 (2 recibos)");
 }
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
@@ -49,6 +50,7 @@
 #include "ui/definicaojanela.h"
 #include "ui/formprincipal.h"
 #include "ui/historico.h"
+#include "ui/migracao.h"
 #include "nucleo/saida.h"
 #include "plataforma/plataforma.h"
 #include "suporte/arquivos.h"
@@ -418,6 +420,7 @@ TEST_F(LivroNaJanela, ColunaDoPagadorLegivelENaoMaisLargaQueAJanela) {
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(recibos));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
   ASSERT_NE(tabela, nullptr);
   const QFontMetrics fm(tabela->font());
@@ -444,6 +447,7 @@ TEST_F(LivroNaJanela, ColunaDoPagadorLegivelENaoMaisLargaQueAJanela) {
     livro.Registrar(r);
   }
   recibos->Consultar();
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   verificar("pagador e referente longos", QString::fromStdString(longo));
   recibos->resize(recibos->width() + 200, recibos->height());
   verificar("janela mais larga", QString::fromStdString(longo));
@@ -575,7 +579,8 @@ TEST_F(LivroNaJanela, HistoricoMostraOsNovosEFechaComEsc) {
   ASSERT_NE(recibos, nullptr);
   ASSERT_EQ(recibos->Modelo()->rowCount(), 1);
   SalvarComEnter();
-  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == 2; }, 2000));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(recibos->Modelo()->Numero(0), 2);
   EXPECT_EQ(recibos->Modelo()->index(0, livro::ColSituacao).data().toString().toStdString(),
             livro::TextoSituacao(livro::Situacao::Emitido).toStdString());
@@ -606,10 +611,15 @@ TEST_F(LivroNaJanela, HistoricoBuscaMaisPaginasAoRolar) {
   janela_->btnRecibosClick();
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   ui::TModeloHistorico* m = recibos->Modelo();
   ASSERT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina);
   ASSERT_TRUE(m->canFetchMore({}));
   m->fetchMore({});
+  // The next page is read on a worker: asked once, whatever the view asks meanwhile.
+  EXPECT_FALSE(m->canFetchMore({}));
+  m->fetchMore({});
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(m->rowCount(), ui::TModeloHistorico::kPagina + 10);
   EXPECT_FALSE(m->canFetchMore({}));
   EXPECT_EQ(m->Numero(m->rowCount() - 1), 1);
@@ -1031,6 +1041,7 @@ TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
     const QPoint meio(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
                       titulos->height() / 2);
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, meio);
+    EXPECT_TRUE(suporte::ListaLida(*recibos));
   };
   auto indicador = [&] { return std::pair{titulos->sortIndicatorSection(), titulos->sortIndicatorOrder()}; };
   using V = std::vector<std::int64_t>;
@@ -1062,15 +1073,75 @@ TEST_F(LivroNaJanela, HistoricoOrdenadoPelaDataComCliqueETeclas) {
 
   // From the keyboard, in the list.
   lista->setFocus();
-  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  auto tecla = [&](Qt::Key k) {
+    QTest::keyClick(lista, k, Qt::ControlModifier);
+    EXPECT_TRUE(suporte::ListaLida(*recibos));
+  };
+  tecla(Qt::Key_2);
   EXPECT_EQ(numeros(), (V{4, 1, 3, 2}));
-  QTest::keyClick(lista, Qt::Key_2, Qt::ControlModifier);
+  tecla(Qt::Key_2);
   EXPECT_EQ(numeros(), (V{2, 3, 1, 4}));
   EXPECT_EQ(indicador(), std::pair(int{livro::ColData}, Qt::AscendingOrder));
-  QTest::keyClick(lista, Qt::Key_1, Qt::ControlModifier);
+  tecla(Qt::Key_1);
   EXPECT_EQ(numeros(), (V{4, 3, 2, 1}));
   EXPECT_EQ(indicador(), std::pair(int{livro::ColNumero}, Qt::DescendingOrder));
   EXPECT_EQ(recibos->findChild<QLabel*>("lblTotais")->text(), totais);
+}
+
+}  // namespace
+
+namespace {
+
+// A book an older version left, brought to this version by a worker: the
+// dialog says which book and which step, the window's events run while a
+// step waits (here for another program holding the book), and the book is
+// of this version when it returns.
+TEST(LivroAntigoNaJanela, PassosEmVistaComAJanelaViva) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("recibos.db"));
+  suporte::CriarLivroAntigo(arquivo, 4);
+  QWidget janela;
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  // Another program writing: the first step waits for it.
+  suporte::ConexaoCrua outro(false, arquivo);
+  ASSERT_TRUE(outro.Exec(QStringLiteral("BEGIN IMMEDIATE")));
+  QString texto;
+  bool visivel = false;
+  suporte::AoAbrirDialogo<QProgressDialog> dialogo(
+      [&](QProgressDialog& d) {
+        texto = d.labelText();
+        visivel = janela.isVisible();
+        outro.Exec(QStringLiteral("ROLLBACK"));  // the other program lets go
+      },
+      QStringLiteral("dlgMigracao"));
+  EXPECT_EQ(ui::MigrarComProgresso(&janela, arquivo), "");
+  EXPECT_TRUE(dialogo.visto) << "the steps were not shown";
+  EXPECT_TRUE(visivel);
+  EXPECT_TRUE(texto.contains(arquivo)) << texto.toStdString();
+  EXPECT_EQ(janela.findChild<QProgressDialog*>("dlgMigracao"), nullptr);
+  EXPECT_EQ(livro::VersaoDoLivro(arquivo), livro::TLivroSql::kVersaoEsquema);
+  EXPECT_FALSE(ui::MigracaoPendente(arquivo));
+  EXPECT_EQ(livro::TLivroRecibos(arquivo).Quantidade(), 2);
+}
+
+// The window opens on such a book and migrates it once it shows; the
+// history then reads it.
+TEST(LivroAntigoNaJanela, JanelaAbreEDepoisMigra) {
+  suporte::JanelaDeTeste janela;
+  suporte::CriarLivroAntigo(janela.Livro(), 4);
+  ASSERT_TRUE(ui::MigracaoPendente(janela.Livro()));
+  // Its activation may go to the dialog over it meanwhile: asked again below.
+  static_cast<void>(janela.Abrir());
+  ASSERT_NE(janela.get(), nullptr);
+  EXPECT_TRUE(janela->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::MigracaoPendente(janela.Livro()); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return janela->findChild<QProgressDialog*>("dlgMigracao") == nullptr; }, 5000));
+  ASSERT_TRUE(janela.Ativar());
+  QTest::keyClick(janela.Campo("edtValor"), Qt::Key_H, Qt::ControlModifier);
+  ui::TformRecibos* recibos = suporte::HistoricoMostrado(*janela.get());
+  ASSERT_NE(recibos, nullptr);
+  EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
 }
 
 }  // namespace

@@ -263,6 +263,7 @@ TEST(LivroNoServidorNaJanela, CopiarLivroParaOServidorPeloHistorico) {
   textos = suporte::ResponderCaixas([&] { QTest::mouseClick(copiar, Qt::LeftButton); }, {"btnCopiar", ""});
   ASSERT_EQ(textos.size(), 2);
   EXPECT_EQ(textos[1].toStdString(), i18n::Formatar(msg::scopiado.Texto(), {"3", nome, "000004"}));
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   EXPECT_EQ(recibos->Modelo()->rowCount(), 3);
   EXPECT_EQ(recibos->Modelo()->Numero(0), 3);
   // The server's book is no longer empty: the command is gone, and a copy

@@ -267,6 +267,7 @@ TEST_F(PagadorNaJanela, EmitirDeNovoLevaOsDados) {
   janela_->btnRecibosClick();
   auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
   ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
   recibos->findChild<QTableView*>("tblRecibos")->selectRow(0);
   recibos->findChild<QPushButton*>("btnEmitirDeNovo")->click();
   const recibo::TRecibo r = janela_->ReciboDoFormulario();

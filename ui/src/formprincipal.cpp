@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@
 #include "ui/emissao.h"
 #include "ui/envio.h"
 #include "ui/historico.h"
+#include "ui/migracao.h"
 #include "ui/itens.h"
 #include "ui/acoes.h"
 #include "ui/configuracoes.h"
@@ -350,8 +352,16 @@ void TformPrincipal::FormCreate() {
   edtValor->setText(QStringLiteral("0,00"));
   LerConfiguracao();
   // Receipts left "emitindo" by a copy that ended are settled as the window
-  // opens, on the book the settings just read name (Livro=).
-  emissor_->RecuperarInterrompidos();
+  // opens, on the book the settings just read name (Livro=). An older book
+  // is brought to this version first, once the window shows.
+  if (!livro::LivroNoServidor(configuracao_->ConexaoLivro()) && MigracaoPendente(emissor_->ArquivoLivro())) {
+    QTimer::singleShot(0, this, [this] {
+      MigrarComProgresso(this, emissor_->ArquivoLivro());
+      emissor_->RecuperarInterrompidos();
+    });
+  } else {
+    emissor_->RecuperarInterrompidos();
+  }
   UsarTimbre();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   AtualizarTitulo();

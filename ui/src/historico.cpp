@@ -43,6 +43,7 @@
 #include "ui/emitirmes.h"
 #include "ui/informeanual.h"
 #include "ui/informetrabalho.h"
+#include "ui/migracao.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
 
@@ -54,33 +55,46 @@ QString Valor(qlonglong centavos) { return QString::fromStdString(brtext::Format
 
 }  // namespace
 
-void TModeloHistorico::Consultar(livro::TLivro* livro, const livro::FiltroHistorico& filtro) {
-  beginResetModel();
-  livro_ = livro;
-  filtro_ = filtro;
-  linhas_.clear();
-  fim_ = livro_ == nullptr;
-  endResetModel();
-  if (livro_ != nullptr) {
-    std::vector<livro::LinhaHistorico> pagina = Buscar(nullptr);
-    if (!pagina.empty()) {
-      beginInsertRows({}, 0, static_cast<int>(pagina.size()) - 1);
-      linhas_ = std::move(pagina);
-      endInsertRows();
-    }
-  }
+TModeloHistorico::TModeloHistorico(TBuscaHistorico& busca, QObject* pai) : QAbstractTableModel(pai), busca_(busca) {
+  connect(&busca_, &TBuscaHistorico::PaginaLida, this, &TModeloHistorico::Receber);
+  connect(&busca_, &TBuscaHistorico::Falhou, this, [this](std::uint64_t, const QString& mensagem, bool pagina) {
+    if (!pagina) return;  // the footer's: the window's to show
+    lendo_ = false;
+    fim_ = true;
+    emit Falhou(mensagem);
+  });
 }
 
-std::vector<livro::LinhaHistorico> TModeloHistorico::Buscar(const livro::LinhaHistorico* depoisDe) {
-  try {
-    std::vector<livro::LinhaHistorico> pagina = livro_->PaginaHistorico(filtro_, depoisDe, kPagina);
-    fim_ = static_cast<int>(pagina.size()) < kPagina;
-    return pagina;
-  } catch (const livro::ErroLivro& erro) {
+void TModeloHistorico::Consultar(bool comLivro, const livro::FiltroHistorico& filtro) {
+  filtro_ = filtro;
+  if (!comLivro) {
+    beginResetModel();
+    linhas_.clear();
     fim_ = true;
-    emit Falhou(QString::fromUtf8(erro.what()));
-    return {};
+    lendo_ = false;
+    endResetModel();
+    return;
   }
+  lendo_ = true;
+  busca_.Pagina(filtro_, std::nullopt, kPagina);
+}
+
+void TModeloHistorico::Receber(std::uint64_t, const TPaginaLida& pagina) {
+  lendo_ = false;
+  fim_ = pagina.fim;
+  if (!pagina.depoisDe) {
+    beginResetModel();
+    linhas_ = pagina.linhas;
+    endResetModel();
+    emit Consultado(pagina.proximoNumero);
+    return;
+  }
+  // A page after the last row shown (a page asked twice is taken once).
+  if (linhas_.empty() || linhas_.back().numero != *pagina.depoisDe || pagina.linhas.empty()) return;
+  const int primeira = static_cast<int>(linhas_.size());
+  beginInsertRows({}, primeira, primeira + static_cast<int>(pagina.linhas.size()) - 1);
+  linhas_.insert(linhas_.end(), pagina.linhas.begin(), pagina.linhas.end());
+  endInsertRows();
 }
 
 std::int64_t TModeloHistorico::Numero(int linha) const {
@@ -100,17 +114,12 @@ bool TModeloHistorico::Cancelado(int linha) const {
          linhas_[static_cast<std::size_t>(linha)].situacao == livro::Situacao::Cancelado;
 }
 
-bool TModeloHistorico::canFetchMore(const QModelIndex& pai) const { return !pai.isValid() && !fim_; }
+bool TModeloHistorico::canFetchMore(const QModelIndex& pai) const { return !pai.isValid() && !fim_ && !lendo_; }
 
 void TModeloHistorico::fetchMore(const QModelIndex& pai) {
   if (!canFetchMore(pai) || linhas_.empty()) return;
-  const livro::LinhaHistorico ultima = linhas_.back();
-  std::vector<livro::LinhaHistorico> pagina = Buscar(&ultima);
-  if (pagina.empty()) return;
-  const int primeira = static_cast<int>(linhas_.size());
-  beginInsertRows({}, primeira, primeira + static_cast<int>(pagina.size()) - 1);
-  linhas_.insert(linhas_.end(), std::make_move_iterator(pagina.begin()), std::make_move_iterator(pagina.end()));
-  endInsertRows();
+  lendo_ = true;
+  busca_.Pagina(filtro_, linhas_.back(), kPagina);
 }
 
 QVariant TModeloHistorico::data(const QModelIndex& indice, int papel) const {
@@ -211,7 +220,8 @@ void TformRecibos::CriarControlesBusca() {
 }
 
 void TformRecibos::CriarLista() {
-  modelo_ = new TModeloHistorico(this);
+  busca_ = new TBuscaHistorico(this);
+  modelo_ = new TModeloHistorico(*busca_, this);
   tblRecibos = new QTableView(this);
   tblRecibos->setObjectName(QStringLiteral("tblRecibos"));
   tblRecibos->setModel(modelo_);
@@ -239,6 +249,12 @@ void TformRecibos::CriarLista() {
   connect(modelo_, &TModeloHistorico::Falhou, this, [this](const QString& mensagem) {
     lblAviso->setText(mensagem);
     lblAviso->show();
+  });
+  connect(modelo_, &TModeloHistorico::Consultado, this, &TformRecibos::MostrarConsulta);
+  connect(busca_, &TBuscaHistorico::TotaisLidos, this,
+          [this](std::uint64_t, const livro::TotaisHistorico& totais) { lblTotais->setText(TextoTotais(totais)); });
+  connect(busca_, &TBuscaHistorico::Falhou, this, [this](std::uint64_t, const QString&, bool pagina) {
+    if (!pagina) lblTotais->clear();  // the list says why, when it cannot be read either
   });
 }
 
@@ -486,25 +502,37 @@ void TformRecibos::Consultar() {
   }
   lblAviso->hide();
   // The receipt selected stays selected when it is still in the list.
-  const std::int64_t selecionado = modelo_->Numero(tblRecibos->currentIndex().row());
-  try {
-    proximoVisto_ = livro_->ProximoNumero();
-  } catch (const livro::ErroLivro&) {
-    proximoVisto_ = 0;
-  }
-  modelo_->Consultar(livro_, Filtro());
+  if (!modelo_->Lendo()) selecionado_ = modelo_->Numero(tblRecibos->currentIndex().row());
+  // The list and the footer are read on workers; the newest search stops
+  // the reads of the one before.
+  busca_->Nova(AberturaDoLivro());
+  const livro::FiltroHistorico filtro = Filtro();
+  modelo_->Consultar(true, filtro);
+  lblTotais->setText(textos::Texto(textos::stotaislendo));
+  busca_->Totais(filtro);
+  btnCopiarLivro->setVisible(emissor_.PodeCopiarLivro());
+}
+
+TBuscaHistorico::Abertura TformRecibos::AberturaDoLivro() const {
+  return [conexao = emissor_.ConexaoLivro(), arquivo = emissor_.ArquivoLivro()] {
+    return livro::AbrirLivro(conexao, arquivo);
+  };
+}
+
+bool TformRecibos::Consultando() const { return busca_->Ocupada(); }
+
+void TformRecibos::MostrarConsulta(std::int64_t proximoNumero) {
+  proximoVisto_ = proximoNumero;
   AjustarColunas();
-  AtualizarTotais();
   int linha = 0;
   for (int i = 0; i < modelo_->rowCount(); ++i) {
-    if (modelo_->Numero(i) == selecionado) {
+    if (modelo_->Numero(i) == selecionado_) {
       linha = i;
       break;
     }
   }
   if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
   AtualizarBotoesCancelamento();
-  btnCopiarLivro->setVisible(emissor_.PodeCopiarLivro());
 }
 
 void TformRecibos::btnReimprimirClick() {
@@ -579,18 +607,6 @@ QString TextoTotais(const livro::TotaisHistorico& totais) {
   return texto;
 }
 
-void TformRecibos::AtualizarTotais() {
-  if (livro_ == nullptr) {
-    lblTotais->clear();
-    return;
-  }
-  try {
-    lblTotais->setText(TextoTotais(livro_->Totais(Filtro())));
-  } catch (const livro::ErroLivro&) {
-    lblTotais->clear();  // the list says why, when it cannot be read either
-  }
-}
-
 void TformRecibos::btnEmitirDeNovoClick() {
   const QModelIndex atual = tblRecibos->currentIndex();
   if (livro_ == nullptr || !atual.isValid()) return;
@@ -649,7 +665,14 @@ void TformRecibos::btnCopiarLivroClick() {
   pergunta.button(QMessageBox::Cancel)->setObjectName(QStringLiteral("btnCancelar"));
   pergunta.setDefaultButton(QMessageBox::Cancel);
   if (pergunta.exec() != QMessageBox::Yes) return;
-  const std::string mensagem = emissor_.CopiarLivroParaServidor();
+  // On a worker, with connections of its own; the window draws meanwhile.
+  const std::string mensagem = TrabalharComProgresso(
+      this, QStringLiteral("dlgCopiandoLivro"),
+      textos::Texto(textos::scopiandolivro, {quantos, livro::NomeDoServidor(emissor_.ConexaoLivro())}),
+      [arquivo = emissor_.ArquivoLivro(), conexao = emissor_.ConexaoLivro()] {
+        return livro::CopiarLivroParaServidor(arquivo, conexao);
+      });
+  emit emissor_.LivroAlterado();
   QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), QString::fromStdString(mensagem),
                     QMessageBox::Ok, this);
   caixa.setObjectName(QStringLiteral("msgLivroCopiado"));

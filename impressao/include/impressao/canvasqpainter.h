@@ -13,6 +13,14 @@ class QPainter;
 
 namespace impressao {
 
+// At the program's start, before anything is drawn: Qt's raster engine
+// keeps glyphs of up to 128 px in its cache (its default is 64 px), so that
+// a receipt drawn at 600 ppi, where 10 pt is 83 px, takes its glyphs from
+// the cache instead of filling each one as a path (28.7 ms a receipt
+// against 1.4 ms, measured by bench_impressao). A size set in the
+// environment (QT_MAX_CACHED_GLYPH_SIZE) is kept.
+void GuardarGlifosGrandes();
+
 // Pixels per inch are the device's logical resolution, so font sizes in points
 // come out at their nominal size on it. Rectangle outlines are drawn on the
 // mathematical rectangle (esquerda, topo)-(direita, base) without

@@ -221,7 +221,18 @@ class TLivro {
     return RecuperarInterrompidos(
         std::function<bool(const Interrompido&)>([&saidaCompleta](const Interrompido& i) { return saidaCompleta(i.saida); }));
   }
+
+  // Called from another thread: the operation this book object is running
+  // stops as soon as the engine can stop it, and every later one throws
+  // ErroLivro at once. For a book opened for one worker's query, whose
+  // answer nobody waits for any more.
+  virtual void Interromper() {}
 };
+
+// How a migration goes: called as each schema step begins, with the
+// version it brings the book to (from the book's version + 1 to
+// TLivroSql::kVersaoEsquema), on the thread migrating.
+using ProgressoMigracao = std::function<void(int versao)>;
 
 namespace interno {
 class TMotor;
@@ -263,13 +274,14 @@ class TLivroSql : public TLivro {
   int RecuperarInterrompidos(const std::function<bool(const Interrompido&)>& saidaCompleta) final;
   [[nodiscard]] TotaisHistorico Totais(const FiltroHistorico& filtro) const final;
   [[nodiscard]] std::vector<Recibo> RecibosDoAno(int ano, const std::optional<std::string>& pagador) const final;
+  void Interromper() final;
 
  protected:
   explicit TLivroSql(std::unique_ptr<interno::TMotor> motor);
   [[nodiscard]] interno::TMotor& Motor() const { return *motor_; }
   // Brings the book to kVersaoEsquema, a step a version, each in its own
   // transaction; refuses a newer book.
-  void Migrar();
+  void Migrar(const ProgressoMigracao& progresso = {});
 
  private:
   std::unique_ptr<interno::TMotor> motor_;
@@ -290,7 +302,8 @@ class TLivroRecibos final : public TLivroSql {
   // a program holding the book exclusively stops a reader, and the window
   // must not wait on that.
   static constexpr int kEsperaLeituraMs = 250;
-  explicit TLivroRecibos(QString caminho, int esperaMs = 3000);
+  // `progresso` hears of each step of a migration of an older book.
+  explicit TLivroRecibos(QString caminho, int esperaMs = 3000, const ProgressoMigracao& progresso = {});
 
   [[nodiscard]] const QString& Caminho() const { return caminho_; }
 
@@ -301,7 +314,7 @@ class TLivroRecibos final : public TLivroSql {
   void CopiaDeSeguranca(const QString& destino) const;
 
  private:
-  void Abrir();
+  void Abrir(const ProgressoMigracao& progresso);
   [[nodiscard]] int EsperaLeitura() const { return esperaMs_ < kEsperaLeituraMs ? esperaMs_ : kEsperaLeituraMs; }
   QString caminho_;
   int esperaMs_;
@@ -347,6 +360,11 @@ class TLivroPostgres final : public TLivroSql {
  private:
   QString servidor_;
 };
+
+// The schema version of the SQLite book of ours at `arquivo`, read without
+// writing to it; 0 when there is no such book there (no file, an empty one,
+// one that is not ours or cannot be read: opening it says why).
+[[nodiscard]] int VersaoDoLivro(const QString& arquivo);
 
 // Whether the setting Livro= names a PostgreSQL book (a URI or a keyword
 // string) rather than nothing (the SQLite book beside the settings).

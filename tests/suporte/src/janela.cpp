@@ -31,7 +31,10 @@ void JanelaDeTeste::Fechar() {
 
 bool JanelaDeTeste::Ativar() {
   janela_->activateWindow();
-  return QTest::qWaitForWindowActive(janela_.get());
+  // The platform's window may be active a moment before the application
+  // counts the widget as its active window (where the keys' shortcuts go).
+  return QTest::qWaitForWindowActive(janela_.get()) &&
+         QTest::qWaitFor([this] { return janela_->isActiveWindow(); }, 2000);
 }
 
 void JanelaDeTeste::Clicar(const char* nome) const {
@@ -52,9 +55,13 @@ ui::TformRecibos* HistoricoMostrado(const QWidget& janela) {
   ui::TformRecibos* recibos = nullptr;
   const bool mostrado = QTest::qWaitFor([&] {
     recibos = janela.findChild<ui::TformRecibos*>(QStringLiteral("formRecibos"));
-    return recibos != nullptr && recibos->isVisible();
+    return recibos != nullptr && recibos->isVisible() && !recibos->Consultando();
   }, 2000);
   return mostrado ? recibos : nullptr;
+}
+
+bool ListaLida(const ui::TformRecibos& recibos) {
+  return QTest::qWaitFor([&recibos] { return !recibos.Consultando(); }, 5000);
 }
 
 }  // namespace suporte

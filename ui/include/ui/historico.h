@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "livro/livro.h"
+#include "ui/buscahistorico.h"
 
 class QAction;
 class QCheckBox;
@@ -26,16 +27,20 @@ namespace ui {
 class TEmissor;
 
 // The history's rows for people: "000123", dd/mm/aaaa, "1.234,56". Rows
-// come a page at a time as the view scrolls, each page read by one call of
-// the book (no connection stays open between pages).
+// come a page at a time as the view scrolls, each page read on a worker by
+// one call of the book (no connection stays open between pages); the rows
+// of the search before stay until the new search's first page comes.
 class TModeloHistorico : public QAbstractTableModel {
   Q_OBJECT
  public:
   static constexpr int kPagina = 200;
-  using QAbstractTableModel::QAbstractTableModel;
+  explicit TModeloHistorico(TBuscaHistorico& busca, QObject* pai = nullptr);
 
-  // The first page of `filtro` (none when `livro` is null).
-  void Consultar(livro::TLivro* livro, const livro::FiltroHistorico& filtro);
+  // The first page of `filtro`, of the present search of the reads (none
+  // when there is no book: the list is emptied).
+  void Consultar(bool comLivro, const livro::FiltroHistorico& filtro);
+  // Whether a page asked for is still to come.
+  [[nodiscard]] bool Lendo() const { return lendo_; }
   [[nodiscard]] std::int64_t Numero(int linha) const;
   [[nodiscard]] bool Cancelado(int linha) const;
 
@@ -50,13 +55,16 @@ class TModeloHistorico : public QAbstractTableModel {
  signals:
   // The book could not be read; the message for the user.
   void Falhou(const QString& mensagem);
+  // The first page of a search is in (with the book's next number then).
+  void Consultado(std::int64_t proximoNumero);
 
  private:
-  [[nodiscard]] std::vector<livro::LinhaHistorico> Buscar(const livro::LinhaHistorico* depoisDe);
-  livro::TLivro* livro_ = nullptr;
+  void Receber(std::uint64_t busca, const TPaginaLida& pagina);
+  TBuscaHistorico& busca_;
   livro::FiltroHistorico filtro_;
   std::vector<livro::LinhaHistorico> linhas_;
   bool fim_ = true;
+  bool lendo_ = false;
 };
 
 class TformRecibos : public QWidget {
@@ -91,6 +99,9 @@ class TformRecibos : public QWidget {
   // The other columns keep the order.
   void OrdenarPelaColuna(int coluna);
   [[nodiscard]] livro::OrdemHistorico Ordem() const { return ordem_; }
+  // Whether the list or the footer is still waiting for the book (the
+  // reads run on workers; tests wait for this).
+  [[nodiscard]] bool Consultando() const;
 
  signals:
   // The user asked for the program's settings, over `janela`.
@@ -117,9 +128,10 @@ class TformRecibos : public QWidget {
   void ConectarBusca();
   // What a selection allows: cancelling and correcting.
   void AtualizarBotoesCancelamento();
-  // The footer: how many receipts the list holds and their total, the
-  // cancelled ones apart, for the present filter.
-  void AtualizarTotais();
+  // The first page is in: columns, selection, what it allows.
+  void MostrarConsulta(std::int64_t proximoNumero);
+  // The book of the window's searches, as a worker opens it for one read.
+  [[nodiscard]] TBuscaHistorico::Abertura AberturaDoLivro() const;
   // Accessible names, and Tab through the controls.
   void PrepararTeclado();
   // The orders' actions, and the header's indicator for the order.
@@ -132,7 +144,9 @@ class TformRecibos : public QWidget {
   livro::TLivro* livro_ = nullptr;
   std::int64_t proximoVisto_ = 0;  // the book's next number at the last search
   livro::OrdemHistorico ordem_ = livro::OrdemHistorico::Numero;
+  TBuscaHistorico* busca_;
   TModeloHistorico* modelo_;
+  std::int64_t selecionado_ = 0;  // the receipt selected when the search began
   QTimer* espera_;
   QLineEdit* edtBusca;
   QCheckBox* chkPeriodo;

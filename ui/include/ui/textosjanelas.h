@@ -160,6 +160,9 @@ extern const i18n::RecursoTexto sdicamotivo;
 extern const i18n::RecursoTexto smotivo;
 extern const i18n::RecursoTexto svoltar;
 extern const i18n::RecursoTexto stotais;
+extern const i18n::RecursoTexto stotaislendo;  // the footer while its totals are read
+extern const i18n::RecursoTexto smigrandolivro;  // book, step, steps
+extern const i18n::RecursoTexto scopiandolivro;  // receipts, server
 extern const i18n::RecursoTexto srecibo;
 extern const i18n::RecursoTexto srecibos;
 extern const i18n::RecursoTexto scancelados;

@@ -65,9 +65,12 @@ class JanelaDeTeste {
   std::unique_ptr<ui::TformPrincipal> janela_;
 };
 
-// The history window of `janela` once it shows (Ctrl+H, the button), within
-// two seconds; null when it does not.
+// The history window of `janela` once it shows (Ctrl+H, the button) with
+// its list read, within two seconds; null when it does not.
 [[nodiscard]] ui::TformRecibos* HistoricoMostrado(const QWidget& janela);
+// Waits until the list and the footer of `recibos` hold what the book said
+// (they are read on workers), within five seconds; false when they do not.
+[[nodiscard]] bool ListaLida(const ui::TformRecibos& recibos);
 
 }  // namespace suporte
 

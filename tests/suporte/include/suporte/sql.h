@@ -33,4 +33,10 @@ class ConexaoCrua {
   bool aberta_ = false;
 };
 
+// A SQLite book at `caminho` as version `versao` (1 to the one before this
+// program's) of the program left it on disk, marked as ours: receipts 1
+// (issued) and 2 (failed), receipt 3 gone from the end (its number is never
+// given again) and, from version 2 on, a reprint of receipt 1.
+void CriarLivroAntigo(const QString& caminho, int versao);
+
 }  // namespace suporte
