@@ -52,7 +52,9 @@ class MapiDoTeste : public ::testing::Test {
   [[nodiscard]] QStringList Linhas() const {
     QFile f(Registro());
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QByteArray bytes = f.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+        .split('\n', Qt::SkipEmptyParts);
   }
 
   QTemporaryDir dir_;

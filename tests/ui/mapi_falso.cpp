@@ -1,6 +1,6 @@
 // A stand-in for the system's MAPI32.DLL, loaded by the Windows tests of
 // "Enviar por e-mail" from a folder of their own (SetDllDirectoryW): the
-// message MAPISendMailW is given goes, field by field, one a line, to the file
+// message MAPISendMailW is given goes, field by field, one a line (UTF-16), to the file
 // RECIBO_MAPI_REGISTRO names, and it answers RECIBO_MAPI_RESPOSTA (a MAPI
 // code; success without it). Built with RECIBO_MAPI_SEM_ENVIO it exports no
 // MAPISendMailW: a MAPI32.DLL that cannot send.
@@ -49,15 +49,6 @@ std::wstring Linha(const wchar_t* texto) {
   return saida + L"\n";
 }
 
-std::string Utf8(const std::wstring& texto) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string saida(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), saida.data(), n, nullptr,
-                      nullptr);
-  return saida;
-}
-
 }  // namespace
 
 extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMailW(ULONG_PTR, ULONG_PTR janela, TMensagem* mensagem,
@@ -76,7 +67,10 @@ extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMailW(ULONG_PTR, ULONG_PTR
   }
   wchar_t arquivo[MAX_PATH] = L"";
   if (GetEnvironmentVariableW(L"RECIBO_MAPI_REGISTRO", arquivo, MAX_PATH) > 0) {
-    std::ofstream(arquivo, std::ios::binary) << Utf8(registro);
+    // As the program gave it: UTF-16.
+    std::ofstream(arquivo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(registro.data()),
+               static_cast<std::streamsize>(registro.size() * sizeof(wchar_t)));
   }
   wchar_t resposta[32] = L"";
   if (GetEnvironmentVariableW(L"RECIBO_MAPI_RESPOSTA", resposta, 32) == 0) return 0;
