@@ -4,9 +4,10 @@
 
 #include <QGuiApplication>
 
+#include "suporte/plataformateste.h"
+
 int main(int argc, char** argv) {
-  // Headless unless told otherwise (CTest sets it; test discovery does not).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  suporte::EscolherPlataformaDeTeste();
   QGuiApplication aplicacao(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

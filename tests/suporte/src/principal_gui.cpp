@@ -7,11 +7,10 @@
 #include <QApplication>
 
 #include "i18n/traducoes.h"
+#include "suporte/plataformateste.h"
 
 int main(int argc, char** argv) {
-  // Headless unless told otherwise (CTest sets it; listing the tests at
-  // build time does not).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  suporte::EscolherPlataformaDeTeste();
   i18n::CarregarTraducoes();
   QApplication aplicacao(argc, argv);
   i18n::InstalarTradutorQt(aplicacao);
