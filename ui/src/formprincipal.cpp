@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QStringListModel>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -347,9 +348,10 @@ void TformPrincipal::FormCreate() {
   dtpData->setDate(QDate::currentDate());
   edtValor->setText(QStringLiteral("0,00"));
   LerConfiguracao();
-  // Receipts left "emitindo" by a copy that ended are settled as the window
-  // opens, on the book the settings just read name (Livro=).
-  emissor_->RecuperarInterrompidos();
+  // Receipts left "emitindo" by a copy that ended are settled on the book the
+  // settings just read name (Livro=), once the window is up: opening the book
+  // and asking the print server need not hold back the first sight of it.
+  QTimer::singleShot(0, this, [this] { Protegido([this] { emissor_->RecuperarInterrompidos(); }); });
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   AtualizarTitulo();
 }
