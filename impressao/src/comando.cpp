@@ -1,3 +1,5 @@
+// The printing engine: the program's QPrinter, the print dialog and the
+// preview, behind the table of moduloimpressora.h.
 #include "impressao/comando.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@
 #include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/pagina.h"
+#include "i18n/tabelarecursos.h"
+#include "moduloimpressora.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -44,9 +48,7 @@ void AjustarPagina(QPrinter& alvo) {
   alvo.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
-}  // namespace
-
-QPrinter& Impressora() {
+QPrinter& ImpressoraDoPrograma() {
   if (impressora == nullptr) {
     impressora = new QPrinter(QPrinter::HighResolution);
     qAddPostRoutine(DescartarImpressora);
@@ -54,8 +56,8 @@ QPrinter& Impressora() {
   return *impressora;
 }
 
-bool EscolherImpressora(QWidget* pai, bool& duasVias) {
-  QPrinter& impressora = Impressora();
+bool Escolher(QWidget* pai, bool& duasVias) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   {
     QPrintDialog dialogo(&impressora, pai);
     auto* aba = new QWidget;
@@ -76,26 +78,14 @@ bool EscolherImpressora(QWidget* pai, bool& duasVias) {
   return true;
 }
 
-QString SaidaDaImpressora() {
-  const QPrinter& impressora = Impressora();
-  return impressora.outputFileName().isEmpty() ? impressora.printerName()
-                                               : impressora.outputFileName();
-}
-
-void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
-  QPrinter& impressora = Impressora();
+void ImprimirNaImpressora(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   impressora.setDocName(QStringLiteral(RECIBO_NOME));
   ImprimirPagina(impressora, impressora.printerName(), desenhar);
 }
 
-void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
-  ImprimirPagina([&](Canvas& canvas, double alturaMm) {
-    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
-  });
-}
-
-EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
-  QPrinter& impressora = Impressora();
+EscolhaPrevia VisualizarPrevia(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   AjustarPagina(impressora);  // as a print would have it
   recibo::TRecibo previa = recibo;
   previa.numero = kNumeroAEmitir;
@@ -135,18 +125,44 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
   return escolha;
 }
 
-QPageLayout PaginaPdf() {
-  QPageLayout pagina = PaginaA4();
-  if (papelEscolhido && impressora != nullptr) {
-    const QPageLayout escolhida = impressora->pageLayout();
-    pagina.setPageSize(escolhida.pageSize());
-    pagina.setOrientation(escolhida.orientation());
-  }
-  return pagina;
+bool PapelEscolhido(QPageLayout& pagina) {
+  if (!papelEscolhido || impressora == nullptr) return false;
+  const QPageLayout escolhida = impressora->pageLayout();
+  pagina.setPageSize(escolhida.pageSize());
+  pagina.setOrientation(escolhida.orientation());
+  return true;
 }
 
-void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias) {
-  GravarPdf(destino, recibo, duasVias, PaginaPdf());
+QPagedPaintDevice& Dispositivo() {
+  QPrinter& alvo = ImpressoraDoPrograma();
+  alvo.setDocName(QStringLiteral(RECIBO_NOME));
+  return alvo;
+}
+
+QString Nome() { return ImpressoraDoPrograma().printerName(); }
+QString Arquivo() { return ImpressoraDoPrograma().outputFileName(); }
+
+// A module has its own resource table (its own copy of the texts'
+// library): its entries take the program's current texts, which stay
+// valid for the whole run.
+void AdotarTextos(i18n::TabelaRecursos& programa) {
+  i18n::TabelaRecursos& proprio = i18n::TabelaRecursos::Global();
+  if (&proprio == &programa) return;
+  proprio.ParaCada([&programa](i18n::EntradaRecurso& entrada) {
+    if (const i18n::EntradaRecurso* doPrograma = programa.Procurar(entrada.chave)) entrada.atual = doPrograma->atual;
+  });
+}
+
+// Linked into a program whole, the engine is used where it is.
+[[maybe_unused]] const bool registrado = (interno::moduloImpressoraLigado = &interno::TabelaImpressora(), true);
+
+}  // namespace
+
+const interno::TModuloImpressora& interno::TabelaImpressora() {
+  static const TModuloImpressora tabela{kVersaoModuloImpressora, RECIBO_VERSAO_MODULO, &AdotarTextos,
+                                        &ImpressoraDoPrograma, &Dispositivo, &Nome, &Arquivo, &Escolher,
+                                        &ImprimirNaImpressora, &VisualizarPrevia, &PapelEscolhido, &interno::TrabalhosDoServidor};
+  return tabela;
 }
 
 }  // namespace impressao
