@@ -17,7 +17,6 @@
 #include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/pagina.h"
-#include "i18n/tabelarecursos.h"
 #include "moduloimpressora.h"
 #include "recibo_nome.h"
 
@@ -142,24 +141,13 @@ QPagedPaintDevice& Dispositivo() {
 QString Nome() { return ImpressoraDoPrograma().printerName(); }
 QString Arquivo() { return ImpressoraDoPrograma().outputFileName(); }
 
-// A module has its own resource table (its own copy of the texts'
-// library): its entries take the program's current texts, which stay
-// valid for the whole run.
-void AdotarTextos(i18n::TabelaRecursos& programa) {
-  i18n::TabelaRecursos& proprio = i18n::TabelaRecursos::Global();
-  if (&proprio == &programa) return;
-  proprio.ParaCada([&programa](i18n::EntradaRecurso& entrada) {
-    if (const i18n::EntradaRecurso* doPrograma = programa.Procurar(entrada.chave)) entrada.atual = doPrograma->atual;
-  });
-}
-
 // Linked into a program whole, the engine is used where it is.
 [[maybe_unused]] const bool registrado = (interno::moduloImpressoraLigado = &interno::TabelaImpressora(), true);
 
 }  // namespace
 
 const interno::TModuloImpressora& interno::TabelaImpressora() {
-  static const TModuloImpressora tabela{kVersaoModuloImpressora, RECIBO_VERSAO_MODULO, &AdotarTextos,
+  static const TModuloImpressora tabela{{kVersaoModuloImpressora, RECIBO_VERSAO_MODULO, &modulos::AdotarTextos},
                                         &ImpressoraDoPrograma, &Dispositivo, &Nome, &Arquivo, &Escolher,
                                         &ImprimirNaImpressora, &VisualizarPrevia, &PapelEscolhido, &interno::TrabalhosDoServidor};
   return tabela;

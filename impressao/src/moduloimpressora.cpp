@@ -4,6 +4,6 @@
 
 #include "moduloimpressora.h"
 
-extern "C" Q_DECL_EXPORT const impressao::interno::TModuloImpressora* recibo_impressora() {
-  return &impressao::interno::TabelaImpressora();
+extern "C" Q_DECL_EXPORT const modulos::TCabecalho* recibo_impressora() {
+  return &impressao::interno::TabelaImpressora().cabecalho;
 }

@@ -13,12 +13,9 @@
 
 #include "impressao/comando.h"
 #include "impressao/trabalhos.h"
+#include "modulos/modulos.h"
 
 class QPagedPaintDevice;
-
-namespace i18n {
-class TabelaRecursos;
-}
 
 namespace impressao::interno {
 
@@ -27,11 +24,9 @@ namespace impressao::interno {
 inline constexpr int kVersaoModuloImpressora = 1;
 
 struct TModuloImpressora {
-  int versao = kVersaoModuloImpressora;
-  // The program's version (PROJECT_VERSION) the module was built with.
-  const char* versaoPrograma = nullptr;
-  // The module's texts take the current texts of the program's table.
-  void (*adotarTextos)(i18n::TabelaRecursos& programa) = nullptr;
+  // Checked by the loader; the texts are adopted at each use (a catalog
+  // applied while the program runs changes what the dialogs show).
+  modulos::TCabecalho cabecalho;
   QPrinter& (*impressora)() = nullptr;
   // The printer as a device for drawing, its job title set.
   QPagedPaintDevice& (*dispositivo)() = nullptr;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <string>
 
 #include "i18n/mensagens.h"
@@ -21,6 +22,17 @@
 #include "suporte/janela.h"
 
 namespace {
+
+// The save dialog's answer: `arquivo` typed as the name and Enter pressed.
+std::function<bool(QFileDialog&)> SalvarComo(const QString& arquivo) {
+  return [arquivo](QFileDialog& d) {
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    if (nome == nullptr) return false;
+    nome->setText(arquivo);
+    QTest::keyClick(nome, Qt::Key_Return);
+    return false;
+  };
+}
 
 TEST(ModuloServidorNaJanela, SemModuloSalvaSemRegistrarDizendoPorQue) {
   QTemporaryDir semModulo;
@@ -34,13 +46,7 @@ TEST(ModuloServidorNaJanela, SemModuloSalvaSemRegistrarDizendoPorQue) {
 
   const QString arquivo = janela.Casa(QStringLiteral("sem-modulo.pdf"));
   QString mensagem;
-  suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) {
-    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
-    if (nome == nullptr) return false;
-    nome->setText(arquivo);
-    QTest::keyClick(nome, Qt::Key_Return);
-    return false;
-  });
+  suporte::RespostaDialogo<QFileDialog> dialogo(SalvarComo(arquivo));
   suporte::RespostaDialogo<QMessageBox> pergunta([&](QMessageBox& m) {
     mensagem = m.text();
     if (auto* sem = m.findChild<QPushButton*>("btnSemRegistro")) sem->click();
@@ -81,13 +87,7 @@ TEST(ModuloImpressoraNaJanela, SemModuloImprimirDizPorQueESalvarPdfEmite) {
   EXPECT_EQ(janela.Campo("edtDestinatario")->text(), QString::fromUtf8("JOSÉ DA SILVA"));
 
   const QString arquivo = janela.Casa(QStringLiteral("sem-impressora.pdf"));
-  suporte::RespostaDialogo<QFileDialog> dialogo([&](QFileDialog& d) {
-    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
-    if (nome == nullptr) return false;
-    nome->setText(arquivo);
-    QTest::keyClick(nome, Qt::Key_Return);
-    return false;
-  });
+  suporte::RespostaDialogo<QFileDialog> dialogo(SalvarComo(arquivo));
   ASSERT_TRUE(janela.Ativar());
   QTest::keyClick(janela.Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(dialogo.visto);
