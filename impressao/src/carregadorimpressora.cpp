@@ -4,11 +4,13 @@
 // the module is missing or cannot be loaded, printing says so in the user's
 // language; a PDF is drawn here, without it.
 #include <QPageLayout>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "i18n/mensagens.h"
 #include "i18n/tabelarecursos.h"
+#include "impressao/timbre.h"
 #include "moduloimpressora.h"
 
 namespace impressao {
@@ -69,12 +71,22 @@ void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenha
   Modulo().imprimirPagina(desenhar);
 }
 
+// The sheets are drawn here, on the program's side: the module has its own
+// copies of the libraries, whose formats and letterhead the program never sets.
 void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
-  ImprimirPagina([&](Canvas& canvas, double alturaMm) { ImprimirFolha(canvas, recibo, duasVias, alturaMm); });
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
+  ImprimirPagina([&](Canvas& canvas, double alturaMm) {
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm, timbre.get());
+  });
 }
 
 EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
-  return Modulo().visualizar(pai, recibo, duasVias);
+  recibo::TRecibo previa = recibo;
+  previa.numero = kNumeroAEmitir;
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
+  return Modulo().visualizar(pai, [&](Canvas& canvas, double alturaMm) {
+    ImprimirFolha(canvas, previa, duasVias, alturaMm, timbre.get());
+  });
 }
 
 QPageLayout PaginaPdf() {

@@ -83,11 +83,11 @@ void ImprimirNaImpressora(const std::function<void(Canvas&, double alturaMm)>& d
   ImprimirPagina(impressora, impressora.printerName(), desenhar);
 }
 
-EscolhaPrevia VisualizarPrevia(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
+// The sheet is drawn by `desenhar`, the program's own drawing: its texts'
+// formats and the letterhead in use are the program's, not this module's.
+EscolhaPrevia VisualizarPrevia(QWidget* pai, const std::function<void(Canvas&, double alturaMm)>& desenhar) {
   QPrinter& impressora = ImpressoraDoPrograma();
   AjustarPagina(impressora);  // as a print would have it
-  recibo::TRecibo previa = recibo;
-  previa.numero = kNumeroAEmitir;
   EscolhaPrevia escolha = EscolhaPrevia::Fechar;
   QPrintPreviewDialog dialogo(&impressora, pai);
   dialogo.setObjectName(QStringLiteral("dlgVisualizar"));
@@ -117,7 +117,7 @@ EscolhaPrevia VisualizarPrevia(QWidget* pai, const recibo::TRecibo& recibo, bool
     QPainter painter;
     if (!painter.begin(destino)) return;
     CanvasQPainter canvas(painter);
-    ImprimirFolha(canvas, previa, duasVias, destino->pageLayout().paintRect(QPageLayout::Millimeter).height());
+    desenhar(canvas, destino->pageLayout().paintRect(QPageLayout::Millimeter).height());
     painter.end();
   });
   dialogo.exec();

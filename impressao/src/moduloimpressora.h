@@ -34,7 +34,8 @@ struct TModuloImpressora {
   QString (*arquivo)() = nullptr;  // its output file, else empty
   bool (*escolher)(QWidget* pai, bool& duasVias) = nullptr;
   void (*imprimirPagina)(const std::function<void(Canvas&, double alturaMm)>& desenhar) = nullptr;
-  EscolhaPrevia (*visualizar)(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) = nullptr;
+  // The preview of the sheet `desenhar` draws (the program's own drawing).
+  EscolhaPrevia (*visualizar)(QWidget* pai, const std::function<void(Canvas&, double alturaMm)>& desenhar) = nullptr;
   // The paper a print dialog chose into `pagina`; false before any dialog.
   bool (*papelEscolhido)(QPageLayout& pagina) = nullptr;
   std::vector<TTrabalho> (*trabalhos)(const std::string& fila, const std::string& titulo) = nullptr;

@@ -75,6 +75,9 @@ class TformPrincipal : public QWidget {
   ~TformPrincipal() override;
 
   void LerConfiguracao();
+  // The letterhead of the settings put in use; one that cannot be read is
+  // said once.
+  void UsarTimbre();
   void GravarConfiguracao();
   // The receipt of the window's present fields and of its TRascunho, not
   // booked: the amount in centavos read once from edtValor, the words as
