@@ -201,6 +201,10 @@ const RecursoTexto smodulopgausente{"mensagens.smodulopgausente",
     "The PostgreSQL server support is not installed: the file %s is in none of the program's folders (%s)"};
 const RecursoTexto smodulopgfalhou{"mensagens.smodulopgfalhou",
     "The PostgreSQL server support is not installed: %s cannot be loaded (%s)"};
+const RecursoTexto smoduloimpressoraausente{"mensagens.smoduloimpressoraausente",
+    "Printing is not installed: the file %s is in none of the program's folders (%s); Salvar PDF still works"};
+const RecursoTexto smoduloimpressorafalhou{"mensagens.smoduloimpressorafalhou",
+    "Printing is not installed: %s cannot be loaded (%s); Salvar PDF still works"};
 const RecursoTexto smodulopgoutraversao{"mensagens.smodulopgoutraversao",
     "it belongs to another version of the program (%s)"};
 const RecursoTexto sprepararesquema{"mensagens.sprepararesquema",

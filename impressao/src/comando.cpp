@@ -1,3 +1,5 @@
+// The printing engine: the program's QPrinter, the print dialog and the
+// preview, behind the table of moduloimpressora.h.
 #include "impressao/comando.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@
 #include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/pagina.h"
-#include "impressao/timbre.h"
+#include "moduloimpressora.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -45,9 +47,7 @@ void AjustarPagina(QPrinter& alvo) {
   alvo.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
-}  // namespace
-
-QPrinter& Impressora() {
+QPrinter& ImpressoraDoPrograma() {
   if (impressora == nullptr) {
     impressora = new QPrinter(QPrinter::HighResolution);
     qAddPostRoutine(DescartarImpressora);
@@ -55,8 +55,8 @@ QPrinter& Impressora() {
   return *impressora;
 }
 
-bool EscolherImpressora(QWidget* pai, bool& duasVias) {
-  QPrinter& impressora = Impressora();
+bool Escolher(QWidget* pai, bool& duasVias) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   {
     QPrintDialog dialogo(&impressora, pai);
     auto* aba = new QWidget;
@@ -77,31 +77,17 @@ bool EscolherImpressora(QWidget* pai, bool& duasVias) {
   return true;
 }
 
-QString SaidaDaImpressora() {
-  const QPrinter& impressora = Impressora();
-  return impressora.outputFileName().isEmpty() ? impressora.printerName()
-                                               : impressora.outputFileName();
-}
-
-void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
-  QPrinter& impressora = Impressora();
+void ImprimirNaImpressora(const std::function<void(Canvas&, double alturaMm)>& desenhar) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   impressora.setDocName(QStringLiteral(RECIBO_NOME));
   ImprimirPagina(impressora, impressora.printerName(), desenhar);
 }
 
-void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
-  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
-  ImprimirPagina([&](Canvas& canvas, double alturaMm) {
-    ImprimirFolha(canvas, recibo, duasVias, alturaMm, timbre.get());
-  });
-}
-
-EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasVias) {
-  QPrinter& impressora = Impressora();
+// The sheet is drawn by `desenhar`, the program's own drawing: its texts'
+// formats and the letterhead in use are the program's, not this module's.
+EscolhaPrevia VisualizarPrevia(QWidget* pai, const std::function<void(Canvas&, double alturaMm)>& desenhar) {
+  QPrinter& impressora = ImpressoraDoPrograma();
   AjustarPagina(impressora);  // as a print would have it
-  recibo::TRecibo previa = recibo;
-  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
-  previa.numero = kNumeroAEmitir;
   EscolhaPrevia escolha = EscolhaPrevia::Fechar;
   QPrintPreviewDialog dialogo(&impressora, pai);
   dialogo.setObjectName(QStringLiteral("dlgVisualizar"));
@@ -131,26 +117,40 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
     QPainter painter;
     if (!painter.begin(destino)) return;
     CanvasQPainter canvas(painter);
-    ImprimirFolha(canvas, previa, duasVias, destino->pageLayout().paintRect(QPageLayout::Millimeter).height(),
-                  timbre.get());
+    desenhar(canvas, destino->pageLayout().paintRect(QPageLayout::Millimeter).height());
     painter.end();
   });
   dialogo.exec();
   return escolha;
 }
 
-QPageLayout PaginaPdf() {
-  QPageLayout pagina = PaginaA4();
-  if (papelEscolhido && impressora != nullptr) {
-    const QPageLayout escolhida = impressora->pageLayout();
-    pagina.setPageSize(escolhida.pageSize());
-    pagina.setOrientation(escolhida.orientation());
-  }
-  return pagina;
+bool PapelEscolhido(QPageLayout& pagina) {
+  if (!papelEscolhido || impressora == nullptr) return false;
+  const QPageLayout escolhida = impressora->pageLayout();
+  pagina.setPageSize(escolhida.pageSize());
+  pagina.setOrientation(escolhida.orientation());
+  return true;
 }
 
-void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias) {
-  GravarPdf(destino, recibo, duasVias, PaginaPdf());
+QPagedPaintDevice& Dispositivo() {
+  QPrinter& alvo = ImpressoraDoPrograma();
+  alvo.setDocName(QStringLiteral(RECIBO_NOME));
+  return alvo;
+}
+
+QString Nome() { return ImpressoraDoPrograma().printerName(); }
+QString Arquivo() { return ImpressoraDoPrograma().outputFileName(); }
+
+// Linked into a program whole, the engine is used where it is.
+[[maybe_unused]] const bool registrado = (interno::moduloImpressoraLigado = &interno::TabelaImpressora(), true);
+
+}  // namespace
+
+const interno::TModuloImpressora& interno::TabelaImpressora() {
+  static const TModuloImpressora tabela{{kVersaoModuloImpressora, RECIBO_VERSAO_MODULO, &modulos::AdotarTextos},
+                                        &ImpressoraDoPrograma, &Dispositivo, &Nome, &Arquivo, &Escolher,
+                                        &ImprimirNaImpressora, &VisualizarPrevia, &PapelEscolhido, &interno::TrabalhosDoServidor};
+  return tabela;
 }
 
 }  // namespace impressao

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "impressao/trabalhos.h"
+#include "moduloimpressora.h"
 
 namespace impressao {
 
@@ -50,7 +50,7 @@ bool Atributos(int id, std::string& titulo, int& estado, std::int64_t& criado) {
 
 }  // namespace
 
-std::vector<TTrabalho> TrabalhosNaFila(const std::string& fila, const std::string& titulo) {
+std::vector<TTrabalho> interno::TrabalhosDoServidor(const std::string& fila, const std::string& titulo) {
   cups_job_t* lista = nullptr;
   const int quantos = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lista, fila.c_str(), 1, CUPS_WHICHJOBS_ALL);
   std::vector<TTrabalho> trabalhos;

@@ -991,24 +991,13 @@ std::unique_ptr<TLivroSql> Abrir(const QString& conexao, int esperaMs) {
   return std::make_unique<TLivroPostgres>(conexao, esperaMs);
 }
 
-// A module has its own resource table (its own copy of the texts'
-// library): its entries take the program's current texts, which stay
-// valid for the whole run.
-void AdotarTextos(i18n::TabelaRecursos& programa) {
-  i18n::TabelaRecursos& proprio = i18n::TabelaRecursos::Global();
-  if (&proprio == &programa) return;
-  proprio.ParaCada([&programa](i18n::EntradaRecurso& entrada) {
-    if (const i18n::EntradaRecurso* doPrograma = programa.Procurar(entrada.chave)) entrada.atual = doPrograma->atual;
-  });
-}
-
 // Linked into a program, the engine is used where it is.
 [[maybe_unused]] const bool registrado = (interno::moduloPgLigado = &interno::TabelaPg(), true);
 
 }  // namespace
 
 const interno::TModuloPg& interno::TabelaPg() {
-  static const TModuloPg tabela{kVersaoModuloPg, RECIBO_VERSAO_MODULO, &AdotarTextos, &Abrir, &Testar,
+  static const TModuloPg tabela{{kVersaoModuloPg, RECIBO_VERSAO_MODULO, &modulos::AdotarTextos}, &Abrir, &Testar,
                                 &CopiarParaServidor, &Preparar, &ParametrosPg};
   return tabela;
 }

@@ -4,4 +4,4 @@
 
 #include "modulopg.h"
 
-extern "C" Q_DECL_EXPORT const livro::interno::TModuloPg* recibo_livropg() { return &livro::interno::TabelaPg(); }
+extern "C" Q_DECL_EXPORT const modulos::TCabecalho* recibo_livropg() { return &livro::interno::TabelaPg().cabecalho; }

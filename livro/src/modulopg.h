@@ -15,27 +15,20 @@
 #include <vector>
 
 #include "livro/livro.h"
-
-namespace i18n {
-class TabelaRecursos;
-}
+#include "modulos/modulos.h"
 
 namespace livro::interno {
 
 // Bumped whenever the table below changes: a module of another build is
 // refused rather than called through a table of another shape.
-inline constexpr int kVersaoModuloPg = 1;
+inline constexpr int kVersaoModuloPg = 2;
 
 using ParesConexao = std::vector<std::pair<std::string, std::string>>;
 
 struct TModuloPg {
-  int versao = kVersaoModuloPg;
-  // The program's version (PROJECT_VERSION) the module was built with.
-  const char* versaoPrograma = nullptr;
-  // The module's texts take the current texts of the program's table (its
-  // catalogs are read before any book is opened); a no-op where the engine
-  // is linked in and shares the program's table.
-  void (*adotarTextos)(i18n::TabelaRecursos& programa) = nullptr;
+  // Checked by the loader; the texts are adopted once, as the program's
+  // catalogs are read before any book is opened.
+  modulos::TCabecalho cabecalho;
   std::unique_ptr<TLivroSql> (*abrir)(const QString& conexao, int esperaMs) = nullptr;
   std::string (*testar)(const QString& conexao, int esperaMs) = nullptr;
   std::string (*copiarPara)(const QString& arquivo, const QString& conexao) = nullptr;

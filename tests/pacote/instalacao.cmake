@@ -15,6 +15,7 @@ set(raiz "${DESTINO}${PREFIXO}")
 set(esperados
   "${BINDIR}/quarvel-recibo"
   "${LIBDIR}/quarvel-recibo/modulos/recibo-livropg.so"
+  "${LIBDIR}/quarvel-recibo/modulos/recibo-impressora.so"
   "${DATADIR}/applications/${APP_ID}.desktop"
   "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
   "${MANDIR}/man1/quarvel-recibo.1.gz"

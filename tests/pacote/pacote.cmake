@@ -66,6 +66,10 @@ endforeach()
 if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/recibo-livropg\\.so\n")
   list(APPEND falhas "not in the package: the server's module recibo-livropg.so")
 endif()
+# Printing's module, beside it.
+if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/recibo-impressora\\.so\n")
+  list(APPEND falhas "not in the package: the printing module recibo-impressora.so")
+endif()
 
 # The control fields: the SQL drivers Qt loads as plugins, which no library
 # dependency brings in.

@@ -217,7 +217,8 @@ TEST(LivroNoServidorNaJanela, InterrompidosDoServidorAcertadosAoAbrir) {
   {
     ui::TformPrincipal janela(mesa.filePath("recibo.ini"));
     livro::TLivroPostgres livro(UriServidor());
-    EXPECT_EQ(livro.Ler(1)->situacao, livro::Situacao::Emitido);
+    // Settled once the window's event loop runs, just after it is shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return livro.Ler(1)->situacao == livro::Situacao::Emitido; }, 10000));
     EXPECT_EQ(livro.Ler(2)->situacao, livro::Situacao::Interrompido);
   }
   EXPECT_FALSE(QFile::exists(mesa.filePath("recibos.db")));

@@ -1,7 +1,6 @@
 #include "ui/emissao.h"
 
 #include <QMessageBox>
-#include <QPrinter>
 #include <QPushButton>
 
 #include "i18n/mensagens.h"
@@ -19,10 +18,8 @@ QString DeUtf8(std::string_view texto) { return QString::fromUtf8(texto.data(), 
 
 // The program's printer as the print dialog left it, for the core to draw on.
 nucleo::TImpressoraEscolhida ImpressoraEscolhida(bool duasVias) {
-  QPrinter& impressora = impressao::Impressora();
-  impressora.setDocName(QStringLiteral(RECIBO_NOME));
-  return {impressora, impressora.printerName(), impressao::SaidaDaImpressora(), impressora.outputFileName(),
-          duasVias};
+  return {impressao::DispositivoImpressora(), impressao::NomeImpressora(), impressao::SaidaDaImpressora(),
+          impressao::ArquivoDaImpressora(), duasVias};
 }
 
 // Whether to go on without the book, as `pergunta` puts it.

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QStringListModel>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -351,17 +352,18 @@ void TformPrincipal::FormCreate() {
   dtpData->setDate(QDate::currentDate());
   edtValor->setText(QStringLiteral("0,00"));
   LerConfiguracao();
-  // Receipts left "emitindo" by a copy that ended are settled as the window
-  // opens, on the book the settings just read name (Livro=). An older book
-  // is brought to this version first, once the window shows.
-  if (!livro::LivroNoServidor(configuracao_->ConexaoLivro()) && MigracaoPendente(emissor_->ArquivoLivro())) {
-    QTimer::singleShot(0, this, [this] {
-      MigrarComProgresso(this, emissor_->ArquivoLivro());
+  // Receipts left "emitindo" by a copy that ended are settled on the book the
+  // settings just read name (Livro=), once the window is up: opening the book
+  // and asking the print server need not hold back the first sight of it. An
+  // older book is brought to this version first.
+  QTimer::singleShot(0, this, [this] {
+    Protegido([this] {
+      if (!livro::LivroNoServidor(configuracao_->ConexaoLivro()) && MigracaoPendente(emissor_->ArquivoLivro())) {
+        MigrarComProgresso(this, emissor_->ArquivoLivro());
+      }
       emissor_->RecuperarInterrompidos();
     });
-  } else {
-    emissor_->RecuperarInterrompidos();
-  }
+  });
   UsarTimbre();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   AtualizarTitulo();

@@ -158,6 +158,8 @@ extern const RecursoTexto sprepararpapel;  // "The role \"%s\" does not exist on
 extern const RecursoTexto sprepararesquema;  // "Any user of the server \"%s\" may create ob..."
 extern const RecursoTexto smodulopgausente;  // "The PostgreSQL server support is not insta..."
 extern const RecursoTexto smodulopgfalhou;  // "The PostgreSQL server support is not insta..."
+extern const RecursoTexto smoduloimpressoraausente;  // "Printing is not installed: the file %s is..."
+extern const RecursoTexto smoduloimpressorafalhou;  // "Printing is not installed: %s cannot be l..."
 extern const RecursoTexto smodulopgoutraversao;  // "it belongs to another version of the prog..."
 
 }  // namespace i18n::mensagens

@@ -1,7 +1,7 @@
 // Printing a receipt: the program's one printer, choosing it (the system
 // print dialog with the receipt's own tab) and the print preview; the sheet
-// is drawn on it by impressao/pagina.h. This part needs Qt Print Support and
-// Qt Widgets: only the window's library links it.
+// is drawn on it by impressao/pagina.h. Qt Print Support and Qt Widgets are
+// needed by the printing module only, loaded on first use.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@
 
 class QIODevice;
 class QPageLayout;
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -20,8 +21,17 @@ namespace impressao {
 
 // The program's one printer (high resolution), created on first use and kept
 // until the application object goes, so that the printer, paper and copies
-// chosen in the dialog stay chosen for the next receipt.
+// chosen in the dialog stay chosen for the next receipt. It lives in the
+// printing module, loaded on the first call of any function here but
+// PaginaPdf and GravarPdf; where the module cannot be loaded, these raise
+// std::runtime_error saying so.
 [[nodiscard]] QPrinter& Impressora();
+
+// `Impressora()` as a device to draw on, its job title set; its queue's name
+// and the file it prints to ("Imprimir para arquivo"; empty otherwise).
+[[nodiscard]] QPagedPaintDevice& DispositivoImpressora();
+[[nodiscard]] QString NomeImpressora();
+[[nodiscard]] QString ArquivoDaImpressora();
 
 // Shows the system print dialog of `Impressora()` over `pai`, with the extra
 // tab "Recibo" and its check box "Duas vias por folha", shown as `duasVias`
