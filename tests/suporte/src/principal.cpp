@@ -6,10 +6,18 @@
 #include <QCoreApplication>
 
 #include "i18n/traducoes.h"
+#include "suporte/fimdoteste.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The run, its application object gone when it returns.
+int Rodar(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   i18n::CarregarTraducoes();
   QCoreApplication aplicacao(argc, argv);
   return RUN_ALL_TESTS();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return suporte::FimDoTeste(Rodar(argc, argv)); }

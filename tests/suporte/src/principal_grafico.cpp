@@ -5,10 +5,18 @@
 #include <QGuiApplication>
 
 #include "suporte/plataformateste.h"
+#include "suporte/fimdoteste.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The run, its application object gone when it returns.
+int Rodar(int argc, char** argv) {
   suporte::EscolherPlataformaDeTeste();
   QGuiApplication aplicacao(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return suporte::FimDoTeste(Rodar(argc, argv)); }

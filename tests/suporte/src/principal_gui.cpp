@@ -8,8 +8,12 @@
 
 #include "i18n/traducoes.h"
 #include "suporte/plataformateste.h"
+#include "suporte/fimdoteste.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The run, its application object gone when it returns.
+int Rodar(int argc, char** argv) {
   suporte::EscolherPlataformaDeTeste();
   i18n::CarregarTraducoes();
   QApplication aplicacao(argc, argv);
@@ -17,3 +21,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return suporte::FimDoTeste(Rodar(argc, argv)); }
