@@ -76,6 +76,9 @@ class TformPrincipal : public QWidget {
 
   void LerConfiguracao();
   void GravarConfiguracao();
+  // The window's place and issuer into the settings held in memory (the
+  // file is written by GravarConfiguracao).
+  void AcertarConfiguracao();
   // The receipt of the window's present fields and of its TRascunho, not
   // booked: the amount in centavos read once from edtValor, the words as
   // edtValorExtenso shows them, place and date from the program's main
