@@ -1,5 +1,7 @@
 #include "impressao/canvasqpainter.h"
 
+#include "impressao/timbre.h"
+
 #include <QColor>
 #include <QPagedPaintDevice>
 
@@ -128,6 +130,16 @@ void CanvasQPainter::AplicarCaneta() { painter_.setPen(caneta_); }
 bool CanvasQPainter::NovaPagina() {
   auto* paginas = dynamic_cast<QPagedPaintDevice*>(painter_.device());
   return paginas != nullptr && paginas->newPage();
+}
+
+void CanvasQPainter::Timbre(const RetanguloPixels& r, const TTimbre& timbre) {
+  painter_.save();
+  // Smoothed, unlike the outlines: a picture scaled without it shows stairs.
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  timbre.Desenhar(painter_, QRectF(r.esquerda, r.topo, static_cast<double>(r.direita) - r.esquerda,
+                                   static_cast<double>(r.base) - r.topo));
+  painter_.restore();
 }
 
 }  // namespace impressao

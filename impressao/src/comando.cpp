@@ -15,6 +15,7 @@
 #include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
 #include "impressao/pagina.h"
+#include "impressao/timbre.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -89,8 +90,9 @@ void ImprimirPagina(const std::function<void(Canvas&, double alturaMm)>& desenha
 }
 
 void ImprimirNaImpressora(const recibo::TRecibo& recibo, bool duasVias) {
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
   ImprimirPagina([&](Canvas& canvas, double alturaMm) {
-    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm, timbre.get());
   });
 }
 
@@ -98,6 +100,7 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
   QPrinter& impressora = Impressora();
   AjustarPagina(impressora);  // as a print would have it
   recibo::TRecibo previa = recibo;
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
   previa.numero = kNumeroAEmitir;
   EscolhaPrevia escolha = EscolhaPrevia::Fechar;
   QPrintPreviewDialog dialogo(&impressora, pai);
@@ -128,7 +131,8 @@ EscolhaPrevia Visualizar(QWidget* pai, const recibo::TRecibo& recibo, bool duasV
     QPainter painter;
     if (!painter.begin(destino)) return;
     CanvasQPainter canvas(painter);
-    ImprimirFolha(canvas, previa, duasVias, destino->pageLayout().paintRect(QPageLayout::Millimeter).height());
+    ImprimirFolha(canvas, previa, duasVias, destino->pageLayout().paintRect(QPageLayout::Millimeter).height(),
+                  timbre.get());
     painter.end();
   });
   dialogo.exec();

@@ -68,22 +68,23 @@ void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& marcas, std::string_v
   }
 }
 
-int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& dados, bool duasVias, double alturaMm) {
+int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& dados, bool duasVias, double alturaMm,
+                  const TTimbre* timbre) {
   const bool cancelado = dados.situacao == recibo::Situacao::Cancelado;
   if (!duasVias || !CabemDuasVias(alturaMm)) {
     if (cancelado) DesenharCancelado(canvas);
-    ImprimirRecibo(canvas, dados);
+    ImprimirRecibo(canvas, dados, timbre);
     DesenharMarcas(canvas, dados, {});
     return 1;
   }
   if (cancelado) DesenharCancelado(canvas);
-  ImprimirRecibo(canvas, dados);
+  ImprimirRecibo(canvas, dados, timbre);
   DesenharMarcas(canvas, dados, "1ª VIA");
   CanvasMilimetrado mm(canvas);
   DesenharLinhaCorte(mm, alturaMm / 2);
   CanvasDeslocado abaixo(canvas, MmParaPixels(mm.PixelsPorMmY(), alturaMm / 2));
   if (cancelado) DesenharCancelado(abaixo);
-  ImprimirRecibo(abaixo, dados);
+  ImprimirRecibo(abaixo, dados, timbre);
   DesenharMarcas(abaixo, dados, "2ª VIA");
   return 2;
 }

@@ -10,6 +10,7 @@
 #include "impressao/pagina.h"
 #include "impressao/recibo.h"
 #include "impressao/textos.h"
+#include "impressao/timbre.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -46,7 +47,10 @@ std::string Referente(const recibo::TRecibo& r) {
 // Writes down the page, starting a new one when a line no longer fits.
 class Pagina {
  public:
-  Pagina(Canvas& canvas, double alturaMm) : canvas_(canvas), mm_(canvas), fim_(alturaMm - kMargem) {}
+  Pagina(Canvas& canvas, double alturaMm, const TTimbre* timbre)
+      : canvas_(canvas), mm_(canvas), fim_(alturaMm - kMargem), timbre_(timbre) {
+    DesenharTimbreInforme(canvas_, timbre_);
+  }
   CanvasMilimetrado& mm() { return mm_; }
   Canvas& canvas() { return canvas_; }
   double y() const { return y_; }
@@ -59,6 +63,7 @@ class Pagina {
   }
   bool Nova() {
     if (!canvas_.NovaPagina()) return false;
+    DesenharTimbreInforme(canvas_, timbre_);
     y_ = kMargem;
     return true;
   }
@@ -71,6 +76,7 @@ class Pagina {
   Canvas& canvas_;
   CanvasMilimetrado mm_;
   double fim_;
+  const TTimbre* timbre_;
   double y_ = kMargem;
 };
 
@@ -218,13 +224,14 @@ std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recib
 
 std::string TituloInforme(int ano) { return i18n::Formatar(textos::sinformetitulo, {std::to_string(ano)}); }
 
-void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm) {
+void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm,
+                     const TTimbre* timbre) {
   canvas.DefinirPincelTransparente();
   canvas.DefinirCanetaSolida();
   canvas.DefinirNomeFonte("Arial");
   canvas.DefinirLarguraCaneta(1);
   canvas.DefinirEsticamentoFonte(100);
-  Pagina p(canvas, alturaMm);
+  Pagina p(canvas, alturaMm, timbre);
   if (resumo.empty()) {
     p.Fonte(16, true);
     p.mm().DesenharTexto(TituloInforme(ano), AlinharCentro, kMargem, p.y(), kLargura, 9);
@@ -241,8 +248,10 @@ void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>&
 }
 
 void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo) {
-  GravarPaginaPdf(destino, QString::fromStdString(TituloInforme(ano)), PaginaA4(),
-                  [&](Canvas& canvas, double alturaMm) { DesenharInforme(canvas, ano, resumo, alturaMm); });
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
+  GravarPaginaPdf(destino, QString::fromStdString(TituloInforme(ano)), PaginaA4(), [&](Canvas& canvas, double alturaMm) {
+    DesenharInforme(canvas, ano, resumo, alturaMm, timbre.get());
+  });
 }
 
 }  // namespace impressao

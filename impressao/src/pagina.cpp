@@ -9,6 +9,7 @@
 
 #include "impressao/textosimpressora.h"
 #include "impressao/canvasqpainter.h"
+#include "impressao/timbre.h"
 #include "recibo_nome.h"
 
 namespace impressao {
@@ -37,8 +38,9 @@ void ImprimirPagina(QPagedPaintDevice& dispositivo, const QString& nome,
 
 void ImprimirFolhaEm(QPagedPaintDevice& dispositivo, const QString& nome, const recibo::TRecibo& recibo,
                      bool duasVias) {
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
   ImprimirPagina(dispositivo, nome, [&](Canvas& canvas, double alturaMm) {
-    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm, timbre.get());
   });
 }
 
@@ -61,8 +63,9 @@ void GravarPaginaPdf(QIODevice& destino, const QString& titulo, const QPageLayou
 }
 
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina) {
+  const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
   GravarPaginaPdf(destino, QStringLiteral(RECIBO_NOME), pagina, [&](Canvas& canvas, double alturaMm) {
-    ImprimirFolha(canvas, recibo, duasVias, alturaMm);
+    ImprimirFolha(canvas, recibo, duasVias, alturaMm, timbre.get());
   });
 }
 

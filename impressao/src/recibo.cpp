@@ -5,6 +5,7 @@
 #include "impressao/canvas.h"
 #include "impressao/milimetros.h"
 #include "impressao/textos.h"
+#include "impressao/timbre.h"
 #include "recibo_nome.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ void DesenharAssinatura(Canvas& canvas, CanvasMilimetrado& mm, const recibo::TRe
 
 }  // namespace
 
-void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
+void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados, const TTimbre* timbre) {
   CanvasMilimetrado mm(canvas);
   canvas.DefinirPincelTransparente();
   canvas.DefinirCanetaSolida();
@@ -184,6 +185,7 @@ void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& dados) {
   Fonte(canvas, 8, false);
 
   DesenharMoldura(canvas, mm);
+  DesenharTimbre(canvas, timbre, kTimbreX, kTimbreY, kTimbreLargura, kTimbreAltura);
   DesenharValor(canvas, mm, dados.valorCentavos);
   bool tabela = false;
   const std::string referente = Referente(canvas, mm, dados, tabela);

@@ -15,5 +15,16 @@ const RecursoTexto sdicasalvarpdfprevia{"impressao.sdicasalvarpdfprevia",
 const RecursoTexto siniciarimpressao{"impressao.siniciarimpressao", "Não foi possível iniciar a impressão em \"%s\""};
 const RecursoTexto sconcluirimpressao{"impressao.sconcluirimpressao",
                                       "Não foi possível concluir a impressão em \"%s\""};
+const RecursoTexto stimbreausente{"impressao.stimbreausente",
+                                  "Não foi possível abrir o timbre \"%s\". Os recibos saem sem ele."};
+const RecursoTexto stimbrevazio{"impressao.stimbrevazio", "O timbre \"%s\" está vazio. Os recibos saem sem ele."};
+const RecursoTexto stimbregrande{"impressao.stimbregrande",
+                                 "O timbre \"%s\" passa de 32 MB. Os recibos saem sem ele."};
+const RecursoTexto stimbreinvalido{"impressao.stimbreinvalido",
+                                   "O timbre \"%s\" não é uma imagem PNG, JPEG ou SVG legível (ou está "
+                                   "incompleto). Os recibos saem sem ele."};
+const RecursoTexto stimbresemsvg{"impressao.stimbresemsvg",
+                                 "Esta cópia do programa não lê SVG: o timbre \"%s\" fica de fora dos recibos. "
+                                 "Escolha um PNG ou JPEG."};
 
 }  // namespace impressao::textos

@@ -21,6 +21,7 @@
 #include "nucleo/formatosistema.h"
 #include "nucleo/nucleo.h"
 #include "nucleo/saida.h"
+#include "nucleo/timbre.h"
 #include "plataforma/plataforma.h"
 #include "recibo_nome.h"
 
@@ -307,6 +308,11 @@ int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumento
       // The server named on the line, whatever the settings name.
       Escrever(saida, livro::PrepararServidor(*p.preparar));
       return 0;
+    }
+    // The statement carries the letterhead; one that cannot be read is said,
+    // and the statement goes on without it.
+    if (p.ano) {
+      if (const std::string timbre = UsarTimbreDaConfiguracao(configuracao); !timbre.empty()) Escrever(erros, timbre);
     }
     ConferirSaida(p, local.ArquivosDoPrograma());
     const QStringList arquivos = livro::LivroNoServidor(configuracao.ConexaoLivro())

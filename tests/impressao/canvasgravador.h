@@ -32,7 +32,7 @@ struct EstadoFonte {
 };
 
 struct Operacao {
-  enum class Tipo { Retangulo, Texto, Linha, TextoGirado };
+  enum class Tipo { Retangulo, Texto, Linha, TextoGirado, Timbre };
   Tipo tipo = Tipo::Retangulo;
   RetanguloPixels retangulo;  // the outline, or the clip of a text
   int x = 0, y = 0;           // text origin, or line start
@@ -72,6 +72,12 @@ struct Operacao {
     o.cor = cor;
     return o;
   }
+  static Operacao Fig(RetanguloPixels caixa) {
+    Operacao o;
+    o.tipo = Tipo::Timbre;
+    o.retangulo = caixa;
+    return o;
+  }
   static Operacao Lin(int x, int y, int x2, int y2, int caneta) {
     Operacao o;
     o.tipo = Tipo::Linha;
@@ -95,6 +101,8 @@ inline std::ostream& operator<<(std::ostream& os, const Operacao& o) {
     case Operacao::Tipo::Linha:
       return os << "Linha (" << o.x << "," << o.y << ")-(" << o.x2 << "," << o.y2 << ") caneta "
                 << o.larguraCaneta << " cor " << std::hex << o.cor << std::dec;
+    case Operacao::Tipo::Timbre:
+      return os << "Timbre" << o.retangulo;
     case Operacao::Tipo::TextoGirado:
       return os << "TextoGirado \"" << o.texto << "\" centro (" << o.x << "," << o.y << ") " << o.graus
                 << " graus fonte " << o.fonte.nome << " " << o.fonte.pontos
@@ -119,7 +127,7 @@ inline TamanhoTexto MedidaFixa(std::string_view texto, const EstadoFonte& fonte)
           fonte.pontos * 4 + (fonte.negrito ? 1 : 0)};
 }
 
-class CanvasGravador final : public Canvas {
+class CanvasGravador : public Canvas {
  public:
   CanvasGravador(int ppiX, int ppiY) : ppiX(ppiX), ppiY(ppiY) {}
 
@@ -146,6 +154,9 @@ class CanvasGravador final : public Canvas {
   }
   void TextoGirado(int x, int y, int graus, std::string_view texto) override {
     operacoes.push_back(Operacao::Girado(std::string(texto), x, y, graus, fonte, cor));
+  }
+  void Timbre(const RetanguloPixels& caixa, const TTimbre& /*timbre*/) override {
+    operacoes.push_back(Operacao::Fig(caixa));
   }
   void MoverPara(int x, int y) override {
     posX = x;

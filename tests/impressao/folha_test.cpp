@@ -261,52 +261,7 @@ TEST_F(Folha, DadosDoPagadorEmCadaViaAoLadoDoRotulo) {
 // payment, a reprint's and a correction's marks, the longest texts, two
 // copies.
 TEST_F(Folha, NenhumaPalavraSobreOutra) {
-  recibo::TRecibo cheio = suporte::DadosDaPagina();
-  cheio.numero = 16;
-  cheio.reimpressao = true;
-  cheio.substitui = 15;
-  cheio.local = "São José dos Campos - SP";
-  cheio.data = "2026-12-16";
-  cheio.formaPagamento = "PIX";
-  cheio.referenciaPagamento = "E00000000202612161200123456789AB";
-  cheio.itens = {{"Aluguel dezembro/2026", 150000}, {"Condomínio", 45000}, {"IPTU", 12000},
-                 {"Água", 8530},  {"Luz", 14217}, {"Gás", 6000}, {"Taxa de lixo", 2500},
-                 {"Fundo de reserva", 4500}, {"Multa atraso 2%", 5800}, {"Juros", 1200}};
-  cheio.valorCentavos = recibo::SomaItens(cheio.itens);
-  recibo::TRecibo longos = cheio;
-  longos.local = std::string(50, 'W');
-  // The items' dialog takes 26 characters and 999.999.999,99 an item.
-  for (recibo::TItem& item : longos.itens) {
-    item.descricao = std::string(26, 'W');
-    item.centavos = 99'999'999'999;
-  }
-  longos.valorCentavos = recibo::SomaItens(longos.itens);
-  for (std::string* campo : {&longos.pagador, &longos.enderecoPagador, &longos.referente, &longos.enderecoEmitente}) {
-    *campo = std::string(80, 'W');
-  }
-  longos.emitente = std::string(40, 'W');
-  recibo::TRecibo poucosItens = cheio;
-  poucosItens.itens.resize(3);
-  poucosItens.valorCentavos = recibo::SomaItens(poucosItens.itens);
-  recibo::TRecibo semItens = longos;
-  semItens.itens.clear();
-  semItens.referente = std::string(80, 'W');
-  recibo::TRecibo quatroItens = longos;
-  quatroItens.itens.resize(4);
-  quatroItens.valorCentavos = recibo::SomaItens(quatroItens.itens);
-  // The payer's CPF/CNPJ and e-mail beside "Recebi(emos) de": as typed, and
-  // at their longest (an alphanumeric CNPJ, an address of 80 characters).
-  recibo::TRecibo comPagador = cheio;
-  comPagador.cpfCnpjPagador = "123.456.789-09";
-  comPagador.emailPagador = "maria.souza@provedor.com.br";
-  recibo::TRecibo longosComPagador = longos;
-  longosComPagador.cpfCnpjPagador = "12.ABC.345/01DE-35";
-  longosComPagador.emailPagador = std::string(60, 'w') + "@" + std::string(15, 'w') + ".com";
-  const std::pair<const char*, recibo::TRecibo> casos[] = {
-      {"cheio", cheio}, {"longos", longos}, {"poucos itens", poucosItens},
-      {"sem itens", semItens}, {"quatro itens", quatroItens},
-      {"com dados do pagador", comPagador}, {"longos com dados do pagador", longosComPagador}};
-  for (const auto& [nome, recibo] : casos) {
+  for (const auto& [nome, recibo] : suporte::RecibosMaisCheios()) {
     SCOPED_TRACE(nome);
     const std::vector<suporte::Palavra> palavras = PalavrasDasDuasVias(recibo);
     ASSERT_GT(palavras.size(), 40u);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -295,6 +296,51 @@ TEST_F(LinhaDeComando, InformeDeTodosUmaSecaoPorPagador) {
   EXPECT_EQ(texto.count("Informe de pagamentos - 2026"), 2);
   EXPECT_TRUE(texto.indexOf("Pagador: ANA SOUZA") < texto.indexOf("Pagador: BRUNO LIMA"));
   EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Total do ano \\(1 recibo\\)\\s+900,00"))));
+}
+
+// The letterhead of the settings on each page of the statement; one that
+// cannot be read said once on standard error, the statement made without it.
+TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
+  Preencher();
+  QImage logo(450, 100, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  ASSERT_TRUE(logo.save(Arquivo("logo.png"), "PNG"));
+  const auto imagens = [](const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral(RECIBO_PDFIMAGES), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(30000);
+    QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+    for (QString& linha : linhas) linha = linha.simplified().section(' ', 3, 4);  // width and height
+    return linhas;
+  };
+  struct Caso {
+    const char* nome;
+    QString timbre;
+    QStringList imagens;
+    const char* erro;  // "" = none
+  };
+  const Caso casos[] = {
+      {"legível", Arquivo("logo.png"), {"450 100", "450 100"}, ""},
+      {"sumido", Arquivo("sumiu.png"), {}, "sumiu.png"},
+  };
+  for (const Caso& c : casos) {
+    QFile ini(Configuracao());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nTimbre=" + c.timbre.toUtf8() + "\n");
+    ini.close();
+    const QString pdf = Arquivo("informe.pdf");
+    QFile::remove(pdf);
+    const Resultado r = Rodar({"--informe-anual", "2026", "--saida", pdf});
+    ASSERT_EQ(r.codigo, 0) << c.nome << ": " << r.erros.toStdString();
+    EXPECT_EQ(imagens(pdf), c.imagens) << c.nome;  // one a page: a payer a page
+    EXPECT_EQ(TextoDoPdf(pdf).count("Informe de pagamentos - 2026"), 2) << c.nome;
+    if (*c.erro == '\0') {
+      EXPECT_EQ(r.erros, "") << c.nome;
+    } else {
+      EXPECT_EQ(r.erros.count('\n'), 1) << c.nome << ": " << r.erros.toStdString();
+      EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.erro))) << c.nome << ": " << r.erros.toStdString();
+    }
+  }
 }
 
 // The CSV is the window's: the same bytes as the book's own export.

@@ -91,6 +91,10 @@ endif()
 if(NOT psqlExigido EQUAL -1)
   list(APPEND falhas "Depends names libqt6sql6-psql, which a single desk does without: ${Depends}")
 endif()
+# The letterhead's SVG renderer, with or without a version.
+if(NOT "${Depends}" MATCHES "(^|;)libqt6svg6(\\(|;|$)")
+  list(APPEND falhas "Depends does not name libqt6svg6: ${Depends}")
+endif()
 
 # The binary as installed.
 set(raiz "${PASTA}/conteudo-deb")

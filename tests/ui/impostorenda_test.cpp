@@ -27,7 +27,7 @@ T* Filho(QWidget& pai, const char* nome) {
 
 TEST(ImpostoRenda, AbaMostraEDevolveANatureza) {
   // GIVEN a plumber's settings
-  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {"trabalho", "225", "CRM 1"}});
+  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {"trabalho", "225", "CRM 1"}, {}});
   dialogo.show();
   auto* abas = Filho<QTabWidget>(dialogo, "abasConfiguracoes");
   abas->setCurrentWidget(Filho<QWidget>(dialogo, "abaImpostoRenda"));
@@ -58,7 +58,7 @@ TEST(ImpostoRenda, AbaMostraEDevolveANatureza) {
 }
 
 TEST(ImpostoRenda, NadaEscolhidoFicaSemNatureza) {
-  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {}});
+  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {}, {}});
   for (const char* nome : {"rdbNaturezaAluguel", "rdbNaturezaTrabalho", "rdbNaturezaSaude", "rdbNaturezaOutros"}) {
     EXPECT_FALSE(Filho<QRadioButton>(dialogo, nome)->isChecked()) << nome;
   }

@@ -306,10 +306,10 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
   dialogos.push_back(std::move(recusado));
   dialogos.push_back(std::make_unique<ui::TformInformeAnual>(QStringLiteral("MARIA")));
   dialogos.push_back(std::make_unique<ui::TformCarneLeao>(2026));
-  dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}, {}}, nullptr, "recibos.db"));
+  dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(ui::TOpcoes{true, {}, {}, {}}, nullptr, "recibos.db"));
   // The settings with the book on a server, its fields in use.
   dialogos.push_back(std::make_unique<ui::TformConfiguracoes>(
-      ui::TOpcoes{false, "postgresql://recibos@escritorio/recibos?sslmode=require", {}}));
+      ui::TOpcoes{false, "postgresql://recibos@escritorio/recibos?sslmode=require", {}, {}}));
   for (const auto& d : dialogos) {
     d->show();
     EXPECT_EQ(TextosDeFora(*d).join('\n').toStdString(), "") << d->objectName().toStdString();
@@ -318,7 +318,7 @@ TEST_F(Textos, NenhumTextoDosDialogosFicaForaDaTabela) {
 
 TEST_F(Textos, AVerificacaoAchaUmTextoForaDaTabela) {
   // The walk itself: a label with a wording of no resource string is found.
-  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {}});
+  ui::TformConfiguracoes dialogo(ui::TOpcoes{false, {}, {}, {}});
   auto* solto = new QLabel(QStringLiteral("Texto solto"), &dialogo);
   solto->setObjectName(QStringLiteral("lblSolto"));
   EXPECT_EQ(TextosDeFora(dialogo).join('\n').toStdString(), "lblSolto: Texto solto");

@@ -18,6 +18,7 @@
 
 #include "livro/livro.h"
 #include "ui/acoes.h"
+#include "ui/escolhatimbre.h"
 #include "ui/textosjanelas.h"
 
 namespace ui {
@@ -80,6 +81,11 @@ TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, cons
   chkDuasVias_->setChecked(opcoes.duasVias);
   auto* arranjoImpressao = new QVBoxLayout(impressao);
   arranjoImpressao->addWidget(chkDuasVias_);
+  timbre_ = new TEscolhaTimbre(opcoes.timbre, impressao);
+  auto* rotuloTimbre = new QLabel(textos::Texto(textos::stimbrerotulo), impressao);
+  rotuloTimbre->setBuddy(timbre_->findChild<QWidget*>(QStringLiteral("btnEscolherTimbre")));
+  arranjoImpressao->addWidget(rotuloTimbre);
+  arranjoImpressao->addWidget(timbre_);
   arranjoImpressao->addStretch();
   abas_->addTab(impressao, textos::Texto(textos::sabaimpressao));
   abaImpostoRenda_ = new TAbaImpostoRenda(opcoes.impostoRenda, abas_);
@@ -201,7 +207,7 @@ void TformConfiguracoes::AtualizarEstado() {
 }
 
 TOpcoes TformConfiguracoes::Opcoes() const {
-  TOpcoes opcoes{chkDuasVias_->isChecked(), {}, abaImpostoRenda_->Valores()};
+  TOpcoes opcoes{chkDuasVias_->isChecked(), {}, abaImpostoRenda_->Valores(), timbre_->Arquivo()};
   if (rdbLivroServidor_->isChecked()) {
     const livro::TServidorLivro s = Servidor();
     const bool comoLido = livro::LivroNoServidor(conexaoLida_) && s == servidorLido_;

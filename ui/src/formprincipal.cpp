@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -42,6 +43,7 @@
 #include "ui/campos.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/mes.h"
+#include "nucleo/timbre.h"
 #include "ui/definicaojanela.h"
 #include "ui/erros.h"
 #include "ui/emissao.h"
@@ -350,6 +352,7 @@ void TformPrincipal::FormCreate() {
   // Receipts left "emitindo" by a copy that ended are settled as the window
   // opens, on the book the settings just read name (Livro=).
   emissor_->RecuperarInterrompidos();
+  UsarTimbre();
   brtext::FormatoPadrao().FormatoDataCurta = "dd/mm/yyyy";
   AtualizarTitulo();
 }
@@ -360,6 +363,15 @@ void TformPrincipal::AtualizarTitulo() {
   // The book on a server is named there: an office's desks see which one.
   setWindowTitle(TituloComLivro(QStringLiteral(RECIBO_NOME) + QLatin1Char(' ') + DeUtf8(brtext::VersaoTexto(versao, true)),
                                 configuracao_->ConexaoLivro()));
+}
+
+void TformPrincipal::UsarTimbre() {
+  const std::string erro = nucleo::UsarTimbreDaConfiguracao(*configuracao_);
+  if (erro.empty()) return;
+  // Said once, over the window once it shows; the receipts go on without it.
+  QTimer::singleShot(0, this, [this, erro] {
+    QMessageBox::warning(this, QStringLiteral(RECIBO_NOME), QString::fromStdString(erro));
+  });
 }
 
 void TformPrincipal::LerConfiguracao() {
@@ -737,7 +749,8 @@ void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
   // (TEmissor): each dialog shows what the other chose last.
   const TOpcoes antes{configuracao_->DuasVias(), configuracao_->ConexaoLivro(),
                       {configuracao_->NaturezaRendimento(), configuracao_->Ocupacao(),
-                       configuracao_->RegistroProfissional()}};
+                       configuracao_->RegistroProfissional()},
+                      nucleo::ArquivoTimbre(*configuracao_)};
   TformConfiguracoes dialogo(antes, sobre != nullptr ? sobre : this, configuracao_->ArquivoLivro());
   if (dialogo.exec() != QDialog::Accepted) return;
   const TOpcoes depois = dialogo.Opcoes();
@@ -753,6 +766,10 @@ void TformPrincipal::acaoConfiguracoesClick(QWidget* sobre) {
     // The next receipt, completion and list go to the book now named.
     emissor_->TrocarLivro();
     AtualizarTitulo();
+  }
+  if (depois.timbre != antes.timbre) {
+    configuracao_->DefinirTimbre(depois.timbre);
+    UsarTimbre();
   }
   configuracao_->GravarSePossivel();
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,32 @@ const i18n::RecursoTexto sdicapagopelolocador{
     "Um encargo que o locador paga adiante (IPTU, condomínio, taxa de administração): deduzido do aluguel no "
     "arquivo do Carnê-Leão"};
 const i18n::RecursoTexto spagoitem{"janelas.spagoitem", "Item %s pago pelo locador"};
+
+// Typing, pasting or dropping past `limite` keeps what fits and says so, as
+// the window's fields do: a short message at the line and its tooltip until
+// the next edit that fits. What is cut is the end of what went in (it ends
+// at the cursor), not the text that was there.
+void LimitarComAviso(QComboBox& descricao, int limite) {
+  QLineEdit* linha = descricao.lineEdit();
+  linha->setMaxLength(32767);  // Qt's own limit would cut in silence
+  const QString dica = descricao.toolTip();
+  QObject::connect(linha, &QLineEdit::textEdited, &descricao, [&descricao, linha, limite, dica](const QString& texto) {
+    const qsizetype excesso = texto.size() - limite;
+    if (excesso <= 0) {
+      descricao.setToolTip(dica);
+      return;
+    }
+    const qsizetype fim = std::max<qsizetype>(linha->cursorPosition(), excesso);
+    qsizetype inicio = fim - excesso;
+    if (inicio > 0 && texto.at(inicio - 1).isHighSurrogate()) --inicio;  // never half a character
+    linha->setText(texto.left(inicio) + texto.mid(fim));
+    linha->setCursorPosition(static_cast<int>(inicio));
+    const QString aviso = textos::Texto(textos::stextocortado, {QString::number(limite)});
+    descricao.setToolTip(aviso);
+    QToolTip::showText(linha->mapToGlobal(QPoint(0, linha->height())), aviso, linha);
+  });
+}
+
 }  // namespace
 
 std::optional<std::int64_t> CentavosDoItem(const QString& texto) {
@@ -104,7 +131,6 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   descricao->setInsertPolicy(QComboBox::NoInsert);
   for (const i18n::RecursoTexto* d : kDescricoesComuns) descricao->addItem(textos::Texto(*d));
   descricao->setCurrentIndex(-1);
-  descricao->lineEdit()->setMaxLength(kMaximoDescricaoItem);
   descricao->setMinimumWidth(260);
   descricao->setAccessibleName(textos::Texto(textos::sdescricaoitem, {numero}));
   descricao->setToolTip(textos::Texto(textos::sdicadescricaoitem));
@@ -114,14 +140,16 @@ void TformItens::CriarLinha(QGridLayout& grade, int i, const recibo::TItem* item
   valor->setMaximumWidth(130);
   valor->setAccessibleName(textos::Texto(textos::svaloritem, {numero}));
   valor->setToolTip(textos::Texto(textos::sdicavaloritem));
+  int limite = kMaximoDescricaoItem;
   if (item != nullptr) {
     // A longer description (a month name advanced by "Emitir de novo") is
     // kept whole, never cut in silence.
     const QString texto = QString::fromStdString(item->descricao);
-    descricao->lineEdit()->setMaxLength(std::max(kMaximoDescricaoItem, static_cast<int>(texto.size())));
+    limite = std::max(kMaximoDescricaoItem, static_cast<int>(texto.size()));
     descricao->setEditText(texto);
     valor->setText(QString::fromStdString(brtext::FormatarCentavos(item->centavos)));
   }
+  LimitarComAviso(*descricao, limite);
   grade.addWidget(descricao, i + 1, 0);
   grade.addWidget(valor, i + 1, 1);
   auto* pago = new QCheckBox(this);

@@ -65,6 +65,14 @@ const i18n::RecursoTexto sformaboleto{"janelas.sformaboleto", "Boleto"};
 
 const i18n::RecursoTexto sduasvias{"janelas.sduasvias", "Duas vias por folha"};
 const i18n::RecursoTexto sdicaduasvias{"janelas.sdicaduasvias", "Cada recibo sai duas vezes na mesma folha, com uma linha de corte entre as vias"};
+const i18n::RecursoTexto stimbrerotulo{"janelas.stimbrerotulo", "&Timbre"};
+const i18n::RecursoTexto sdicatimbre{"janelas.sdicatimbre", "Imagem (PNG, JPEG ou SVG) impressa nas duas vias, ao lado de \"RECIBO\", e no informe anual"};
+const i18n::RecursoTexto ssemtimbre{"janelas.ssemtimbre", "Nenhum: os recibos saem sem timbre"};
+const i18n::RecursoTexto spreviatimbre{"janelas.spreviatimbre", "O timbre como sai no recibo"};
+const i18n::RecursoTexto sescolhertimbre{"janelas.sescolhertimbre", "&Escolher…"};
+const i18n::RecursoTexto sremovertimbre{"janelas.sremovertimbre", "&Remover"};
+const i18n::RecursoTexto stituloescolhertimbre{"janelas.stituloescolhertimbre", "Escolher o timbre"};
+const i18n::RecursoTexto sfiltrotimbre{"janelas.sfiltrotimbre", "Imagens PNG, JPEG ou SVG (*.png *.jpg *.jpeg *.svg)"};
 const i18n::RecursoTexto sabalivro{"janelas.sabalivro", "&Livro de recibos"};
 const i18n::RecursoTexto sabaimpressao{"janelas.sabaimpressao", "&Impressão"};
 const i18n::RecursoTexto slivrolocal{"janelas.slivrolocal", "Neste computador (%s)"};

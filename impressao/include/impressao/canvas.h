@@ -7,6 +7,8 @@
 
 namespace impressao {
 
+class TTimbre;
+
 // A rectangle in device pixels. Its outline and its clip cover the pixels
 // from esquerda to direita and from topo to base (see Canvas::Retangulo).
 struct RetanguloPixels {
@@ -63,6 +65,9 @@ class Canvas {
   // Ends the page and goes on on a new one, state kept, on a device of
   // pages (a printer, a PDF). False where the device has one page only.
   virtual bool NovaPagina() { return false; }
+  // The letterhead stretched over the pixels esquerda..direita-1 and
+  // topo..base-1 of `caixa`. A canvas that draws no pictures leaves it out.
+  virtual void Timbre(const RetanguloPixels& /*caixa*/, const TTimbre& /*timbre*/) {}
 };
 
 }  // namespace impressao

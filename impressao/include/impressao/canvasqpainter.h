@@ -38,6 +38,7 @@ class CanvasQPainter final : public Canvas {
   void MoverPara(int x, int y) override;
   void LinhaPara(int x, int y) override;
   bool NovaPagina() override;
+  void Timbre(const RetanguloPixels& caixa, const TTimbre& timbre) override;
 
  private:
   void AplicarFonte();

@@ -49,8 +49,10 @@ void DesenharMarcas(Canvas& canvas, const recibo::TRecibo& recibo, std::string_v
 // enough (CabemDuasVias), the same receipt again moved down by half the
 // height, marked "1ª VIA" and "2ª VIA", with a dashed line across the frame's
 // width at half the height. A cancelled receipt carries DesenharCancelado
-// under each copy. Returns the number of copies drawn.
-int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& recibo, bool duasVias, double alturaMm);
+// under each copy. Each copy carries `timbre` when there is one. Returns
+// the number of copies drawn.
+int ImprimirFolha(Canvas& canvas, const recibo::TRecibo& recibo, bool duasVias, double alturaMm,
+                  const TTimbre* timbre = nullptr);
 
 // A canvas that passes everything on to another one moved down by `dy`
 // device pixels.
@@ -82,6 +84,9 @@ class CanvasDeslocado final : public Canvas {
   void MoverPara(int x, int y) override { base_.MoverPara(x, y + dy_); }
   void LinhaPara(int x, int y) override { base_.LinhaPara(x, y + dy_); }
   bool NovaPagina() override { return base_.NovaPagina(); }
+  void Timbre(const RetanguloPixels& r, const TTimbre& timbre) override {
+    base_.Timbre({r.esquerda, r.topo + dy_, r.direita, r.base + dy_}, timbre);
+  }
 
  private:
   Canvas& base_;

@@ -19,6 +19,7 @@ class QIODevice;
 namespace impressao {
 
 class Canvas;
+class TTimbre;
 
 // One payer's year.
 struct TResumoPagador {
@@ -41,10 +42,13 @@ struct TResumoPagador {
 [[nodiscard]] std::string TituloInforme(int ano);
 
 // Draws the statement from the canvas origin (a page's top-left corner) on
-// pages `alturaMm` high, asking the canvas for new pages as it goes.
-void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm);
+// pages `alturaMm` high, asking the canvas for new pages as it goes; each
+// page carries `timbre` in its top margin when there is one.
+void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm,
+                     const TTimbre* timbre = nullptr);
 
-// The statement as a PDF of A4 pages. Throws std::runtime_error when the
+// The statement as a PDF of A4 pages, with the letterhead in use
+// (TimbreEmUso). Throws std::runtime_error when the
 // PDF cannot be drawn.
 void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo);
 

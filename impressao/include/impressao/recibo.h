@@ -10,6 +10,7 @@ namespace impressao {
 
 class Canvas;
 class CanvasMilimetrado;
+class TTimbre;
 
 // The line under the frame: the caption and the maker's host.
 [[nodiscard]] std::string TextoRodape();
@@ -64,7 +65,8 @@ void DesenharTabelaItens(CanvasMilimetrado& mm, const std::vector<recibo::TItem>
 // them nothing is drawn there.
 // A stated payment form goes on one line, 8 pt, left of the signature line
 // (x 10 to 105 mm, level with "Assinatura"); without one nothing is drawn
-// there.
-void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& recibo);
+// there. A letterhead, when given, goes in its box right of "RECIBO"
+// (kTimbreX.. of impressao/timbre.h) at its own proportions.
+void ImprimirRecibo(Canvas& canvas, const recibo::TRecibo& recibo, const TTimbre* timbre = nullptr);
 
 }  // namespace impressao

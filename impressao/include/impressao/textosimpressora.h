@@ -20,5 +20,12 @@ extern const i18n::RecursoTexto sdicasalvarpdfprevia;  // "Salvar PDF (emite o r
 // A printer that does not take the job; "%s" is where it prints.
 extern const i18n::RecursoTexto siniciarimpressao;     // "Não foi possível iniciar a impressão em \"%s\""
 extern const i18n::RecursoTexto sconcluirimpressao;    // "Não foi possível concluir a impressão em \"%s\""
+// A letterhead that cannot be read; "%s" names its file. The receipt goes
+// on without it.
+extern const i18n::RecursoTexto stimbreausente;        // "Não foi possível abrir o timbre \"%s\"..."
+extern const i18n::RecursoTexto stimbrevazio;          // "O timbre \"%s\" está vazio..."
+extern const i18n::RecursoTexto stimbregrande;         // "O timbre \"%s\" passa de 32 MB..."
+extern const i18n::RecursoTexto stimbreinvalido;       // "O timbre \"%s\" não é uma imagem PNG, JPEG ou SVG legível..."
+extern const i18n::RecursoTexto stimbresemsvg;         // "Esta cópia do programa não lê SVG..."
 
 }  // namespace impressao::textos

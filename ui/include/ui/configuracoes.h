@@ -2,7 +2,7 @@
 // in one dialog both platforms show alike, a section (tab) for each subject:
 // where the receipt book is (this computer, or a PostgreSQL server shared by
 // an office's desks) and the printing ("Duas vias por folha", the same
-// option as the tab of the Linux print dialog).
+// option as the tab of the Linux print dialog; the issuer's letterhead).
 #pragma once
 
 #include <QDialog>
@@ -23,6 +23,8 @@ class QWidget;
 
 namespace ui {
 
+class TEscolhaTimbre;
+
 // The options the dialog shows and gives back.
 struct TOpcoes {
   bool duasVias = false;
@@ -31,6 +33,8 @@ struct TOpcoes {
   QString conexaoLivro;
   // The issuer's kind of income, for the Carnê-Leão file.
   TImpostoRenda impostoRenda;
+  // The setting Timbre=: the letterhead's file, "" for none.
+  QString timbre;
   friend bool operator==(const TOpcoes&, const TOpcoes&) = default;
 };
 
@@ -63,6 +67,7 @@ class TformConfiguracoes : public QDialog {
   QTabWidget* abas_;
   TAbaImpostoRenda* abaImpostoRenda_;
   QCheckBox* chkDuasVias_;
+  TEscolhaTimbre* timbre_;
   QRadioButton* rdbLivroLocal_;
   QRadioButton* rdbLivroServidor_;
   QWidget* pnlServidor_;

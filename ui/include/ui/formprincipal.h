@@ -75,6 +75,9 @@ class TformPrincipal : public QWidget {
   ~TformPrincipal() override;
 
   void LerConfiguracao();
+  // The letterhead of the settings put in use; one that cannot be read is
+  // said once.
+  void UsarTimbre();
   void GravarConfiguracao();
   // The window's place and issuer into the settings held in memory (the
   // file is written by GravarConfiguracao).

@@ -76,6 +76,15 @@ extern const i18n::RecursoTexto sformaboleto;
 // The settings.
 extern const i18n::RecursoTexto sduasvias;
 extern const i18n::RecursoTexto sdicaduasvias;
+// The issuer's letterhead.
+extern const i18n::RecursoTexto stimbrerotulo;
+extern const i18n::RecursoTexto sdicatimbre;
+extern const i18n::RecursoTexto ssemtimbre;
+extern const i18n::RecursoTexto spreviatimbre;
+extern const i18n::RecursoTexto sescolhertimbre;
+extern const i18n::RecursoTexto sremovertimbre;
+extern const i18n::RecursoTexto stituloescolhertimbre;
+extern const i18n::RecursoTexto sfiltrotimbre;
 // Their sections, and where the receipt book is.
 extern const i18n::RecursoTexto sabalivro;
 extern const i18n::RecursoTexto sabaimpressao;
