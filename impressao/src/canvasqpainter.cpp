@@ -47,6 +47,7 @@ int CanvasQPainter::PixelsPorPolegadaX() const { return painter_.device()->logic
 int CanvasQPainter::PixelsPorPolegadaY() const { return painter_.device()->logicalDpiY(); }
 
 void CanvasQPainter::DefinirNomeFonte(std::string_view nome) {
+  nomeFonte_ = nome;
   fonte_.setFamily(ParaQString(nome));
   AplicarFonte();
 }
@@ -90,18 +91,31 @@ void CanvasQPainter::Retangulo(const RetanguloPixels& r) {
 }
 
 TamanhoTexto CanvasQPainter::MedirTexto(std::string_view texto) {
+  if (medidas_ == nullptr) AplicarFonte();
+  const auto achado = medidas_->textos.find(std::string(texto));
+  if (achado != medidas_->textos.end()) return achado->second;
   const QFontMetrics medidas(painter_.font(), painter_.device());
-  return {medidas.horizontalAdvance(ParaQString(texto)), medidas.height()};
+  const TamanhoTexto tamanho{medidas.horizontalAdvance(ParaQString(texto)), medidas.height()};
+  if (medidas_->textos.size() >= kTextosMedidos) medidas_->textos.clear();
+  medidas_->textos.emplace(texto, tamanho);
+  return tamanho;
 }
 
 void CanvasQPainter::Texto(const RetanguloPixels& recorte, int x, int y, std::string_view texto) {
-  const QFontMetrics medidas(painter_.font(), painter_.device());
+  if (medidas_ == nullptr) AplicarFonte();
+  const QPoint base(x, Limitar(qint64{y} + medidas_->ascendente));
+  const TamanhoTexto t = MedirTexto(texto);
+  if (x >= recorte.esquerda && qint64{x} + t.largura <= recorte.direita && y >= recorte.topo &&
+      qint64{y} + t.altura <= recorte.base) {
+    painter_.drawText(base, ParaQString(texto));
+    return;
+  }
   painter_.save();
   painter_.setClipRect(QRect(recorte.esquerda, recorte.topo,
                              Limitar(qint64{recorte.direita} - recorte.esquerda),
                              Limitar(qint64{recorte.base} - recorte.topo)));
   // Drawn at a point, not in a rectangle with flags: no "&" mnemonics, no wrap.
-  painter_.drawText(QPoint(x, Limitar(qint64{y} + medidas.ascent())), ParaQString(texto));
+  painter_.drawText(QPoint(x, Limitar(qint64{y} + medidas_->ascendente)), ParaQString(texto));
   painter_.restore();
 }
 
@@ -123,7 +137,21 @@ void CanvasQPainter::LinhaPara(int x, int y) {
   posicao_ = fim;
 }
 
-void CanvasQPainter::AplicarFonte() { painter_.setFont(fonte_); }
+void CanvasQPainter::AplicarFonte() {
+  // The font's own parts name it: QFont::key() costs a text of every field.
+  std::string chave = nomeFonte_;
+  for (const int parte : {fonte_.pointSize(), int(fonte_.bold()), fonte_.stretch()}) {
+    chave += '|';
+    chave += std::to_string(parte);
+  }
+  if (medidas_ != nullptr && chave == chaveFonte_) return;  // the painter has it already
+  chaveFonte_ = chave;
+  painter_.setFont(fonte_);
+  // The font as the painter resolved it, on this device.
+  const auto [lugar, nova] = medidasPorFonte_.try_emplace(std::move(chave));
+  medidas_ = &lugar->second;
+  if (nova) medidas_->ascendente = QFontMetrics(painter_.font(), painter_.device()).ascent();
+}
 
 void CanvasQPainter::AplicarCaneta() { painter_.setPen(caneta_); }
 

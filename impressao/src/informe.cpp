@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <algorithm>
+#include <utility>
 
 #include "brtext/formato.h"
 #include "brtext/texto.h"
@@ -140,46 +141,107 @@ void TabelaRecibos(Pagina& p, const std::vector<recibo::TRecibo>& recibos) {
   }
 }
 
-void Secao(Pagina& p, int ano, const TResumoPagador& s) {
+// A page's heading: the statement's title (and where the issuer's
+// letterhead goes, above it).
+void Cabecalho(Pagina& p, const std::string& titulo) {
   p.Fonte(16, true);
-  p.mm().DesenharTexto(TituloInforme(ano), AlinharCentro, kMargem, p.y(), kLargura, 9);
+  p.mm().DesenharTexto(titulo, AlinharCentro, kMargem, p.y(), kLargura, 9);
   p.Avancar(12);
-  p.Fonte(10, false);
-  const std::string emitente = i18n::Formatar(textos::sinformeemitente, {brtext::MaiusculasUTF8(s.emitente)});
-  p.mm().DesenharTextoAjustado(emitente, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
-  p.Avancar(kLinha);
-  p.mm().DesenharTextoAjustado(i18n::Formatar(textos::sinformecpfcnpj, {s.cpfCnpj}), AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
-  p.Avancar(kLinha);
-  p.Fonte(10, true);
-  p.mm().DesenharTextoAjustado(i18n::Formatar(textos::sinformepagador, {brtext::MaiusculasUTF8(s.pagador)}),
-                               AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
-  p.Avancar(kLinha + 3);
+}
 
-  TabelaRecibos(p, s.recibos);
-  p.Avancar(3);
+// "Janeiro", the month's name as the statement shows it.
+std::string NomeMes(std::size_t mes) {
+  static const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
+  std::string nome = brasileira.NomesMeses[mes];
+  if (!nome.empty()) nome[0] = static_cast<char>(nome[0] - 'a' + 'A');
+  return nome;
+}
 
-  // The months in two columns of six, then the year.
-  p.Reservar(9 * kLinha);
-  p.Fonte(10, true);
-  p.mm().DesenharTexto(textos::sinformetotalmes, AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
-  p.Avancar(kLinha);
-  p.Fonte(9, false);
-  const brtext::ConfiguracaoFormato brasileira = brtext::ConfiguracaoFormato::Brasileira();
-  for (int m = 0; m < 6; ++m) {
-    for (int coluna = 0; coluna < 2; ++coluna) {
-      const int mes = m + 6 * coluna;
-      const double x = kMargem + coluna * 92;
-      std::string nome = brasileira.NomesMeses[static_cast<std::size_t>(mes)];
-      if (!nome.empty()) nome[0] = static_cast<char>(nome[0] - 'a' + 'A');
-      p.mm().DesenharTexto(nome, AlinharEsquerda, x, p.y(), 40, kLinha);
-      p.mm().DesenharTexto(Valor(s.totalMes[static_cast<std::size_t>(mes)]), AlinharDireita, x + 40, p.y(), 40,
-                           kLinha);
+// The months' table: a row a month, the month's total, and beside it each
+// kind's (at most kEspeciesPorTabela kinds side by side; more go in a table
+// below), with a row for each kind's year. One kind alone is the month's
+// total itself: its column is named after it. A kind with nothing in a
+// month leaves its cell blank.
+constexpr std::size_t kEspeciesPorTabela = 4;
+constexpr double kColunaMes = 30;
+constexpr double kColunaValor = (kLargura - kColunaMes) / (kEspeciesPorTabela + 1);
+
+struct TColunaMeses {
+  std::string titulo;
+  const std::array<std::int64_t, 12>* meses;
+  std::int64_t ano;
+  bool emBranco;  // a month of nothing blank
+};
+
+void TabelaDeMeses(Pagina& p, const std::vector<TColunaMeses>& colunas, bool linhaAno) {
+  p.Reservar(15 * kLinha);
+  p.Fonte(9, true);
+  p.mm().DesenharTexto(textos::sinformemes, AlinharEsquerda, kMargem, p.y(), kColunaMes, kLinha);
+  for (std::size_t c = 0; c < colunas.size(); ++c) {
+    const double x = kMargem + kColunaMes + static_cast<double>(c) * kColunaValor;
+    p.mm().DesenharTextoAjustado(colunas[c].titulo, AlinharDireita, x, p.y(), kColunaValor, kLinha, 9);
+  }
+  p.mm().DesenharLinhaHorizontal(kMargem, p.y() + kLinha, kLargura);
+  p.Avancar(kLinha + 1);
+  for (std::size_t linha = 0; linha < (linhaAno ? 13u : 12u); ++linha) {
+    const bool ano = linha == 12;
+    p.Fonte(9, ano);
+    p.mm().DesenharTexto(ano ? std::string(textos::sinformeano.Texto()) : NomeMes(linha), AlinharEsquerda, kMargem,
+                         p.y(), kColunaMes, kLinha);
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+      const std::int64_t total = ano ? colunas[c].ano : (*colunas[c].meses)[linha];
+      if (total == 0 && colunas[c].emBranco) continue;
+      const double x = kMargem + kColunaMes + static_cast<double>(c) * kColunaValor;
+      p.mm().DesenharTextoAjustado(Valor(total), AlinharDireita, x, p.y(), kColunaValor, kLinha, 9);
     }
     p.Avancar(kLinha);
   }
   p.Avancar(1);
   p.mm().DesenharLinhaHorizontal(kMargem, p.y(), kLargura);
   p.Avancar(1);
+}
+
+void TotaisDosMeses(Pagina& p, const std::array<std::int64_t, 12>& totalMes, std::int64_t totalAno,
+                    const std::vector<TTotalEspecie>& especies) {
+  p.Reservar(16 * kLinha);
+  p.Fonte(10, true);
+  p.mm().DesenharTexto(especies.size() > 1 ? textos::sinformeespecies : textos::sinformetotalmes, AlinharEsquerda,
+                       kMargem, p.y(), kLargura, kLinha);
+  p.Avancar(kLinha);
+  const std::string total = especies.size() == 1 ? especies.front().nome : std::string(textos::sinformetotal.Texto());
+  std::vector<TColunaMeses> colunas{{total, &totalMes, totalAno, false}};
+  if (especies.size() <= 1) {
+    TabelaDeMeses(p, colunas, false);
+    return;
+  }
+  for (const TTotalEspecie& e : especies) {
+    if (colunas.size() == kEspeciesPorTabela + 1) {
+      TabelaDeMeses(p, colunas, true);
+      colunas.clear();
+    }
+    colunas.push_back({e.nome, &e.totalMes, e.totalAno, true});
+  }
+  TabelaDeMeses(p, colunas, true);
+}
+
+void LinhaDeDados(Pagina& p, const i18n::RecursoTexto& modelo, const std::string& valor, bool negrito) {
+  p.Fonte(10, negrito);
+  p.mm().DesenharTextoAjustado(i18n::Formatar(modelo, {valor}), AlinharEsquerda, kMargem, p.y(), kLargura, kLinha, 10);
+  p.Avancar(kLinha);
+}
+
+void Secao(Pagina& p, int ano, const TResumoPagador& s) {
+  Cabecalho(p, TituloInforme(ano));
+  LinhaDeDados(p, textos::sinformeemitente, brtext::MaiusculasUTF8(s.emitente), false);
+  LinhaDeDados(p, textos::sinformecpfcnpj, s.cpfCnpj, false);
+  LinhaDeDados(p, textos::sinformepagador, brtext::MaiusculasUTF8(s.pagador), true);
+  if (!s.cpfCnpjPagador.empty()) LinhaDeDados(p, textos::sinformecpfpagador, s.cpfCnpjPagador, true);
+  p.Avancar(3);
+
+  TabelaRecibos(p, s.recibos);
+  p.Avancar(3);
+
+  TotaisDosMeses(p, s.totalMes, s.totalAno, s.especies);
   p.Fonte(10, true);
   const i18n::RecursoTexto& totalAno = s.recibos.size() == 1 ? textos::sinformetotalano1 : textos::sinformetotalano;
   p.mm().DesenharTexto(i18n::Formatar(totalAno, {std::to_string(s.recibos.size())}), AlinharEsquerda, kMargem,
@@ -196,12 +258,52 @@ void Secao(Pagina& p, int ano, const TResumoPagador& s) {
   }
 }
 
+// The first page of every payer's statement: the months across them all.
+void PaginaGeral(Pagina& p, int ano, const std::vector<TResumoPagador>& resumo) {
+  const TTotaisGerais totais = TotaisGerais(resumo);
+  Cabecalho(p, i18n::Formatar(textos::sinformegeral, {std::to_string(ano)}));
+  p.Fonte(10, false);
+  p.mm().DesenharTexto(
+      i18n::Formatar(textos::sinformepagadores, {std::to_string(resumo.size()), std::to_string(totais.recibos)}),
+      AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
+  p.Avancar(kLinha + 3);
+  TotaisDosMeses(p, totais.totalMes, totais.totalAno, {});
+  p.Fonte(10, true);
+  p.mm().DesenharTexto(textos::sinformeano, AlinharEsquerda, kMargem, p.y(), 120, kLinha);
+  p.mm().DesenharTexto(Valor(totais.totalAno), AlinharDireita, kMargem + 120, p.y(), 60, kLinha);
+}
+
+// Adds an item's amount (or a receipt's) to its kind's totals.
+void SomarEspecie(TResumoPagador& s, const TEspecie& especie, int mes, std::int64_t centavos) {
+  auto achada = std::find_if(s.especies.begin(), s.especies.end(),
+                             [&especie](const TTotalEspecie& e) { return e.chave == especie.chave; });
+  if (achada == s.especies.end()) achada = s.especies.insert(s.especies.end(), {especie.chave, especie.nome, {}, 0});
+  achada->totalAno += centavos;
+  if (mes >= 1 && mes <= 12) achada->totalMes[static_cast<std::size_t>(mes - 1)] += centavos;
+}
+
+void SomarEspecies(TResumoPagador& s, const recibo::TRecibo& r, int mes, const EspecieDoTexto& especie) {
+  const auto deTexto = [&especie](const std::string& texto) {
+    if (especie) return especie(texto);
+    const std::string nome = brtext::MaiusculasUTF8(texto);
+    return TEspecie{nome, nome};
+  };
+  if (r.itens.empty()) {
+    const bool vazio = r.referente.find_first_not_of(' ') == std::string::npos;
+    SomarEspecie(s, vazio ? TEspecie{std::string(), std::string(textos::sinformeoutros.Texto())} : deTexto(r.referente),
+                 mes, r.valorCentavos);
+    return;
+  }
+  for (const recibo::TItem& item : r.itens) SomarEspecie(s, deTexto(item.descricao), mes, item.centavos);
+}
+
 }  // namespace
 
-std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recibos,
-                                       const std::function<bool(const recibo::TRecibo&)>& cancelado) {
+std::vector<TResumoPagador> ResumirAno(std::vector<recibo::TRecibo> recibos,
+                                       const std::function<bool(const recibo::TRecibo&)>& cancelado,
+                                       const EspecieDoTexto& especie) {
   std::vector<TResumoPagador> resumo;
-  for (const recibo::TRecibo& r : recibos) {
+  for (recibo::TRecibo& r : recibos) {
     if (resumo.empty() || resumo.back().pagador != r.pagador) {
       resumo.emplace_back();
       resumo.back().pagador = r.pagador;
@@ -210,47 +312,66 @@ std::vector<TResumoPagador> ResumirAno(const std::vector<recibo::TRecibo>& recib
     // In date order: the last one seen is the newest.
     s.emitente = r.emitente;
     s.cpfCnpj = r.cpfCnpj;
+    if (!r.cpfCnpjPagador.empty()) s.cpfCnpjPagador = r.cpfCnpjPagador;
     if (cancelado && cancelado(r)) {
-      s.cancelados.push_back(r);
+      s.cancelados.push_back(std::move(r));
       continue;
     }
-    s.recibos.push_back(r);
     s.totalAno += r.valorCentavos;
     int ano = 0, mes = 0, dia = 0;
-    if (recibo::LerDataIso(r.data, ano, mes, dia)) s.totalMes[static_cast<std::size_t>(mes - 1)] += r.valorCentavos;
+    if (!recibo::LerDataIso(r.data, ano, mes, dia)) mes = 0;
+    if (mes >= 1) s.totalMes[static_cast<std::size_t>(mes - 1)] += r.valorCentavos;
+    SomarEspecies(s, r, mes, especie);
+    s.recibos.push_back(std::move(r));
   }
   return resumo;
+}
+
+TTotaisGerais TotaisGerais(const std::vector<TResumoPagador>& resumo) {
+  TTotaisGerais totais;
+  for (const TResumoPagador& s : resumo) {
+    for (std::size_t m = 0; m < 12; ++m) totais.totalMes[m] += s.totalMes[m];
+    totais.totalAno += s.totalAno;
+    totais.recibos += s.recibos.size();
+  }
+  return totais;
 }
 
 std::string TituloInforme(int ano) { return i18n::Formatar(textos::sinformetitulo, {std::to_string(ano)}); }
 
 void DesenharInforme(Canvas& canvas, int ano, const std::vector<TResumoPagador>& resumo, double alturaMm,
-                     const TTimbre* timbre) {
+                     const TOpcoesInforme& opcoes) {
   canvas.DefinirPincelTransparente();
   canvas.DefinirCanetaSolida();
   canvas.DefinirNomeFonte("Arial");
   canvas.DefinirLarguraCaneta(1);
   canvas.DefinirEsticamentoFonte(100);
-  Pagina p(canvas, alturaMm, timbre);
+  Pagina p(canvas, alturaMm, opcoes.timbre);
   if (resumo.empty()) {
-    p.Fonte(16, true);
-    p.mm().DesenharTexto(TituloInforme(ano), AlinharCentro, kMargem, p.y(), kLargura, 9);
-    p.Avancar(12);
+    Cabecalho(p, TituloInforme(ano));
     p.Fonte(10, false);
     p.mm().DesenharTexto(i18n::Formatar(textos::sinformenenhum, {std::to_string(ano)}), AlinharEsquerda, kMargem,
                          p.y(), kLargura, kLinha);
     return;
   }
+  if (opcoes.paginaGeral) {
+    PaginaGeral(p, ano, resumo);
+    p.Nova();
+  }
   for (std::size_t i = 0; i < resumo.size(); ++i) {
     if (i > 0) p.Nova();
     Secao(p, ano, resumo[i]);
+    if (opcoes.continuar && !opcoes.continuar(i + 1)) throw InformeInterrompido();
   }
 }
 
-void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo) {
+void GravarInformePdf(QIODevice& destino, int ano, const std::vector<TResumoPagador>& resumo,
+                      const TOpcoesInforme& opcoes) {
   const std::shared_ptr<const TTimbre> timbre = TimbreEmUso();
+  TOpcoesInforme comTimbre = opcoes;
+  if (comTimbre.timbre == nullptr) comTimbre.timbre = timbre.get();
   GravarPaginaPdf(destino, QString::fromStdString(TituloInforme(ano)), PaginaA4(), [&](Canvas& canvas, double alturaMm) {
-    DesenharInforme(canvas, ano, resumo, alturaMm, timbre.get());
+    DesenharInforme(canvas, ano, resumo, alturaMm, comTimbre);
   });
 }
 

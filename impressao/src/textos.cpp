@@ -35,5 +35,13 @@ const RecursoTexto sinformetotalmes{"impressao.sinformetotalmes", "Total por mê
 const RecursoTexto sinformetotalano1{"impressao.sinformetotalano1", "Total do ano (%s recibo)"};
 const RecursoTexto sinformetotalano{"impressao.sinformetotalano", "Total do ano (%s recibos)"};
 const RecursoTexto sinformecancelados{"impressao.sinformecancelados", "Recibos cancelados (fora dos totais)"};
+const RecursoTexto sinformecpfpagador{"impressao.sinformecpfpagador", "CPF/CNPJ do pagador: %s"};
+const RecursoTexto sinformeespecies{"impressao.sinformeespecies", "Total por mês e por tipo"};
+const RecursoTexto sinformetotal{"impressao.sinformetotal", "Total"};
+const RecursoTexto sinformemes{"impressao.sinformemes", "Mês"};
+const RecursoTexto sinformeano{"impressao.sinformeano", "Ano"};
+const RecursoTexto sinformeoutros{"impressao.sinformeoutros", "Outros"};
+const RecursoTexto sinformegeral{"impressao.sinformegeral", "Totais de todos os pagadores - %s"};
+const RecursoTexto sinformepagadores{"impressao.sinformepagadores", "%s pagadores, %s recibos"};
 
 }  // namespace impressao::textos

@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "nucleo/carneleao.h"
 #include "nucleo/configuracao.h"
 #include "nucleo/formatosistema.h"
+#include "nucleo/informe.h"
 #include "nucleo/nucleo.h"
 #include "nucleo/saida.h"
 #include "nucleo/timbre.h"
@@ -139,7 +141,24 @@ void ConferirCombinacao(const Pedido& p) {
   }
 }
 
-Pedido Ler(const QStringList& argumentos) {
+// The arguments with the year of "--informe-anual" given where it was left
+// out (the option last, or another option after it): AnoPadraoInforme.
+QStringList ComAnoPadrao(QStringList argumentos) {
+  for (qsizetype i = 0; i < argumentos.size(); ++i) {
+    QString nome = argumentos[i];
+    if (!nome.startsWith(QLatin1Char('-')) || nome.contains(QLatin1Char('='))) continue;
+    while (nome.startsWith(QLatin1Char('-'))) nome.remove(0, 1);
+    if (nome != QLatin1String("informe-anual")) continue;
+    if (i + 1 == argumentos.size() || argumentos[i + 1].startsWith(QLatin1Char('-'))) {
+      argumentos.insert(i + 1, QString::number(AnoPadraoInforme(QDate::currentDate())));
+    }
+    ++i;
+  }
+  return argumentos;
+}
+
+Pedido Ler(const QStringList& digitados) {
+  const QStringList argumentos = ComAnoPadrao(digitados);
   const TOpcoes o;
   QCommandLineParser leitor;
   leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

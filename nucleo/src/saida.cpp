@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
+#include <utility>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "impressao/pagina.h"
 #include "impressao/informe.h"
 #include "nucleo/arquivos.h"
+#include "nucleo/informe.h"
 #include "nucleo/nucleo.h"
 #include "plataforma/plataforma.h"
 
@@ -192,25 +196,94 @@ bool ReciboCancelado(const recibo::TRecibo& recibo) {
   return recibo.situacao == recibo::Situacao::Cancelado;
 }
 
-void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
-                            const QString& caminho, const QStringList& protegidos) {
-  std::optional<std::string> nome;
+namespace {
+
+// The payers of the rows the history's search finds for `texto`, each once,
+// from at most kLinhasProcuradas rows (a name of one letter finds most of
+// the book).
+constexpr int kLinhasProcuradas = 20000;
+
+void PagadoresDaBusca(const livro::TLivro& livro, const QString& texto, std::vector<std::string>& nomes) {
+  livro::FiltroHistorico filtro;
+  filtro.texto = texto;
+  std::optional<livro::LinhaHistorico> ultima;
+  for (int lidas = 0; lidas < kLinhasProcuradas;) {
+    const std::vector<livro::LinhaHistorico> pagina =
+        livro.PaginaHistorico(filtro, ultima ? &*ultima : nullptr, 1000);
+    for (const livro::LinhaHistorico& l : pagina) {
+      if (std::find(nomes.begin(), nomes.end(), l.pagador) == nomes.end()) nomes.push_back(l.pagador);
+    }
+    if (pagina.size() < 1000) break;
+    ultima = pagina.back();
+    lidas += 1000;
+  }
+}
+
+// The book's names of the payer `pagador` names, as the history's search
+// finds it (several when the book holds it written two ways, "JOÃO" and
+// "JOAO"); throws naming the nearest payers when there is none: among those
+// the search finds for each of its first words, and those beginning with
+// its first letter.
+std::vector<std::string> PagadoresDoNome(const livro::TLivro& livro, const std::string& pagador) {
+  const QString nome = QString::fromStdString(pagador).simplified();
+  std::vector<std::string> vistos;
+  if (!nome.isEmpty()) PagadoresDaBusca(livro, nome, vistos);
+  std::vector<std::string> achados;
+  std::copy_if(vistos.begin(), vistos.end(), std::back_inserter(achados),
+               [&pagador](const std::string& p) { return MesmoPagador(pagador, p); });
+  if (!achados.empty()) return achados;
+  if (!nome.isEmpty()) {
+    const QStringList palavras = nome.split(QLatin1Char(' '));
+    for (const QString& palavra : palavras.mid(0, 4)) PagadoresDaBusca(livro, palavra, vistos);
+    const QString letra = QString::fromStdString(brtext::MaiusculasUTF8(nome.left(1).toStdString()));
+    for (livro::Pagador& p : livro.Pagadores(letra, 1000)) {
+      if (std::find(vistos.begin(), vistos.end(), p.nome) == vistos.end()) vistos.push_back(std::move(p.nome));
+    }
+  }
+  std::string mensagem = i18n::Formatar(msg::spagadordesconhecido.Texto(), {pagador});
+  const std::vector<std::string> proximos = PagadoresProximos(pagador, vistos);
+  if (!proximos.empty()) {
+    std::string nomes;
+    for (const std::string& p : proximos) nomes += (nomes.empty() ? "" : ", ") + p;
+    mensagem += i18n::Formatar(msg::spagadoresproximos.Texto(), {nomes});
+  }
+  throw ErroExecucao(mensagem);
+}
+
+}  // namespace
+
+bool GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
+                            const QString& caminho, const QStringList& protegidos,
+                            const std::function<bool(std::size_t, std::size_t)>& continuar) {
   std::vector<recibo::TRecibo> recibos;
   try {
     if (pagador) {
-      nome = brtext::MaiusculasUTF8(*pagador);
-      bool existe = false;
-      for (const livro::Pagador& p : livro.Pagadores(QString::fromStdString(*nome), 1)) existe = p.nome == *nome;
-      if (!existe) throw ErroExecucao(i18n::Formatar(msg::spagadordesconhecido.Texto(), {*pagador}));
+      for (const std::string& nome : PagadoresDoNome(livro, *pagador)) {
+        std::vector<recibo::TRecibo> doNome = livro.RecibosDoAno(ano, nome);
+        recibos.insert(recibos.end(), std::make_move_iterator(doNome.begin()), std::make_move_iterator(doNome.end()));
+      }
+    } else {
+      recibos = livro.RecibosDoAno(ano, std::nullopt);
     }
-    recibos = livro.RecibosDoAno(ano, nome);
   } catch (const livro::ErroLivro& e) {
     throw ErroExecucao(e.what());
   }
-  const std::vector<impressao::TResumoPagador> resumo = impressao::ResumirAno(recibos, ReciboCancelado);
-  const std::optional<std::string> causa =
-      GravarPdfInteiro(caminho, protegidos, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo); });
+  const std::vector<impressao::TResumoPagador> resumo =
+      impressao::ResumirAno(std::move(recibos), ReciboCancelado, EspecieDoItem);
+  bool parado = false;
+  impressao::TOpcoesInforme opcoes;
+  opcoes.paginaGeral = !pagador;
+  if (continuar) {
+    opcoes.continuar = [&](std::size_t feitos) {
+      parado = !continuar(feitos, resumo.size());
+      return !parado;
+    };
+  }
+  const std::optional<std::string> causa = GravarPdfInteiro(
+      caminho, protegidos, [&](QIODevice& saida) { impressao::GravarInformePdf(saida, ano, resumo, opcoes); });
+  if (parado) return false;
   if (causa) throw ErroExecucao(i18n::Formatar(msg::sgravarinforme.Texto(), {caminho.toStdString(), *causa}));
+  return true;
 }
 
 }  // namespace nucleo

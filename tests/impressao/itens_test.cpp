@@ -256,7 +256,11 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
     }
     void Texto(const RetanguloPixels& r, int, int, std::string_view t) override {
       baseMaxima = std::max(baseMaxima, r.base);
-      if (MedirTexto(t).largura > r.direita - r.esquerda) cortados.emplace_back(t);
+      // The receipts' column of what they refer to (15 + 44 mm at 10 px/mm);
+      // the kinds' totals show the same texts elsewhere, as their names.
+      const bool referente = r.esquerda == 590;
+      if (referente && MedirTexto(t).largura > r.direita - r.esquerda) cortados.emplace_back(t);
+      if (referente) naColunaReferente.emplace_back(t);
       textos.emplace_back(paginas, std::string(t));
     }
     void MoverPara(int, int) override {}
@@ -266,7 +270,7 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
       return true;
     }
     int pontos = 10, esticamento = 100, paginas = 1, baseMaxima = 0;
-    std::vector<std::string> cortados;
+    std::vector<std::string> cortados, naColunaReferente;
     std::vector<std::pair<int, std::string>> textos;
   } canvas;
   std::vector<recibo::TRecibo> recibos;
@@ -286,7 +290,7 @@ TEST(Informe, PaginasNovasSemPassarDaMargem) {
   recibos[4].referente.pop_back();
   DesenharInforme(canvas, 2026, ResumirAno(recibos, {}), 297);
   std::vector<std::string> linhas;
-  for (const auto& [pagina, texto] : canvas.textos) {
+  for (const std::string& texto : canvas.naColunaReferente) {
     if (texto.find("PALAVRA") != std::string::npos) linhas.push_back(texto);
   }
   EXPECT_GE(linhas.size(), 4u);

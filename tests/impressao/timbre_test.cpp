@@ -422,7 +422,9 @@ TEST_F(Timbre, InformeLevaOTimbreEmCadaPagina) {
       return true;
     }
   } paginas(254, 254);
-  DesenharInforme(paginas, 2026, resumo, kAlturaA4, figura.get());
+  impressao::TOpcoesInforme opcoes;
+  opcoes.timbre = figura.get();
+  DesenharInforme(paginas, 2026, resumo, kAlturaA4, opcoes);
   // One payer a page; the box of the top margin (150..195 by 3..13 mm) on each.
   std::vector<RetanguloPixels> esperadas(3, RetanguloPixels{1500, 30, 1950, 130});
   EXPECT_EQ(Caixas(paginas.operacoes), esperadas);

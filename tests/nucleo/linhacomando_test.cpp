@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 
 #include "brtext/formato.h"
 #include "livro/livro.h"
+#include "nucleo/informe.h"
 #include "nucleo/linhacomando.h"
 #include "nucleo/localconfiguracao.h"
 #include "suporte/arquivos.h"
@@ -122,7 +124,7 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
 TEST_F(LinhaDeComando, AjudaListaCadaOpcao) {
   const Resultado r = Rodar({"--help"});
   EXPECT_EQ(r.codigo, 0);
-  for (const char* opcao : {"--informe-anual ANO [--pagador NOME] --saida ARQUIVO.pdf",
+  for (const char* opcao : {"--informe-anual [ANO] [--pagador NOME] --saida ARQUIVO.pdf",
                             "--carne-leao ANO [--mes MM] --saida ARQUIVO.csv", "--exportar-csv ARQUIVO",
                             "--copia-de-seguranca ARQUIVO", "--copiar-livro-para URI", "--help"}) {
     EXPECT_TRUE(r.saida.contains(QString::fromUtf8(opcao))) << opcao << "\n" << r.saida.toStdString();
@@ -320,7 +322,8 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
     const char* erro;  // "" = none
   };
   const Caso casos[] = {
-      {"legível", Arquivo("logo.png"), {"450 100", "450 100"}, ""},
+      // The first page of every payer's totals, then a page a payer.
+      {"legível", Arquivo("logo.png"), {"450 100", "450 100", "450 100"}, ""},
       {"sumido", Arquivo("sumiu.png"), {}, "sumiu.png"},
   };
   for (const Caso& c : casos) {
@@ -332,7 +335,7 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
     QFile::remove(pdf);
     const Resultado r = Rodar({"--informe-anual", "2026", "--saida", pdf});
     ASSERT_EQ(r.codigo, 0) << c.nome << ": " << r.erros.toStdString();
-    EXPECT_EQ(imagens(pdf), c.imagens) << c.nome;  // one a page: a payer a page
+    EXPECT_EQ(imagens(pdf), c.imagens) << c.nome;  // one a page
     EXPECT_EQ(TextoDoPdf(pdf).count("Informe de pagamentos - 2026"), 2) << c.nome;
     if (*c.erro == '\0') {
       EXPECT_EQ(r.erros, "") << c.nome;
@@ -340,6 +343,137 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
       EXPECT_EQ(r.erros.count('\n'), 1) << c.nome << ": " << r.erros.toStdString();
       EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.erro))) << c.nome << ": " << r.erros.toStdString();
     }
+  }
+}
+
+// A landlady's year: two tenants with their CPFs, items that name their
+// month in every spelling, a receipt of no items, one cancelled. The
+// statement of every payer gives the tenants' CPFs, each kind's months and
+// year, and a first page of the months across both.
+class InformeDaProprietaria : public LinhaDeComando {
+ protected:
+  void SetUp() override {
+    LinhaDeComando::SetUp();
+    livro::TLivroRecibos livro(Livro());
+    auto registrar = [&livro](const char* pagador, const char* cpf, const char* data,
+                              std::vector<recibo::TItem> itens, std::int64_t semItens = 0) {
+      livro::Recibo r;
+      r.pagador = pagador;
+      r.cpfCnpjPagador = cpf;
+      r.data = data;
+      r.itens = std::move(itens);
+      r.valorCentavos = r.itens.empty() ? semItens : recibo::SomaItens(r.itens);
+      r.referente = "ALUGUEL DE ";
+      r.referente += data;
+      r.emitente = "MARIA PROPRIETÁRIA";
+      r.cpfCnpj = "111.444.777-35";
+      return livro.Registrar(r);
+    };
+    registrar("ANA SOUZA", "529.982.247-25", "2026-01-05",
+              {{"ALUGUEL JANEIRO", 150000}, {"CONDOMÍNIO JANEIRO", 45000}, {"IPTU", 12000}});
+    registrar("ANA SOUZA", "529.982.247-25", "2026-02-05",
+              {{"Aluguel fev", 150000}, {"condominio fev", 46000}, {"iptu", 12000}});
+    // No items: the kind is what it refers to, its date aside.
+    registrar("ANA SOUZA", "", "2026-03-05", {}, 150000);
+    const std::int64_t cancelado = registrar("ANA SOUZA", "529.982.247-25", "2026-03-06", {{"ALUGUEL MARÇO", 99900}});
+    livro.Cancelar(cancelado, "VALOR ERRADO");
+    registrar("JOÃO SILVA", "11.222.333/0001-81", "2026-01-10", {{"ALUGUEL LOJA JANEIRO", 300000}});
+  }
+  // The line of the text that begins (after spaces) with `inicio`.
+  static QString Linha(const QString& texto, const QString& inicio, qsizetype de = 0) {
+    const QRegularExpression linha(QStringLiteral("(?m)^\\s*(%1.*)$").arg(QRegularExpression::escape(inicio)));
+    const QRegularExpressionMatch achada = linha.match(texto, de);
+    return achada.hasMatch() ? achada.captured(1).simplified() : QString();
+  }
+};
+
+TEST_F(InformeDaProprietaria, CpfTiposPorMesEAnoEPrimeiraPaginaDeTodos) {
+  const QString pdf = Arquivo("todos.pdf");
+  const Resultado r = Rodar({"--informe-anual", "2026", "--saida", pdf});
+  ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+  const QString texto = TextoDoPdf(pdf);
+  const QStringList paginas = texto.split(QLatin1Char('\f'));
+  ASSERT_GE(paginas.size(), 3) << texto.toStdString();
+  // The first page: both tenants' months, the cancelled receipt left out.
+  const QString geral = paginas[0];
+  EXPECT_TRUE(geral.contains("Totais de todos os pagadores - 2026")) << geral.toStdString();
+  EXPECT_FALSE(geral.contains("Informe de pagamentos"));
+  EXPECT_TRUE(geral.contains("2 pagadores, 4 recibos")) << geral.toStdString();
+  EXPECT_EQ(Linha(geral, "Janeiro"), QString::fromUtf8("Janeiro 5.070,00"));
+  EXPECT_EQ(Linha(geral, "Fevereiro"), QString::fromUtf8("Fevereiro 2.080,00"));
+  EXPECT_EQ(Linha(geral, QString::fromUtf8("Março")), QString::fromUtf8("Março 1.500,00"));
+  EXPECT_EQ(Linha(geral, "Ano"), "Ano 8.650,00");
+
+  // Ana's section: her CPF (of her newest receipt that has one), her kinds.
+  const QString ana = paginas[1];
+  EXPECT_TRUE(ana.contains("Pagador: ANA SOUZA")) << ana.toStdString();
+  EXPECT_TRUE(ana.contains("CPF/CNPJ do pagador: 529.982.247-25"));
+  // The months' totals, then each kind's; a kind of nothing in a month blank.
+  const qsizetype tabela = ana.indexOf(QString::fromUtf8("Total por mês e por tipo"));
+  ASSERT_GE(tabela, 0) << ana.toStdString();
+  EXPECT_EQ(Linha(ana, QString::fromUtf8("Mês")), QString::fromUtf8("Mês Total ALUGUEL CONDOMÍNIO IPTU"));
+  EXPECT_EQ(Linha(ana, "Janeiro", tabela), "Janeiro 2.070,00 1.500,00 450,00 120,00");
+  EXPECT_EQ(Linha(ana, "Fevereiro", tabela), "Fevereiro 2.080,00 1.500,00 460,00 120,00");
+  EXPECT_EQ(Linha(ana, "Abril", tabela), "Abril 0,00");
+  // March: the receipt of no items counts under what it refers to, its
+  // date aside ("ALUGUEL DE 2026-03-05" is rent).
+  EXPECT_EQ(Linha(ana, QString::fromUtf8("Março"), tabela), QString::fromUtf8("Março 1.500,00 1.500,00"));
+  EXPECT_EQ(Linha(ana, "Ano", tabela), "Ano 5.650,00 4.500,00 910,00 240,00");
+  EXPECT_EQ(Linha(ana, "Total do ano"), "Total do ano (3 recibos) 5.650,00");
+  // The cancelled receipt is listed apart, in no total.
+  EXPECT_TRUE(ana.contains("Recibos cancelados (fora dos totais)"));
+
+  const QString joao = paginas[2];
+  EXPECT_TRUE(joao.contains(QString::fromUtf8("Pagador: JOÃO SILVA"))) << joao.toStdString();
+  EXPECT_TRUE(joao.contains("CPF/CNPJ do pagador: 11.222.333/0001-81"));
+  // One kind: the months' totals are its own, under its name.
+  EXPECT_EQ(Linha(joao, QString::fromUtf8("Mês")), QString::fromUtf8("Mês ALUGUEL LOJA"));
+  EXPECT_EQ(Linha(joao, "Janeiro"), "Janeiro 3.000,00");
+  EXPECT_EQ(Linha(joao, "Total do ano"), "Total do ano (1 recibo) 3.000,00");
+}
+
+// --pagador as the history's search finds a name: accents and case aside;
+// a name that is none is answered with the nearest payers.
+TEST_F(InformeDaProprietaria, PagadorSemAcentosEOsMaisProximos) {
+  for (const char* nome : {"joao silva", "JOAO SILVA", "João  Silva"}) {
+    const QString pdf = Arquivo("joao.pdf");
+    const Resultado r = Rodar({"--informe-anual", "2026", "--pagador", QString::fromUtf8(nome), "--saida", pdf});
+    ASSERT_EQ(r.codigo, 0) << nome << ": " << r.erros.toStdString();
+    const QString texto = TextoDoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Pagador: JOÃO SILVA"))) << nome;
+    EXPECT_FALSE(texto.contains("ANA SOUZA")) << nome;
+    EXPECT_FALSE(texto.contains("Totais de todos os pagadores")) << nome;  // one payer's: no first page
+    QFile::remove(pdf);
+  }
+  const struct {
+    const char* nome;
+    const char* mensagem;
+  } recusados[] = {
+      // Among the payers with a word of the name, or its first letter.
+      {"joao silvq", "Nenhum pagador do livro de recibos se chama \"joao silvq\"; os mais próximos: JOÃO SILVA"},
+      {"silva joao", "Nenhum pagador do livro de recibos se chama \"silva joao\"; os mais próximos: JOÃO SILVA"},
+      {"souza", "Nenhum pagador do livro de recibos se chama \"souza\"; os mais próximos: ANA SOUZA"},
+      {"ana", "Nenhum pagador do livro de recibos se chama \"ana\"; os mais próximos: ANA SOUZA"},
+      {"zuleica", "Nenhum pagador do livro de recibos se chama \"zuleica\""},
+  };
+  for (const auto& c : recusados) {
+    const Resultado r = Rodar({"--informe-anual", "2026", "--pagador", QString::fromUtf8(c.nome), "--saida", Arquivo("x.pdf")});
+    EXPECT_EQ(r.codigo, 1) << c.nome;
+    // One line, however the system ends it.
+    EXPECT_EQ(QString(r.erros).remove(QLatin1Char('\r')).toStdString(), std::string(c.mensagem) + "\n") << c.nome;
+  }
+  EXPECT_FALSE(QFile::exists(Arquivo("x.pdf")));
+}
+
+// Without its year the statement is of the year the declaration asks for.
+TEST_F(InformeDaProprietaria, SemAnoOAnoPadrao) {
+  const int ano = nucleo::AnoPadraoInforme(QDate::currentDate());
+  for (const QStringList& argumentos : {QStringList{"--informe-anual", "--saida", Arquivo("a.pdf")},
+                                        QStringList{"--saida", Arquivo("a.pdf"), "--informe-anual"}}) {
+    const Resultado r = Rodar(argumentos);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(TextoDoPdf(Arquivo("a.pdf")).contains(QStringLiteral("Informe de pagamentos - %1").arg(ano)));
+    QFile::remove(Arquivo("a.pdf"));
   }
 }
 

@@ -42,6 +42,7 @@
 #include "ui/acoes.h"
 #include "ui/emitirmes.h"
 #include "ui/informeanual.h"
+#include "ui/informetrabalho.h"
 #include "ui/motivocancelamento.h"
 #include "ui/textosjanelas.h"
 
@@ -529,15 +530,8 @@ void TformRecibos::btnExportarCsvClick() {
   if (caminho.isEmpty()) return;
   // In slices, the window alive between them; Cancelar leaves no file.
   QProgressDialog progresso(this);
-  progresso.setObjectName(QStringLiteral("dlgProgressoCsv"));
-  progresso.setWindowTitle(textos::Texto(textos::sexportarcsv));
-  progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando));
-  progresso.setCancelButtonText(textos::Texto(i18n::mensagens::scancelar));
-  progresso.setWindowModality(Qt::WindowModal);
-  progresso.setRange(0, 0);
-  progresso.setMinimumDuration(0);
-  progresso.setAutoClose(false);
-  progresso.setAutoReset(false);
+  PrepararProgresso(progresso, QStringLiteral("dlgProgressoCsv"), textos::Texto(textos::sexportarcsv),
+                    textos::Texto(i18n::mensagens::sexportando));
   nucleo::ExportarCsvConferido(*livro_, caminho, emissor_.ArquivosDoPrograma(), Filtro(), [&progresso](std::int64_t linhas) {
     if (!progresso.isVisible()) progresso.show();
     progresso.setLabelText(textos::Texto(i18n::mensagens::sexportando) + QLatin1Char(' ') + QString::number(linhas));
@@ -635,9 +629,11 @@ void TformRecibos::btnInformeAnualClick() {
       nome.isEmpty() ? textos::Texto(textos::sarquivoinforme, {titulo})
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
-  nucleo::GravarInformeConferido(*livro_, dialogo.Ano(),
-                         nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
-                         emissor_.ArquivosDoPrograma());
+  // On a worker thread with its own book; the window goes on meanwhile.
+  (void)GravarInformeComProgresso(
+      this, {emissor_.ConexaoLivro(), emissor_.ArquivoLivro(), dialogo.Ano(),
+             nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
+             emissor_.ArquivosDoPrograma()});
 }
 
 // "Copiar livro para o servidor" ------------------------------------------

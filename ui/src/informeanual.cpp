@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "nucleo/informe.h"
 #include "ui/textosjanelas.h"
 
 namespace ui {
@@ -21,7 +22,7 @@ TformInformeAnual::TformInformeAnual(const QString& pagador, QWidget* pai) : QDi
   spnAno_ = new QSpinBox(this);
   spnAno_->setObjectName(QStringLiteral("spnAno"));
   spnAno_->setRange(1, 9999);
-  spnAno_->setValue(QDate::currentDate().year());
+  spnAno_->setValue(nucleo::AnoPadraoInforme(QDate::currentDate()));
   spnAno_->setToolTip(textos::Texto(textos::sdicaano));
   edtPagadorInforme_ = new QLineEdit(this);
   edtPagadorInforme_->setObjectName(QStringLiteral("edtPagadorInforme"));

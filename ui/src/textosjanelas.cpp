@@ -158,6 +158,7 @@ const i18n::RecursoTexto spagadorrotulo{"janelas.spagadorrotulo", "&Pagador"};
 const i18n::RecursoTexto sfiltropdf{"janelas.sfiltropdf", "PDF (*.pdf)"};
 const i18n::RecursoTexto sarquivoinforme{"janelas.sarquivoinforme", "%s.pdf"};
 const i18n::RecursoTexto sarquivoinformepagador{"janelas.sarquivoinformepagador", "%s - %s.pdf"};
+const i18n::RecursoTexto sgravandoinforme{"janelas.sgravandoinforme", "Gravando o informe de %s…"};
 const i18n::RecursoTexto sdicacopiarlivro{"janelas.sdicacopiarlivro", "Copia o livro deste computador (%s) para o livro vazio do servidor"};
 const i18n::RecursoTexto sordenarnumero{"janelas.sordenarnumero", "Ordenar por número"};
 const i18n::RecursoTexto sordenardata{"janelas.sordenardata", "Ordenar por data"};

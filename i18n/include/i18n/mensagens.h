@@ -126,6 +126,7 @@ extern const RecursoTexto sopcaosenha;  // "The option %s holds a password; keep
 extern const RecursoTexto sopcaoconexaoinvalida;  // "The option %s \"%s\" is not a PostgreSQL ..."
 extern const RecursoTexto ssemlivro;  // "There is no receipt book at \"%s\""
 extern const RecursoTexto spagadordesconhecido;  // "No payer in the receipt book is named \"%s\""
+extern const RecursoTexto spagadoresproximos;  // "; the nearest: %s"
 extern const RecursoTexto sgravarinforme;  // "Unable to write the statement \"%s\": %s"
 extern const RecursoTexto sitemvalor;  // "Line %s: invalid amount"
 extern const RecursoTexto sitemdescricao;  // "Line %s: the description is missing"

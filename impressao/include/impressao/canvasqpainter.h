@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <string>
+#include <unordered_map>
 
 #include "impressao/canvas.h"
 
@@ -43,6 +45,18 @@ class CanvasQPainter final : public Canvas {
  private:
   void AplicarFonte();
   void AplicarCaneta();
+
+  // What the painter's font measures, kept per font: a long statement
+  // draws the same months, amounts and headings on every page, and Qt
+  // lays a text out again for each measure.
+  struct TMedidasFonte {
+    int ascendente = 0;
+    std::unordered_map<std::string, TamanhoTexto> textos;
+  };
+  static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
+  TMedidasFonte* medidas_ = nullptr;
+  std::string nomeFonte_, chaveFonte_;
+  std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
 
   QPainter& painter_;
   QFont fonte_;

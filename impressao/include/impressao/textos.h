@@ -42,5 +42,13 @@ extern const i18n::RecursoTexto sinformetotalmes;    // "Total por mês"
 extern const i18n::RecursoTexto sinformetotalano1;   // "Total do ano (%s recibo)"
 extern const i18n::RecursoTexto sinformetotalano;    // "Total do ano (%s recibos)"
 extern const i18n::RecursoTexto sinformecancelados;  // "Recibos cancelados (fora dos totais)"
+extern const i18n::RecursoTexto sinformecpfpagador;  // "CPF/CNPJ do pagador: %s"
+extern const i18n::RecursoTexto sinformeespecies;    // "Total por mês e por tipo"
+extern const i18n::RecursoTexto sinformetotal;       // "Total"
+extern const i18n::RecursoTexto sinformemes;         // "Mês"
+extern const i18n::RecursoTexto sinformeano;         // "Ano"
+extern const i18n::RecursoTexto sinformeoutros;      // "Outros"
+extern const i18n::RecursoTexto sinformegeral;       // "Totais de todos os pagadores - %s"
+extern const i18n::RecursoTexto sinformepagadores;   // "%s pagadores, %s recibos"
 
 }  // namespace impressao::textos

@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,12 +59,17 @@ std::int64_t ExportarCsvConferido(const livro::TLivro& livro, const QString& cam
 [[nodiscard]] bool ReciboCancelado(const recibo::TRecibo& recibo);
 
 // The year's statement ("Informe de pagamentos - 2026") of the payer named
-// `pagador` (as typed: compared in capitals with the book's names), or of
-// every payer when nullopt, from `livro` as a PDF at `caminho`, checked on
-// disk. Throws ErroExecucao with the user's message for a name that is no
-// payer of the book, a book that cannot be read, and a file that cannot be
-// written whole (then no file is left).
-void GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
-                            const QString& caminho, const QStringList& protegidos);
+// `pagador` (as typed: compared as the history's search compares words,
+// accents and case aside), or of every payer when nullopt, from `livro`
+// (one reading of the year, on one connection) as a PDF at `caminho`,
+// checked on disk. `continuar` is asked after each payer's section with the
+// sections drawn and their number; when it returns false the statement
+// stops, no file is left at `caminho`, and false is returned. Throws
+// ErroExecucao with the user's message for a name that is no payer of the
+// book (naming the nearest ones), a book that cannot be read, and a file
+// that cannot be written whole (then no file is left).
+bool GravarInformeConferido(const livro::TLivro& livro, int ano, const std::optional<std::string>& pagador,
+                            const QString& caminho, const QStringList& protegidos,
+                            const std::function<bool(std::size_t feitos, std::size_t total)>& continuar = {});
 
 }  // namespace nucleo

@@ -177,6 +177,7 @@ extern const i18n::RecursoTexto spagadorrotulo;
 extern const i18n::RecursoTexto sfiltropdf;
 extern const i18n::RecursoTexto sarquivoinforme;
 extern const i18n::RecursoTexto sarquivoinformepagador;
+extern const i18n::RecursoTexto sgravandoinforme;
 extern const i18n::RecursoTexto sdicacopiarlivro;
 extern const i18n::RecursoTexto sdicaconfiguracoeshistorico;
 extern const i18n::RecursoTexto sordenarnumero;
