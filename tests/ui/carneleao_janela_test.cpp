@@ -265,4 +265,53 @@ TEST_F(CarneLeaoNaJanela, TotalDoMesAoLadoDoRodape) {
   EXPECT_EQ(total->text(), "Carnê-Leão " + antes.toString("MM/yyyy") + ": 800,00 (2 recibos)");
 }
 
+// The issuer typed in the window this session (the settings file is written
+// on closing): the history's total and export take the window's CPF/CNPJ,
+// not the one the program started with.
+TEST_F(CarneLeaoNaJanela, EmitenteDigitadoNaJanelaValeSemFecharOPrograma) {
+  const struct {
+    const char* caso;
+    QByteArray configuracao;
+    const char* digitado;
+    bool total;            // the month's total shown
+    QString palavra;       // in the one message of the export
+  } casos[] = {
+      {"CPF typed where there was none", "NaturezaRendimento=aluguel\n", "11144477735", true,
+       "O arquivo do Carnê-Leão foi gravado"},
+      {"CNPJ typed over the CPF read", "CPF/CNPJ=111.444.777-35\nNaturezaRendimento=aluguel\n", "11222333000181",
+       false, "11.222.333/0001-81"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    janela_.Fechar();
+    ASSERT_TRUE(Abrir(c.configuracao));
+    QFile::remove(janela_.Livro());
+    // One this month, for the total, and one in the year the export offers.
+    const QDate hoje = QDate::currentDate();
+    Emitir("ANA SOUZA", hoje, 150000);
+    Emitir("BRUNO LIMA", AnoDeHoje() < hoje.year() ? QDate(AnoDeHoje(), 12, 31) : QDate(hoje.year(), 1, 1), 90000);
+    QLineEdit* cpf = janela_.Campo("edtCPF");
+    cpf->setFocus();
+    cpf->selectAll();
+    QTest::keyClick(cpf, Qt::Key_Delete);
+    QTest::keyClicks(cpf, QString::fromLatin1(c.digitado));
+    QTest::keyClick(cpf, Qt::Key_Tab);
+    ui::TformRecibos* historico = Historico();
+    ASSERT_NE(historico, nullptr);
+    auto* total = historico->findChild<QLabel*>("lblCarneLeao");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->isVisible(), c.total);
+    if (c.total) {
+      EXPECT_TRUE(total->text().contains("1.500,00 (1 recibo)")) << total->text().toStdString();
+    }
+    const QString csv = janela_.Casa("digitado.csv");
+    QFile::remove(csv);
+    const TVisto visto = Exportar(*historico, {{}, 0, csv});
+    ASSERT_EQ(visto.mensagens.size(), 1);
+    EXPECT_TRUE(visto.mensagens[0].contains(c.palavra)) << visto.mensagens[0].toStdString();
+    EXPECT_EQ(QFile::exists(csv), c.total);
+    historico->close();
+  }
+}
+
 }  // namespace

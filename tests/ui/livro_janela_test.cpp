@@ -1144,4 +1144,41 @@ TEST(LivroAntigoNaJanela, JanelaAbreEDepoisMigra) {
   EXPECT_EQ(recibos->Modelo()->rowCount(), 2);
 }
 
+// "Recibos emitidos" opens within a 1024x768 screen with every button
+// whole (its caption not cut), none over another and all inside the window,
+// also with "Copiar livro para o servidor" shown.
+TEST_F(LivroNaJanela, HistoricoCabeNumaTelaDe1024x768ComOsBotoesInteiros) {
+  janela_->btnRecibosClick();
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(recibos));
+  auto verificar = [&](const char* caso) {
+    SCOPED_TRACE(caso);
+    QCoreApplication::processEvents();
+    EXPECT_LE(recibos->minimumSizeHint().width(), 1024);
+    EXPECT_LE(recibos->frameGeometry().width(), 1024);
+    EXPECT_LE(recibos->frameGeometry().height(), 768 - 40);  // a panel's room
+    std::vector<QPushButton*> botoes;
+    for (QPushButton* b : recibos->findChildren<QPushButton*>())
+      if (b->isVisible()) botoes.push_back(b);
+    ASSERT_GE(botoes.size(), 11u);
+    auto lugar = [&](QPushButton* b) { return QRect(b->mapTo(recibos, QPoint(0, 0)), b->size()); };
+    for (QPushButton* b : botoes) {
+      SCOPED_TRACE(b->objectName().toStdString());
+      EXPECT_GE(b->width(), b->sizeHint().width());
+      EXPECT_TRUE(recibos->rect().contains(lugar(b)));
+      for (QPushButton* outro : botoes) {
+        if (outro != b) {
+          EXPECT_FALSE(lugar(b).intersects(lugar(outro))) << outro->objectName().toStdString();
+        }
+      }
+    }
+  };
+  verificar("livro neste computador");
+  auto* copiar = recibos->findChild<QPushButton*>("btnCopiarLivro");
+  ASSERT_NE(copiar, nullptr);
+  copiar->setVisible(true);
+  verificar("com Copiar livro para o servidor");
+}
+
 }  // namespace

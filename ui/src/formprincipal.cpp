@@ -402,11 +402,15 @@ void TformPrincipal::LerConfiguracao() {
   IniciarFormaPagamento();
 }
 
-void TformPrincipal::GravarConfiguracao() {
+void TformPrincipal::AcertarConfiguracao() {
   configuracao_->DefinirLocal(Utf8(edtLocal->text()));
   configuracao_->DefinirEmitente(Utf8(edtEmitente->text()));
   configuracao_->DefinirCpfCnpj(Utf8(edtCPF->text()));
   configuracao_->DefinirEnderecoEmitente(Utf8(edtEnderecoEmitente->text()));
+}
+
+void TformPrincipal::GravarConfiguracao() {
+  AcertarConfiguracao();
   // The default form as the payment dialog left it: the file of a user who
   // never chose one stays as it was.
   if (formaPadrao_ != configuracao_->FormaPagamentoPadrao()) configuracao_->DefinirFormaPagamentoPadrao(formaPadrao_);
@@ -821,6 +825,10 @@ void TformPrincipal::btnSalvarPdfClick() { Emitir(TDestino::Pdf); }
 
 void TformPrincipal::btnRecibosClick() {
   if (focusWidget() == edtValor) Protegido([this] { edtValorExit(); });
+  // The history's Carnê-Leão export and total read the issuer from the
+  // settings: the one in the window now, though the file is written on
+  // closing.
+  AcertarConfiguracao();
   if (formRecibos_ == nullptr) {
     formRecibos_ = new TformRecibos(*emissor_, this);
     formRecibos_->setAttribute(Qt::WA_DeleteOnClose);

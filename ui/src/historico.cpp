@@ -364,11 +364,20 @@ void TformRecibos::ArranjarControles() {
   filtros->addWidget(dtpDe);
   filtros->addWidget(findChild<QLabel*>(QStringLiteral("lblAte")));
   filtros->addWidget(dtpAte);
-  auto* botoes = new QHBoxLayout;
+  // Two rows, so that the window fits a 1024-pixel screen: what acts on the
+  // selected receipt above, what acts on the list and the window below.
+  auto* botoes = new QVBoxLayout;
+  auto* linha = new QHBoxLayout;
   for (QPushButton* botao : BotoesEmOrdem()) {
-    if (botao == btnConfiguracoes) botoes->addStretch();
-    botoes->addWidget(botao);
+    if (botao == btnExportarCsv) {
+      linha->addStretch();
+      botoes->addLayout(linha);
+      linha = new QHBoxLayout;
+    }
+    if (botao == btnConfiguracoes) linha->addStretch();
+    linha->addWidget(botao);
   }
+  botoes->addLayout(linha);
   auto* arranjo = new QVBoxLayout(this);
   arranjo->addLayout(filtros);
   arranjo->addWidget(lblAviso);

@@ -79,6 +79,9 @@ class TformPrincipal : public QWidget {
   // said once.
   void UsarTimbre();
   void GravarConfiguracao();
+  // The window's place and issuer into the settings held in memory (the
+  // file is written by GravarConfiguracao).
+  void AcertarConfiguracao();
   // The receipt of the window's present fields and of its TRascunho, not
   // booked: the amount in centavos read once from edtValor, the words as
   // edtValorExtenso shows them, place and date from the program's main
