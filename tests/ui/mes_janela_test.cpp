@@ -124,6 +124,13 @@ TEST_F(MesNaJanela, EmitirOMesComTeclas) {
     QTest::keyClick(tabela, Qt::Key_Space);
     EXPECT_EQ(tabela->item(0, TformEmitirMes::ColPagador)->checkState(), Qt::Checked);
     EXPECT_TRUE(emitir->isEnabled());
+    // Enter in the list issues nothing: a receipt says the money came, and
+    // only "Emitir" itself says so.
+    const std::int64_t antes = livro::TLivroRecibos(janela_.Livro()).Quantidade();
+    QTest::keyClick(tabela, Qt::Key_Return);
+    suporte::AtenderPendentes();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(livro::TLivroRecibos(janela_.Livro()).Quantidade(), antes);
     QTest::keyClick(tabela, Qt::Key_Right);
     QTest::keyClick(tabela, Qt::Key_Right);
     // Each amount read as Valor reads it: one that cannot be counted stays

@@ -121,6 +121,10 @@ void TformEmitirMes::CriarControles() {
   btnEmitir->setObjectName(QStringLiteral("btnEmitir"));
   btnFechar = new QPushButton(textos::Texto(textos::sfechar), this);
   btnFechar->setObjectName(QStringLiteral("btnFechar"));
+  // No default button: Enter (confirming an amount, say) never issues;
+  // only "Emitir" itself does.
+  btnEmitir->setAutoDefault(false);
+  btnFechar->setAutoDefault(false);
 }
 
 void TformEmitirMes::ArranjarControles() {
