@@ -8,6 +8,7 @@
 
 #include "i18n/tabelarecursos.h"
 #include "nucleo/configuracao.h"
+#include "nucleo/informe.h"
 #include "nucleo/nucleo.h"
 #include "nucleo/saida.h"
 
@@ -239,7 +240,8 @@ TEmitenteCarneLeao EmitenteCarneLeao(const TConfiguracao& c) {
   return {c.CpfCnpj(), c.NaturezaRendimento(), c.Ocupacao(), c.RegistroProfissional()};
 }
 
-int AnoPadraoCarneLeao(int ano, int mes) { return mes <= 5 ? ano - 1 : ano; }
+// The year the declaration asks for, as the statement's.
+int AnoPadraoCarneLeao(int ano, int mes) { return AnoPadraoInforme(QDate(ano, mes, 1)); }
 
 std::optional<TTotalCarneLeao> TotalCarneLeao(const std::vector<recibo::TRecibo>& recibos,
                                               const TEmitenteCarneLeao& emitente, const TPeriodoCarneLeao& periodo) {
