@@ -264,7 +264,7 @@ void PaginaGeral(Pagina& p, int ano, const std::vector<TResumoPagador>& resumo) 
   Cabecalho(p, i18n::Formatar(textos::sinformegeral, {std::to_string(ano)}));
   p.Fonte(10, false);
   p.mm().DesenharTexto(
-      i18n::Formatar(textos::sinformepagadores, {std::to_string(resumo.size()), std::to_string(totais.recibos)}),
+      i18n::Formatar(textos::sinformepagadores, {std::to_string(totais.pagadores), std::to_string(totais.recibos)}),
       AlinharEsquerda, kMargem, p.y(), kLargura, kLinha);
   p.Avancar(kLinha + 3);
   TotaisDosMeses(p, totais.totalMes, totais.totalAno, {});
@@ -309,11 +309,16 @@ std::vector<TResumoPagador> ResumirAno(std::vector<recibo::TRecibo> recibos,
       resumo.back().pagador = r.pagador;
     }
     TResumoPagador& s = resumo.back();
-    // In date order: the last one seen is the newest.
-    s.emitente = r.emitente;
-    s.cpfCnpj = r.cpfCnpj;
-    if (!r.cpfCnpjPagador.empty()) s.cpfCnpjPagador = r.cpfCnpjPagador;
-    if (cancelado && cancelado(r)) {
+    // In date order: the last one seen is the newest. A cancelled receipt
+    // (a wrong CPF, one replaced) speaks for its payer only while none counts.
+    const bool fora = cancelado && cancelado(r);
+    if (!fora || s.recibos.empty()) {
+      if (!fora && s.recibos.empty()) s.cpfCnpjPagador.clear();
+      s.emitente = r.emitente;
+      s.cpfCnpj = r.cpfCnpj;
+      if (!r.cpfCnpjPagador.empty()) s.cpfCnpjPagador = r.cpfCnpjPagador;
+    }
+    if (fora) {
       s.cancelados.push_back(std::move(r));
       continue;
     }
@@ -333,6 +338,7 @@ TTotaisGerais TotaisGerais(const std::vector<TResumoPagador>& resumo) {
     for (std::size_t m = 0; m < 12; ++m) totais.totalMes[m] += s.totalMes[m];
     totais.totalAno += s.totalAno;
     totais.recibos += s.recibos.size();
+    if (!s.recibos.empty()) ++totais.pagadores;
   }
   return totais;
 }

@@ -234,6 +234,57 @@ TEST(Informe, TotaisPorPagadorMesEAno) {
   EXPECT_TRUE(ResumirAno({}, {}).empty());
 }
 
+// A cancelled (or replaced) receipt says nothing of its payer's year: a
+// payer whose receipts are all cancelled is no payer of the year on the
+// first page, and a payer's issuer and CPFs are those of the newest receipt
+// that counts, however new the cancelled one is. Only a payer with nothing
+// else takes them from a cancelled one.
+TEST(Informe, CanceladosNaoFazemPagadorNemDados) {
+  auto r = [](std::int64_t numero, std::string pagador, std::string data, bool cancelado) {
+    recibo::TRecibo x;
+    x.numero = numero;
+    x.pagador = std::move(pagador);
+    x.data = std::move(data);
+    x.valorCentavos = 1000 * numero;
+    x.emitente = "EMITENTE " + std::to_string(numero);
+    x.cpfCnpj = "CPF " + std::to_string(numero);
+    x.cpfCnpjPagador = "PAGADOR " + std::to_string(numero);
+    x.situacao = cancelado ? recibo::Situacao::Cancelado : recibo::Situacao::Emitido;
+    return x;
+  };
+  const auto cancelado = [](const recibo::TRecibo& x) { return x.situacao == recibo::Situacao::Cancelado; };
+  const struct {
+    const char* caso;
+    std::vector<recibo::TRecibo> recibos;
+    std::size_t pagadores, recibosContados;
+    std::int64_t totalAno;
+    std::vector<std::string> dados;  // issuer, its CPF, the payer's CPF of each section
+  } casos[] = {
+      {"a payer of only a cancelled receipt",
+       {r(1, "ANA", "2026-01-05", false), r(2, "BRUNO", "2026-02-01", true)},
+       1, 1, 1000,
+       {"EMITENTE 1", "CPF 1", "PAGADOR 1", "EMITENTE 2", "CPF 2", "PAGADOR 2"}},
+      {"the newest receipt cancelled (a correction dated earlier)",
+       {r(3, "ANA", "2026-03-01", false), r(4, "ANA", "2026-03-02", true)},
+       1, 1, 3000,
+       {"EMITENTE 3", "CPF 3", "PAGADOR 3"}},
+      {"every payer's receipts cancelled",
+       {r(5, "ANA", "2026-03-01", true), r(6, "BRUNO", "2026-03-02", true)},
+       0, 0, 0,
+       {"EMITENTE 5", "CPF 5", "PAGADOR 5", "EMITENTE 6", "CPF 6", "PAGADOR 6"}},
+  };
+  for (const auto& c : casos) {
+    const std::vector<TResumoPagador> resumo = ResumirAno(c.recibos, cancelado);
+    const TTotaisGerais totais = TotaisGerais(resumo);
+    EXPECT_EQ(totais.pagadores, c.pagadores) << c.caso;
+    EXPECT_EQ(totais.recibos, c.recibosContados) << c.caso;
+    EXPECT_EQ(totais.totalAno, c.totalAno) << c.caso;
+    std::vector<std::string> dados;
+    for (const TResumoPagador& s : resumo) dados.insert(dados.end(), {s.emitente, s.cpfCnpj, s.cpfCnpjPagador});
+    EXPECT_EQ(dados, c.dados) << c.caso;
+  }
+}
+
 // The statement drawn on pages: a second payer and a long table ask for
 // new pages, and nothing is drawn below the bottom margin.
 TEST(Informe, PaginasNovasSemPassarDaMargem) {

@@ -347,7 +347,8 @@ TEST_F(LinhaDeComando, InformeComOTimbreEmCadaPaginaOuDitoUmaVezSemEle) {
 }
 
 // A landlady's year: two tenants with their CPFs, items that name their
-// month in every spelling, a receipt of no items, one cancelled. The
+// month in every spelling, a receipt of no items, one cancelled, and a
+// payer of only a cancelled receipt. The
 // statement of every payer gives the tenants' CPFs, each kind's months and
 // year, and a first page of the months across both.
 class InformeDaProprietaria : public LinhaDeComando {
@@ -378,6 +379,8 @@ class InformeDaProprietaria : public LinhaDeComando {
     const std::int64_t cancelado = registrar("ANA SOUZA", "529.982.247-25", "2026-03-06", {{"ALUGUEL MARÇO", 99900}});
     livro.Cancelar(cancelado, "VALOR ERRADO");
     registrar("JOÃO SILVA", "11.222.333/0001-81", "2026-01-10", {{"ALUGUEL LOJA JANEIRO", 300000}});
+    // Booked to the wrong payer and cancelled: no payer of the year.
+    livro.Cancelar(registrar("PEDRO REIS", "", "2026-02-10", {{"ALUGUEL FEVEREIRO", 50000}}), "PAGADOR ERRADO");
   }
   // The line of the text that begins (after spaces) with `inicio`.
   static QString Linha(const QString& texto, const QString& inicio, qsizetype de = 0) {
@@ -394,7 +397,8 @@ TEST_F(InformeDaProprietaria, CpfTiposPorMesEAnoEPrimeiraPaginaDeTodos) {
   const QString texto = TextoDoPdf(pdf);
   const QStringList paginas = texto.split(QLatin1Char('\f'));
   ASSERT_GE(paginas.size(), 3) << texto.toStdString();
-  // The first page: both tenants' months, the cancelled receipt left out.
+  // The first page: both tenants' months, the cancelled receipts left out
+  // and the payer of nothing but a cancelled one not counted.
   const QString geral = paginas[0];
   EXPECT_TRUE(geral.contains("Totais de todos os pagadores - 2026")) << geral.toStdString();
   EXPECT_FALSE(geral.contains("Informe de pagamentos"));

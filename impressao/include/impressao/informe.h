@@ -46,9 +46,12 @@ struct TTotalEspecie {
 // One payer's year.
 struct TResumoPagador {
   std::string pagador;
-  std::string emitente;  // the issuer of the payer's newest receipt of the year
-  std::string cpfCnpj;   // the issuer's, of that receipt
-  std::string cpfCnpjPagador;  // the payer's, of the newest receipt that has one
+  // Of the payer's newest receipt of the year that counts (of a cancelled
+  // one only for a payer with none that counts): its issuer, the issuer's
+  // CPF/CNPJ, and the payer's, of the newest such receipt that has one.
+  std::string emitente;
+  std::string cpfCnpj;
+  std::string cpfCnpjPagador;
   std::vector<TTotalEspecie> especies;  // in the order first met
   std::vector<recibo::TRecibo> recibos;    // counted, in date order
   std::vector<recibo::TRecibo> cancelados;  // listed apart
@@ -68,11 +71,13 @@ struct TResumoPagador {
                                                      const std::function<bool(const recibo::TRecibo&)>& cancelado,
                                                      const EspecieDoTexto& especie = {});
 
-// The months' totals across every payer of `resumo`, and the year's.
+// The months' totals across every payer of `resumo`, and the year's; the
+// payers and receipts counted (a payer of only cancelled receipts is none).
 struct TTotaisGerais {
   std::array<std::int64_t, 12> totalMes{};
   std::int64_t totalAno = 0;
   std::size_t recibos = 0;
+  std::size_t pagadores = 0;
 };
 [[nodiscard]] TTotaisGerais TotaisGerais(const std::vector<TResumoPagador>& resumo);
 
