@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QCompleter>
 #include <QDir>
@@ -168,6 +169,49 @@ TEST_F(PagadorNaJanela, DialogoConfereCpfCnpjEEmail) {
   const recibo::TRecibo r = janela_->ReciboDoFormulario();
   EXPECT_EQ(r.cpfCnpjPagador, "");
   EXPECT_EQ(r.emailPagador, "");
+}
+
+// A reason said grows the dialog by its lines; once the user edits the
+// field it was about, the reason goes, with its room and with what a screen
+// reader hears of the field: the dialog is as it opened.
+TEST_F(PagadorNaJanela, MotivoSaiAoCorrigirEODialogoVoltaAoTamanho) {
+  const struct {
+    const char* campo;
+    const char* recusado;
+  } casos[] = {
+      {"edtCPFPagador", "123.456.789-00"},
+      {"edtEmailPagador", "ana@exemplo"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    suporte::AoAbrirDialogo<ui::TformDadosPagador> dialogo([&](ui::TformDadosPagador& dlg) {
+      auto* campo = dlg.findChild<QLineEdit*>(c.campo);
+      auto* erro = dlg.findChild<QLabel*>("lblErroPagador");
+      ASSERT_NE(campo, nullptr);
+      ASSERT_NE(erro, nullptr);
+      QApplication::processEvents();
+      const QSize antes = dlg.size();
+      campo->setFocus();
+      QTest::keyClicks(campo, QString::fromUtf8(c.recusado));
+      QTest::keyClick(campo, Qt::Key_Return);
+      QApplication::processEvents();
+      EXPECT_TRUE(dlg.isVisible());
+      EXPECT_TRUE(erro->isVisible());
+      EXPECT_GT(dlg.height(), antes.height());
+      EXPECT_FALSE(campo->accessibleDescription().isEmpty());
+      // The user sets about correcting it: one key.
+      QTest::keyClick(campo, Qt::Key_Backspace);
+      QApplication::processEvents();
+      EXPECT_FALSE(erro->isVisible());
+      EXPECT_EQ(dlg.size(), antes);
+      EXPECT_EQ(campo->accessibleDescription().toStdString(), "");
+      dlg.reject();
+    });
+    ASSERT_TRUE(janela_.Ativar());
+    Campo("edtDestinatario")->setFocus();
+    QTest::keyClick(Campo("edtDestinatario"), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(dialogo.visto) << "no dialog";
+  }
 }
 
 TEST(EmailPlausivel, EnderecosComoUmaPessoaOsDigita) {

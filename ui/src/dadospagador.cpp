@@ -107,6 +107,10 @@ TformDadosPagador::TformDadosPagador(const std::string& cpfCnpj, const std::stri
   connect(edtCPFPagador_, &QLineEdit::editingFinished, this, [this] {
     edtCPFPagador_->setText(QString::fromStdString(brtext::FormatarCPFOuCNPJ(edtCPFPagador_->text().toStdString())));
   });
+  // Editing a field is correcting it: the reason said goes, and its room.
+  for (QLineEdit* campo : {static_cast<QLineEdit*>(edtCPFPagador_), edtEmailPagador_}) {
+    connect(campo, &QLineEdit::textEdited, this, &TformDadosPagador::Corrigindo);
+  }
   auto* campos = new QFormLayout;
   campos->addRow(textos::Texto(textos::scpfpagadorrotulo), edtCPFPagador_);
   campos->addRow(textos::Texto(textos::semailpagadorrotulo), edtEmailPagador_);
@@ -128,11 +132,22 @@ std::string TformDadosPagador::CpfCnpj() const {
 std::string TformDadosPagador::Email() const { return edtEmailPagador_->text().trimmed().toStdString(); }
 
 void TformDadosPagador::Recusar(QLineEdit& campo, const QString& motivo) {
+  if (lblErro_->isHidden()) tamanhoSemMotivo_ = size();
   lblErro_->setText(motivo);
   lblErro_->show();
   adjustSize();  // room for the reason's lines
   campo.setAccessibleDescription(motivo);
   campo.setFocus(Qt::OtherFocusReason);
+}
+
+void TformDadosPagador::Corrigindo() {
+  edtCPFPagador_->setAccessibleDescription({});
+  edtEmailPagador_->setAccessibleDescription({});
+  if (lblErro_->isHidden()) return;
+  lblErro_->hide();
+  lblErro_->clear();
+  layout()->activate();
+  resize(tamanhoSemMotivo_.expandedTo(minimumSizeHint()));  // as it was before the reason
 }
 
 void TformDadosPagador::accept() {

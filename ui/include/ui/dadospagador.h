@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QSize>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,13 @@ class TformDadosPagador : public QDialog {
 
  private:
   void Recusar(QLineEdit& campo, const QString& motivo);
+  // The user edits a field: a reason said no longer stands.
+  void Corrigindo();
 
   TEditMaiusculas* edtCPFPagador_;
   QLineEdit* edtEmailPagador_;
   QLabel* lblErro_;
+  QSize tamanhoSemMotivo_;  // before a reason took room
 };
 
 }  // namespace ui
