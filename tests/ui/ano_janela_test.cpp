@@ -376,7 +376,8 @@ TEST_F(AnoNaJanela, RodapeComQuantidadeETotalDaLista) {
 }
 
 // "Informe anual" from the history: the year and the payer asked, the PDF
-// saved where the user says, with that payer's receipts of that year.
+// saved where the user says, with that payer's receipts of that year, and
+// a message saying where it went.
 TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
   {
     livro::TLivroRecibos livro(Livro());
@@ -394,6 +395,7 @@ TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
   ASSERT_NE(recibos, nullptr);
   const QString pdf = janela_.Casa("informe ana.pdf");
   int passo = 0;
+  QString aviso;
   QTimer relogio;
   QObject::connect(&relogio, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -410,12 +412,17 @@ TEST_F(AnoNaJanela, InformeAnualPeloBotao) {
       auto* nome = modal->findChild<QLineEdit*>("fileNameEdit");
       nome->setText(pdf);
       QTest::keyClick(nome, Qt::Key_Return);
+    } else if (auto* caixa = qobject_cast<QMessageBox*>(modal); passo == 2 && caixa != nullptr) {
+      passo = 3;
+      aviso = caixa->objectName() + ": " + caixa->text();
+      QTest::keyClick(caixa, Qt::Key_Return);
     }
   });
   relogio.start(20);
   recibos->findChild<QPushButton*>("btnInformeAnual")->click();
   relogio.stop();
-  EXPECT_EQ(passo, 2);
+  EXPECT_EQ(passo, 3);
+  EXPECT_EQ(aviso, "msgInformeGravado: O informe anual foi gravado:\n" + pdf);
   ASSERT_TRUE(QFile::exists(pdf));
   QProcess pdftotext;
   pdftotext.start(QStringLiteral(RECIBO_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

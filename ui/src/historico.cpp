@@ -646,10 +646,11 @@ void TformRecibos::btnInformeAnualClick() {
                      : textos::Texto(textos::sarquivoinformepagador, {titulo, nome}));
   if (caminho.isEmpty()) return;
   // On a worker thread with its own book; the window goes on meanwhile.
-  (void)GravarInformeComProgresso(
+  const bool gravado = GravarInformeComProgresso(
       this, {emissor_.ConexaoLivro(), emissor_.ArquivoLivro(), dialogo.Ano(),
              nome.isEmpty() ? std::nullopt : std::optional<std::string>(nome.toStdString()), caminho,
              emissor_.ArquivosDoPrograma()});
+  if (gravado) AvisarInformeGravado(this, caminho);
 }
 
 // "Copiar livro para o servidor" ------------------------------------------

@@ -1,6 +1,7 @@
 #include "ui/informetrabalho.h"
 
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QThread>
 #include <exception>
@@ -10,9 +11,16 @@
 #include "livro/livro.h"
 #include "nucleo/nucleo.h"
 #include "nucleo/saida.h"
+#include "recibo_nome.h"
 #include "ui/textosjanelas.h"
 
 namespace ui {
+
+namespace {
+
+const i18n::RecursoTexto sinformegravado{"janelas.sinformegravado", "O informe anual foi gravado:\n%s"};
+
+}  // namespace
 
 void TTrabalhoInforme::Executar() {
   bool concluido = false;
@@ -79,6 +87,13 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   progresso.hide();
   if (!erro.isEmpty()) throw nucleo::ErroExecucao(erro.toStdString());
   return concluido;
+}
+
+void AvisarInformeGravado(QWidget* pai, const QString& caminho) {
+  QMessageBox caixa(QMessageBox::Information, QStringLiteral(RECIBO_NOME), textos::Texto(sinformegravado, {caminho}),
+                    QMessageBox::Ok, pai);
+  caixa.setObjectName(QStringLiteral("msgInformeGravado"));
+  caixa.exec();
 }
 
 }  // namespace ui

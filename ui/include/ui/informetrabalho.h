@@ -58,4 +58,8 @@ void PrepararProgresso(QProgressDialog& progresso, const QString& nome, const QS
 // ErroExecucao with the user's message when it could not be written.
 bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido);
 
+// Says where the statement was written (objectName "msgInformeGravado"),
+// as the program's other exports do.
+void AvisarInformeGravado(QWidget* pai, const QString& caminho);
+
 }  // namespace ui
