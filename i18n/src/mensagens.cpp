@@ -68,6 +68,7 @@ const RecursoTexto scolvalor{"mensagens.scolvalor", "Amount"};
 const RecursoTexto scolreferente{"mensagens.scolreferente", "Refers to"};
 const RecursoTexto scolsituacao{"mensagens.scolsituacao", "Status"};
 const RecursoTexto scabecalhocsv{"mensagens.scabecalhocsv", "Number;Date;Issued at;Payer;Payer's address;Amount;Amount in words;Refers to;Issuer;CPF/CNPJ;Issuer's address;Place;Output;Status;Payment form;Payment reference;Reason for cancelling;Cancelled at;Replaces;Replaced by;Items;Payer's CPF/CNPJ;Payer's e-mail"};
+const RecursoTexto sitempagoemitente{"mensagens.sitempagoemitente", "(paid by the issuer)"};
 const RecursoTexto ssemregistrar{"mensagens.ssemregistrar", "Continue without booking"};
 const RecursoTexto sexportando{"mensagens.sexportando", "Exporting the receipts..."};
 const RecursoTexto scancelar{"mensagens.scancelar", "Cancel"};

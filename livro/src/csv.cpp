@@ -130,17 +130,25 @@ class MomentoCsv {
   std::int32_t deslocamento_ = 0;
 };
 
-// The items as the book gives them (description, unit separator, centavos;
-// record separator between items) as one field, "ALUGUEL 1.500,00; IPTU 120,00".
+// The items as the book gives them (description, unit separator, centavos,
+// unit separator, 1 when the issuer pays it; record separator between
+// items) as one field, "ALUGUEL 1.500,00; IPTU 120,00 (pago pelo emitente)":
+// the mark after the item's amount, in the field where the items always were.
 void AcrescentarItensCsv(QByteArray& linha, std::string_view lista) {
   if (lista.empty()) return;
   std::vector<recibo::TItem> itens;
   std::size_t inicio = 0;
   while (inicio <= lista.size()) {
     const std::size_t fim = std::min(lista.find('\x1e', inicio), lista.size());
-    const std::string_view item = lista.substr(inicio, fim - inicio);
-    const std::size_t separador = item.rfind('\x1f');
+    std::string_view item = lista.substr(inicio, fim - inicio);
     recibo::TItem t;
+    // From the end: a description may hold anything.
+    if (const std::size_t marca = item.rfind('\x1f');
+        marca != std::string_view::npos && marca > 0 && item.rfind('\x1f', marca - 1) != std::string_view::npos) {
+      t.pagoPeloEmitente = item.substr(marca + 1) == "1";
+      item = item.substr(0, marca);
+    }
+    const std::size_t separador = item.rfind('\x1f');
     t.descricao.assign(item.substr(0, std::min(separador, item.size())));
     if (separador != std::string_view::npos) {
       const std::string_view numero = item.substr(separador + 1);
@@ -149,9 +157,9 @@ void AcrescentarItensCsv(QByteArray& linha, std::string_view lista) {
     itens.push_back(std::move(t));
     inicio = fim + 1;
   }
-  AcrescentarCampoCsv(linha, recibo::TextoItens(itens, [](std::int64_t c) {
-                        return brtext::FormatarCentavos(c, Brasileira());
-                      }));
+  AcrescentarCampoCsv(linha, recibo::TextoItens(
+                                 itens, [](std::int64_t c) { return brtext::FormatarCentavos(c, Brasileira()); },
+                                 msg::sitempagoemitente.Texto()));
 }
 
 }  // namespace

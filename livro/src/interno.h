@@ -145,8 +145,9 @@ struct CamposCsv {
   std::string_view formaPagamento, referenciaPagamento, motivoCancelamento, canceladoEm;
   std::int64_t substitui = 0, substituidoPor = 0;
   std::string_view cpfCnpjPagador, emailPagador;
-  // The items as one text: each description, the unit separator (0x1f) and
-  // its centavos, items apart by the record separator (0x1e); "" for none.
+  // The items as one text: each description, the unit separator (0x1f), its
+  // centavos, 0x1f and 1 when the issuer pays it (else 0), items apart by the
+  // record separator (0x1e); "" for none.
   std::string_view itens;
 };
 

@@ -263,8 +263,8 @@ class MotorSqlite final : public interno::TMotor {
 
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
-        "(SELECT group_concat(descricao || char(31) || centavos, char(30)) FROM"
-        " (SELECT descricao, centavos FROM itens i WHERE i.numero = r.numero ORDER BY i.ordem))");
+        "(SELECT group_concat(descricao || char(31) || centavos || char(31) || pago_pelo_emitente, char(30)) FROM"
+        " (SELECT descricao, centavos, pago_pelo_emitente FROM itens i WHERE i.numero = r.numero ORDER BY i.ordem))");
   }
   int LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const interno::CamposCsv&)>& linha) override {
     // Straight from SQLite's own statement: a million rows through QVariant

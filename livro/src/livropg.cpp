@@ -366,7 +366,8 @@ class MotorPg final : public interno::TMotor {
   int LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void(const CamposCsv&)>& linha) override;
   [[nodiscard]] QString ItensCsv() const override {
     return QStringLiteral(
-        "coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos, chr(30) ORDER BY i.ordem)"
+        "coalesce((SELECT string_agg(i.descricao || chr(31) || i.centavos || chr(31) || i.pago_pelo_emitente::int,"
+        " chr(30) ORDER BY i.ordem)"
         " FROM itens i WHERE i.numero = r.numero), '')");
   }
 

@@ -1053,7 +1053,9 @@ TEST_P(Motores, PagadorEItensPagosPeloEmitenteIdaEVolta) {
     ASSERT_EQ(c.size(), 23u) << linhas[i].toStdString();
     EXPECT_EQ(std::make_pair(c[21], c[22]), esperado[static_cast<std::size_t>(i - 1)]) << linhas[i].toStdString();
   }
-  EXPECT_EQ(CamposCsv(linhas[4])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 300,00; IPTU 150,00"));
+  // The items the issuer pays say so after their amounts, in the items' own field.
+  EXPECT_EQ(CamposCsv(linhas[4])[20], QString::fromUtf8("ALUGUEL 1.500,00; CONDOMÍNIO 300,00 (pago pelo emitente); "
+                                                        "IPTU 150,00 (pago pelo emitente)"));
 }
 
 // The year's receipts of a payer (or of all): that year only, the payer as
@@ -1839,7 +1841,9 @@ TEST_F(Servidor, LivroCopiadoLevaItensPagamentoECancelamentos) {
   EXPECT_EQ(sqlite.ExportarCsv(a), 3);
   EXPECT_EQ(servidor.ExportarCsv(b), 3);
   EXPECT_EQ(a.data(), b.data());
-  EXPECT_TRUE(a.data().contains("\"ALUGUEL 1.500,00; DESCONTO -50,00; IPTU 0,00\";123.456.789-09;ana@exemplo.com.br\r\n"));
+  EXPECT_TRUE(a.data().contains("\"ALUGUEL 1.500,00; DESCONTO -50,00; IPTU 0,00 (pago pelo emitente)\";"
+                                "123.456.789-09;ana@exemplo.com.br\r\n"))
+      << a.data().constData();
   // A copied cancelled receipt stays cancelled; one standing is cancelled
   // on the server as usual.
   EXPECT_EQ(Erro([&] { servidor.Cancelar(2, "DE NOVO"); }), i18n::Formatar(msg::sjacancelado.Texto(), {"000002"}));

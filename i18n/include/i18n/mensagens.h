@@ -65,6 +65,7 @@ extern const RecursoTexto scolvalor;             // "Amount"
 extern const RecursoTexto scolreferente;         // "Refers to"
 extern const RecursoTexto scolsituacao;          // "Status"
 extern const RecursoTexto scabecalhocsv;         // "Number;Date;Issued at;..."
+extern const RecursoTexto sitempagoemitente;     // "(paid by the issuer)", after an item's amount in the CSV
 extern const RecursoTexto ssemregistrar;         // "Continue without booking"
 extern const RecursoTexto sexportando;           // "Exporting the receipts..."
 extern const RecursoTexto scancelar;             // "Cancel"

@@ -74,15 +74,18 @@ inline constexpr const char* kFormasPagamento[] = {"Dinheiro", "PIX",    "Transf
 }
 
 // The items as one text, "ALUGUEL 1.500,00; CONDOMÍNIO 450,00", each amount
-// written by `valor` (centavos to text, the caller's format).
+// written by `valor` (centavos to text, the caller's format); `marcaPago`,
+// when given, after the amount of each item the issuer pays.
 template <typename FormatarValor>
-[[nodiscard]] std::string TextoItens(const std::vector<TItem>& itens, FormatarValor&& valor) {
+[[nodiscard]] std::string TextoItens(const std::vector<TItem>& itens, FormatarValor&& valor,
+                                     std::string_view marcaPago = {}) {
   std::string texto;
   for (const TItem& item : itens) {
     if (!texto.empty()) texto += "; ";
     texto += item.descricao;
     if (!item.descricao.empty()) texto += ' ';
     texto += valor(item.centavos);
+    if (item.pagoPeloEmitente && !marcaPago.empty()) (texto += ' ') += marcaPago;
   }
   return texto;
 }
