@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -263,6 +264,59 @@ TEST_F(CarneLeaoNaJanela, TotalDoMesAoLadoDoRodape) {
   historico->Consultar();
   ASSERT_TRUE(suporte::ListaLida(*historico));
   EXPECT_EQ(total->text(), "Carnê-Leão " + antes.toString("MM/yyyy") + ": 800,00 (2 recibos)");
+}
+
+// The month's total follows the book as the list does: what this copy does
+// shows at once (a receipt saved as a PDF from the window, a correction:
+// the old one replaced, the new one counted), and another copy's
+// cancellation, which takes no number, at the next search.
+TEST_F(CarneLeaoNaJanela, TotalDoMesSegueOLivroComoALista) {
+  ASSERT_TRUE(Abrir("CPF/CNPJ=111.444.777-35\nNaturezaRendimento=aluguel\n"));
+  const QDate hoje = QDate::currentDate();
+  Emitir("ANA SOUZA", hoje, 150000, "529.982.247-25");
+  ui::TformRecibos* historico = Historico();
+  ASSERT_NE(historico, nullptr);
+  auto* total = historico->findChild<QLabel*>("lblCarneLeao");
+  ASSERT_NE(total, nullptr);
+  const QString mes = "Carnê-Leão " + hoje.toString("MM/yyyy") + ": ";
+  EXPECT_EQ(total->text(), mes + "1.500,00 (1 recibo)");
+  // Saves the form as a PDF with Ctrl+S, the file dialog answered by Enter.
+  auto salvar = [this] {
+    suporte::RespostaDialogo<QFileDialog> dialogo([](QFileDialog& d) {
+      if (auto* nome = d.findChild<QLineEdit*>("fileNameEdit")) QTest::keyClick(nome, Qt::Key_Return);
+      return false;
+    });
+    EXPECT_TRUE(janela_.Ativar());
+    janela_.Campo("edtDestinatario")->setFocus();
+    QTest::keyClick(janela_.Campo("edtDestinatario"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogo.visto) << "no file dialog";
+  };
+  janela_.Campo("edtDestinatario")->setText("BRUNO LIMA");
+  janela_.Campo("edtValor")->setText("900");
+  salvar();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return total->text() == mes + "2.400,00 (2 recibos)"; }, 3000))
+      << total->text().toStdString();
+
+  // "Corrigir" on Ana's receipt: the same amount under a new number.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return historico->Modelo()->rowCount() == 2; }, 2000));
+  ASSERT_TRUE(suporte::ListaLida(*historico));
+  auto* lista = historico->findChild<QTableView*>("tblRecibos");
+  for (int i = 0; i < historico->Modelo()->rowCount(); ++i) {
+    if (historico->Modelo()->Numero(i) == 1) lista->selectRow(i);
+  }
+  historico->findChild<QPushButton*>("btnCorrigir")->click();
+  ASSERT_EQ(janela_->ReciboDoFormulario().substitui, 1);
+  janela_.Campo("edtValor")->setText("1600");
+  salvar();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return total->text() == mes + "2.500,00 (2 recibos)"; }, 3000))
+      << total->text().toStdString();
+
+  // Another copy cancels one (the next number stays as it was): the next
+  // search shows it in the list and in the total alike.
+  livro::TLivroRecibos(janela_.Livro()).Cancelar(2, "ERRADO");
+  historico->Consultar();
+  ASSERT_TRUE(suporte::ListaLida(*historico));
+  EXPECT_EQ(total->text(), mes + "1.600,00 (1 recibo)");
 }
 
 // The issuer typed in the window this session (the settings file is written

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <array>
 #include <memory>
 #include <tuple>
 
@@ -85,16 +86,27 @@ void Informar(QWidget* pai, const QStringList& gravados) {
 }
 
 // What the label was last read for: the month, the issuer and the book's
-// next number (another copy's receipts), and whether this copy has changed
-// the book since.
+// counts and sums of that month (another copy's receipts and cancellations,
+// which the list shows at its next search), and whether this copy has
+// changed the book since.
+using TTotaisMes = std::array<std::int64_t, 4>;
 struct TMesLido {
   int ano = 0;
   int mes = 0;
   std::string cpf;
   std::string natureza;
-  std::int64_t proximo = -1;
+  TTotaisMes totais{-1, -1, -1, -1};
   bool alterado = true;
 };
+
+// The book's counts and sums of the month, as the history's footer reads them.
+TTotaisMes TotaisDoMes(const livro::TLivro& livro, const QDate& dia) {
+  livro::FiltroHistorico filtro;
+  filtro.de = QDate(dia.year(), dia.month(), 1);
+  filtro.ate = filtro.de->addMonths(1).addDays(-1);
+  const livro::TotaisHistorico t = livro.Totais(filtro);
+  return {t.quantidade, t.totalCentavos, t.cancelados, t.totalCanceladosCentavos};
+}
 
 void AtualizarTotal(QLabel& rotulo, TMesLido& lido, const TformRecibos& janela, TEmissor& emissor) {
   const QDate dia = janela.Filtro().de.value_or(QDate::currentDate());
@@ -103,12 +115,12 @@ void AtualizarTotal(QLabel& rotulo, TMesLido& lido, const TformRecibos& janela, 
   const nucleo::TEmitenteCarneLeao emitente = nucleo::EmitenteCarneLeao(emissor.Configuracao());
   livro::TLivro* livro = emissor.Livro(false);
   try {
-    const std::int64_t proximo = livro != nullptr ? livro->ProximoNumero() : 0;
-    if (!lido.alterado && std::tie(lido.ano, lido.mes, lido.cpf, lido.natureza, lido.proximo) ==
-                              std::tie(ano, mes, emitente.cpfCnpj, emitente.natureza, proximo)) {
+    const TTotaisMes totais = livro != nullptr ? TotaisDoMes(*livro, dia) : TTotaisMes{};
+    if (!lido.alterado && std::tie(lido.ano, lido.mes, lido.cpf, lido.natureza, lido.totais) ==
+                              std::tie(ano, mes, emitente.cpfCnpj, emitente.natureza, totais)) {
       return;
     }
-    lido = {ano, mes, emitente.cpfCnpj, emitente.natureza, proximo, false};
+    lido = {ano, mes, emitente.cpfCnpj, emitente.natureza, totais, false};
     const std::vector<recibo::TRecibo> recibos =
         livro != nullptr ? livro->RecibosDoAno(ano, std::nullopt) : std::vector<recibo::TRecibo>{};
     const std::optional<nucleo::TTotalCarneLeao> total =
