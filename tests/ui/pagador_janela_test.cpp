@@ -172,22 +172,26 @@ TEST_F(PagadorNaJanela, DialogoConfereCpfCnpjEEmail) {
 }
 
 // A reason said grows the dialog by its lines; once the user edits the
-// field it was about, the reason goes, with its room and with what a screen
-// reader hears of the field: the dialog is as it opened.
+// field it was about (not the other one), the reason goes, with its room
+// and with what a screen reader hears of the field: the dialog is as it
+// opened.
 TEST_F(PagadorNaJanela, MotivoSaiAoCorrigirEODialogoVoltaAoTamanho) {
   const struct {
     const char* campo;
     const char* recusado;
+    const char* outro;
   } casos[] = {
-      {"edtCPFPagador", "123.456.789-00"},
-      {"edtEmailPagador", "ana@exemplo"},
+      {"edtCPFPagador", "123.456.789-00", "edtEmailPagador"},
+      {"edtEmailPagador", "ana@exemplo", "edtCPFPagador"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.campo);
     suporte::AoAbrirDialogo<ui::TformDadosPagador> dialogo([&](ui::TformDadosPagador& dlg) {
       auto* campo = dlg.findChild<QLineEdit*>(c.campo);
+      auto* outro = dlg.findChild<QLineEdit*>(c.outro);
       auto* erro = dlg.findChild<QLabel*>("lblErroPagador");
       ASSERT_NE(campo, nullptr);
+      ASSERT_NE(outro, nullptr);
       ASSERT_NE(erro, nullptr);
       QApplication::processEvents();
       const QSize antes = dlg.size();
@@ -199,7 +203,15 @@ TEST_F(PagadorNaJanela, MotivoSaiAoCorrigirEODialogoVoltaAoTamanho) {
       EXPECT_TRUE(erro->isVisible());
       EXPECT_GT(dlg.height(), antes.height());
       EXPECT_FALSE(campo->accessibleDescription().isEmpty());
+      // A key in the other field: the reason still stands.
+      outro->setFocus();
+      QTest::keyClick(outro, Qt::Key_Space);
+      QTest::keyClick(outro, Qt::Key_Backspace);
+      QApplication::processEvents();
+      EXPECT_TRUE(erro->isVisible());
+      EXPECT_FALSE(campo->accessibleDescription().isEmpty());
       // The user sets about correcting it: one key.
+      campo->setFocus();
       QTest::keyClick(campo, Qt::Key_Backspace);
       QApplication::processEvents();
       EXPECT_FALSE(erro->isVisible());

@@ -107,9 +107,11 @@ TformDadosPagador::TformDadosPagador(const std::string& cpfCnpj, const std::stri
   connect(edtCPFPagador_, &QLineEdit::editingFinished, this, [this] {
     edtCPFPagador_->setText(QString::fromStdString(brtext::FormatarCPFOuCNPJ(edtCPFPagador_->text().toStdString())));
   });
-  // Editing a field is correcting it: the reason said goes, and its room.
+  // Editing the field refused is correcting it: the reason said goes, and its room.
   for (QLineEdit* campo : {static_cast<QLineEdit*>(edtCPFPagador_), edtEmailPagador_}) {
-    connect(campo, &QLineEdit::textEdited, this, &TformDadosPagador::Corrigindo);
+    connect(campo, &QLineEdit::textEdited, this, [this, campo] {
+      if (campo == recusado_) Corrigindo();
+    });
   }
   auto* campos = new QFormLayout;
   campos->addRow(textos::Texto(textos::scpfpagadorrotulo), edtCPFPagador_);
@@ -133,6 +135,7 @@ std::string TformDadosPagador::Email() const { return edtEmailPagador_->text().t
 
 void TformDadosPagador::Recusar(QLineEdit& campo, const QString& motivo) {
   if (lblErro_->isHidden()) tamanhoSemMotivo_ = size();
+  recusado_ = &campo;
   lblErro_->setText(motivo);
   lblErro_->show();
   adjustSize();  // room for the reason's lines
@@ -141,9 +144,8 @@ void TformDadosPagador::Recusar(QLineEdit& campo, const QString& motivo) {
 }
 
 void TformDadosPagador::Corrigindo() {
-  edtCPFPagador_->setAccessibleDescription({});
-  edtEmailPagador_->setAccessibleDescription({});
-  if (lblErro_->isHidden()) return;
+  recusado_->setAccessibleDescription({});
+  recusado_ = nullptr;
   lblErro_->hide();
   lblErro_->clear();
   layout()->activate();

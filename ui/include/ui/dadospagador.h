@@ -51,13 +51,14 @@ class TformDadosPagador : public QDialog {
 
  private:
   void Recusar(QLineEdit& campo, const QString& motivo);
-  // The user edits a field: a reason said no longer stands.
+  // The user edits the field refused: its reason no longer stands.
   void Corrigindo();
 
   TEditMaiusculas* edtCPFPagador_;
   QLineEdit* edtEmailPagador_;
   QLabel* lblErro_;
-  QSize tamanhoSemMotivo_;  // before a reason took room
+  QLineEdit* recusado_ = nullptr;  // the field whose reason is shown
+  QSize tamanhoSemMotivo_;         // before a reason took room
 };
 
 }  // namespace ui
