@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QCloseEvent>
 #include <QCompleter>
@@ -135,27 +136,31 @@ QString Legenda(const TDefinicaoControle& definicao) {
   return definicao.texto != nullptr ? textos::Texto(*definicao.texto) : QString();
 }
 
-// A small glyph drawn once: a page with a magnifier (the preview), or a
-// short text ("R$", the payment form).
+// A small glyph, drawn when first shown: a page with a magnifier (the
+// preview), or a short text ("R$", the payment form), taken now.
 QIcon Glifo(bool lupa) {
-  QPixmap imagem(16, 16);
-  imagem.fill(Qt::transparent);
-  QPainter p(&imagem);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-  if (lupa) {
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5, 0.5, 9, 12));
-    p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
-  } else {
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, textos::Texto(textos::sglifopagamento));
-  }
-  return QIcon(imagem);
+  const QString texto = lupa ? QString() : textos::Texto(textos::sglifopagamento);
+  return IconeAdiado([lupa, texto] {
+    QPixmap imagem(16, 16);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    if (lupa) {
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(1.5, 0.5, 9, 12));
+      p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
+      p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
+    } else {
+      QFont f = p.font();
+      f.setPixelSize(9);
+      f.setBold(true);
+      p.setFont(f);
+      p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, texto);
+    }
+    p.end();
+    return QIcon(imagem);
+  });
 }
 
 }  // namespace
@@ -736,7 +741,9 @@ void TformPrincipal::CriarAcoes() {
   acaoDiscriminar_ = Acao(*edtReferente, {"acaoDiscriminar", textos::Texto(textos::sdiscriminar), ctrl(Qt::Key_D),
                                           ComTecla(textos::sdicadiscriminar, ctrl(Qt::Key_D))},
                           &T::acaoDiscriminarClick);
-  acaoDiscriminar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  acaoDiscriminar_->setIcon(IconeAdiado([janela = QPointer<QWidget>(this)] {
+    return janela != nullptr ? janela->style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon();
+  }));
   edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
   acaoDadosPagador_ = Acao(*edtDestinatario, {"acaoDadosPagador", textos::Texto(textos::sdadospagador), ctrl(Qt::Key_R)},
                            &T::acaoDadosPagadorClick);
@@ -1055,7 +1062,7 @@ void TformPrincipal::AplicarDadosPagador(std::string cpfCnpj, std::string email)
   const QList<QKeySequence> teclas = acaoDadosPagador_->shortcuts();
   const QString tecla = teclas.isEmpty() ? QString() : teclas.first().toString(QKeySequence::PortableText);
   const QString dados = partes.join(QStringLiteral(", "));
-  acaoDadosPagador_->setIcon(IconeDadosPagador(!partes.isEmpty()));
+  acaoDadosPagador_->setIcon(IconeAdiado([preenchido = !partes.isEmpty()] { return IconeDadosPagador(preenchido); }));
   acaoDadosPagador_->setToolTip(partes.isEmpty() ? ComTecla(textos::sdicadadospagador, teclas)
                                                  : textos::Texto(textos::sdadospagadorcom, {tecla, dados}));
   // A screen reader hears them with the field; without them, its label.
