@@ -812,17 +812,10 @@ void TformPrincipal::CriarControlesLivro() {
     campo->installEventFilter(this);
   }
 
-  // Payers already in the book, as the name is typed; choosing one fills
-  // its address.
-  pagadores_ = new QStringListModel(this);
-  completarPagador_ = new QCompleter(pagadores_, this);
-  completarPagador_->setCaseSensitivity(Qt::CaseInsensitive);
-  completarPagador_->setCompletionMode(QCompleter::PopupCompletion);
-  edtDestinatario->setCompleter(completarPagador_);
+  // Payers already in the book, as the name is typed (edtDestinatarioEdit);
+  // choosing one fills its address.
   connect(edtDestinatario, &QLineEdit::textEdited, this,
           [this] { Protegido([this] { edtDestinatarioEdit(); }); });
-  connect(completarPagador_, qOverload<const QString&>(&QCompleter::activated), this,
-          &TformPrincipal::CompletarEndereco);
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
@@ -893,28 +886,36 @@ void TformPrincipal::btnNovoReciboClick() {
   edtDestinatario->setFocus(Qt::OtherFocusReason);
 }
 
+QStringListModel* TformPrincipal::ListaCompletar(QLineEdit& campo, QCompleter*& completar,
+                                                 void (TformPrincipal::*escolhido)(const QString&)) {
+  // Made at the field's first edit, before the field offers what it holds:
+  // the window's start pays for no completer.
+  if (completar == nullptr) {
+    completar = new QCompleter(new QStringListModel(this), this);
+    completar->setCaseSensitivity(Qt::CaseInsensitive);
+    completar->setCompletionMode(QCompleter::PopupCompletion);
+    campo.setCompleter(completar);
+    connect(completar, qOverload<const QString&>(&QCompleter::activated), this, escolhido);
+  }
+  return static_cast<QStringListModel*>(completar->model());
+}
+
 void TformPrincipal::edtDestinatarioEdit() {
+  QStringListModel* pagadores = ListaCompletar(*edtDestinatario, completarPagador_, &TformPrincipal::CompletarEndereco);
   pagadoresCompletados_.clear();
   QStringList nomes;
   const QString texto = edtDestinatario->text();
   if (!texto.isEmpty()) pagadoresCompletados_ = emissor_->Pagadores(texto);
   for (const livro::Pagador& p : pagadoresCompletados_) nomes << DeUtf8(p.nome);
-  pagadores_->setStringList(nomes);
+  pagadores->setStringList(nomes);
 }
 
 // Payment form, preview, issuers and corrections ---------------------------
 
 void TformPrincipal::CriarControlesPagamento() {
   // Issuers already in the book, as payers are offered in edtDestinatario;
-  // choosing one fills its CPF/CNPJ and address.
-  emitentes_ = new QStringListModel(this);
-  completarEmitente_ = new QCompleter(emitentes_, this);
-  completarEmitente_->setCaseSensitivity(Qt::CaseInsensitive);
-  completarEmitente_->setCompletionMode(QCompleter::PopupCompletion);
-  edtEmitente->setCompleter(completarEmitente_);
+  // choosing one fills its CPF/CNPJ and address (edtEmitenteEdit).
   connect(edtEmitente, &QLineEdit::textEdited, this, [this] { Protegido([this] { edtEmitenteEdit(); }); });
-  connect(completarEmitente_, qOverload<const QString&>(&QCompleter::activated), this,
-          &TformPrincipal::CompletarEmitente);
   // In the free space right of the "Valor" label: the window's table of
   // controls keeps its places.
   lblFormaPagamento_ = new TLabelClicavel(this);
@@ -996,6 +997,7 @@ void TformPrincipal::btnVisualizarClick() {
 }
 
 void TformPrincipal::edtEmitenteEdit() {
+  QStringListModel* emitentes = ListaCompletar(*edtEmitente, completarEmitente_, &TformPrincipal::CompletarEmitente);
   dadosEmitentes_.clear();
   QStringList nomes;
   const QString texto = edtEmitente->text();
@@ -1005,7 +1007,7 @@ void TformPrincipal::edtEmitenteEdit() {
       dadosEmitentes_.push_back({DeUtf8(e.nome), DeUtf8(e.cpfCnpj), DeUtf8(e.endereco)});
     }
   }
-  emitentes_->setStringList(nomes);
+  emitentes->setStringList(nomes);
 }
 
 void TformPrincipal::CompletarEmitente(const QString& nome) {
