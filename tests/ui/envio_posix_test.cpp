@@ -166,6 +166,10 @@ TEST_F(EnvioNoLinux, UltimoEmitidoOferecidoDepoisDeEmitir) {
   ASSERT_EQ(r.tipo, nucleo::TResultado::Tipo::Feito) << r.texto;
   EXPECT_TRUE(acao->isEnabled());
   EXPECT_FALSE(botao->isHidden());
+  // Its whole text at the notice's right end, the notice's text left of it.
+  EXPECT_EQ(botao->width(), botao->sizeHint().width());
+  EXPECT_EQ(botao->x() + botao->width(), aviso->width());
+  EXPECT_EQ(aviso->contentsMargins().right(), botao->width());
   EXPECT_EQ(acao->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   EXPECT_EQ(suporte::FecharCaixas([&] { acao->trigger(); }), QStringList{});
   const QStringList argumentos = Argumentos("xdg-email");

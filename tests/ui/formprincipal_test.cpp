@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAction>
 #include <QDate>
 #include <QDateEdit>
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "ui/acoes.h"
 #include "ui/campos.h"
 #include "ui/definicaojanela.h"
 #include "i18n/mensagens.h"
@@ -169,6 +173,24 @@ TEST_F(Janela, TextosLimitesECoresDosCampos) {
     EXPECT_EQ(c->palette().color(QPalette::Base), e.cor) << e.nome;
     EXPECT_EQ(c->isReadOnly(), std::string(e.nome) == "edtValorExtenso") << e.nome;
   }
+}
+
+// The glyphs of the commands are drawn when first shown: each still shows
+// a picture, as the window's first paint asks for it.
+TEST_F(Janela, GlifosDosComandosTemImagem) {
+  ui::TformPrincipal* w = Abrir();
+  const std::pair<const char*, const char*> acoes[] = {
+      {"edtValor", "acaoFormaPagamento"},
+      {"edtReferente", "acaoDiscriminar"},
+      {"edtDestinatario", "acaoDadosPagador"},
+  };
+  for (const auto& [campo, nome] : acoes) {
+    const QAction* acao = Campo<QLineEdit>(*w, campo)->findChild<QAction*>(nome);
+    ASSERT_NE(acao, nullptr) << nome;
+    EXPECT_FALSE(acao->icon().isNull()) << nome;
+    EXPECT_FALSE(acao->icon().pixmap(QSize(16, 16)).isNull()) << nome;
+  }
+  EXPECT_FALSE(Campo<QPushButton>(*w, "btnVisualizar")->icon().pixmap(QSize(16, 16)).isNull());
 }
 
 TEST_F(Janela, InicioComDataDeHojeValorZeroEVersaoNoTitulo) {
@@ -460,6 +482,83 @@ TEST_F(Janela, LegendaEBannerAbremAPaginaEALegendaMudaSobOMouse) {
   EXPECT_EQ(legenda->palette().color(QPalette::WindowText), QColor(0, 0, 0));
   EXPECT_FALSE(legenda->font().underline());
   EXPECT_TRUE(legenda->font().bold());
+}
+
+// An icon made when first asked for: nothing is drawn before, it is drawn
+// once for all its copies, and every question gets the answer the icon
+// made at once would give.
+QIcon IconeDeTeste() {
+  QPixmap imagem(16, 16);
+  imagem.fill(Qt::transparent);
+  QPainter p(&imagem);
+  p.fillRect(QRect(2, 3, 9, 7), QColor(0x10, 0x80, 0x30));
+  p.end();
+  QIcon icone(imagem);
+  QPixmap grande(32, 32);
+  grande.fill(QColor(0x90, 0x20, 0x20));
+  icone.addPixmap(grande);
+  return icone;
+}
+
+TEST(IconeAdiado, FeitoUmaVezQuandoPedidoPelaPrimeira) {
+  int feitos = 0;
+  const QIcon icone = ui::IconeAdiado([&feitos] {
+    ++feitos;
+    return IconeDeTeste();
+  });
+  QIcon copia = icone;
+  EXPECT_FALSE(icone.isNull());
+  EXPECT_EQ(feitos, 0);
+  copia.detach();  // a copy of its own: made once all the same
+  EXPECT_FALSE(copia.pixmap(QSize(16, 16)).isNull());
+  EXPECT_EQ(feitos, 1);
+  EXPECT_FALSE(icone.pixmap(QSize(16, 16)).isNull());
+  EXPECT_EQ(feitos, 1);
+}
+
+TEST(IconeAdiado, RespondeComoOIconeFeitoDeUmaVez) {
+  const QIcon adiado = ui::IconeAdiado(IconeDeTeste);
+  const QIcon feito = IconeDeTeste();
+  struct Caso {
+    QSize tamanho;
+    qreal escala;
+    QIcon::Mode modo;
+  };
+  const Caso casos[] = {
+      {{16, 16}, 1.0, QIcon::Normal}, {{32, 32}, 1.0, QIcon::Normal},   {{24, 24}, 1.0, QIcon::Normal},
+      {{16, 16}, 2.0, QIcon::Normal}, {{16, 16}, 1.0, QIcon::Disabled}, {{8, 8}, 1.0, QIcon::Selected},
+  };
+  for (const Caso& c : casos) {
+    const QString rotulo = QStringLiteral("%1x%2 @%3 modo %4")
+                               .arg(c.tamanho.width()).arg(c.tamanho.height()).arg(c.escala).arg(c.modo);
+    const QPixmap esperado = feito.pixmap(c.tamanho, c.escala, c.modo);
+    const QPixmap obtido = adiado.pixmap(c.tamanho, c.escala, c.modo);
+    EXPECT_EQ(obtido.size(), esperado.size()) << rotulo.toStdString();
+    EXPECT_EQ(obtido.devicePixelRatio(), esperado.devicePixelRatio()) << rotulo.toStdString();
+    EXPECT_EQ(obtido.toImage().convertToFormat(QImage::Format_ARGB32),
+              esperado.toImage().convertToFormat(QImage::Format_ARGB32))
+        << rotulo.toStdString();
+    EXPECT_EQ(adiado.actualSize(c.tamanho, c.modo), feito.actualSize(c.tamanho, c.modo)) << rotulo.toStdString();
+  }
+  EXPECT_EQ(adiado.availableSizes(), feito.availableSizes());
+  // Painted into a rectangle larger than its pictures, centred as the icon is.
+  auto pintado = [](const QIcon& icone) {
+    QImage tela(40, 30, QImage::Format_ARGB32);
+    tela.fill(QColor(0xFF, 0x00, 0xFF));
+    QPainter p(&tela);
+    icone.paint(&p, QRect(1, 2, 38, 26));
+    p.end();
+    return tela;
+  };
+  EXPECT_EQ(pintado(adiado), pintado(feito));
+}
+
+TEST(IconeAdiado, SemIconeFeitoNaoTemImagem) {
+  const QIcon vazio = ui::IconeAdiado([] { return QIcon(); });
+  EXPECT_FALSE(vazio.isNull());  // what a button asks before it shows
+  EXPECT_TRUE(vazio.pixmap(QSize(16, 16)).isNull());
+  const QIcon semFazer = ui::IconeAdiado(nullptr);
+  EXPECT_TRUE(semFazer.pixmap(QSize(16, 16)).isNull());
 }
 
 }  // namespace

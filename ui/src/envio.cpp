@@ -200,11 +200,15 @@ QAction* CriarEnvioDoUltimo(QWidget& janela, QLabel& aviso, TEmissor& emissor) {
   botao->setFocusPolicy(Qt::NoFocus);  // Ctrl+E reaches it; Tab keeps its way through the fields
   QObject::connect(botao, &QToolButton::clicked, acao, &QAction::trigger);
   // The notice's text (right-aligned) moves left of it while it shows.
+  // Measured when it first shows: a hidden button's text costs the
+  // window's start nothing.
   botao->setFixedHeight(aviso.height());
-  botao->adjustSize();
-  botao->move(aviso.width() - botao->width(), 0);
   botao->hide();
   auto mostrar = [&aviso, botao](bool sim) {
+    if (sim) {
+      botao->adjustSize();
+      botao->move(aviso.width() - botao->width(), 0);
+    }
     botao->setVisible(sim);
     aviso.setContentsMargins(0, 0, sim ? botao->width() : 0, 0);
   };

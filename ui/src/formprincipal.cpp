@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyle>
 #include <QCloseEvent>
 #include <QCompleter>
@@ -135,27 +136,31 @@ QString Legenda(const TDefinicaoControle& definicao) {
   return definicao.texto != nullptr ? textos::Texto(*definicao.texto) : QString();
 }
 
-// A small glyph drawn once: a page with a magnifier (the preview), or a
-// short text ("R$", the payment form).
+// A small glyph, drawn when first shown: a page with a magnifier (the
+// preview), or a short text ("R$", the payment form), taken now.
 QIcon Glifo(bool lupa) {
-  QPixmap imagem(16, 16);
-  imagem.fill(Qt::transparent);
-  QPainter p(&imagem);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
-  if (lupa) {
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5, 0.5, 9, 12));
-    p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
-  } else {
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, textos::Texto(textos::sglifopagamento));
-  }
-  return QIcon(imagem);
+  const QString texto = lupa ? QString() : textos::Texto(textos::sglifopagamento);
+  return IconeAdiado([lupa, texto] {
+    QPixmap imagem(16, 16);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    if (lupa) {
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(1.5, 0.5, 9, 12));
+      p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
+      p.drawLine(QPointF(11.5, 11.5), QPointF(15, 15));
+    } else {
+      QFont f = p.font();
+      f.setPixelSize(9);
+      f.setBold(true);
+      p.setFont(f);
+      p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, texto);
+    }
+    p.end();
+    return QIcon(imagem);
+  });
 }
 
 }  // namespace
@@ -736,7 +741,9 @@ void TformPrincipal::CriarAcoes() {
   acaoDiscriminar_ = Acao(*edtReferente, {"acaoDiscriminar", textos::Texto(textos::sdiscriminar), ctrl(Qt::Key_D),
                                           ComTecla(textos::sdicadiscriminar, ctrl(Qt::Key_D))},
                           &T::acaoDiscriminarClick);
-  acaoDiscriminar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  acaoDiscriminar_->setIcon(IconeAdiado([janela = QPointer<QWidget>(this)] {
+    return janela != nullptr ? janela->style()->standardIcon(QStyle::SP_FileDialogDetailedView) : QIcon();
+  }));
   edtReferente->addAction(acaoDiscriminar_, QLineEdit::TrailingPosition);
   acaoDadosPagador_ = Acao(*edtDestinatario, {"acaoDadosPagador", textos::Texto(textos::sdadospagador), ctrl(Qt::Key_R)},
                            &T::acaoDadosPagadorClick);
@@ -805,17 +812,10 @@ void TformPrincipal::CriarControlesLivro() {
     campo->installEventFilter(this);
   }
 
-  // Payers already in the book, as the name is typed; choosing one fills
-  // its address.
-  pagadores_ = new QStringListModel(this);
-  completarPagador_ = new QCompleter(pagadores_, this);
-  completarPagador_->setCaseSensitivity(Qt::CaseInsensitive);
-  completarPagador_->setCompletionMode(QCompleter::PopupCompletion);
-  edtDestinatario->setCompleter(completarPagador_);
+  // Payers already in the book, as the name is typed (edtDestinatarioEdit);
+  // choosing one fills its address.
   connect(edtDestinatario, &QLineEdit::textEdited, this,
           [this] { Protegido([this] { edtDestinatarioEdit(); }); });
-  connect(completarPagador_, qOverload<const QString&>(&QCompleter::activated), this,
-          &TformPrincipal::CompletarEndereco);
   // Any change of the name (typed, pasted, or a completion highlighted in
   // the list) can make the address of an earlier completion wrong.
   connect(edtDestinatario, &QLineEdit::textChanged, this, &TformPrincipal::edtDestinatarioChange);
@@ -886,28 +886,36 @@ void TformPrincipal::btnNovoReciboClick() {
   edtDestinatario->setFocus(Qt::OtherFocusReason);
 }
 
+QStringListModel* TformPrincipal::ListaCompletar(QLineEdit& campo, QCompleter*& completar,
+                                                 void (TformPrincipal::*escolhido)(const QString&)) {
+  // Made at the field's first edit, before the field offers what it holds:
+  // the window's start pays for no completer.
+  if (completar == nullptr) {
+    completar = new QCompleter(new QStringListModel(this), this);
+    completar->setCaseSensitivity(Qt::CaseInsensitive);
+    completar->setCompletionMode(QCompleter::PopupCompletion);
+    campo.setCompleter(completar);
+    connect(completar, qOverload<const QString&>(&QCompleter::activated), this, escolhido);
+  }
+  return static_cast<QStringListModel*>(completar->model());
+}
+
 void TformPrincipal::edtDestinatarioEdit() {
+  QStringListModel* pagadores = ListaCompletar(*edtDestinatario, completarPagador_, &TformPrincipal::CompletarEndereco);
   pagadoresCompletados_.clear();
   QStringList nomes;
   const QString texto = edtDestinatario->text();
   if (!texto.isEmpty()) pagadoresCompletados_ = emissor_->Pagadores(texto);
   for (const livro::Pagador& p : pagadoresCompletados_) nomes << DeUtf8(p.nome);
-  pagadores_->setStringList(nomes);
+  pagadores->setStringList(nomes);
 }
 
 // Payment form, preview, issuers and corrections ---------------------------
 
 void TformPrincipal::CriarControlesPagamento() {
   // Issuers already in the book, as payers are offered in edtDestinatario;
-  // choosing one fills its CPF/CNPJ and address.
-  emitentes_ = new QStringListModel(this);
-  completarEmitente_ = new QCompleter(emitentes_, this);
-  completarEmitente_->setCaseSensitivity(Qt::CaseInsensitive);
-  completarEmitente_->setCompletionMode(QCompleter::PopupCompletion);
-  edtEmitente->setCompleter(completarEmitente_);
+  // choosing one fills its CPF/CNPJ and address (edtEmitenteEdit).
   connect(edtEmitente, &QLineEdit::textEdited, this, [this] { Protegido([this] { edtEmitenteEdit(); }); });
-  connect(completarEmitente_, qOverload<const QString&>(&QCompleter::activated), this,
-          &TformPrincipal::CompletarEmitente);
   // In the free space right of the "Valor" label: the window's table of
   // controls keeps its places.
   lblFormaPagamento_ = new TLabelClicavel(this);
@@ -989,6 +997,7 @@ void TformPrincipal::btnVisualizarClick() {
 }
 
 void TformPrincipal::edtEmitenteEdit() {
+  QStringListModel* emitentes = ListaCompletar(*edtEmitente, completarEmitente_, &TformPrincipal::CompletarEmitente);
   dadosEmitentes_.clear();
   QStringList nomes;
   const QString texto = edtEmitente->text();
@@ -998,7 +1007,7 @@ void TformPrincipal::edtEmitenteEdit() {
       dadosEmitentes_.push_back({DeUtf8(e.nome), DeUtf8(e.cpfCnpj), DeUtf8(e.endereco)});
     }
   }
-  emitentes_->setStringList(nomes);
+  emitentes->setStringList(nomes);
 }
 
 void TformPrincipal::CompletarEmitente(const QString& nome) {
@@ -1055,7 +1064,7 @@ void TformPrincipal::AplicarDadosPagador(std::string cpfCnpj, std::string email)
   const QList<QKeySequence> teclas = acaoDadosPagador_->shortcuts();
   const QString tecla = teclas.isEmpty() ? QString() : teclas.first().toString(QKeySequence::PortableText);
   const QString dados = partes.join(QStringLiteral(", "));
-  acaoDadosPagador_->setIcon(IconeDadosPagador(!partes.isEmpty()));
+  acaoDadosPagador_->setIcon(IconeAdiado([preenchido = !partes.isEmpty()] { return IconeDadosPagador(preenchido); }));
   acaoDadosPagador_->setToolTip(partes.isEmpty() ? ComTecla(textos::sdicadadospagador, teclas)
                                                  : textos::Texto(textos::sdadospagadorcom, {tecla, dados}));
   // A screen reader hears them with the field; without them, its label.

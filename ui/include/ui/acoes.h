@@ -4,6 +4,7 @@
 // a command's key.
 #pragma once
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -48,6 +49,11 @@ void MostrarAcao(QPushButton& botao, QAction& acao, bool comTexto = true);
 // `modelo` with its "%s" replaced by the first of `teclas` as written on
 // any platform ("Ctrl+H"), so that a tooltip names the key the action has.
 [[nodiscard]] QString ComTecla(const i18n::RecursoTexto& modelo, const QList<QKeySequence>& teclas);
+
+// An icon made by `fazer` the first time it is painted or asked for a
+// picture, not before: the glyphs drawn or loaded for the commands cost the
+// window's first sight nothing. Never null, whatever `fazer` gives.
+[[nodiscard]] QIcon IconeAdiado(std::function<QIcon()> fazer);
 
 // The standard key of a program's preferences: the platform's, or Ctrl+,
 // where it has none (the X11 platforms define none).

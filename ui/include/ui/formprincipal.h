@@ -103,6 +103,10 @@ class TformPrincipal : public QWidget {
   void btnSalvarPdfClick();
   void btnRecibosClick();
   void edtDestinatarioEdit();
+  // The list `campo` offers as it is typed, with `completar` made on the
+  // first call; choosing an offer calls `escolhido`.
+  QStringListModel* ListaCompletar(QLineEdit& campo, QCompleter*& completar,
+                                   void (TformPrincipal::*escolhido)(const QString&));
   // "Novo recibo" (Ctrl+N): clears the payer, the address, the amount and
   // "Referente a", keeps place, date and issuer, and puts the focus in the
   // payer.
@@ -209,13 +213,11 @@ class TformPrincipal : public QWidget {
   QList<QAction*> comandos_;
   QAction* acaoImprimir_ = nullptr;
   QAction* acaoPagamento_ = nullptr;
-  QStringListModel* emitentes_ = nullptr;
-  QCompleter* completarEmitente_ = nullptr;
+  QCompleter* completarEmitente_ = nullptr;  // made at the field's first edit
   std::vector<std::array<QString, 3>> dadosEmitentes_;
 
   std::unique_ptr<TEmissor> emissor_;
-  QStringListModel* pagadores_ = nullptr;
-  QCompleter* completarPagador_ = nullptr;
+  QCompleter* completarPagador_ = nullptr;  // made at the field's first edit
   QString pagadorCompletado_;
   QString enderecoCompletado_;
   QPointer<TformRecibos> formRecibos_;
