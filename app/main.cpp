@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
   // Done here rather than from a static initialiser: the order of static
   // initialisation across libraries is not defined, and every module's
   // resource strings must be registered before they are translated.
-  i18n::CarregarTraducoes();
+  i18n::CarregarTraducoesDoPrograma();
   impressao::GuardarGlifosGrandes();
 
   // The arguments in Unicode (Windows hands argv over in its ANSI code page).

@@ -244,8 +244,11 @@ class Carga {
 
 }  // namespace
 
-void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
-                      TabelaRecursos& tabela) {
+namespace {
+
+// The pass of both: false when it ended at a failure to copy.
+bool Traduzir(std::span<const std::string_view> textos, bool textosPermanentes, TabelaRecursos& tabela,
+              bool padroesDasOutras) {
   std::deque<std::string> juntos;
   const std::vector<std::string_view> partes = Partes(textos, juntos);
   LeitorPO leitor(partes);
@@ -253,9 +256,22 @@ void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPerma
   EntradaPO e;
   while (leitor.Proxima(e)) {
     if (e.Cabecalho()) continue;
-    if (!carga.Responder(e)) return;  // what is translated so far stays
+    if (!carga.Responder(e)) return false;  // what is translated so far stays
   }
-  carga.PadroesDasOutras();
+  if (padroesDasOutras) carga.PadroesDasOutras();
+  return true;
+}
+
+}  // namespace
+
+void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
+                      TabelaRecursos& tabela) {
+  Traduzir(textos, textosPermanentes, tabela, true);
+}
+
+void AcrescentarTraducoes(std::span<const std::string_view> textos, bool textosPermanentes,
+                          TabelaRecursos& tabela) {
+  Traduzir(textos, textosPermanentes, tabela, false);
 }
 
 }  // namespace i18n

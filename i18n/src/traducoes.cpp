@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDebug>
+
 #include <algorithm>
 #include <deque>
+#include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 #include "brtext/texto.h"
 #include "i18n/catalogo.h"
@@ -56,7 +60,36 @@ struct CatalogosDaPasta {
   std::deque<Recurso> recursos;  // one per name for a resource folder; a QResource cannot move
 };
 
-CatalogosDaPasta Encontrar(const QString& pasta) {
+// Qt's modules (the part of a key before its dot), sorted: one catalog each.
+const std::vector<std::string_view>& ModulosQt() {
+  static const std::vector<std::string_view> modulos = [] {
+    // A context's texts are side by side in the table, and a module is one
+    // context's.
+    std::vector<std::string_view> v;
+    for (std::size_t i = 0; i < detalhe::kQuantidadeTextosQt; ++i) {
+      const std::string_view chave = detalhe::Ver(detalhe::kTextosQt[i].chave);
+      const std::string_view modulo = chave.substr(0, chave.find('.'));
+      if (v.empty() || v.back() != modulo) v.push_back(modulo);
+    }
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+  }();
+  return modulos;
+}
+
+// A catalog of the program's own, not one of Qt's texts.
+bool CatalogoProprio(std::string_view nome) {
+  if (!NomeDeCatalogo(nome)) return false;
+  const std::size_t traco = nome.find('_');
+  if (traco == std::string_view::npos) return true;
+  std::string modulo(nome.substr(traco + 1));
+  for (char& c : modulo) c = brtext::MinusculaASCII(c);
+  return !std::binary_search(ModulosQt().begin(), ModulosQt().end(), std::string_view(modulo));
+}
+
+// `aceitar` picks the names among the folder's files.
+CatalogosDaPasta Encontrar(const QString& pasta, bool (*aceitar)(std::string_view) = NomeDeCatalogo) {
   const bool deRecursos = PastaDeRecursos(pasta);
   QStringList arquivos;
   if (!deRecursos) {
@@ -72,7 +105,7 @@ CatalogosDaPasta Encontrar(const QString& pasta) {
   nomes.reserve(static_cast<std::size_t>(arquivos.size()));
   for (const QString& a : arquivos) {
     std::string utf8 = a.toStdString();
-    if (NomeDeCatalogo(utf8)) nomes.push_back({std::move(utf8), &a});
+    if (aceitar(utf8)) nomes.push_back({std::move(utf8), &a});
   }
   std::sort(nomes.begin(), nomes.end(),
             [](const Nome& a, const Nome& b) { return AntesEmMaiusculas(a.utf8, b.utf8); });
@@ -205,10 +238,60 @@ void RegistrarTextosQt(TabelaRecursos& tabela) {
   }
 }
 
+namespace {
+
+// Which of Qt's catalogs the global table has had since the last load.
+struct CatalogosQtLidos {
+  std::mutex trava;  // Qt may ask for a text from any thread
+  bool todos = false;
+  std::vector<std::string> modulos;
+};
+
+CatalogosQtLidos& QtLidos() {
+  static CatalogosQtLidos lidos;
+  return lidos;
+}
+
+}  // namespace
+
 void CarregarTraducoes() {
   auto& tabela = TabelaRecursos::Global();
+  auto& lidos = QtLidos();
+  const std::lock_guard trava(lidos.trava);
   RegistrarTextosQt(tabela);
   CarregarTraducoes(QString::fromLatin1(kPastaCatalogos), tabela);
+  lidos.todos = true;
+}
+
+void CarregarTraducoesDoPrograma() {
+  auto& tabela = TabelaRecursos::Global();
+  auto& lidos = QtLidos();
+  const std::lock_guard trava(lidos.trava);
+  RegistrarTextosQt(tabela);
+  const QString pasta = QString::fromLatin1(kPastaCatalogos);
+  const CatalogosDaPasta catalogos = Encontrar(pasta, CatalogoProprio);
+  const TextosLidos textos = Ler(pasta, catalogos.nomes, &catalogos.recursos);
+  TraduzirRecursos(textos.Textos(), textos.Permanentes(), tabela);
+  lidos.todos = false;
+  lidos.modulos.clear();
+}
+
+void CarregarCatalogoQt(std::string_view modulo) {
+  auto& lidos = QtLidos();
+  const std::lock_guard trava(lidos.trava);
+  if (lidos.todos || std::find(lidos.modulos.begin(), lidos.modulos.end(), modulo) != lidos.modulos.end()) {
+    return;
+  }
+  // Asked once: a catalog that cannot be read leaves Qt's English in place.
+  lidos.modulos.emplace_back(modulo);
+  std::string nome = "EXTRANSLATION_";
+  for (const char c : modulo) nome += brtext::MaiusculaASCII(c);
+  try {
+    const TextosLidos textos = Ler(QString::fromLatin1(kPastaCatalogos), {nome});
+    AcrescentarTraducoes(textos.Textos(), textos.Permanentes(), TabelaRecursos::Global());
+  } catch (const std::exception& erro) {
+    qWarning().noquote() << erro.what();
+  }
 }
 
 }  // namespace i18n

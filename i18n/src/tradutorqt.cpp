@@ -58,6 +58,10 @@ QString TradutorQt::translate(const char* contexto, const char* fonte, const cha
   const std::string_view d = Ou(desambiguacao);
   const detalhe::TextoQt* t = AcharTextoQt(contexto, fonte, d, !d.empty());
   if (t == nullptr) return {};
+  if (tabela_ == &TabelaRecursos::Global()) {
+    const std::string_view chave = detalhe::Ver(t->chave);
+    CarregarCatalogoQt(chave.substr(0, chave.find('.')));
+  }
   // Portuguese: one form for 0 and 1, the other from 2 up.
   const EntradaRecurso* e = nullptr;
   if (n > 1 && t->chavePlural.tamanho > 0) e = tabela_->Procurar(detalhe::Ver(t->chavePlural));

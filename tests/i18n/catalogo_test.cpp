@@ -383,4 +383,34 @@ TEST(TraduzirRecursos, CarregarDeNovoNaoCopiaDeNovo) {
   EXPECT_EQ(dois.atual, "Two");
 }
 
+// A catalog loaded after the others changes only the entries under its keys:
+// the others keep what the first load gave them, where the whole pass would
+// give them their defaults back. Its own entries follow the pass's rules.
+TEST(AcrescentarTraducoes, SoMudaAsEntradasDoCatalogo) {
+  TabelaRecursos tabela;
+  auto& proprio = tabela.Registrar("programa.sabrir", "Open");
+  auto& sim = tabela.Registrar("qdialogo.ssim", "&Yes");
+  auto& nao = tabela.Registrar("qdialogo.snao", "&No");
+  auto& fora = tabela.Registrar("outro.ssair", "Quit");
+  const std::string primeiro = Cabecalho("pt_BR") + Entrada("programa.sabrir", "Open", "Abrir");
+  const std::string_view primeiros[] = {primeiro};
+  i18n::TraduzirRecursos(primeiros, false, tabela);
+  ASSERT_EQ(proprio.atual, "Abrir");
+
+  const std::string qt = Cabecalho("pt_BR") + Entrada("qdialogo.ssim", "&Yes", "&Sim") +
+                         Entrada("qdialogo.snao", "&No", "&N%sao", "fuzzy");
+  const std::string_view segundos[] = {qt};
+  i18n::AcrescentarTraducoes(segundos, true, tabela);
+  EXPECT_EQ(proprio.atual, "Abrir");
+  EXPECT_EQ(sim.atual, "&Sim");
+  EXPECT_EQ(sim.atual.data(), qt.data() + qt.find("\"&Sim\"") + 1);  // a view, as the pass's
+  EXPECT_EQ(nao.atual, "&No");  // unusable: its default
+  EXPECT_EQ(fora.atual, "Quit");
+
+  // The same text through the whole pass: the first load's answer is gone.
+  i18n::TraduzirRecursos(segundos, true, tabela);
+  EXPECT_EQ(proprio.atual, "Open");
+  EXPECT_EQ(sim.atual, "&Sim");
+}
+
 }  // namespace

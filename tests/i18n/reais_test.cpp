@@ -119,7 +119,7 @@ TEST(TradutorQt, RespondeAoQtPorContextoEFonte) {
 // Every text of every generated catalog, asked for as Qt asks (context,
 // source, disambiguation), comes back translated: the translator's table of
 // Qt's texts finds each of them.
-TEST(TradutorQt, AchaTodoTextoDosCatalogosGerados) {
+void ConferirTodoTextoDosCatalogosGerados() {
   const QDir pasta(QStringLiteral(RECIBO_PASTA_CATALOGOS_QT));
   std::size_t textos = 0;
   for (const QString& nome : pasta.entryList(QDir::Files)) {
@@ -161,6 +161,65 @@ TEST(TradutorQt, AchaTodoTextoDosCatalogosGerados) {
     }
   }
   EXPECT_GT(textos, 1700u);
+}
+
+TEST(TradutorQt, AchaTodoTextoDosCatalogosGerados) { ConferirTodoTextoDosCatalogosGerados(); }
+
+std::string Padrao(std::string_view chave) {
+  const auto* e = i18n::TabelaRecursos::Global().Procurar(chave);
+  return e == nullptr ? std::string("<no such key>") : std::string(e->padrao);
+}
+
+// The program's start loads its own catalogs; each of Qt's comes in at the
+// first text Qt asks of its context, and no more of them.
+class CargaNaPartida : public ::testing::Test {
+ protected:
+  void SetUp() override { i18n::CarregarTraducoesDoPrograma(); }
+  void TearDown() override { i18n::CarregarTraducoes(); }
+};
+
+TEST_F(CargaNaPartida, CadaCatalogoDoQtChegaAoPrimeiroTextoPedido) {
+  // GIVEN the start: the program's messages in Portuguese, Qt's texts in English.
+  EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
+  for (const char* chave : {"qplatformtheme.syes", "qplatformtheme.scancel", "qlineedit.sundo"}) {
+    EXPECT_EQ(Atual(chave), Padrao(chave)) << chave;
+  }
+  // WHEN Qt asks for one text of a context
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sim"));
+  // THEN that context's catalog is in whole, another context's not yet, and
+  // the program's own translations stay.
+  EXPECT_EQ(Atual("qplatformtheme.scancel"), "Cancelar");
+  EXPECT_EQ(Atual("qlineedit.sundo"), Padrao("qlineedit.sundo"));
+  EXPECT_EQ(i18n::mensagens::sinvalidop.Texto(), "Operação de ponto flutuante inválido");
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Desfazer"));
+  EXPECT_EQ(Atual("qlineedit.sundo"), "&Desfazer");
+  EXPECT_EQ(Atual("qplatformtheme.syes"), "&Sim");
+}
+
+// Loaded context by context, Qt's texts come out as the whole load gives them.
+TEST_F(CargaNaPartida, TodoTextoDosCatalogosGeradosChegaTraduzido) { ConferirTodoTextoDosCatalogosGerados(); }
+
+// The program's own catalogs are read at the start, none of Qt's: a text of
+// Qt that no context was asked for is still its default, the messages not.
+TEST_F(CargaNaPartida, LeSoOsCatalogosDoPrograma) {
+  const QString pasta = QString::fromLatin1(i18n::kPastaCatalogos);
+  const std::string juntos = i18n::JuntarCatalogos(pasta, i18n::ListarCatalogos(pasta));
+  i18n::LeitorPO leitor(juntos);
+  i18n::EntradaPO e;
+  std::size_t proprias = 0, doQt = 0;
+  while (leitor.Proxima(e)) {
+    if (e.Cabecalho() || e.referencias.empty() || e.traducoes.empty() || e.traducoes[0].empty()) continue;
+    const std::string chave(e.referencias[0]);
+    if (chave.starts_with("mensagens.")) {
+      ++proprias;
+      EXPECT_EQ(Atual(chave), i18n::SemQuebraFinal(e.traducoes[0])) << chave;
+    } else {
+      ++doQt;
+      EXPECT_EQ(Atual(chave), Padrao(chave)) << chave;
+    }
+  }
+  EXPECT_GT(proprias, 100u);
+  EXPECT_GT(doQt, 1700u);
 }
 
 TEST(TradutorQt, TomaAFormaPluralDeDoisEmDiante) {

@@ -52,6 +52,12 @@ class TabelaRecursos;
 void TraduzirRecursos(std::span<const std::string_view> textos, bool textosPermanentes,
                       TabelaRecursos& tabela);
 
+// The same pass for entries under the texts' keys only: an entry no text
+// holds a key of keeps its current text (a catalog loaded after the others,
+// whose keys none of them holds).
+void AcrescentarTraducoes(std::span<const std::string_view> textos, bool textosPermanentes,
+                          TabelaRecursos& tabela);
+
 // The key of an entry: its first reference, else its msgctxt; empty when it
 // has neither.
 [[nodiscard]] std::string_view ChaveDaEntrada(const EntradaPO& e);

@@ -5,7 +5,7 @@
 // context in lower case); a QTranslator of ours hands them to Qt.
 //
 // Order in main():
-//   i18n::CarregarTraducoes();           // before QApplication
+//   i18n::CarregarTraducoesDoPrograma(); // before QApplication
 //   QApplication app(argc, argv);
 //   i18n::InstalarTradutorQt(app);       // right after
 #pragma once
@@ -26,11 +26,25 @@ class TradutorQt;
 inline constexpr char kPastaCatalogos[] = ":/catalogos";
 
 // Registers Qt's texts, then loads every catalog of kPastaCatalogos into the
-// global resource-string table. Called once, first thing in main(): the order
-// of static initialisation across libraries is not defined, so it cannot run
-// from a static initialiser and still see every module's resource strings.
-// Throws when a listed catalog cannot be read.
+// global resource-string table, all at once (the command-line jobs, the
+// tests). Called from main(), not from a static initialiser: the order of
+// static initialisation across libraries is not defined, and every module's
+// resource strings must be registered first. Throws when a listed catalog
+// cannot be read.
 void CarregarTraducoes();
+
+// The program's start: registers Qt's texts and loads the program's own
+// catalogs of kPastaCatalogos; each of Qt's catalogs (one per Qt context) is
+// loaded when Qt first asks for a text of it (CarregarCatalogoQt, from the
+// translator). Loads the table as CarregarTraducoes() does, in parts: no key
+// is in two catalogs. Throws when one of the program's catalogs cannot be read.
+void CarregarTraducoesDoPrograma();
+
+// Loads the catalog of Qt's module `modulo` (the part of its keys before the
+// dot) into the global table, unless it is there already since the last
+// load. Safe from any thread; a catalog that cannot be read is written to
+// the warning output and leaves its texts in English.
+void CarregarCatalogoQt(std::string_view modulo);
 
 // True for a catalog's name: the part before the first "_" (the whole name
 // when it has none) equals "ExTranslation" without regard to case.

@@ -21,7 +21,9 @@ class TradutorQt : public QTranslator {
   // The current text when it differs from Qt's source; a null QString (Qt
   // then shows its source) otherwise or for a text we do not know. A
   // disambiguation we do not know is tried without, as Qt's translator does.
-  // With a count n > 1 a numerus text takes its plural form.
+  // With a count n > 1 a numerus text takes its plural form. On the global
+  // table, the catalog of the text's Qt context is loaded first if it is not
+  // yet (CarregarCatalogoQt).
   [[nodiscard]] QString translate(const char* contexto, const char* fonte,
                                   const char* desambiguacao = nullptr, int n = -1) const override;
 
