@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
@@ -57,6 +58,80 @@ constexpr int kRestricao = 19;      // SQLITE_CONSTRAINT
 constexpr int kTipo = 20;           // SQLITE_MISMATCH
 constexpr int kAcesso = 23;         // SQLITE_AUTH
 constexpr int kNaoBanco = 26;       // SQLITE_NOTADB
+
+// SQLite's own calls, for what Qt SQL does not reach, taken at their first
+// use from the library that Qt's driver loads: linked, the library and its
+// bindings would be loaded at every start of the program, before any book.
+struct FuncoesSqlite {
+  decltype(&sqlite3_backup_finish) backup_finish;
+  decltype(&sqlite3_backup_init) backup_init;
+  decltype(&sqlite3_backup_step) backup_step;
+  decltype(&sqlite3_bind_int64) bind_int64;
+  decltype(&sqlite3_bind_text) bind_text;
+  decltype(&sqlite3_close) close;
+  decltype(&sqlite3_close_v2) close_v2;
+  decltype(&sqlite3_column_bytes) column_bytes;
+  decltype(&sqlite3_column_int64) column_int64;
+  decltype(&sqlite3_column_text) column_text;
+  decltype(&sqlite3_errcode) errcode;
+  decltype(&sqlite3_exec) exec;
+  decltype(&sqlite3_extended_errcode) extended_errcode;
+  decltype(&sqlite3_finalize) finalize;
+  decltype(&sqlite3_open_v2) open_v2;
+  decltype(&sqlite3_prepare_v2) prepare_v2;
+  decltype(&sqlite3_progress_handler) progress_handler;
+  decltype(&sqlite3_sleep) sleep;
+  decltype(&sqlite3_step) step;
+  decltype(&sqlite3_system_errno) system_errno;
+};
+
+template <typename F>
+bool Tomar(QLibrary& biblioteca, const char* nome, F& funcao) {
+  funcao = reinterpret_cast<F>(biblioteca.resolve(nome));
+  return funcao != nullptr;
+}
+
+// Null when the library or one of its calls cannot be found.
+const FuncoesSqlite* CarregarSqlite() {
+  // Never unloaded: Qt's driver holds it too.
+  QLibrary biblioteca(QStringLiteral("sqlite3"), 0);
+  static FuncoesSqlite f;
+  const bool todas =
+         Tomar(biblioteca, "sqlite3_backup_finish", f.backup_finish) &&
+         Tomar(biblioteca, "sqlite3_backup_init", f.backup_init) &&
+         Tomar(biblioteca, "sqlite3_backup_step", f.backup_step) &&
+         Tomar(biblioteca, "sqlite3_bind_int64", f.bind_int64) &&
+         Tomar(biblioteca, "sqlite3_bind_text", f.bind_text) &&
+         Tomar(biblioteca, "sqlite3_close", f.close) &&
+         Tomar(biblioteca, "sqlite3_close_v2", f.close_v2) &&
+         Tomar(biblioteca, "sqlite3_column_bytes", f.column_bytes) &&
+         Tomar(biblioteca, "sqlite3_column_int64", f.column_int64) &&
+         Tomar(biblioteca, "sqlite3_column_text", f.column_text) &&
+         Tomar(biblioteca, "sqlite3_errcode", f.errcode) &&
+         Tomar(biblioteca, "sqlite3_exec", f.exec) &&
+         Tomar(biblioteca, "sqlite3_extended_errcode", f.extended_errcode) &&
+         Tomar(biblioteca, "sqlite3_finalize", f.finalize) &&
+         Tomar(biblioteca, "sqlite3_open_v2", f.open_v2) &&
+         Tomar(biblioteca, "sqlite3_prepare_v2", f.prepare_v2) &&
+         Tomar(biblioteca, "sqlite3_progress_handler", f.progress_handler) &&
+         Tomar(biblioteca, "sqlite3_sleep", f.sleep) &&
+         Tomar(biblioteca, "sqlite3_step", f.step) &&
+         Tomar(biblioteca, "sqlite3_system_errno", f.system_errno);
+  return todas ? &f : nullptr;
+}
+
+const FuncoesSqlite* SqliteOuNulo() {
+  static const FuncoesSqlite* const funcoes = CarregarSqlite();
+  return funcoes;
+}
+
+// Throws ErroLivro when SQLite's library cannot be loaded.
+const FuncoesSqlite& Sqlite() {
+  const FuncoesSqlite* funcoes = SqliteOuNulo();
+  if (funcoes == nullptr) throw ErroLivro(MensagemErroSqlite(kNaoAbre, false, QStringLiteral("sqlite3")));
+  return *funcoes;
+}
+
 
 std::atomic<int> conexoes{0};
 // Connection names are one namespace for the whole process, which may hold
@@ -114,7 +189,8 @@ class ConexaoSqlite final : public TConexao {
     const QVariant alca = bd_.driver() ? bd_.driver()->handle() : QVariant();
     if (qstrcmp(alca.typeName(), "sqlite3*") != 0) return 0;
     sqlite3* banco = *static_cast<sqlite3* const*>(alca.data());
-    return banco ? sqlite3_system_errno(banco) : 0;
+    const FuncoesSqlite* sqlite = SqliteOuNulo();
+    return banco != nullptr && sqlite != nullptr ? sqlite->system_errno(banco) : 0;
   }
 
   // SQLite's own connection, for what Qt SQL does not reach.
@@ -166,24 +242,24 @@ template <typename Linha>
 int PercorrerDireto(sqlite3* banco, const QString& caminho, const Pagina& p, Linha&& linha) {
   sqlite3_stmt* comando = nullptr;
   const QByteArray sql = p.sql.toUtf8();
-  if (sqlite3_prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
-    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+  if (Sqlite().prepare_v2(banco, sql.constData(), static_cast<int>(sql.size()), &comando, nullptr) != SQLITE_OK) {
+    throw ErroLivro(MensagemErroSqlite(Sqlite().extended_errcode(banco), false, caminho, Sqlite().system_errno(banco)));
   }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, sqlite3_finalize);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(comando, Sqlite().finalize);
   for (int i = 0; i < p.valores.size(); ++i) {
     const QVariant& v = p.valores[i];
     if (v.typeId() == QMetaType::QString) {
       const QByteArray t = v.toString().toUtf8();
-      sqlite3_bind_text(comando, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      Sqlite().bind_text(comando, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else {
-      sqlite3_bind_int64(comando, i + 1, v.toLongLong());
+      Sqlite().bind_int64(comando, i + 1, v.toLongLong());
     }
   }
   int lidas = 0;
   int passo = SQLITE_ROW;
-  for (; (passo = sqlite3_step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
+  for (; (passo = Sqlite().step(comando)) == SQLITE_ROW; ++lidas) linha(comando);
   if (passo != SQLITE_DONE) {
-    throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(banco), false, caminho, sqlite3_system_errno(banco)));
+    throw ErroLivro(MensagemErroSqlite(Sqlite().extended_errcode(banco), false, caminho, Sqlite().system_errno(banco)));
   }
   return lidas;
 }
@@ -207,7 +283,7 @@ class MotorSqlite final : public interno::TMotor {
     // interruption then stops the statement wherever it is, also one that
     // has not begun yet when Interromper is called (sqlite3_interrupt would
     // miss that one).
-    sqlite3_progress_handler(bd.Alca(), kPassosEntrePerguntas, &MotorSqlite::Parar, &interrompido_);
+    Sqlite().progress_handler(bd.Alca(), kPassosEntrePerguntas, &MotorSqlite::Parar, &interrompido_);
     corpo(bd);
   }
   void Interromper() override { interrompido_ = true; }
@@ -271,10 +347,10 @@ class MotorSqlite final : public interno::TMotor {
     // and QString would take several times as long.
     return PercorrerDireto(static_cast<ConexaoSqlite&>(bd).Alca(), caminho_, pagina, [&linha](sqlite3_stmt* c) {
       auto texto = [c](int coluna) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(c, coluna));
-        return std::string_view(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(c, coluna)));
+        const auto* t = reinterpret_cast<const char*>(Sqlite().column_text(c, coluna));
+        return std::string_view(t ? t : "", static_cast<std::size_t>(Sqlite().column_bytes(c, coluna)));
       };
-      auto inteiro = [c](int coluna) { return static_cast<std::int64_t>(sqlite3_column_int64(c, coluna)); };
+      auto inteiro = [c](int coluna) { return static_cast<std::int64_t>(Sqlite().column_int64(c, coluna)); };
       linha(interno::CamposDasColunas(texto, inteiro));
     });
   }
@@ -463,22 +539,22 @@ QStringList Nomes(ConexaoSqlite& bd, const QString& sql) {
 void ObjetosDaVersao(int versao, QSet<QString>& objetos) {
   const QString memoria = QStringLiteral(":memory:");
   sqlite3* bd = nullptr;
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> fechar(nullptr, sqlite3_close_v2);
-  if (sqlite3_open_v2(":memory:", &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(bd);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> fechar(nullptr, Sqlite().close_v2);
+  if (Sqlite().open_v2(":memory:", &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Sqlite().close_v2(bd);
     throw ErroLivro(MensagemErroSqlite(kSemMemoria, false, memoria));
   }
   fechar.reset(bd);
   for (int v = 1; v <= versao; ++v) {
     for (const char* sql : interno::PassoEsquema(v, interno::Dialeto::Sqlite)) {
-      if (sqlite3_exec(bd, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw ErroLivro(MensagemErroSqlite(sqlite3_extended_errcode(bd), true, memoria));
+      if (Sqlite().exec(bd, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw ErroLivro(MensagemErroSqlite(Sqlite().extended_errcode(bd), true, memoria));
       }
     }
   }
   PercorrerDireto(bd, memoria, {QString::fromLatin1(kSqlObjetos), {}}, [&objetos](sqlite3_stmt* c) {
     const auto texto = [c](int coluna) {
-      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, coluna)));
+      return QString::fromUtf8(reinterpret_cast<const char*>(Sqlite().column_text(c, coluna)));
     };
     objetos.insert(texto(0) + QLatin1Char(' ') + texto(1) + QLatin1Char('\n') + texto(2).simplified());
   });
@@ -736,30 +812,30 @@ void RemoverRestosDeCopias(const QString& destino) {
 template <typename Falha>
 void CopiarPaginas(sqlite3* livro, const QString& caminho, const QString& temporario, Falha&& falha) {
   sqlite3* copia = nullptr;
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> guarda(nullptr, sqlite3_close_v2);
-  if (sqlite3_open_v2(temporario.toUtf8().constData(), &copia, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(copia);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> guarda(nullptr, Sqlite().close_v2);
+  if (Sqlite().open_v2(temporario.toUtf8().constData(), &copia, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Sqlite().close_v2(copia);
     throw falha(std::string(msg::scausaabrir.Texto()));
   }
   guarda.reset(copia);
-  sqlite3_backup* copiando = sqlite3_backup_init(copia, "main", livro, "main");
+  sqlite3_backup* copiando = Sqlite().backup_init(copia, "main", livro, "main");
   if (copiando == nullptr) {
-    throw falha(MensagemErroSqlite(sqlite3_extended_errcode(copia), true, temporario, sqlite3_system_errno(copia)));
+    throw falha(MensagemErroSqlite(Sqlite().extended_errcode(copia), true, temporario, Sqlite().system_errno(copia)));
   }
   // All pages in one step: one read transaction, one state of the book;
   // in WAL mode a copy that books meanwhile is not held up by it.
   int passo = SQLITE_OK;
   for (int espera = 0; espera < 40; ++espera) {
-    passo = sqlite3_backup_step(copiando, -1);
+    passo = Sqlite().backup_step(copiando, -1);
     if (passo != SQLITE_BUSY && passo != SQLITE_LOCKED) break;
-    sqlite3_sleep(50);
+    Sqlite().sleep(50);
   }
-  const int fim = sqlite3_backup_finish(copiando);
+  const int fim = Sqlite().backup_finish(copiando);
   if (passo != SQLITE_DONE) throw ErroLivro(MensagemErroSqlite(passo, false, caminho));
   if (fim != SQLITE_OK) throw falha(MensagemErroSqlite(fim, true, temporario));
-  if (sqlite3_close(guarda.release()) != SQLITE_OK) {
+  if (Sqlite().close(guarda.release()) != SQLITE_OK) {
     guarda.reset(copia);
-    throw falha(MensagemErroSqlite(sqlite3_errcode(copia), true, temporario));
+    throw falha(MensagemErroSqlite(Sqlite().errcode(copia), true, temporario));
   }
   if (!plataforma::SincronizarArquivo(Nativo(temporario))) throw falha(i18n::MensagemErroSistema(errno));
 }
