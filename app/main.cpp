@@ -39,13 +39,31 @@ void Escrever(std::FILE* arquivo, std::string_view texto) {
 }
 
 // The program's own catalogs only: the launcher says its few texts (the
-// help, why a module cannot be used) and hands them to the module it loads,
-// which applies every catalog itself. Qt's texts are the window's.
+// help, why a module cannot be used); the module it loads applies every
+// catalog itself. Qt's texts are the window's.
 void TraduzirTextosProprios() {
   const std::vector<std::string> nomes = {RECIBO_CATALOGOS_PROPRIOS_NOMES};
   const std::string catalogos = i18n::JuntarCatalogos(QString::fromLatin1(i18n::kPastaCatalogos), nomes);
   const std::string_view texto = catalogos;
   i18n::TraduzirRecursos({&texto, 1}, false, i18n::TabelaRecursos::Global());
+}
+
+// The jobs' module or the window's. The texts are translated only to say
+// why it cannot be used (the load is then tried again, to say it in them):
+// a start that loads it spends nothing on them.
+modulos::TCarga CarregarModulo(bool trabalho) {
+  const auto carregar = [trabalho] {
+    return modulos::Carregar(
+        trabalho ? QStringLiteral(RECIBO_ARQUIVO_TRABALHOS) : QStringLiteral(RECIBO_ARQUIVO_JANELA),
+        QStringLiteral(RECIBO_MODULOS_INSTALADOS), trabalho ? "recibo_trabalhos" : "recibo_janela",
+        lancador::kVersaoModuloPrograma, RECIBO_VERSAO_MODULO, {smoduloausente, smodulofalhou});
+  };
+  modulos::TCarga carga = carregar();
+  if (carga.tabela == nullptr) {
+    TraduzirTextosProprios();
+    carga = carregar();
+  }
+  return carga;
 }
 
 }  // namespace
@@ -55,18 +73,14 @@ int main(int argc, char* argv[]) {
   QStringList argumentos;
   const std::vector<std::string> utf8 = plataforma::ArgumentosUTF8(argc, argv);
   for (std::size_t i = 1; i < utf8.size(); ++i) argumentos << QString::fromStdString(utf8[i]);
-  TraduzirTextosProprios();
   if (nucleo::SoPedeAjuda(argumentos)) {
+    TraduzirTextosProprios();
     plataforma::LigarConsoleDoPai();
     Escrever(stdout, i18n::mensagens::sajuda.Texto());
     return 0;
   }
   // A job of the command line runs in the core, without a window.
-  const bool trabalho = nucleo::PedeLinhaDeComando(argumentos);
-  const modulos::TCarga carga =
-      modulos::Carregar(trabalho ? QStringLiteral(RECIBO_ARQUIVO_TRABALHOS) : QStringLiteral(RECIBO_ARQUIVO_JANELA),
-                        QStringLiteral(RECIBO_MODULOS_INSTALADOS), trabalho ? "recibo_trabalhos" : "recibo_janela",
-                        lancador::kVersaoModuloPrograma, RECIBO_VERSAO_MODULO, {smoduloausente, smodulofalhou});
+  const modulos::TCarga carga = CarregarModulo(nucleo::PedeLinhaDeComando(argumentos));
   if (carga.tabela == nullptr) {
     plataforma::LigarConsoleDoPai();
     Escrever(stderr, carga.erro);
