@@ -56,7 +56,8 @@ modulos::TCarga CarregarModulo(bool trabalho) {
     return modulos::Carregar(
         trabalho ? QStringLiteral(RECIBO_ARQUIVO_TRABALHOS) : QStringLiteral(RECIBO_ARQUIVO_JANELA),
         QStringLiteral(RECIBO_MODULOS_INSTALADOS), trabalho ? "recibo_trabalhos" : "recibo_janela",
-        lancador::kVersaoModuloPrograma, RECIBO_VERSAO_MODULO, {smoduloausente, smodulofalhou});
+        lancador::kVersaoModuloPrograma, RECIBO_VERSAO_MODULO, {smoduloausente, smodulofalhou},
+        /*bibliotecasProprias=*/true);
   };
   modulos::TCarga carga = carregar();
   if (carga.tabela == nullptr) {
