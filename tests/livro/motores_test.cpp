@@ -1893,6 +1893,18 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   }
 }
 
+// Each search on the server's book gives the SQLite book's rows, whatever
+// the size of its pages.
+void ListasComoAsDoSqlite(const livro::TLivro& sqlite, const livro::TLivro& servidor,
+                          std::span<const livro::FiltroHistorico> filtros, std::initializer_list<int> paginas) {
+  for (const livro::FiltroHistorico& f : filtros) {
+    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
+    for (int pagina : paginas) {
+      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
+    }
+  }
+}
+
 // A book larger than the newest receipts a search reads in order before it
 // turns to the words' index: both books, the same rows, page by page, for
 // words common and rare, old and new, a number and an amount.
@@ -1922,12 +1934,7 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
       F{QStringLiteral("raro"), QDate(2026, 1, 1), QDate(2026, 1, 31)},
       F{QStringLiteral("aluguel lote 5"), QDate(2026, 3, 1), QDate(2026, 3, 31)},
   };
-  for (const F& f : filtros) {
-    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
-    for (int pagina : {1000, 7}) {
-      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
-    }
-  }
+  ListasComoAsDoSqlite(sqlite, servidor, filtros, {1000, 7});
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("raro"), {}, {}}, 1), (std::vector<std::int64_t>{12040, 17, 5}));
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("nenhum"), {}, {}}), std::vector<std::int64_t>{});
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("lote"), {}, {}}).size(), 12047u);
@@ -1972,13 +1979,11 @@ TEST_F(Servidor, BuscaDePalavraComumLongeDosNovosAchaOMesmoQueOSqlite) {
       F{QStringLiteral("maria"), QDate(2026, 2, 1), QDate(2026, 2, 28)},
       F{QStringLiteral("lote"), {}, {}},
   };
+  ListasComoAsDoSqlite(sqlite, servidor, filtros, {1000, 50, 7});
   for (const F& f : filtros) {
-    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
-    for (int pagina : {1000, 50, 7}) {
-      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
-    }
     const livro::TotaisHistorico s = sqlite.Totais(f), p = servidor.Totais(f);
-    EXPECT_EQ(p.quantidade + p.cancelados, static_cast<std::int64_t>(esperado.size())) << f.texto.toStdString();
+    EXPECT_EQ(p.quantidade + p.cancelados, static_cast<std::int64_t>(Numeros(sqlite, f, 1000).size()))
+        << f.texto.toStdString();
     EXPECT_EQ(p.quantidade, s.quantidade) << f.texto.toStdString();
     EXPECT_EQ(p.totalCentavos, s.totalCentavos) << f.texto.toStdString();
     EXPECT_EQ(p.cancelados, s.cancelados) << f.texto.toStdString();
