@@ -98,7 +98,7 @@ void CanvasQPainter::Retangulo(const RetanguloPixels& r) {
 
 TamanhoTexto CanvasQPainter::MedirTexto(std::string_view texto) {
   if (medidas_ == nullptr) AplicarFonte();
-  const auto achado = medidas_->textos.find(std::string(texto));
+  const auto achado = medidas_->textos.find(texto);
   if (achado != medidas_->textos.end()) return achado->second;
   const QFontMetrics medidas(painter_.font(), painter_.device());
   const TamanhoTexto tamanho{medidas.horizontalAdvance(ParaQString(texto)), medidas.height()};

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "impressao/canvas.h"
@@ -59,7 +61,12 @@ class CanvasQPainter final : public Canvas {
   // lays a text out again for each measure.
   struct TMedidasFonte {
     int ascendente = 0;
-    std::unordered_map<std::string, TamanhoTexto> textos;
+    // Looked up by the text as given, without a copy of it.
+    struct THash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view texto) const { return std::hash<std::string_view>{}(texto); }
+    };
+    std::unordered_map<std::string, TamanhoTexto, THash, std::equal_to<>> textos;
   };
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
   TMedidasFonte* medidas_ = nullptr;
