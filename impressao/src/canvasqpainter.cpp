@@ -6,11 +6,15 @@
 #include <QPagedPaintDevice>
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <limits>
 
@@ -34,6 +38,24 @@ int Limitar(qint64 valor) {
                                               std::numeric_limits<int>::max()));
 }
 
+// A text laid out alone on one line, as the painter would shape it.
+struct TDisposicao {
+  QList<QGlyphRun> corridas;
+  qreal avanco = 0;
+};
+
+TDisposicao Dispor(const QString& texto, const QFont& fonte, QPaintDevice* dispositivo) {
+  QTextLayout layout(texto, fonte, dispositivo);
+  QTextOption opcao;
+  opcao.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(opcao);
+  layout.beginLayout();
+  QTextLine linha = layout.createLine();
+  linha.setLineWidth(1e6);
+  layout.endLayout();
+  return {layout.glyphRuns(), linha.horizontalAdvance()};
+}
+
 }  // namespace
 
 CanvasQPainter::CanvasQPainter(QPainter& painter)
@@ -46,6 +68,9 @@ CanvasQPainter::CanvasQPainter(QPainter& painter)
   caneta_.setJoinStyle(Qt::MiterJoin);
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
+  // The PDF writes each glyph at its own position whichever way it came:
+  // glyphs placed here come out as the painter's own shaping puts them.
+  composto_ = painter_.paintEngine() != nullptr && painter_.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 int CanvasQPainter::PixelsPorPolegadaX() const { return painter_.device()->logicalDpiX(); }
@@ -111,9 +136,10 @@ void CanvasQPainter::Texto(const RetanguloPixels& recorte, int x, int y, std::st
   if (medidas_ == nullptr) AplicarFonte();
   const QPoint base(x, Limitar(qint64{y} + medidas_->ascendente));
   const TamanhoTexto t = MedirTexto(texto);
+  const QString textoQt = ParaQString(texto);
   if (x >= recorte.esquerda && qint64{x} + t.largura <= recorte.direita && y >= recorte.topo &&
       qint64{y} + t.altura <= recorte.base) {
-    painter_.drawText(base, ParaQString(texto));
+    if (!TextoComposto(base, textoQt)) painter_.drawText(base, textoQt);
     return;
   }
   painter_.save();
@@ -121,8 +147,68 @@ void CanvasQPainter::Texto(const RetanguloPixels& recorte, int x, int y, std::st
                              Limitar(qint64{recorte.direita} - recorte.esquerda),
                              Limitar(qint64{recorte.base} - recorte.topo)));
   // Drawn at a point, not in a rectangle with flags: no "&" mnemonics, no wrap.
-  painter_.drawText(QPoint(x, Limitar(qint64{y} + medidas_->ascendente)), ParaQString(texto));
+  if (!TextoComposto(base, textoQt)) painter_.drawText(base, textoQt);
   painter_.restore();
+}
+
+const CanvasQPainter::TGlifo& CanvasQPainter::Glifo(char16_t c) {
+  const auto [lugar, novo] = medidas_->glifos.try_emplace(c);
+  if (!novo) return lugar->second;
+  const TDisposicao d = Dispor(QString(QChar(c)), painter_.font(), painter_.device());
+  if (d.corridas.size() != 1 || d.corridas[0].glyphIndexes().size() != 1 || d.corridas[0].positions()[0].x() != 0) {
+    return lugar->second;  // a mark, a character of two glyphs, none
+  }
+  const QRawFont fonte = d.corridas[0].rawFont();
+  auto achada = std::find(fontesGlifos_.begin(), fontesGlifos_.end(), fonte);
+  if (achada == fontesGlifos_.end()) achada = fontesGlifos_.insert(fontesGlifos_.end(), fonte);
+  lugar->second = {d.corridas[0].glyphIndexes()[0], d.avanco, static_cast<int>(achada - fontesGlifos_.begin())};
+  return lugar->second;
+}
+
+bool CanvasQPainter::ParSolto(char16_t a, char16_t b) {
+  const auto [lugar, novo] = medidas_->paresSoltos.try_emplace((std::uint32_t{a} << 16) | b, false);
+  if (!novo) return lugar->second;
+  const TGlifo& primeiro = Glifo(a);
+  const TGlifo& segundo = Glifo(b);
+  const QChar par[] = {QChar(a), QChar(b)};
+  const TDisposicao d = Dispor(QString(par, 2), painter_.font(), painter_.device());
+  if (d.corridas.size() != 1 || primeiro.fonte < 0 || primeiro.fonte != segundo.fonte) return false;
+  const QGlyphRun& corrida = d.corridas[0];
+  const QList<QPointF> posicoes = corrida.positions();
+  lugar->second = corrida.rawFont() == fontesGlifos_[static_cast<std::size_t>(primeiro.fonte)] &&
+                  corrida.glyphIndexes() == QList<quint32>{primeiro.indice, segundo.indice} && posicoes[0].x() == 0 &&
+                  posicoes[1].x() == primeiro.avanco && posicoes[0].y() == posicoes[1].y();
+  return lugar->second;
+}
+
+// The text from the glyphs its characters shape to alone, side by side at
+// their advances, when that is how the shaper lays it out (no pair of them
+// kerned or joined); false, and nothing drawn, otherwise.
+bool CanvasQPainter::TextoComposto(QPoint base, const QString& texto) {
+  if (!composto_ || texto.isEmpty()) return false;
+  QList<quint32> indices;
+  QList<QPointF> posicoes;
+  indices.reserve(texto.size());
+  posicoes.reserve(texto.size());
+  qreal x = 0;
+  int fonte = -1;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t c = texto[i].unicode();
+    if (QChar::isSurrogate(c)) return false;
+    const TGlifo& g = Glifo(c);
+    if (g.fonte < 0 || (fonte >= 0 && g.fonte != fonte)) return false;
+    if (i > 0 && !ParSolto(texto[i - 1].unicode(), c)) return false;
+    fonte = g.fonte;
+    indices.push_back(g.indice);
+    posicoes.push_back(QPointF(x, 0));
+    x += g.avanco;
+  }
+  QGlyphRun corrida;
+  corrida.setRawFont(fontesGlifos_[static_cast<std::size_t>(fonte)]);
+  corrida.setGlyphIndexes(indices);
+  corrida.setPositions(posicoes);
+  painter_.drawGlyphRun(base, corrida);
+  return true;
 }
 
 void CanvasQPainter::TextoGirado(int x, int y, int graus, std::string_view texto) {

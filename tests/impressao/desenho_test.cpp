@@ -2,7 +2,9 @@
 // (10 px/mm, colours compared exactly) and into a PDF read back by pdftotext.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -399,6 +401,77 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
     EXPECT_EQ(lido, SemBrancos(c.texto)) << c.nome;
   }
 }
+
+// A text on the PDF as the canvas draws it and as the painter's own drawText
+// puts it at the same baseline: the same file to the byte (but for the
+// moment it was made), kerned pairs, ligatures, marks, tabs, characters from
+// another font and a stretched font included.
+struct CasoTextoPdf {
+  const char* nome;
+  const char* texto;
+  int pontos;
+  bool negrito;
+  int esticamento;
+  bool recortado;  // a clip narrower than the text
+  friend void PrintTo(const CasoTextoPdf& c, std::ostream* os) { *os << c.nome; }
+};
+
+QByteArray PdfDeUmTexto(const CasoTextoPdf& c, bool peloCanvas) {
+  QBuffer saida;
+  saida.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&saida);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+  QPainter painter(&pdf);
+  CanvasQPainter canvas(painter);
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(c.pontos);
+  canvas.DefinirNegrito(c.negrito);
+  canvas.DefinirEsticamentoFonte(c.esticamento);
+  const RetanguloPixels recorte{500, 400, c.recortado ? 900 : 9000, 2000};
+  for (const int x : {600, 1234}) {  // twice, the second from what the first kept
+    if (peloCanvas) {
+      canvas.Texto(recorte, x, 500, c.texto);
+      continue;
+    }
+    painter.save();
+    if (c.recortado) painter.setClipRect(QRect(500, 400, 400, 1600));
+    painter.drawText(QPoint(x, 500 + QFontMetrics(painter.font(), &pdf).ascent()), QString::fromUtf8(c.texto));
+    painter.restore();
+  }
+  painter.end();
+  QByteArray bytes = saida.data();
+  const qsizetype data = bytes.indexOf("/CreationDate (");
+  if (data >= 0) bytes.remove(data, bytes.indexOf(')', data) + 1 - data);
+  return bytes;
+}
+
+class TextoNoPdf : public ::testing::TestWithParam<CasoTextoPdf> {};
+
+TEST_P(TextoNoPdf, ComoOPintorOPoe) {
+  const CasoTextoPdf& c = GetParam();
+  const QByteArray canvas = PdfDeUmTexto(c, true);
+  const QByteArray pintor = PdfDeUmTexto(c, false);
+  EXPECT_TRUE(canvas.contains("/FontFile2")) << c.nome << ": no glyph drawn";
+  EXPECT_EQ(canvas.size(), pintor.size()) << c.nome;
+  EXPECT_TRUE(canvas == pintor) << c.nome << ": the PDFs differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TextoNoPdf,
+    ::testing::ValuesIn(std::vector<CasoTextoPdf>{
+        {"numero_data_valor", "000123  01/02/2025  1.234,56", 9, false, 100, false},
+        {"pares_com_kerning", "AVATAR To Ty LT 11 P. Wa", 10, false, 100, false},
+        {"ligaduras", "fi fl ffi ffl", 10, false, 100, false},
+        {"acentos_compostos", "JOÃO AÇÃO ÀÉÎÕÜ ç", 9, true, 100, false},
+        {"marca_combinante", "cafe\xcc\x81 na\xcc\x83o", 10, false, 100, false},
+        {"outra_fonte", "PAGO \xe6\xbc\xa2\xe5\xad\x97 \xe2\x82\xac 5", 10, false, 100, false},
+        {"fora_do_plano_basico", "OK \xf0\x9f\x98\x80 OK", 10, false, 100, false},
+        {"espacos_e_tabulacao", "  A\tB  C  ", 10, false, 100, false},
+        {"negrito_titulo", "INFORME DE RENDIMENTOS 2025", 16, true, 100, false},
+        {"esticado", "CONDOMÍNIO JANEIRO, ALUGUEL FEVEREIRO", 9, false, 73, false},
+        {"recortado", "ALUGUEL DE MARÇO DE 2025", 9, false, 100, true},
+    }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace impressao

@@ -4,10 +4,12 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRawFont>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "impressao/canvas.h"
 
@@ -59,8 +61,19 @@ class CanvasQPainter final : public Canvas {
   // What the painter's font measures, kept per font: a long statement
   // draws the same months, amounts and headings on every page, and Qt
   // lays a text out again for each measure.
+  // A character's glyph as the shaper gives it alone, and its advance.
+  struct TGlifo {
+    quint32 indice = 0;
+    qreal avanco = 0;
+    int fonte = -1;  // which of fontesGlifos_; -1: not one glyph of its own
+  };
   struct TMedidasFonte {
     int ascendente = 0;
+    // Of the characters and pairs met so far: texts made of characters that
+    // shape alone to one glyph each, with no pair among them that the
+    // shaper moves or joins (kerning, ligatures), are drawn from these.
+    std::unordered_map<char16_t, TGlifo> glifos;
+    std::unordered_map<std::uint32_t, bool> paresSoltos;
     // Looked up by the text as given, without a copy of it.
     struct THash {
       using is_transparent = void;
@@ -70,6 +83,9 @@ class CanvasQPainter final : public Canvas {
   };
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
   TMedidasFonte* medidas_ = nullptr;
+  const TGlifo& Glifo(char16_t c);
+  bool ParSolto(char16_t a, char16_t b);
+  bool TextoComposto(QPoint base, const QString& texto);
   std::string nomeFonte_, chaveFonte_;
   std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
 
@@ -78,6 +94,8 @@ class CanvasQPainter final : public Canvas {
   int esticamentoInicial_;
   QPen caneta_;
   QPoint posicao_;
+  bool composto_ = false;  // texts drawn from the glyphs above (on a PDF)
+  std::vector<QRawFont> fontesGlifos_;
 };
 
 }  // namespace impressao
