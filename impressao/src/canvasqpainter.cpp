@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace impressao {
@@ -125,8 +126,15 @@ TamanhoTexto CanvasQPainter::MedirTexto(std::string_view texto) {
   if (medidas_ == nullptr) AplicarFonte();
   const auto achado = medidas_->textos.find(texto);
   if (achado != medidas_->textos.end()) return achado->second;
-  const QFontMetrics medidas(painter_.font(), painter_.device());
-  const TamanhoTexto tamanho{medidas.horizontalAdvance(ParaQString(texto)), medidas.height()};
+  const QString textoQt = ParaQString(texto);
+  TamanhoTexto tamanho{0, medidas_->altura};
+  qreal avanco = 0;
+  int fonte = -1;
+  if (Compor(textoQt, nullptr, nullptr, avanco, fonte)) {
+    tamanho.largura = static_cast<int>(std::floor(avanco + 0.5));  // as QFontMetrics rounds the sum of advances
+  } else {
+    tamanho.largura = QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(textoQt);
+  }
   if (medidas_->textos.size() >= kTextosMedidos) medidas_->textos.clear();
   medidas_->textos.emplace(texto, tamanho);
   return tamanho;
@@ -181,28 +189,38 @@ bool CanvasQPainter::ParSolto(char16_t a, char16_t b) {
   return lugar->second;
 }
 
-// The text from the glyphs its characters shape to alone, side by side at
-// their advances, when that is how the shaper lays it out (no pair of them
-// kerned or joined); false, and nothing drawn, otherwise.
-bool CanvasQPainter::TextoComposto(QPoint base, const QString& texto) {
+// The glyphs of `texto` as its characters shape alone, side by side at
+// their advances, when that is how the shaper lays the text out (on a PDF;
+// no pair of them kerned or joined, no control character): false otherwise.
+bool CanvasQPainter::Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco,
+                            int& fonte) {
   if (!composto_ || texto.isEmpty()) return false;
-  QList<quint32> indices;
-  QList<QPointF> posicoes;
-  indices.reserve(texto.size());
-  posicoes.reserve(texto.size());
-  qreal x = 0;
-  int fonte = -1;
+  avanco = 0;
+  fonte = -1;
   for (qsizetype i = 0; i < texto.size(); ++i) {
     const char16_t c = texto[i].unicode();
-    if (QChar::isSurrogate(c)) return false;
+    if (QChar::isSurrogate(c) || c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
     const TGlifo& g = Glifo(c);
     if (g.fonte < 0 || (fonte >= 0 && g.fonte != fonte)) return false;
     if (i > 0 && !ParSolto(texto[i - 1].unicode(), c)) return false;
     fonte = g.fonte;
-    indices.push_back(g.indice);
-    posicoes.push_back(QPointF(x, 0));
-    x += g.avanco;
+    if (indices != nullptr) indices->push_back(g.indice);
+    if (posicoes != nullptr) posicoes->push_back(QPointF(avanco, 0));
+    avanco += g.avanco;
   }
+  return true;
+}
+
+// The text drawn from its glyphs where Compor can place them; false, and
+// nothing drawn, otherwise.
+bool CanvasQPainter::TextoComposto(QPoint base, const QString& texto) {
+  QList<quint32> indices;
+  QList<QPointF> posicoes;
+  indices.reserve(texto.size());
+  posicoes.reserve(texto.size());
+  qreal avanco = 0;
+  int fonte = -1;
+  if (!Compor(texto, &indices, &posicoes, avanco, fonte)) return false;
   QGlyphRun corrida;
   corrida.setRawFont(fontesGlifos_[static_cast<std::size_t>(fonte)]);
   corrida.setGlyphIndexes(indices);
@@ -242,7 +260,11 @@ void CanvasQPainter::AplicarFonte() {
   // The font as the painter resolved it, on this device.
   const auto [lugar, nova] = medidasPorFonte_.try_emplace(std::move(chave));
   medidas_ = &lugar->second;
-  if (nova) medidas_->ascendente = QFontMetrics(painter_.font(), painter_.device()).ascent();
+  if (nova) {
+    const QFontMetrics medidas(painter_.font(), painter_.device());
+    medidas_->ascendente = medidas.ascent();
+    medidas_->altura = medidas.height();
+  }
 }
 
 void CanvasQPainter::AplicarCaneta() { painter_.setPen(caneta_); }

@@ -456,6 +456,39 @@ TEST_P(TextoNoPdf, ComoOPintorOPoe) {
   EXPECT_TRUE(canvas == pintor) << c.nome << ": the PDFs differ";
 }
 
+// Its measure on the PDF, before and after it was drawn, as QFontMetrics gives it.
+TEST_P(TextoNoPdf, MedidoComoOPintorMede) {
+  const CasoTextoPdf& c = GetParam();
+  QBuffer saida;
+  saida.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&saida);
+  QPainter painter(&pdf);
+  CanvasQPainter canvas(painter);
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(c.pontos);
+  canvas.DefinirNegrito(c.negrito);
+  canvas.DefinirEsticamentoFonte(c.esticamento);
+  const QFontMetrics medidas(painter.font(), &pdf);
+  const std::string texto = c.texto;
+  // Its pieces too: each start of it, each word.
+  std::vector<std::string> partes{texto};
+  for (std::size_t n = 1; n < texto.size(); ++n) partes.push_back(texto.substr(0, n));
+  for (std::size_t i = 0, fim; i < texto.size(); i = fim + 1) {
+    fim = std::min(texto.find(' ', i), texto.size());
+    partes.push_back(texto.substr(i, fim - i));
+  }
+  for (int vez = 0; vez < 2; ++vez) {
+    for (const std::string& parte : partes) {
+      const QString qt = QString::fromUtf8(parte.data(), static_cast<qsizetype>(parte.size()));
+      if (qt.contains(QChar::ReplacementCharacter)) continue;  // a character cut in its middle
+      const TamanhoTexto t = canvas.MedirTexto(parte);
+      EXPECT_EQ(t.largura, medidas.horizontalAdvance(qt)) << c.nome << ": \"" << parte << "\"";
+      EXPECT_EQ(t.altura, medidas.height()) << c.nome;
+    }
+    canvas.Texto({0, 0, 9000, 9000}, 100, 100, texto);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, TextoNoPdf,
     ::testing::ValuesIn(std::vector<CasoTextoPdf>{
@@ -470,6 +503,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"negrito_titulo", "INFORME DE RENDIMENTOS 2025", 16, true, 100, false},
         {"esticado", "CONDOMÍNIO JANEIRO, ALUGUEL FEVEREIRO", 9, false, 73, false},
         {"recortado", "ALUGUEL DE MARÇO DE 2025", 9, false, 100, true},
+        {"meio_pixel_de_avanco", "iiiiiiii llll ..,, 1111 WWW", 10, false, 100, false},
+        {"controle", "A\xc2\x9c" "B\x01" "C", 10, false, 100, false},
     }),
     [](const auto& info) { return std::string(info.param.nome); });
 

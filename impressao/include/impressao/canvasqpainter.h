@@ -69,6 +69,7 @@ class CanvasQPainter final : public Canvas {
   };
   struct TMedidasFonte {
     int ascendente = 0;
+    int altura = 0;
     // Of the characters and pairs met so far: texts made of characters that
     // shape alone to one glyph each, with no pair among them that the
     // shaper moves or joins (kerning, ligatures), are drawn from these.
@@ -85,6 +86,7 @@ class CanvasQPainter final : public Canvas {
   TMedidasFonte* medidas_ = nullptr;
   const TGlifo& Glifo(char16_t c);
   bool ParSolto(char16_t a, char16_t b);
+  bool Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco, int& fonte);
   bool TextoComposto(QPoint base, const QString& texto);
   std::string nomeFonte_, chaveFonte_;
   std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
