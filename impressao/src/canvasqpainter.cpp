@@ -160,38 +160,51 @@ void CanvasQPainter::Texto(const RetanguloPixels& recorte, int x, int y, std::st
 }
 
 const CanvasQPainter::TGlifo& CanvasQPainter::Glifo(char16_t c) {
-  const auto [lugar, novo] = medidas_->glifos.try_emplace(c);
-  if (!novo) return lugar->second;
+  TGlifo& glifo = c < 256 ? medidas_->glifosLatinos[c] : medidas_->glifos[c];
+  if (glifo.fonte != -2) return glifo;
+  glifo.fonte = -1;
   const TDisposicao d = Dispor(QString(QChar(c)), painter_.font(), painter_.device());
   if (d.corridas.size() != 1 || d.corridas[0].glyphIndexes().size() != 1 || d.corridas[0].positions()[0].x() != 0) {
-    return lugar->second;  // a mark, a character of two glyphs, none
+    return glifo;  // a mark, a character of two glyphs, none
   }
   const QRawFont fonte = d.corridas[0].rawFont();
   auto achada = std::find(fontesGlifos_.begin(), fontesGlifos_.end(), fonte);
   if (achada == fontesGlifos_.end()) achada = fontesGlifos_.insert(fontesGlifos_.end(), fonte);
-  lugar->second = {d.corridas[0].glyphIndexes()[0], d.avanco, static_cast<int>(achada - fontesGlifos_.begin())};
-  return lugar->second;
+  glifo = {d.corridas[0].glyphIndexes()[0], d.avanco, static_cast<int>(achada - fontesGlifos_.begin())};
+  return glifo;
 }
 
-bool CanvasQPainter::ParSolto(char16_t a, char16_t b) {
-  const auto [lugar, novo] = medidas_->paresSoltos.try_emplace((std::uint32_t{a} << 16) | b, false);
-  if (!novo) return lugar->second;
+const CanvasQPainter::TPar& CanvasQPainter::Par(char16_t a, char16_t b) {
+  TPar* par = nullptr;
+  if (a < 256 && b < 256) {
+    if (medidas_->paresLatinos.empty()) medidas_->paresLatinos.resize(256 * 256);
+    par = &medidas_->paresLatinos[(std::size_t{a} << 8) | b];
+  } else {
+    par = &medidas_->pares[(std::uint32_t{a} << 16) | b];
+  }
+  if (par->estado != 0) return *par;
+  par->estado = 2;
   const TGlifo& primeiro = Glifo(a);
   const TGlifo& segundo = Glifo(b);
-  const QChar par[] = {QChar(a), QChar(b)};
-  const TDisposicao d = Dispor(QString(par, 2), painter_.font(), painter_.device());
-  if (d.corridas.size() != 1 || primeiro.fonte < 0 || primeiro.fonte != segundo.fonte) return false;
+  const QChar letras[] = {QChar(a), QChar(b)};
+  const TDisposicao d = Dispor(QString(letras, 2), painter_.font(), painter_.device());
+  if (d.corridas.size() != 1 || primeiro.fonte < 0 || primeiro.fonte != segundo.fonte) return *par;
   const QGlyphRun& corrida = d.corridas[0];
   const QList<QPointF> posicoes = corrida.positions();
-  lugar->second = corrida.rawFont() == fontesGlifos_[static_cast<std::size_t>(primeiro.fonte)] &&
-                  corrida.glyphIndexes() == QList<quint32>{primeiro.indice, segundo.indice} && posicoes[0].x() == 0 &&
-                  posicoes[1].x() == primeiro.avanco && posicoes[0].y() == posicoes[1].y();
-  return lugar->second;
+  // The same two glyphs, on one baseline, the second keeping its advance.
+  if (corrida.rawFont() == fontesGlifos_[static_cast<std::size_t>(primeiro.fonte)] &&
+      corrida.glyphIndexes() == QList<quint32>{primeiro.indice, segundo.indice} && posicoes[0].x() == 0 &&
+      posicoes[0].y() == posicoes[1].y() && d.avanco == posicoes[1].x() + segundo.avanco) {
+    par->ajuste = static_cast<float>(posicoes[1].x() - primeiro.avanco);
+    if (par->ajuste == posicoes[1].x() - primeiro.avanco) par->estado = 1;
+  }
+  return *par;
 }
 
 // The glyphs of `texto` as its characters shape alone, side by side at
-// their advances, when that is how the shaper lays the text out (on a PDF;
-// no pair of them kerned or joined, no control character): false otherwise.
+// their advances and as the shaper moves each pair, when that is how it lays
+// the text out (on a PDF; Latin and common characters with a glyph in the
+// font, no pair joined, no control character): false otherwise.
 bool CanvasQPainter::Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco,
                             int& fonte) {
   if (!composto_ || texto.isEmpty()) return false;
@@ -200,9 +213,16 @@ bool CanvasQPainter::Compor(const QString& texto, QList<quint32>* indices, QList
   for (qsizetype i = 0; i < texto.size(); ++i) {
     const char16_t c = texto[i].unicode();
     if (QChar::isSurrogate(c) || c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+    // Another script is another item for the shaper, laid out apart.
+    const QChar::Script escrita = QChar::script(c);
+    if (escrita != QChar::Script_Latin && escrita != QChar::Script_Common) return false;
     const TGlifo& g = Glifo(c);
-    if (g.fonte < 0 || (fonte >= 0 && g.fonte != fonte)) return false;
-    if (i > 0 && !ParSolto(texto[i - 1].unicode(), c)) return false;
+    if (g.fonte < 0 || g.indice == 0 || (fonte >= 0 && g.fonte != fonte)) return false;
+    if (i > 0) {
+      const TPar& par = Par(texto[i - 1].unicode(), c);
+      if (par.estado != 1) return false;
+      avanco += static_cast<qreal>(par.ajuste);
+    }
     fonte = g.fonte;
     if (indices != nullptr) indices->push_back(g.indice);
     if (posicoes != nullptr) posicoes->push_back(QPointF(avanco, 0));

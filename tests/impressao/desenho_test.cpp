@@ -505,6 +505,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"recortado", "ALUGUEL DE MARÇO DE 2025", 9, false, 100, true},
         {"meio_pixel_de_avanco", "iiiiiiii llll ..,, 1111 WWW", 10, false, 100, false},
         {"controle", "A\xc2\x9c" "B\x01" "C", 10, false, 100, false},
+        {"grego_e_cirilico", "ALFA \xce\x91\xce\x92\xce\x93 \xd0\x96\xd0\x98 1", 10, false, 100, false},
+        {"sem_glifo_na_fonte", "A\xe2\x84\xb5" "B", 10, false, 100, false},
     }),
     [](const auto& info) { return std::string(info.param.nome); });
 

@@ -65,16 +65,24 @@ class CanvasQPainter final : public Canvas {
   struct TGlifo {
     quint32 indice = 0;
     qreal avanco = 0;
-    int fonte = -1;  // which of fontesGlifos_; -1: not one glyph of its own
+    int fonte = -2;  // which of fontesGlifos_; -1: not one glyph of its own; -2: not seen yet
+  };
+  // How the shaper moves the second of two characters from where the first's
+  // advance ends (kerning): 0 not seen yet, 1 placed so, 2 joined or changed.
+  struct TPar {
+    std::int8_t estado = 0;
+    float ajuste = 0;  // a multiple of 1/64 px, exact in float
   };
   struct TMedidasFonte {
     int ascendente = 0;
     int altura = 0;
     // Of the characters and pairs met so far: texts made of characters that
-    // shape alone to one glyph each, with no pair among them that the
-    // shaper moves or joins (kerning, ligatures), are drawn from these.
+    // shape alone to one glyph each, and whose pairs the shaper only moves,
+    // are placed from these. Latin-1 in tables, the rest in maps.
+    std::vector<TGlifo> glifosLatinos = std::vector<TGlifo>(256);
+    std::vector<TPar> paresLatinos;  // 256 × 256 when first needed
     std::unordered_map<char16_t, TGlifo> glifos;
-    std::unordered_map<std::uint32_t, bool> paresSoltos;
+    std::unordered_map<std::uint32_t, TPar> pares;
     // Looked up by the text as given, without a copy of it.
     struct THash {
       using is_transparent = void;
@@ -85,7 +93,7 @@ class CanvasQPainter final : public Canvas {
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
   TMedidasFonte* medidas_ = nullptr;
   const TGlifo& Glifo(char16_t c);
-  bool ParSolto(char16_t a, char16_t b);
+  const TPar& Par(char16_t a, char16_t b);
   bool Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco, int& fonte);
   bool TextoComposto(QPoint base, const QString& texto);
   std::string nomeFonte_, chaveFonte_;
