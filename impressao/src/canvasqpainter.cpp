@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -269,13 +270,15 @@ void CanvasQPainter::LinhaPara(int x, int y) {
 
 void CanvasQPainter::AplicarFonte() {
   // The font's own parts name it: QFont::key() costs a text of every field.
+  const std::array<int, 3> partes{fonte_.pointSize(), int(fonte_.bold()), fonte_.stretch()};
+  if (medidas_ != nullptr && partes == partesFonte_ && nomeFonte_ == nomeAplicado_) return;  // the painter has it
+  partesFonte_ = partes;
+  nomeAplicado_ = nomeFonte_;
   std::string chave = nomeFonte_;
-  for (const int parte : {fonte_.pointSize(), int(fonte_.bold()), fonte_.stretch()}) {
+  for (const int parte : partes) {
     chave += '|';
     chave += std::to_string(parte);
   }
-  if (medidas_ != nullptr && chave == chaveFonte_) return;  // the painter has it already
-  chaveFonte_ = chave;
   painter_.setFont(fonte_);
   // The font as the painter resolved it, on this device.
   const auto [lugar, nova] = medidasPorFonte_.try_emplace(std::move(chave));

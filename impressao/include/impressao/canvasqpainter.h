@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QRawFont>
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ class CanvasQPainter final : public Canvas {
   const TPar& Par(char16_t a, char16_t b);
   bool Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco, int& fonte);
   bool TextoComposto(QPoint base, const QString& texto);
-  std::string nomeFonte_, chaveFonte_;
+  std::string nomeFonte_, nomeAplicado_;
+  std::array<int, 3> partesFonte_{};  // size, bold, stretch of the font the painter has
   std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
 
   QPainter& painter_;
