@@ -416,6 +416,13 @@ struct CasoTextoPdf {
   friend void PrintTo(const CasoTextoPdf& c, std::ostream* os) { *os << c.nome; }
 };
 
+void FonteDoCaso(CanvasQPainter& canvas, const CasoTextoPdf& c) {
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(c.pontos);
+  canvas.DefinirNegrito(c.negrito);
+  canvas.DefinirEsticamentoFonte(c.esticamento);
+}
+
 QByteArray PdfDeUmTexto(const CasoTextoPdf& c, bool peloCanvas) {
   QBuffer saida;
   saida.open(QIODevice::WriteOnly);
@@ -423,10 +430,7 @@ QByteArray PdfDeUmTexto(const CasoTextoPdf& c, bool peloCanvas) {
   pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
   QPainter painter(&pdf);
   CanvasQPainter canvas(painter);
-  canvas.DefinirNomeFonte("Arial");
-  canvas.DefinirTamanhoFonte(c.pontos);
-  canvas.DefinirNegrito(c.negrito);
-  canvas.DefinirEsticamentoFonte(c.esticamento);
+  FonteDoCaso(canvas, c);
   const RetanguloPixels recorte{500, 400, c.recortado ? 900 : 9000, 2000};
   for (const int x : {600, 1234}) {  // twice, the second from what the first kept
     if (peloCanvas) {
@@ -464,10 +468,7 @@ TEST_P(TextoNoPdf, MedidoComoOPintorMede) {
   QPdfWriter pdf(&saida);
   QPainter painter(&pdf);
   CanvasQPainter canvas(painter);
-  canvas.DefinirNomeFonte("Arial");
-  canvas.DefinirTamanhoFonte(c.pontos);
-  canvas.DefinirNegrito(c.negrito);
-  canvas.DefinirEsticamentoFonte(c.esticamento);
+  FonteDoCaso(canvas, c);
   const QFontMetrics medidas(painter.font(), &pdf);
   const std::string texto = c.texto;
   // Its pieces too: each start of it, each word.
