@@ -128,6 +128,7 @@ TamanhoTexto CanvasQPainter::MedirTexto(std::string_view texto) {
   const auto achado = medidas_->textos.find(texto);
   if (achado != medidas_->textos.end()) return achado->second;
   const QString textoQt = ParaQString(texto);
+  ++medidas_->medidos;
   TamanhoTexto tamanho{0, medidas_->altura};
   qreal avanco = 0;
   int fonte = -1;
@@ -176,13 +177,22 @@ const CanvasQPainter::TGlifo& CanvasQPainter::Glifo(char16_t c) {
 }
 
 const CanvasQPainter::TPar& CanvasQPainter::Par(char16_t a, char16_t b) {
-  TPar* par = nullptr;
-  if (a < 256 && b < 256) {
-    if (medidas_->paresLatinos.empty()) medidas_->paresLatinos.resize(256 * 256);
-    par = &medidas_->paresLatinos[(std::size_t{a} << 8) | b];
-  } else {
-    par = &medidas_->pares[(std::uint32_t{a} << 16) | b];
+  const bool latino = a < 256 && b < 256;
+  if (latino && medidas_->paresLatinos.empty() && medidas_->pares.size() >= kParesAteATabela) {
+    medidas_->paresLatinos.resize(256 * 256);
+    for (auto i = medidas_->pares.begin(); i != medidas_->pares.end();) {
+      const std::uint32_t chave = i->first;
+      if ((chave >> 16) >= 256 || (chave & 0xFFFF) >= 256) {
+        ++i;
+        continue;
+      }
+      medidas_->paresLatinos[((chave >> 16) << 8) | (chave & 0xFF)] = i->second;
+      i = medidas_->pares.erase(i);
+    }
   }
+  TPar* const par = latino && !medidas_->paresLatinos.empty()
+                        ? &medidas_->paresLatinos[(std::size_t{a} << 8) | b]
+                        : &medidas_->pares[(std::uint32_t{a} << 16) | b];
   if (par->estado != 0) return *par;
   par->estado = 2;
   const TGlifo& primeiro = Glifo(a);
@@ -208,7 +218,7 @@ const CanvasQPainter::TPar& CanvasQPainter::Par(char16_t a, char16_t b) {
 // font, no pair joined, no control character): false otherwise.
 bool CanvasQPainter::Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco,
                             int& fonte) {
-  if (!composto_ || texto.isEmpty()) return false;
+  if (!composto_ || texto.isEmpty() || medidas_->medidos < kMedidosAteCompor) return false;
   avanco = 0;
   fonte = -1;
   for (qsizetype i = 0; i < texto.size(); ++i) {

@@ -416,11 +416,14 @@ struct CasoTextoPdf {
   friend void PrintTo(const CasoTextoPdf& c, std::ostream* os) { *os << c.nome; }
 };
 
+// The case's font, in use long enough (texts of its own measured) for the
+// canvas to place texts from their glyphs.
 void FonteDoCaso(CanvasQPainter& canvas, const CasoTextoPdf& c) {
   canvas.DefinirNomeFonte("Arial");
   canvas.DefinirTamanhoFonte(c.pontos);
   canvas.DefinirNegrito(c.negrito);
   canvas.DefinirEsticamentoFonte(c.esticamento);
+  for (int i = 0; i < 40; ++i) (void)canvas.MedirTexto("texto " + std::to_string(i));
 }
 
 QByteArray PdfDeUmTexto(const CasoTextoPdf& c, bool peloCanvas) {

@@ -59,9 +59,6 @@ class CanvasQPainter final : public Canvas {
   void AplicarFonte();
   void AplicarCaneta();
 
-  // What the painter's font measures, kept per font: a long statement
-  // draws the same months, amounts and headings on every page, and Qt
-  // lays a text out again for each measure.
   // A character's glyph as the shaper gives it alone, and its advance.
   struct TGlifo {
     quint32 indice = 0;
@@ -74,14 +71,20 @@ class CanvasQPainter final : public Canvas {
     std::int8_t estado = 0;
     float ajuste = 0;  // a multiple of 1/64 px, exact in float
   };
+  // What the painter's font measures, kept per font: a long statement
+  // draws the same months, amounts and headings on every page, and Qt
+  // lays a text out again for each measure.
   struct TMedidasFonte {
     int ascendente = 0;
     int altura = 0;
+    int medidos = 0;  // texts measured anew in it
     // Of the characters and pairs met so far: texts made of characters that
     // shape alone to one glyph each, and whose pairs the shaper only moves,
-    // are placed from these. Latin-1 in tables, the rest in maps.
+    // are placed from these, in a font that has measured kMedidosAteCompor
+    // texts (a size tried once to fit a text would cost more than it gives).
+    // Latin-1 pairs go to a table once there are kParesAteATabela of them.
     std::vector<TGlifo> glifosLatinos = std::vector<TGlifo>(256);
-    std::vector<TPar> paresLatinos;  // 256 × 256 when first needed
+    std::vector<TPar> paresLatinos;  // 256 × 256, or none
     std::unordered_map<char16_t, TGlifo> glifos;
     std::unordered_map<std::uint32_t, TPar> pares;
     // Looked up by the text as given, without a copy of it.
@@ -92,6 +95,8 @@ class CanvasQPainter final : public Canvas {
     std::unordered_map<std::string, TamanhoTexto, THash, std::equal_to<>> textos;
   };
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
+  static constexpr int kMedidosAteCompor = 16;
+  static constexpr std::size_t kParesAteATabela = 256;
   TMedidasFonte* medidas_ = nullptr;
   const TGlifo& Glifo(char16_t c);
   const TPar& Par(char16_t a, char16_t b);
