@@ -285,7 +285,7 @@ void TformRecibos::CriarAcoes() {
                                [this] { close(); });
   acaoCorrigir_ = acao(*this, {"acaoCorrigir", textos::Texto(textos::scorrigir), {}, textos::Texto(textos::sdicacorrigir)},
                        &T::btnCorrigirClick);
-  auto* acaoEmitirDeNovo = acao(*this, {"acaoEmitirDeNovo", textos::Texto(textos::semitirdenovo), {},
+  acaoEmitirDeNovo_ = acao(*this, {"acaoEmitirDeNovo", textos::Texto(textos::semitirdenovo), {},
                                         textos::Texto(textos::sdicaemitirdenovo)}, &T::btnEmitirDeNovoClick);
   auto* acaoInformeAnual = acao(*this, {"acaoInformeAnual", textos::Texto(textos::sinformeanual), {},
                                         textos::Texto(textos::sdicainformeanual)}, &T::btnInformeAnualClick);
@@ -306,7 +306,7 @@ void TformRecibos::CriarAcoes() {
   btnFechar = Botao("btnFechar", acaoFechar);
   btnCancelarRecibo = Botao("btnCancelarRecibo", acaoCancelarRecibo_);
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
-  btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
+  btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo_);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
   btnEmitirMes = Botao("btnEmitirMes", acaoEmitirMes);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
@@ -317,9 +317,12 @@ void TformRecibos::CriarAcoes() {
   btnCopiarLivro->setVisible(false);
   btnConfiguracoes = Botao("btnConfiguracoes", acaoConfiguracoes);
   CriarAcoesOrdem();
-  connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { AtualizarBotoesCancelamento(); });
-  AtualizarBotoesCancelamento();
+  // A search that empties the list resets the model, which clears the
+  // selection without a signal of the selection's.
+  connect(tblRecibos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TformRecibos::AtualizarAcoesDoSelecionado);
+  connect(modelo_, &QAbstractItemModel::modelReset, this, &TformRecibos::AtualizarAcoesDoSelecionado);
+  AtualizarAcoesDoSelecionado();
 }
 
 void TformRecibos::CriarAcoesOrdem() {
@@ -541,13 +544,13 @@ void TformRecibos::MostrarConsulta(std::int64_t proximoNumero) {
     }
   }
   if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
-  AtualizarBotoesCancelamento();
+  AtualizarAcoesDoSelecionado();
 }
 
 void TformRecibos::btnReimprimirClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  emissor_.Reimprimir(this, modelo_->Numero(atual.row()));
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  emissor_.Reimprimir(this, modelo_->Numero(linha));
 }
 
 void TformRecibos::btnExportarCsvClick() {
@@ -570,18 +573,21 @@ void TformRecibos::btnExportarCsvClick() {
 
 // Cancelling and correcting -----------------------------------------------
 
-void TformRecibos::AtualizarBotoesCancelamento() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  const bool vale = atual.isValid() && !modelo_->Cancelado(atual.row());
+void TformRecibos::AtualizarAcoesDoSelecionado() {
+  const int linha = LinhaSelecionada(*tblRecibos);
+  acaoReimprimir_->setEnabled(linha >= 0);
+  // A cancelled receipt is issued again as the one that replaced it.
+  acaoEmitirDeNovo_->setEnabled(linha >= 0);
+  const bool vale = linha >= 0 && !modelo_->Cancelado(linha);
   acaoCancelarRecibo_->setEnabled(vale);
   acaoCorrigir_->setEnabled(vale);
 }
 
 void TformRecibos::btnCancelarReciboClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
-  if (modelo_->Cancelado(atual.row())) {
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
+  if (modelo_->Cancelado(linha)) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
   }
   TformMotivoCancelamento dialogo(numero, this);
@@ -590,9 +596,9 @@ void TformRecibos::btnCancelarReciboClick() {
 }
 
 void TformRecibos::btnCorrigirClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
   std::optional<recibo::TRecibo> lido = livro_->Ler(numero);
   if (!lido) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
@@ -604,6 +610,13 @@ void TformRecibos::btnCorrigirClick() {
 }
 
 // The year: totals, next month's receipt, the year's statement ----------------
+
+int LinhaSelecionada(const QTableView& lista) {
+  const QItemSelectionModel* selecao = lista.selectionModel();
+  const QModelIndex atual = lista.currentIndex();
+  return selecao != nullptr && atual.isValid() && selecao->isRowSelected(atual.row(), atual.parent()) ? atual.row()
+                                                                                                     : -1;
+}
 
 QString TextoTotais(const livro::TotaisHistorico& totais) {
   QString texto = textos::Texto(textos::stotais, {QString::number(totais.quantidade),
@@ -617,9 +630,9 @@ QString TextoTotais(const livro::TotaisHistorico& totais) {
 }
 
 void TformRecibos::btnEmitirDeNovoClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
   std::optional<recibo::TRecibo> recibo;
   try {
     // A cancelled receipt is issued again as the one that replaced it.
