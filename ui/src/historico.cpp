@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <optional>
 #include <QDateEdit>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <algorithm>
@@ -294,7 +295,7 @@ void TformRecibos::CriarAcoes() {
     dialogo.exec();
   });
   auto* acaoCopiarLivro = acao(*this, {"acaoCopiarLivro", QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto()), {},
-                                       textos::Texto(textos::sdicacopiarlivro, {emissor_.ArquivoLivro()})},
+                                       textos::Texto(textos::sdicacopiarlivro, {QDir::toNativeSeparators(emissor_.ArquivoLivro())})},
                                &T::btnCopiarLivroClick);
   auto* acaoConfiguracoes = CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes),
                                               TeclasPreferencias(), textos::Texto(textos::sdicaconfiguracoeshistorico)},
@@ -680,7 +681,7 @@ void TformRecibos::btnCopiarLivroClick() {
   }
   QMessageBox pergunta(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
                        textos::Texto(textos::sconfirmarcopialivro,
-                                     {quantos, emissor_.ArquivoLivro(), livro::NomeDoServidor(emissor_.ConexaoLivro())}),
+                                     {quantos, QDir::toNativeSeparators(emissor_.ArquivoLivro()), livro::NomeDoServidor(emissor_.ConexaoLivro())}),
                        QMessageBox::Yes | QMessageBox::Cancel, this);
   pergunta.setObjectName(QStringLiteral("msgCopiarLivro"));
   pergunta.button(QMessageBox::Yes)->setObjectName(QStringLiteral("btnCopiar"));
