@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTableView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +55,39 @@ namespace ui {
 namespace {
 
 QString Valor(qlonglong centavos) { return QString::fromStdString(brtext::FormatarCentavos(centavos)); }
+
+// Wide enough for the widest date its format shows: the field's size hint
+// leaves the text less room than some styles give it (Windows' cut the
+// year's last digit). The widest date is the format with its day, month and
+// year all of the font's widest digit.
+void LarguraDaData(QDateEdit& data) {
+  data.ensurePolished();
+  const QFontMetrics metricas = data.fontMetrics();
+  QChar largo = QLatin1Char('0');
+  for (char c = '1'; c <= '9'; ++c) {
+    if (metricas.horizontalAdvance(QLatin1Char(c)) > metricas.horizontalAdvance(largo)) largo = QLatin1Char(c);
+  }
+  QString texto = data.displayFormat();
+  for (QChar& c : texto) {
+    if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) c = largo;
+  }
+  // The text, its line edit's margins of two pixels a side, the cursor,
+  // and the line edit's frame where the style gives it one.
+  const auto* campo = data.findChild<QLineEdit*>();
+  const int moldura =
+      campo != nullptr && campo->hasFrame() ? 2 * data.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
+  const int cursor = data.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &data);
+  const int necessaria = metricas.horizontalAdvance(texto) + 4 + cursor + moldura;
+  // The room the style gives the text at the hint's width, as the field
+  // lays out its line edit.
+  QStyleOptionComboBox opcao;
+  opcao.initFrom(&data);
+  opcao.editable = true;
+  opcao.subControls = QStyle::SC_ComboBoxEditField;
+  opcao.rect = QRect(QPoint(0, 0), data.sizeHint());
+  const int sala = data.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &data).width();
+  data.setMinimumWidth(data.sizeHint().width() + std::max(0, necessaria - sala));
+}
 
 }  // namespace
 
@@ -211,6 +246,7 @@ void TformRecibos::CriarControlesBusca() {
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setEnabled(false);
+    LarguraDaData(*d);
     return d;
   };
   const QDate hoje = QDate::currentDate();
