@@ -31,9 +31,18 @@ std::int32_t Saturar(long double valor) {
 }  // namespace
 
 std::int32_t MmParaPixels(float fator, double mm) {
-  const long double produto = static_cast<long double>(fator) * static_cast<long double>(mm);
-  // The default rounding mode takes halves to the even neighbour.
-  return Saturar(std::nearbyintl(produto));
+  // In double first: the product is off by at most 2^-53 of itself (the
+  // float factor is exact in double), so farther than 2^-50 of itself from
+  // a half it rounds as the extended product does, and many times faster.
+  const double produto = static_cast<double>(fator) * mm;
+  const double inteiro = std::rint(produto);
+  const double folga = std::abs(std::abs(produto - inteiro) - 0.5);
+  if (std::abs(produto) < 2e9 && folga > std::abs(produto) * 0x1p-50) return static_cast<std::int32_t>(inteiro);
+  // Near a half (and for NaN, infinities, the very large), the extended
+  // product decides; the default rounding mode takes halves to the even
+  // neighbour.
+  const long double estendido = static_cast<long double>(fator) * static_cast<long double>(mm);
+  return Saturar(std::nearbyintl(estendido));
 }
 
 CanvasMilimetrado::CanvasMilimetrado(Canvas& canvas)

@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QByteArray>
+#include <QIODevice>
 #include <QPdfWriter>
 #include <stdexcept>
 #include <string>
@@ -44,9 +46,48 @@ void ImprimirFolhaEm(QPagedPaintDevice& dispositivo, const QString& nome, const 
   });
 }
 
+namespace {
+
+// The PDF engine writes a token at a time (a glyph is several); they go to
+// the destination in blocks, not one system call each.
+class TSaidaEmBlocos final : public QIODevice {
+ public:
+  explicit TSaidaEmBlocos(QIODevice& destino) : destino_(destino) {
+    bloco_.reserve(kBloco);
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  ~TSaidaEmBlocos() override { Despejar(); }
+  TSaidaEmBlocos(const TSaidaEmBlocos&) = delete;
+  TSaidaEmBlocos& operator=(const TSaidaEmBlocos&) = delete;
+  [[nodiscard]] bool isSequential() const override { return true; }
+  // What is held goes to the destination; false when it took less.
+  bool Despejar() {
+    if (bloco_.isEmpty()) return true;
+    const bool inteiro = destino_.write(bloco_) == bloco_.size();
+    bloco_.clear();
+    return inteiro;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* dados, qint64 tamanho) override {
+    bloco_.append(dados, tamanho);
+    if (bloco_.size() >= kBloco && !Despejar()) return -1;
+    return tamanho;
+  }
+
+ private:
+  static constexpr qsizetype kBloco = 1 << 18;
+  QIODevice& destino_;
+  QByteArray bloco_;
+};
+
+}  // namespace
+
 void GravarPaginaPdf(QIODevice& destino, const QString& titulo, const QPageLayout& pagina,
                      const std::function<void(Canvas&, double alturaMm)>& desenhar) {
-  QPdfWriter pdf(&destino);
+  TSaidaEmBlocos blocos(destino);
+  QPdfWriter pdf(&blocos);
   pdf.setTitle(titulo);
   pdf.setCreator(QStringLiteral(RECIBO_NOME));
   pdf.setPageLayout(pagina);
@@ -59,7 +100,7 @@ void GravarPaginaPdf(QIODevice& destino, const QString& titulo, const QPageLayou
     painter.end();
     throw;
   }
-  if (!painter.end()) throw std::runtime_error("PDF");
+  if (!painter.end() || !blocos.Despejar()) throw std::runtime_error("PDF");
 }
 
 void GravarPdf(QIODevice& destino, const recibo::TRecibo& recibo, bool duasVias, const QPageLayout& pagina) {

@@ -23,8 +23,4 @@ const RecursoTexto stimbregrande{"impressao.stimbregrande",
 const RecursoTexto stimbreinvalido{"impressao.stimbreinvalido",
                                    "O timbre \"%s\" não é uma imagem PNG, JPEG ou SVG legível (ou está "
                                    "incompleto). Os recibos saem sem ele."};
-const RecursoTexto stimbresemsvg{"impressao.stimbresemsvg",
-                                 "Esta cópia do programa não lê SVG: o timbre \"%s\" fica de fora dos recibos. "
-                                 "Escolha um PNG ou JPEG."};
-
 }  // namespace impressao::textos

@@ -1,4 +1,4 @@
-// The SVG reader where Qt Svg is there: the picture stays vectors.
+// The SVG reader, Qt Svg (on Windows, the port that scripts/windows builds): the picture stays vectors.
 #include <QByteArray>
 #include <QPainter>
 #include <QRectF>

@@ -13,6 +13,7 @@
 // query on those words. The folding is the program's, not the server's: no
 // extension (unaccent, pg_trgm) is needed, which a user without the rights
 // to CREATE EXTENSION could not install, and both books find the same rows.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -143,18 +144,91 @@ QString PalavrasDoRecibo(const std::string& pagador, const std::string& referent
 }
 constexpr const char* kBuscaDoTexto = "array_to_tsvector(string_to_array(?, ' '))";
 
-// A search of words runs in two steps (PaginaDePalavras): the newest
-// kJanela receipts first, read in order and tested one by one, which finds
-// a common word's page at once; then, when that page is not full, the
-// older ones through the words' index, which finds a rare word's few
-// receipts at once. The server's planner, left alone, reads the whole book
-// in order for a word that is nowhere.
-constexpr int kJanela = 10000;
+// A search of words reads the book one of two ways (PaginaDePalavras):
+// in order, newest first, each receipt tested, which costs the receipts
+// read until the page is full; or through the words' index, which costs
+// every receipt of each word before the newest are known. A common word's
+// page is read in order, in windows of numbers growing from a few times
+// the receipts the page needs, and through the index below the last window
+// when those windows did not fill it; a rare word's whole page through the
+// index. How common a word is comes from the server's statistics of the
+// column (the words most common in its sample, with their share). The
+// server's planner, left to itself, reads the whole book in order for a
+// word that is nowhere, and through the index for a short prefix.
 struct Faixa {
-  std::optional<qlonglong> piso;  // only receipts from this number up, read in order
-  std::optional<qlonglong> teto;  // only receipts below this number, through the index
+  std::optional<qlonglong> piso;  // only receipts from this number up
+  std::optional<qlonglong> teto;  // only receipts below this number
   bool comNumero = true;          // the receipt of the typed number first
+  bool porIndice = false;         // through the words' index, not in order
 };
+
+// The share of the book's receipts holding each of the commonest words,
+// as the server's statistics last sampled them.
+struct Frequencias {
+  double recibos = -1;  // under 0: the book never sampled
+  std::vector<std::pair<QString, double>> palavras;
+};
+
+// The statistics' text of an array ("{a,b}", "{0.5,0.25}") as its items;
+// the words are the program's (letters and digits), never quoted, but a
+// quoted one is taken whole.
+QStringList ItensDoArray(QString texto) {
+  if (texto.startsWith(QLatin1Char('{')) && texto.endsWith(QLatin1Char('}'))) texto = texto.mid(1, texto.size() - 2);
+  QStringList itens = texto.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (QString& item : itens) {
+    if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"'))) {
+      item = item.mid(1, item.size() - 2);
+    }
+  }
+  return itens;
+}
+
+// Of the statistics: each word of `termos` taken as the beginning of words,
+// its share the sum of those it begins, capped at the whole book; a word
+// beginning none of the commonest is rare, its share 0.
+std::vector<double> FracoesDosTermos(const QStringList& termos, const Frequencias& f) {
+  std::vector<double> fracoes;
+  for (const QString& termo : termos) {
+    double soma = 0;
+    for (const auto& [palavra, fracao] : f.palavras) {
+      if (palavra.startsWith(termo)) soma += fracao;
+    }
+    fracoes.push_back(std::min(1.0, soma));
+  }
+  return fracoes;
+}
+
+// The receipts the first window reads in order for a page of `limite`, or
+// 0 for the index alone. The costs in receipts read in order: in order
+// until the page is full (the words taken as independent); through the
+// index, each entry of each word (decoding one costs about two thirds of
+// reading a receipt in order) and then each receipt found (ten, scattered
+// over the table).
+qlonglong PrimeiraJanela(const QStringList& termos, const Frequencias& f, int limite) {
+  constexpr qlonglong kSemEstatisticas = 2000;  // a book never sampled: small, or just copied
+  if (f.recibos < 0) return kSemEstatisticas;
+  // A number beside other words is mostly a month or a year of what the
+  // payment refers to, which follows the receipt's own date: the receipts
+  // holding them all sit together, maybe far back, and never as spread as
+  // the words' shares tell. The index finds them wherever they are.
+  static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+  if (termos.size() > 1 && !termos.filter(soDigitos).isEmpty()) return 0;
+  const std::vector<double> fracoes = FracoesDosTermos(termos, f);
+  double achados = 1, entradas = 0;
+  for (double fracao : fracoes) {
+    achados *= fracao;
+    entradas += fracao * f.recibos;
+  }
+  const double emOrdem = achados > 0 ? std::min(f.recibos, limite / achados) : f.recibos;
+  const double peloIndice = 0.65 * entradas + 10 * achados * f.recibos;
+  if (peloIndice <= emOrdem) return 0;
+  // Four times the receipts expected for the page, at least a hundred.
+  return std::max<qlonglong>(100, static_cast<qlonglong>(std::min(4 * emOrdem, 1e9)));
+}
+
+// The windows read in order, each twice the one before, until one would be
+// this many times the first: the index then takes the rest below them.
+constexpr qlonglong kJanelasEmOrdem = 16;
 
 // The numbers of the receipts a search finds in `faixa` after `depoisDe`:
 // its words' and those of the amount the text reads as. Appends its values.
@@ -176,12 +250,16 @@ QString Achados(const Busca& busca, const LinhaHistorico* depoisDe, const Faixa&
     faixaValores << *faixa.piso;
   }
   QString achados;
-  if (faixa.piso) {
-    // OFFSET 0 keeps the range apart: read in order, each row tested.
-    achados = QStringLiteral("SELECT numero FROM (SELECT numero, busca, data FROM recibos WHERE true%1 OFFSET 0) j"
+  if (!faixa.porIndice) {
+    // The range apart, newest first, each row tested; the LIMIT keeps the
+    // planner reading it in order, and the page's own LIMIT stops there.
+    achados = QStringLiteral("SELECT numero FROM (SELECT numero, busca, data FROM recibos WHERE true%1"
+                             " ORDER BY numero DESC LIMIT ?) j"
                              " WHERE busca @@ CAST(? AS tsquery) AND data >= ? AND data <= ? AND numero <> ?")
                   .arg(faixaSql);
-    valores << faixaValores << busca.palavras << busca.de << busca.ate << busca.numero;
+    const qlonglong largura = faixa.piso && faixa.teto ? *faixa.teto - *faixa.piso : std::numeric_limits<int>::max();
+    valores << faixaValores << std::max<qlonglong>(largura, 1) << busca.palavras << busca.de << busca.ate
+            << busca.numero;
   } else {
     achados = QStringLiteral("SELECT numero FROM recibos WHERE busca @@ CAST(? AS tsquery)"
                              " AND data >= ? AND data <= ? AND numero <> ?%1")
@@ -205,7 +283,7 @@ Pagina PaginaDaFaixa(const Busca& busca, const LinhaHistorico* depoisDe, int lim
   const QString achados = Achados(busca, depoisDe, faixa, p.valores);
   // Through the index: "+ 0" keeps the planner from reading in order.
   QString ids = QStringLiteral("SELECT 1 AS ordem, numero FROM (SELECT numero FROM (%1) u ORDER BY numero%2 DESC LIMIT ?) a")
-                    .arg(achados, faixa.teto ? QStringLiteral(" + 0") : QString());
+                    .arg(achados, faixa.porIndice ? QStringLiteral(" + 0") : QString());
   p.valores << limite;
   if (depoisDe == nullptr && faixa.comNumero) {
     ids = QStringLiteral("SELECT 0 AS ordem, numero FROM recibos WHERE numero = ? AND data >= ? AND data <= ?"
@@ -213,7 +291,10 @@ Pagina PaginaDaFaixa(const Busca& busca, const LinhaHistorico* depoisDe, int lim
     const QVariantList antes{busca.numero, busca.de, busca.ate};
     p.valores = antes + p.valores;
   }
-  p.sql = QStringLiteral("SELECT %1 FROM (%2) x JOIN recibos r ON r.numero = x.numero"
+  // Each row by its number (OFFSET 0 keeps the lookup apart): joined
+  // otherwise, the planner reads a small book whole to hash it.
+  p.sql = QStringLiteral("SELECT %1 FROM (%2) x CROSS JOIN LATERAL"
+                         " (SELECT * FROM recibos WHERE numero = x.numero OFFSET 0) r"
                          " ORDER BY x.ordem, x.numero DESC LIMIT ?")
               .arg(colunas, ids);
   p.valores << limite;
@@ -387,6 +468,10 @@ class MotorPg final : public interno::TMotor {
   [[nodiscard]] TotaisHistorico TotaisDaBusca(TConexao& bd, const Busca& busca) const override;
 
  private:
+  const Frequencias& FrequenciasDoLivro(TConexao& bd) const;
+  // The statistics of the search's words, kept a while (FrequenciasDoLivro).
+  mutable std::optional<Frequencias> frequencias_;
+  mutable QElapsedTimer idadeFrequencias_;
   QString servidor_;
   ConexaoPg bd_;
   // What Interromper needs of the operation running now.
@@ -608,18 +693,60 @@ int MotorPg::LerCsv(TConexao& bd, const Pagina& pagina, const std::function<void
 
 int MotorPg::PaginaDePalavras(TConexao& bd, const Busca& busca, const LinhaHistorico* depoisDe, int limite,
                               const QString& colunas, const interno::RodarPagina& rodar) const {
-  // Where the newest kJanela receipts below the page's start end.
+  QStringList termos;
+  for (const QString& palavra : PalavrasDeBusca(busca.texto)) termos << palavra.left(kTamanhoPalavra);
+  qlonglong janela = PrimeiraJanela(termos, FrequenciasDoLivro(bd), limite);
+  if (janela == 0) return rodar(PaginaDaFaixa(busca, depoisDe, limite, colunas, Faixa{{}, {}, true, true}));
+  // The windows end below the page's start, or the book's newest receipt.
   const bool limitar = depoisDe != nullptr && depoisDe->numero != busca.numero;
-  QSqlQuery janela = bd.Preparar(
-      QStringLiteral("SELECT numero FROM recibos WHERE numero < ? ORDER BY numero DESC OFFSET ? LIMIT 1"), false);
-  janela.addBindValue(limitar ? static_cast<qlonglong>(depoisDe->numero) : std::numeric_limits<qlonglong>::max());
-  janela.addBindValue(kJanela - 1);
-  bd.Rodar(janela, false);
-  if (!janela.next()) return rodar(PaginaDaFaixa(busca, depoisDe, limite, colunas, {}));  // a small book: one step
-  const qlonglong piso = janela.value(0).toLongLong();
-  const int novos = rodar(PaginaDaFaixa(busca, depoisDe, limite, colunas, Faixa{piso, std::nullopt, true}));
-  if (novos >= limite) return novos;
-  return novos + rodar(PaginaDaFaixa(busca, depoisDe, limite - novos, colunas, Faixa{std::nullopt, piso, false}));
+  qlonglong teto = limitar ? static_cast<qlonglong>(depoisDe->numero) : 0;
+  if (!limitar) {
+    QSqlQuery maior = bd.Preparar(QStringLiteral("SELECT coalesce(max(numero), 0) + 1 FROM recibos"), false);
+    bd.Rodar(maior, false);
+    if (maior.next()) teto = maior.value(0).toLongLong();
+  }
+  const qlonglong primeira = janela;
+  int lidos = 0;
+  for (int passo = 0; lidos < limite && teto > 1; ++passo, janela *= 2) {
+    const bool ultima = janela >= primeira * kJanelasEmOrdem;
+    const Faixa faixa = ultima ? Faixa{{}, teto, passo == 0, true} : Faixa{teto - janela, teto, passo == 0, false};
+    lidos += rodar(PaginaDaFaixa(busca, depoisDe, limite - lidos, colunas, faixa));
+    if (ultima) break;
+    teto -= janela;
+  }
+  return lidos;
+}
+
+// The statistics of the column "busca" as the server keeps them, read again
+// after a few minutes: the choice of plan needs them roughly, not exactly.
+const Frequencias& MotorPg::FrequenciasDoLivro(TConexao& bd) const {
+  constexpr qint64 kValidadeMs = 5 * 60 * 1000;
+  if (frequencias_ && idadeFrequencias_.isValid() && idadeFrequencias_.elapsed() < kValidadeMs) return *frequencias_;
+  Frequencias f;
+  QSqlQuery consulta = bd.Preparar(
+      QStringLiteral("SELECT c.reltuples, s.most_common_elems::text, s.most_common_elem_freqs::text"
+                     " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                     " LEFT JOIN pg_stats s ON s.schemaname = n.nspname AND s.tablename = c.relname"
+                     " AND s.attname = 'busca' WHERE c.oid = to_regclass('recibos')"),
+      false);
+  bd.Rodar(consulta, false);
+  if (consulta.next()) {
+    f.recibos = consulta.value(0).toDouble();
+    const QStringList palavras = ItensDoArray(consulta.value(1).toString());
+    const QStringList fracoes = ItensDoArray(consulta.value(2).toString());
+    // The shares end with three more: the least, the most and the nulls'.
+    for (qsizetype i = 0; i < palavras.size() && i < fracoes.size(); ++i) {
+      f.palavras.emplace_back(palavras[i], fracoes[i].toDouble());
+    }
+  }
+  // A book not sampled yet gets sampled soon: asked again at the next search.
+  if (f.recibos >= 0) {
+    idadeFrequencias_.start();
+  } else {
+    idadeFrequencias_.invalidate();
+  }
+  frequencias_ = std::move(f);
+  return *frequencias_;
 }
 
 // Of the dates, the receipt of the typed number, those of the words and

@@ -16,16 +16,31 @@ namespace {
 
 using i18n::Formatar;
 
+// The address sanitizer's run time refuses a library that binds to its own
+// libraries first: it must stand before every library's malloc.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizador = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizador = true;
+#else
+constexpr bool kSanitizador = false;
+#endif
+#else
+constexpr bool kSanitizador = false;
+#endif
+
 std::string Utf8(const QString& texto) { return texto.toStdString(); }
 
 // The table of the module at `caminho`, or why not.
 TCarga CarregarDe(const QString& caminho, const char* entrada, int versao, const char* versaoPrograma,
-                  const TMensagens& mensagens) {
+                  const TMensagens& mensagens, bool bibliotecasProprias) {
   // Never unloaded: what it made outlives any caller. Kept where the process
   // can still reach it after its end (a leak checker would count it lost),
   // in a list that is never destroyed either.
   static auto* const carregadas = new std::vector<QLibrary*>;
   auto* biblioteca = new QLibrary(caminho);
+  if (bibliotecasProprias && !kSanitizador) biblioteca->setLoadHints(QLibrary::DeepBindHint);
   using Entrada = const TCabecalho* (*)();
   const auto funcao = reinterpret_cast<Entrada>(biblioteca->resolve(entrada));
   const TCabecalho* tabela = funcao != nullptr ? funcao() : nullptr;
@@ -69,11 +84,13 @@ QStringList PastasDosModulos(const QString& instalados) {
 }
 
 TCarga Carregar(const QString& arquivo, const QString& instalados, const char* entrada, int versao,
-                const char* versaoPrograma, const TMensagens& mensagens) {
+                const char* versaoPrograma, const TMensagens& mensagens, bool bibliotecasProprias) {
   const QStringList pastas = PastasDosModulos(instalados);
   for (const QString& pasta : pastas) {
     const QString caminho = pasta + QLatin1Char('/') + arquivo;
-    if (QFileInfo(caminho).isFile()) return CarregarDe(caminho, entrada, versao, versaoPrograma, mensagens);
+    if (QFileInfo(caminho).isFile()) {
+      return CarregarDe(caminho, entrada, versao, versaoPrograma, mensagens, bibliotecasProprias);
+    }
   }
   QStringList mostradas;
   for (const QString& pasta : pastas) mostradas << QDir::toNativeSeparators(pasta);

@@ -22,6 +22,7 @@
 #include "nucleo/formatosistema.h"
 #include "nucleo/informe.h"
 #include "nucleo/nucleo.h"
+#include "nucleo/pedido.h"
 #include "nucleo/saida.h"
 #include "nucleo/timbre.h"
 #include "plataforma/plataforma.h"
@@ -277,40 +278,7 @@ int CopiarLivro(const QString& programa, const QStringList& argumentos, const TL
   }
 }
 
-bool PedeCopia(const QStringList& argumentos) { return argumentos.contains(QString::fromLatin1(kCopiar)); }
-
-// Whether the arguments ask for the statement, the one job that draws: its
-// option with one dash or two, its value apart or after "=", as the parser
-// takes it.
-bool DesenhaPdf(const QStringList& argumentos) {
-  return std::any_of(argumentos.begin(), argumentos.end(), [](const QString& a) {
-    QString nome = a.section(QLatin1Char('='), 0, 0);
-    if (!nome.startsWith(QLatin1Char('-'))) return false;
-    while (nome.startsWith(QLatin1Char('-'))) nome.remove(0, 1);
-    return nome == QLatin1String("informe-anual");
-  });
-}
-
 }  // namespace
-
-bool PedeLinhaDeComando(const QStringList& argumentos) {
-  if (argumentos.isEmpty()) return false;
-  if (PedeCopia(argumentos)) return true;
-  const QString& primeiro = argumentos.front();
-  if (primeiro == QLatin1String("-h")) return true;
-  if (!primeiro.startsWith(QLatin1String("--"))) return false;  // "-platform xcb" and the like: the window's
-  // Qt reads its own options with two dashes too; they go to the window.
-  static const QStringList kOpcoesQt = {
-      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-      QStringLiteral("plugin"),     QStringLiteral("display"),            QStringLiteral("style"),
-      QStringLiteral("stylesheet"), QStringLiteral("geometry"),           QStringLiteral("qwindowgeometry"),
-      QStringLiteral("qwindowtitle"), QStringLiteral("qwindowicon"),      QStringLiteral("reverse"),
-      QStringLiteral("session"),    QStringLiteral("widgetcount"),        QStringLiteral("nograb"),
-      QStringLiteral("dograb"),     QStringLiteral("sync"),               QStringLiteral("name"),
-      QStringLiteral("title")};
-  const QString nome = primeiro.mid(2).section(QLatin1Char('='), 0, 0);
-  return !kOpcoesQt.contains(nome);
-}
 
 int ExecutarLinhaDeComando(const QString& programa, const QStringList& argumentos, const TLocalConfiguracao& local,
                            std::FILE* saida, std::FILE* erros) {

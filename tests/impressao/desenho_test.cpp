@@ -2,7 +2,9 @@
 // (10 px/mm, colours compared exactly) and into a PDF read back by pdftotext.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -399,6 +401,118 @@ TEST_F(DesenhoReal, ValoresLongosImpressosInteirosDentroDasCaixas) {
     EXPECT_EQ(lido, SemBrancos(c.texto)) << c.nome;
   }
 }
+
+// A text on the PDF as the canvas draws it and as the painter's own drawText
+// puts it at the same baseline: the same file to the byte (but for the
+// moment it was made), kerned pairs, ligatures, marks, tabs, characters from
+// another font and a stretched font included.
+struct CasoTextoPdf {
+  const char* nome;
+  const char* texto;
+  int pontos;
+  bool negrito;
+  int esticamento;
+  bool recortado;  // a clip narrower than the text
+  friend void PrintTo(const CasoTextoPdf& c, std::ostream* os) { *os << c.nome; }
+};
+
+// The case's font, in use long enough (texts of its own measured) for the
+// canvas to place texts from their glyphs.
+void FonteDoCaso(CanvasQPainter& canvas, const CasoTextoPdf& c) {
+  canvas.DefinirNomeFonte("Arial");
+  canvas.DefinirTamanhoFonte(c.pontos);
+  canvas.DefinirNegrito(c.negrito);
+  canvas.DefinirEsticamentoFonte(c.esticamento);
+  for (int i = 0; i < 40; ++i) (void)canvas.MedirTexto("texto " + std::to_string(i));
+}
+
+QByteArray PdfDeUmTexto(const CasoTextoPdf& c, bool peloCanvas) {
+  QBuffer saida;
+  saida.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&saida);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+  QPainter painter(&pdf);
+  CanvasQPainter canvas(painter);
+  FonteDoCaso(canvas, c);
+  const RetanguloPixels recorte{500, 400, c.recortado ? 900 : 9000, 2000};
+  for (const int x : {600, 1234}) {  // twice, the second from what the first kept
+    if (peloCanvas) {
+      canvas.Texto(recorte, x, 500, c.texto);
+      continue;
+    }
+    painter.save();
+    if (c.recortado) painter.setClipRect(QRect(500, 400, 400, 1600));
+    painter.drawText(QPoint(x, 500 + QFontMetrics(painter.font(), &pdf).ascent()), QString::fromUtf8(c.texto));
+    painter.restore();
+  }
+  painter.end();
+  QByteArray bytes = saida.data();
+  const qsizetype data = bytes.indexOf("/CreationDate (");
+  if (data >= 0) bytes.remove(data, bytes.indexOf(')', data) + 1 - data);
+  return bytes;
+}
+
+class TextoNoPdf : public ::testing::TestWithParam<CasoTextoPdf> {};
+
+TEST_P(TextoNoPdf, ComoOPintorOPoe) {
+  const CasoTextoPdf& c = GetParam();
+  const QByteArray canvas = PdfDeUmTexto(c, true);
+  const QByteArray pintor = PdfDeUmTexto(c, false);
+  EXPECT_TRUE(canvas.contains("/FontFile2")) << c.nome << ": no glyph drawn";
+  EXPECT_EQ(canvas.size(), pintor.size()) << c.nome;
+  EXPECT_TRUE(canvas == pintor) << c.nome << ": the PDFs differ";
+}
+
+// Its measure on the PDF, before and after it was drawn, as QFontMetrics gives it.
+TEST_P(TextoNoPdf, MedidoComoOPintorMede) {
+  const CasoTextoPdf& c = GetParam();
+  QBuffer saida;
+  saida.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&saida);
+  QPainter painter(&pdf);
+  CanvasQPainter canvas(painter);
+  FonteDoCaso(canvas, c);
+  const QFontMetrics medidas(painter.font(), &pdf);
+  const std::string texto = c.texto;
+  // Its pieces too: each start of it, each word.
+  std::vector<std::string> partes{texto};
+  for (std::size_t n = 1; n < texto.size(); ++n) partes.push_back(texto.substr(0, n));
+  for (std::size_t i = 0, fim; i < texto.size(); i = fim + 1) {
+    fim = std::min(texto.find(' ', i), texto.size());
+    partes.push_back(texto.substr(i, fim - i));
+  }
+  for (int vez = 0; vez < 2; ++vez) {
+    for (const std::string& parte : partes) {
+      const QString qt = QString::fromUtf8(parte.data(), static_cast<qsizetype>(parte.size()));
+      if (qt.contains(QChar::ReplacementCharacter)) continue;  // a character cut in its middle
+      const TamanhoTexto t = canvas.MedirTexto(parte);
+      EXPECT_EQ(t.largura, medidas.horizontalAdvance(qt)) << c.nome << ": \"" << parte << "\"";
+      EXPECT_EQ(t.altura, medidas.height()) << c.nome;
+    }
+    canvas.Texto({0, 0, 9000, 9000}, 100, 100, texto);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TextoNoPdf,
+    ::testing::ValuesIn(std::vector<CasoTextoPdf>{
+        {"numero_data_valor", "000123  01/02/2025  1.234,56", 9, false, 100, false},
+        {"pares_com_kerning", "AVATAR To Ty LT 11 P. Wa", 10, false, 100, false},
+        {"ligaduras", "fi fl ffi ffl", 10, false, 100, false},
+        {"acentos_compostos", "JOÃO AÇÃO ÀÉÎÕÜ ç", 9, true, 100, false},
+        {"marca_combinante", "cafe\xcc\x81 na\xcc\x83o", 10, false, 100, false},
+        {"outra_fonte", "PAGO \xe6\xbc\xa2\xe5\xad\x97 \xe2\x82\xac 5", 10, false, 100, false},
+        {"fora_do_plano_basico", "OK \xf0\x9f\x98\x80 OK", 10, false, 100, false},
+        {"espacos_e_tabulacao", "  A\tB  C  ", 10, false, 100, false},
+        {"negrito_titulo", "INFORME DE RENDIMENTOS 2025", 16, true, 100, false},
+        {"esticado", "CONDOMÍNIO JANEIRO, ALUGUEL FEVEREIRO", 9, false, 73, false},
+        {"recortado", "ALUGUEL DE MARÇO DE 2025", 9, false, 100, true},
+        {"meio_pixel_de_avanco", "iiiiiiii llll ..,, 1111 WWW", 10, false, 100, false},
+        {"controle", "A\xc2\x9c" "B\x01" "C", 10, false, 100, false},
+        {"grego_e_cirilico", "ALFA \xce\x91\xce\x92\xce\x93 \xd0\x96\xd0\x98 1", 10, false, 100, false},
+        {"sem_glifo_na_fonte", "A\xe2\x84\xb5" "B", 10, false, 100, false},
+    }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace impressao

@@ -54,6 +54,45 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The product rounded at extended precision, as every position has always been
+// placed: the reference the faster rounding must match to the pixel.
+std::int32_t PixelsEstendidos(float fator, double mm) {
+  const long double produto = std::nearbyintl(static_cast<long double>(fator) * static_cast<long double>(mm));
+  if (std::isnan(produto)) return 0;
+  if (produto <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  if (produto >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(produto);
+}
+
+// Every resolution a screen, a printer or the PDF gives, over the millimetres
+// the layouts use (a page and beyond, both signs, in hundredths and in
+// thousandths), and the halves of a pixel at each resolution.
+TEST(MmParaPixels, IgualAoArredondamentoEstendidoEmTodaAFaixa) {
+  int diferentes = 0;
+  for (const int ppi : {72, 96, 120, 144, 150, 200, 254, 300, 360, 600, 720, 1200, 2400}) {
+    const float fator = static_cast<float>(static_cast<double>(ppi) / 25.4);
+    std::vector<double> valores;
+    for (int centesimos = -50000; centesimos <= 50000; ++centesimos) valores.push_back(centesimos / 100.0);
+    for (int milesimos = -20000; milesimos <= 400000; milesimos += 7) valores.push_back(milesimos / 1000.0);
+    for (int pixel = -10000; pixel <= 20000; ++pixel) valores.push_back((pixel + 0.5) / static_cast<double>(fator));
+    for (const double mm : valores) {
+      if (MmParaPixels(fator, mm) != PixelsEstendidos(fator, mm) && ++diferentes <= 10) {
+        ADD_FAILURE() << mm << " mm a " << ppi << " ppi: " << MmParaPixels(fator, mm) << " em vez de "
+                      << PixelsEstendidos(fator, mm);
+      }
+    }
+  }
+  EXPECT_EQ(diferentes, 0);
+  // The near-half cases where double alone would round the other way.
+  EXPECT_EQ(MmParaPixels(10.0f, 0.45), 5);
+  EXPECT_EQ(MmParaPixels(10.0f, 0.35), 3);
+  EXPECT_EQ(MmParaPixels(10.0f, -0.45), -5);
+  EXPECT_EQ(MmParaPixels(10.0f, 0.25), 2);
+  EXPECT_EQ(MmParaPixels(10.0f, 0.75), 8);
+  EXPECT_EQ(MmParaPixels(10.0f, 2.2e8), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(MmParaPixels(10.0f, -2.2e8), std::numeric_limits<std::int32_t>::min());
+}
+
 TEST(CanvasMilimetrado, FatoresEmPrecisaoSimplesLidosUmaVez) {
   CanvasGravador canvas(300, 600);
   const CanvasMilimetrado mm(canvas);

@@ -281,9 +281,7 @@ TEST(LerTimbre, PngJpegESvgLidosPeloConteudo) {
       {"logo.png", Png(1200, 400), {1200, 400}, false},
       {"logo.jpg", Jpeg(300, 150), {300, 150}, false},
       {"logo-sem-extensao", Png(64, 32), {64, 32}, false},
-#if RECIBO_TIMBRE_SVG
       {"logo.svg", kSvg, {340, 100}, true},
-#endif
   };
   for (const Caso& c : casos) {
     const TTimbre::Leitura lida = TTimbre::Carregar(Gravar(pasta, QString::fromLatin1(c.nome), c.dados));
@@ -308,15 +306,9 @@ TEST(LerTimbre, OQueNaoSeLeDizPorQueENaoDaTimbre) {
       {"texto.png", "isto não é uma imagem\n", "PNG, JPEG ou SVG"},
       {"cortado.png", png.left(png.size() / 2), "PNG, JPEG ou SVG"},
       {"so-o-cabecalho.png", png.left(16), "PNG, JPEG ou SVG"},
-#if RECIBO_TIMBRE_SVG
       {"pagina.svg", "<html><body>recibo</body></html>", "PNG, JPEG ou SVG"},
       {"cortado.svg", kSvg.left(kSvg.size() / 2), "PNG, JPEG ou SVG"},
       {"sem-tamanho.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"/>", "PNG, JPEG ou SVG"},
-#else
-      // Without Qt Svg, whatever is XML is taken for an SVG this copy cannot draw.
-      {"logo.svg", kSvg, "não lê SVG"},
-      {"pagina.svg", "<html><body>recibo</body></html>", "não lê SVG"},
-#endif
   };
   for (const Caso& c : casos) {
     const TTimbre::Leitura lida = TTimbre::Carregar(Gravar(pasta, QString::fromLatin1(c.nome), c.dados));
@@ -397,7 +389,6 @@ TEST_F(Timbre, PdfGuardaOPngComTodosOsSeusPixelsNasDuasVias) {
   for (const QRgb cor : CentrosDasCaixas(pagina)) EXPECT_TRUE(Vermelho(cor)) << std::hex << cor;
 }
 
-#if RECIBO_TIMBRE_SVG
 TEST_F(Timbre, PdfDesenhaOSvgComoVetoresNasDuasVias) {
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
@@ -408,7 +399,6 @@ TEST_F(Timbre, PdfDesenhaOSvgComoVetoresNasDuasVias) {
   ASSERT_FALSE(pagina.isNull());
   for (const QRgb cor : CentrosDasCaixas(pagina)) EXPECT_EQ(cor | 0xFF000000, kVermelho) << std::hex << cor;
 }
-#endif
 
 TEST_F(Timbre, InformeLevaOTimbreEmCadaPagina) {
   std::vector<recibo::TRecibo> recibos;

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -1896,6 +1897,18 @@ TEST_F(Servidor, LivroMaiorQueUmLoteCopiadoInteiro) {
   }
 }
 
+// Each search on the server's book gives the SQLite book's rows, whatever
+// the size of its pages.
+void ListasComoAsDoSqlite(const livro::TLivro& sqlite, const livro::TLivro& servidor,
+                          std::span<const livro::FiltroHistorico> filtros, std::initializer_list<int> paginas) {
+  for (const livro::FiltroHistorico& f : filtros) {
+    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
+    for (int pagina : paginas) {
+      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
+    }
+  }
+}
+
 // A book larger than the newest receipts a search reads in order before it
 // turns to the words' index: both books, the same rows, page by page, for
 // words common and rare, old and new, a number and an amount.
@@ -1925,12 +1938,7 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
       F{QStringLiteral("raro"), QDate(2026, 1, 1), QDate(2026, 1, 31)},
       F{QStringLiteral("aluguel lote 5"), QDate(2026, 3, 1), QDate(2026, 3, 31)},
   };
-  for (const F& f : filtros) {
-    const std::vector<std::int64_t> esperado = Numeros(sqlite, f, 1000);
-    for (int pagina : {1000, 7}) {
-      EXPECT_EQ(Numeros(servidor, f, pagina), esperado) << f.texto.toStdString() << ", pages of " << pagina;
-    }
-  }
+  ListasComoAsDoSqlite(sqlite, servidor, filtros, {1000, 7});
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("raro"), {}, {}}, 1), (std::vector<std::int64_t>{12040, 17, 5}));
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("nenhum"), {}, {}}), std::vector<std::int64_t>{});
   EXPECT_EQ(Numeros(servidor, {QStringLiteral("lote"), {}, {}}).size(), 12047u);
@@ -1941,6 +1949,59 @@ TEST_F(Servidor, BuscaNumLivroGrandeAchaOMesmoQueOSqlite) {
   EXPECT_EQ(sqlite.ExportarCsv(a, {QStringLiteral("raro"), {}, {}}), 3);
   EXPECT_EQ(servidor.ExportarCsv(b, {QStringLiteral("raro"), {}, {}}), 3);
   EXPECT_EQ(a.data(), b.data());
+}
+
+// A word common in the book but not among its newest receipts: a few of
+// them just below the newest, so that the first pages end among the
+// receipts read in order, the rest far below, past every window read in
+// order. Both books, the same rows page by page, and the same footer.
+TEST_F(Servidor, BuscaDePalavraComumLongeDosNovosAchaOMesmoQueOSqlite) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("recibos.db");
+  // "MARIA" on receipts 1 to 3000 and 11990 to 12010, "LOTE" on the others,
+  // the newest 40 among them; some of the amount 1.500,00; dates over a year.
+  ASSERT_TRUE(GerarLivroSqlite(arquivo, 12050,
+                               "x, '2026-12-16T12:00:00Z', CASE WHEN x % 499 = 0 THEN 150000 ELSE x END, 'X',"
+                               " date('2026-01-01', '+' || (x % 365) || ' days'),"
+                               " CASE WHEN x <= 3000 OR x BETWEEN 11990 AND 12010 THEN 'MARIA ROCHA ' || (x % 13)"
+                               " ELSE 'LOTE ' || x END, '', '', 'ALUGUEL ' || (x % 12 + 1) || '/2026', '', '', '',"
+                               " 'PDF', CASE WHEN x % 11 = 0 THEN 'cancelado' ELSE 'emitido' END"));
+  livro::TLivroRecibos sqlite(arquivo);
+  livro::TLivroPostgres servidor(UriServidor());
+  ASSERT_EQ(servidor.CopiarDe(arquivo), 12050);
+
+  using F = livro::FiltroHistorico;
+  const F filtros[] = {
+      F{QStringLiteral("maria"), {}, {}},
+      F{QStringLiteral("ma"), {}, {}},
+      F{QStringLiteral("m"), {}, {}},
+      F{QStringLiteral("rocha mar"), {}, {}},
+      F{QStringLiteral("maria 7"), {}, {}},
+      F{QStringLiteral("aluguel 3/2026"), {}, {}},
+      F{QStringLiteral("3000"), {}, {}},
+      F{QStringLiteral("1.500,00"), {}, {}},
+      F{QStringLiteral("maria"), QDate(2026, 2, 1), QDate(2026, 2, 28)},
+      F{QStringLiteral("lote"), {}, {}},
+  };
+  ListasComoAsDoSqlite(sqlite, servidor, filtros, {1000, 50, 7});
+  for (const F& f : filtros) {
+    const livro::TotaisHistorico s = sqlite.Totais(f), p = servidor.Totais(f);
+    EXPECT_EQ(p.quantidade + p.cancelados, static_cast<std::int64_t>(Numeros(sqlite, f, 1000).size()))
+        << f.texto.toStdString();
+    EXPECT_EQ(p.quantidade, s.quantidade) << f.texto.toStdString();
+    EXPECT_EQ(p.totalCentavos, s.totalCentavos) << f.texto.toStdString();
+    EXPECT_EQ(p.cancelados, s.cancelados) << f.texto.toStdString();
+  }
+  // What the lists hold, apart from the SQLite book's word.
+  const std::vector<std::int64_t> maria = Numeros(servidor, {QStringLiteral("maria"), {}, {}}, 7);
+  ASSERT_EQ(maria.size(), 3021u);
+  EXPECT_EQ(maria.front(), 12010);
+  EXPECT_EQ(maria[20], 11990);
+  EXPECT_EQ(maria[21], 3000);
+  EXPECT_EQ(maria.back(), 1);
+  EXPECT_TRUE(std::is_sorted(maria.rbegin(), maria.rend()));
+  // The typed number's receipt first, then those of that amount (R$ 3.000,00).
+  EXPECT_EQ(Numeros(servidor, {QStringLiteral("3000"), {}, {}}, 1), std::vector<std::int64_t>{3000});
 }
 
 }  // namespace

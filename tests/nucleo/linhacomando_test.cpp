@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "brtext/formato.h"
+#include "i18n/mensagens.h"
 #include "livro/livro.h"
 #include "nucleo/informe.h"
 #include "nucleo/linhacomando.h"
@@ -48,6 +49,66 @@ TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
       {{"arquivo.txt", "--copiar-livro-para"}, true},
   };
   for (const auto& c : casos) EXPECT_EQ(nucleo::PedeLinhaDeComando(c.argumentos), c.linha) << c.argumentos.join(' ').toStdString();
+}
+
+// The launcher answers the help itself only where the job's parser would
+// answer it alone; what it leaves to the jobs is decided there as before.
+TEST(SoPedeAjuda, SoOQueOLeitorDosTrabalhosRespondeComAAjuda) {
+  QTemporaryDir dir;
+  const nucleo::TLocalConfiguracao local = nucleo::LocalConfiguracaoNoArquivo(dir.filePath("recibo.ini"));
+  const struct {
+    QStringList argumentos;
+    bool soAjuda;
+  } casos[] = {
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"--h"}, true},
+      {{"-h", "-help", "--help"}, true},
+      {{}, false},                               // the window
+      {{"-help"}, false},                        // first, Qt's: the window
+      {{"---help"}, false},                      // a third dash is part of the name
+      {{"--HELP"}, false},
+      {{"--help=x"}, false},
+      {{"--help", "--exportar-csv", "x.csv"}, false},
+      {{"--help", "arquivo.txt"}, false},
+      {{"--help", "--copiar-livro-para", "postgresql://a@b/c"}, false},
+  };
+  for (const auto& c : casos) {
+    const std::string caso = c.argumentos.join(' ').toStdString();
+    EXPECT_EQ(nucleo::SoPedeAjuda(c.argumentos), c.soAjuda) << caso;
+    if (!c.soAjuda) continue;
+    std::FILE* saida = std::tmpfile();
+    std::FILE* erros = std::tmpfile();
+    ASSERT_NE(saida, nullptr);
+    ASSERT_NE(erros, nullptr);
+    EXPECT_EQ(nucleo::ExecutarLinhaDeComando(QStringLiteral("programa"), c.argumentos, local, saida, erros), 0)
+        << caso;
+    const auto ler = [](std::FILE* f) {
+      std::string texto(8192, '\0');
+      std::rewind(f);
+      texto.resize(std::fread(texto.data(), 1, texto.size(), f));
+      std::fclose(f);
+      return texto;
+    };
+    EXPECT_EQ(ler(saida), std::string(i18n::mensagens::sajuda.Texto()) + "\n") << caso;
+    EXPECT_EQ(ler(erros), "") << caso;
+  }
+}
+
+// Only the statement draws, whichever way its option is written.
+TEST(DesenhaPdf, SoOInformeAnual) {
+  const struct {
+    QStringList argumentos;
+    bool desenha;
+  } casos[] = {
+      {{"--informe-anual", "2026", "--saida", "x.pdf"}, true},
+      {{"--saida", "x.pdf", "-informe-anual=2026"}, true},
+      {{"--informe-anual"}, true},
+      {{"--exportar-csv", "informe-anual"}, false},
+      {{"--carne-leao", "2026", "--saida", "x.csv"}, false},
+      {{"--informe-anualx"}, false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(nucleo::DesenhaPdf(c.argumentos), c.desenha) << c.argumentos.join(' ').toStdString();
 }
 
 // The one parser in the process: what each reading of the arguments

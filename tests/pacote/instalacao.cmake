@@ -16,6 +16,8 @@ set(esperados
   "${BINDIR}/quarvel-recibo"
   "${LIBDIR}/quarvel-recibo/modulos/recibo-livropg.so"
   "${LIBDIR}/quarvel-recibo/modulos/recibo-impressora.so"
+  "${LIBDIR}/quarvel-recibo/modulos/recibo-janela.so"
+  "${LIBDIR}/quarvel-recibo/modulos/recibo-trabalhos.so"
   "${DATADIR}/applications/${APP_ID}.desktop"
   "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
   "${MANDIR}/man1/quarvel-recibo.1.gz"

@@ -36,6 +36,18 @@ else()
   if(NOT EXISTS /usr/bin/quarvel-recibo)
     list(APPEND falhas "/usr/bin/quarvel-recibo not installed")
   endif()
+  # The installed launcher finds its modules in the installed folder: a job
+  # on no book is refused by the jobs' module, with its own message.
+  set(ENV{RECIBO_PASTA_MODULOS} "")
+  set(casa "${PASTA}/casa-instalada")
+  file(REMOVE_RECURSE "${casa}")
+  file(MAKE_DIRECTORY "${casa}")
+  set(ENV{HOME} "${casa}")
+  execute_process(COMMAND /usr/bin/quarvel-recibo --exportar-csv "${casa}/recibos.csv"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE saida ERROR_VARIABLE erro)
+  if(NOT rc EQUAL 1 OR NOT erro MATCHES "^Não há livro de recibos em ")
+    list(APPEND falhas "the installed program's job (${rc}): ${erro}")
+  endif()
   # Some minimal images tell dpkg to leave out every manual page.
   file(GLOB excluidos /etc/dpkg/dpkg.cfg.d/*)
   set(sem_manuais FALSE)

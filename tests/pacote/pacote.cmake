@@ -70,6 +70,12 @@ endif()
 if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/recibo-impressora\\.so\n")
   list(APPEND falhas "not in the package: the printing module recibo-impressora.so")
 endif()
+# The window's and the command-line jobs' modules, which the program loads.
+foreach(modulo recibo-janela recibo-trabalhos)
+  if(NOT saida MATCHES " \\./usr/lib/([^/\n]+/)?quarvel-recibo/modulos/${modulo}\\.so\n")
+    list(APPEND falhas "not in the package: the module ${modulo}.so")
+  endif()
+endforeach()
 
 # The control fields: the SQL drivers Qt loads as plugins, which no library
 # dependency brings in.

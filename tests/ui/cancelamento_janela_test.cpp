@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QProcess>
 #include <QCompleter>
@@ -590,6 +591,90 @@ TEST_F(CancelamentoNaJanela, PdfEmUmaViaSalvoPedidoNoDialogo) {
   }
   // The printer's choice stays the printer's.
   EXPECT_NE(suporte::Conteudo(janela_.Ini()).find("DuasVias=1"), std::string::npos);
+}
+
+// What acts on the selected receipt follows the selection: off in an empty
+// book, after a search that finds nothing and with the row unselected (its
+// keys in the list then open nothing), on again with a row; cancelling and
+// correcting stay off for a cancelled receipt. What acts on the list or
+// the window stays on throughout.
+TEST_F(CancelamentoNaJanela, AcoesDoReciboSeguemASelecao) {
+  ui::TformRecibos* recibos = AbrirRecibos();
+  ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(suporte::ListaLida(*recibos));
+  auto* tabela = recibos->findChild<QTableView*>("tblRecibos");
+  const struct {
+    const char* acao;
+    bool doRecibo;     // needs a selected receipt
+    bool comCancelado;  // on with a cancelled one selected
+  } casos[] = {
+      {"acaoReimprimir", true, true},      {"acaoEmitirDeNovo", true, true},   {"acaoCancelarRecibo", true, false},
+      {"acaoCorrigir", true, false},       {"acaoEnviarEmail", true, false},   {"acaoCopiarPdf", true, false},
+      {"acaoExportarCsv", false, true},    {"acaoEmitirMes", false, true},     {"acaoInformeAnual", false, true},
+      {"acaoFechar", false, true},         {"acaoConfiguracoes", false, true},
+  };
+  // `comRecibo`: a receipt selected, `cancelado`: that one cancelled.
+  auto conferir = [&](const char* quando, bool comRecibo, bool cancelado) {
+    for (const auto& c : casos) {
+      auto* acao = recibos->findChild<QAction*>(c.acao);
+      ASSERT_NE(acao, nullptr) << c.acao;
+      const bool esperado = !c.doRecibo || (comRecibo && (!cancelado || c.comCancelado));
+      EXPECT_EQ(acao->isEnabled(), esperado) << c.acao << " " << quando;
+    }
+  };
+  conferir("in an empty book", false, false);
+
+  {
+    livro::TLivroRecibos livro(Livro());
+    livro.Concluir(livro.Registrar(Exemplo("JOSÉ DA SILVA")), livro::Situacao::Emitido);
+    livro.Concluir(livro.Registrar(Exemplo("ANA")), livro::Situacao::Emitido);
+    livro.Cancelar(1, "valor errado");
+  }
+  auto* busca = recibos->findChild<QLineEdit*>("edtBusca");
+  auto buscar = [&](const QString& texto, int linhas) {
+    busca->clear();
+    QTest::keyClicks(busca, texto);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recibos->Modelo()->rowCount() == linhas && !recibos->Consultando(); },
+                                3000))
+        << texto.toStdString();
+  };
+  buscar(QStringLiteral("jose"), 1);
+  ASSERT_TRUE(recibos->Modelo()->Cancelado(0));
+  conferir("with the cancelled JOSÉ selected", true, true);
+  buscar(QStringLiteral("nenhum pagador assim"), 0);
+  conferir("after a search that found nothing", false, false);
+  buscar(QStringLiteral("a"), 2);  // both, the newest (ANA, 2) selected
+  ASSERT_EQ(recibos->Modelo()->Numero(tabela->currentIndex().row()), 2);
+  conferir("with ANA selected", true, false);
+
+  // Ctrl and a click on the selected row unselects it.
+  Ativar(recibos);
+  const QRect linha = tabela->visualRect(recibos->Modelo()->index(0, livro::ColPagador));
+  QTest::mouseClick(tabela->viewport(), Qt::LeftButton, Qt::ControlModifier, linha.center());
+  ASSERT_TRUE(tabela->selectionModel()->selectedRows().isEmpty());
+  conferir("with the row unselected", false, false);
+  QApplication::clipboard()->setText(QStringLiteral("antes"));
+  tabela->setFocus();
+  const struct {
+    const char* nome;
+    QKeyCombination tecla;
+  } teclas[] = {
+      {"Enter", QKeyCombination(Qt::Key_Return)},
+      {"Delete", QKeyCombination(Qt::Key_Delete)},
+      {"Ctrl+E", QKeyCombination(Qt::ControlModifier, Qt::Key_E)},
+      {"Ctrl+Shift+C", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)},
+  };
+  for (const auto& t : teclas) {
+    suporte::RespostaDialogo<QDialog> nenhum([](QDialog&) { return false; });
+    const QStringList caixas = suporte::FecharCaixas([&] {
+      QTest::keyClick(tabela, t.tecla.key(), t.tecla.keyboardModifiers());
+      suporte::AtenderPendentes();
+    });
+    EXPECT_TRUE(caixas.isEmpty()) << t.nome << ": " << caixas.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(nenhum.visto) << t.nome;
+  }
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("antes"));  // no PDF copied
+  EXPECT_EQ(livro::TLivroRecibos(Livro()).Ler(2)->situacao, livro::Situacao::Emitido);
 }
 
 // Each button of both windows shows its command: caption and tooltip as the

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
 #include <QDateEdit>
@@ -29,6 +30,8 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1179,6 +1182,39 @@ TEST_F(LivroNaJanela, HistoricoCabeNumaTelaDe1024x768ComOsBotoesInteiros) {
   ASSERT_NE(copiar, nullptr);
   copiar->setVisible(true);
   verificar("com Copiar livro para o servidor");
+}
+
+// The period's dates show whole in their fields, the widest a day, month
+// and year of the font's digits can be included: each text fits the room its
+// line edit gives text (the style's contents less the two-pixel margins a
+// side and the cursor).
+TEST_F(LivroNaJanela, DatasDoPeriodoInteirasNosCampos) {
+  janela_->btnRecibosClick();
+  auto* recibos = janela_->findChild<ui::TformRecibos*>("formRecibos");
+  ASSERT_NE(recibos, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(recibos));
+  QTest::mouseClick(recibos->findChild<QCheckBox*>("chkPeriodo"), Qt::LeftButton);
+  const QDate datas[] = {QDate(2027, 1, 1), QDate(2888, 8, 28), QDate(9999, 12, 31), QDate(2000, 10, 20),
+                         QDate(1752, 9, 14)};
+  for (const char* nome : {"dtpDe", "dtpAte"}) {
+    auto* data = recibos->findChild<QDateEdit*>(nome);
+    ASSERT_NE(data, nullptr) << nome;
+    auto* campo = data->findChild<QLineEdit*>();
+    ASSERT_NE(campo, nullptr) << nome;
+    for (const QDate& d : datas) {
+      data->setDate(d);
+      QCoreApplication::processEvents();
+      QStyleOptionFrame opcao;
+      opcao.initFrom(campo);
+      opcao.lineWidth = campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, campo) : 0;
+      const QMargins margens = campo->textMargins();
+      const int sala = campo->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, campo).width() -
+                       margens.left() - margens.right() - 4 -
+                       campo->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, campo);
+      EXPECT_GE(sala, campo->fontMetrics().horizontalAdvance(campo->text()))
+          << nome << " " << campo->text().toStdString() << " in " << campo->width() << " px";
+    }
+  }
 }
 
 }  // namespace

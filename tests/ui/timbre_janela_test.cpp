@@ -5,6 +5,7 @@
 // the receipts going on without it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -113,7 +116,7 @@ TEST_F(TimbreNaJanela, EscolhidoNoDialogoDeArquivoGravaTimbreERemoverApaga) {
   });
   // THEN it shows, it is in the file at once and in use for the next receipt.
   EXPECT_FALSE(removerAntes);
-  EXPECT_EQ(mostrado, logo);
+  EXPECT_EQ(mostrado, QDir::toNativeSeparators(logo));  // as the system writes paths
   EXPECT_TRUE(previa);
   EXPECT_TRUE(removerDepois);
   EXPECT_EQ(TimbreNoIni(janela_.Ini()), logo);
@@ -123,7 +126,7 @@ TEST_F(TimbreNaJanela, EscolhidoNoDialogoDeArquivoGravaTimbreERemoverApaga) {
 
   // WHEN "Remover" and OK: none in the file and none in use.
   NasConfiguracoes([&](ui::TformConfiguracoes& d) {
-    EXPECT_EQ(d.findChild<QLineEdit*>("edtTimbre")->text(), logo);
+    EXPECT_EQ(d.findChild<QLineEdit*>("edtTimbre")->text(), QDir::toNativeSeparators(logo));
     QTest::mouseClick(d.findChild<QPushButton*>("btnRemoverTimbre"), Qt::LeftButton);
     EXPECT_TRUE(d.findChild<QLabel*>("lblPreviaTimbre")->pixmap().isNull());
     return true;
@@ -152,7 +155,7 @@ TEST_F(TimbreNaJanela, ArquivoQueNaoSeLeDitoAoEscolherENaoTomado) {
   EXPECT_TRUE(caixas[0].contains(QStringLiteral("falso.png"))) << caixas[0].toStdString();
   EXPECT_TRUE(caixas[0].contains(QStringLiteral("PNG, JPEG ou SVG"))) << caixas[0].toStdString();
   // The letterhead it had stays, in the dialog, the file and in use.
-  EXPECT_EQ(mostrado, logo);
+  EXPECT_EQ(mostrado, QDir::toNativeSeparators(logo));
   EXPECT_EQ(TimbreNoIni(janela_.Ini()), QStringLiteral("logo.png"));
   ASSERT_TRUE(impressao::TimbreEmUso());
   EXPECT_EQ(impressao::TimbreEmUso()->Tamanho(), QSizeF(200, 100));
@@ -188,6 +191,45 @@ TEST_F(TimbreNaJanela, IlegivelNaAberturaDitoUmaVezEOReciboSaiSemEle) {
   EXPECT_FALSE(impressao::TimbreEmUso());
   EXPECT_TRUE(QFile::exists(pdf));
   EXPECT_GT(QFile(pdf).size(), 1000);
+}
+
+// The paths the settings show are written as the system writes them (with
+// backslashes on Windows), and what recibo.ini holds is read back the same:
+// a letterhead written with a backslash (a folder's on Windows, a character
+// of the file's name on Linux) stays as it was after OK. The password's
+// hint names the file libpq reads on this system.
+TEST_F(TimbreNaJanela, CaminhosComoOSistemaOsEscreveEGuardadosComoLidos) {
+  ASSERT_TRUE(QDir().mkpath(janela_.Pasta(QStringLiteral("pasta"))));
+  const QString escrito = QDir::toNativeSeparators(janela_.Pasta(QStringLiteral("pasta"))) + QStringLiteral("\\logo.png");
+  ASSERT_TRUE(GravarPng(escrito, 200, 100));
+  ASSERT_TRUE(suporte::Escrever(janela_.Ini(), "[Config]\nTimbre=" + escrito.toStdString() + "\n"));
+  ASSERT_TRUE(janela_.Abrir());
+  ASSERT_TRUE(impressao::TimbreEmUso()) << escrito.toStdString();
+  QString timbre, livro, senha;
+  bool previa = false;
+  NasConfiguracoes([&](ui::TformConfiguracoes& d) {
+    timbre = d.findChild<QLineEdit*>("edtTimbre")->text();
+    previa = !d.findChild<QLabel*>("lblPreviaTimbre")->pixmap().isNull();
+    livro = d.findChild<QRadioButton*>("rdbLivroLocal")->text();
+    senha = d.findChild<QLabel*>("lblSenha")->text();
+    return true;
+  });
+  EXPECT_EQ(timbre, escrito);  // the native form of the path read
+  EXPECT_TRUE(previa);
+  EXPECT_TRUE(livro.contains(QDir::toNativeSeparators(janela_.Livro()))) << livro.toStdString();
+  EXPECT_EQ(TimbreNoIni(janela_.Ini()), escrito);
+  ASSERT_TRUE(impressao::TimbreEmUso());
+  EXPECT_EQ(impressao::TimbreEmUso()->Tamanho(), QSizeF(200, 100));
+
+  const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+  const struct {
+    const char* arquivo;
+    bool doWindows;
+  } senhas[] = {{"%APPDATA%\\postgresql\\pgpass.conf", true}, {"~/.pgpass", false}};
+  for (const auto& s : senhas) {
+    EXPECT_EQ(senha.contains(QString::fromLatin1(s.arquivo)), s.doWindows == windows) << s.arquivo << ": "
+                                                                                     << senha.toStdString();
+  }
 }
 
 }  // namespace

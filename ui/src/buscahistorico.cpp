@@ -8,6 +8,27 @@
 
 namespace ui {
 
+namespace {
+
+// The workers of every search, kept for the whole run and never ended
+// before the process: under Wine a worker that had read the book faulted
+// in its end-of-thread cleanup (freeing a regular-expression stack of
+// Qt's), and the program then hung at exit. Waiting workers are ended by
+// the system with the process, without that cleanup.
+QThreadPool& Trabalhadores() {
+  static QThreadPool* const trabalhadores = [] {
+    auto* pool = new QThreadPool;
+    // A page and the totals side by side, and room for a new search's
+    // while an interrupted one winds down.
+    pool->setMaxThreadCount(4);
+    pool->setExpiryTimeout(-1);
+    return pool;
+  }();
+  return *trabalhadores;
+}
+
+}  // namespace
+
 // One read on a worker: whether a newer search has stopped it, and the book
 // it is reading, for Interromper.
 struct TBuscaHistorico::TLeitura {
@@ -22,17 +43,15 @@ struct TBuscaHistorico::TLeitura {
   }
 };
 
-TBuscaHistorico::TBuscaHistorico(QObject* pai) : QObject(pai), trabalhadores_(new QThreadPool(this)) {
+TBuscaHistorico::TBuscaHistorico(QObject* pai) : QObject(pai) {
   qRegisterMetaType<TRespostaBusca>();
-  // A page and the totals side by side, and room for a new search's while
-  // an interrupted one winds down.
-  trabalhadores_->setMaxThreadCount(4);
   connect(this, &TBuscaHistorico::Lida, this, &TBuscaHistorico::Entregar, Qt::QueuedConnection);
 }
 
 TBuscaHistorico::~TBuscaHistorico() {
   Nova({});
-  trabalhadores_->waitForDone();
+  std::unique_lock<std::mutex> trava(guardaVivas_);
+  semVivas_.wait(trava, [this] { return vivas_ == 0; });
 }
 
 std::uint64_t TBuscaHistorico::Nova(Abertura abrir) {
@@ -73,27 +92,39 @@ void TBuscaHistorico::Rodar(bool pagina, const std::function<void(livro::TLivro&
   TRespostaBusca resposta;
   resposta.busca = atual_;
   resposta.pagina = pagina;
-  trabalhadores_->start([this, leitura, abrir = abrir_, ler, resposta]() mutable {
-    try {
-      if (leitura->parada) return;
-      const std::unique_ptr<livro::TLivro> livro = abrir();
-      {
-        const std::lock_guard<std::mutex> trava(leitura->guarda);
-        if (leitura->parada) return;
-        leitura->livro = livro.get();
-      }
-      ler(*livro, resposta);
-    } catch (const livro::ErroLivro& erro) {
-      resposta.erro = QString::fromUtf8(erro.what());
-    } catch (const std::exception& erro) {
-      resposta.erro = QString::fromLocal8Bit(erro.what());
-    }
-    {
-      const std::lock_guard<std::mutex> trava(leitura->guarda);
-      leitura->livro = nullptr;
-    }
-    if (!leitura->parada) emit Lida(resposta);
+  {
+    const std::lock_guard<std::mutex> trava(guardaVivas_);
+    ++vivas_;
+  }
+  Trabalhadores().start([this, leitura, abrir = abrir_, ler, resposta]() mutable {
+    Ler(*leitura, abrir, ler, resposta);
+    const std::lock_guard<std::mutex> trava(guardaVivas_);
+    --vivas_;
+    semVivas_.notify_all();
   });
+}
+
+void TBuscaHistorico::Ler(TLeitura& leitura, const Abertura& abrir,
+                          const std::function<void(livro::TLivro&, TRespostaBusca&)>& ler, TRespostaBusca& resposta) {
+  try {
+    if (leitura.parada) return;
+    const std::unique_ptr<livro::TLivro> livro = abrir();
+    {
+      const std::lock_guard<std::mutex> trava(leitura.guarda);
+      if (leitura.parada) return;
+      leitura.livro = livro.get();
+    }
+    ler(*livro, resposta);
+  } catch (const livro::ErroLivro& erro) {
+    resposta.erro = QString::fromUtf8(erro.what());
+  } catch (const std::exception& erro) {
+    resposta.erro = QString::fromLocal8Bit(erro.what());
+  }
+  {
+    const std::lock_guard<std::mutex> trava(leitura.guarda);
+    leitura.livro = nullptr;
+  }
+  if (!leitura.parada) emit Lida(resposta);
 }
 
 void TBuscaHistorico::Entregar(const TRespostaBusca& resposta) {

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOperatingSystemVersion>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -111,7 +113,7 @@ TformConfiguracoes::TformConfiguracoes(const TOpcoes& opcoes, QWidget* pai, cons
 QWidget* TformConfiguracoes::CriarAbaLivro(const QString& arquivoLivro) {
   auto* aba = new QWidget(this);
   aba->setObjectName(QStringLiteral("abaLivro"));
-  rdbLivroLocal_ = new QRadioButton(textos::Texto(textos::slivrolocal, {arquivoLivro}), aba);
+  rdbLivroLocal_ = new QRadioButton(textos::Texto(textos::slivrolocal, {QDir::toNativeSeparators(arquivoLivro)}), aba);
   rdbLivroLocal_->setObjectName(QStringLiteral("rdbLivroLocal"));
   rdbLivroServidor_ = new QRadioButton(textos::Texto(textos::slivroservidor), aba);
   rdbLivroServidor_->setObjectName(QStringLiteral("rdbLivroServidor"));
@@ -142,7 +144,10 @@ void TformConfiguracoes::CriarCamposServidor(QWidget& aba) {
   formulario->addRow(textos::Texto(textos::susuariorotulo), edtUsuario_);
   formulario->addRow(textos::Texto(textos::ssslrotulo), cmbSslMode_);
   formulario->addRow(textos::Texto(textos::sservicorotulo), edtServico_);
-  auto* senha = new QLabel(textos::Texto(textos::ssenhanuncaguardada), pnlServidor_);
+  // The password file libpq reads is another on Windows.
+  const bool windows = QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows;
+  auto* senha = new QLabel(
+      textos::Texto(windows ? textos::ssenhanuncaguardadawindows : textos::ssenhanuncaguardada), pnlServidor_);
   senha->setObjectName(QStringLiteral("lblSenha"));
   senha->setWordWrap(true);
   formulario->addRow(senha);

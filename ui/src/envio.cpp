@@ -153,7 +153,7 @@ void CopiarPdf(TEmissor& emissor, std::int64_t numero) {
 QAction* CriarAcoesEnvio(QTableView& lista, const TModeloHistorico& modelo, TEmissor& emissor) {
   const QList<QKeySequence> teclaEnviar{QKeySequence(Qt::CTRL | Qt::Key_E)};
   const QList<QKeySequence> teclaCopiar{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
-  auto selecionado = [&lista, &modelo] { return modelo.Numero(lista.currentIndex().row()); };
+  auto selecionado = [&lista, &modelo] { return modelo.Numero(LinhaSelecionada(lista)); };
   QWidget* janela = lista.window();
   QAction* enviar = CriarAcao(lista,
                               {"acaoEnviarEmail", textos::Texto(textos::senviaremail), teclaEnviar,
@@ -168,12 +168,12 @@ QAction* CriarAcoesEnvio(QTableView& lista, const TModeloHistorico& modelo, TEmi
                                 if (const std::int64_t n = selecionado(); n > 0) CopiarPdf(emissor, n);
                               });
   auto atualizar = [&lista, &modelo, enviar, copiar] {
-    const int linha = lista.currentIndex().row();
+    const int linha = LinhaSelecionada(lista);
     const bool vale = modelo.Numero(linha) > 0 && !modelo.Cancelado(linha);
     enviar->setEnabled(vale);
     copiar->setEnabled(vale);
   };
-  QObject::connect(lista.selectionModel(), &QItemSelectionModel::currentRowChanged, enviar, atualizar);
+  QObject::connect(lista.selectionModel(), &QItemSelectionModel::selectionChanged, enviar, atualizar);
   QObject::connect(&modelo, &QAbstractItemModel::modelReset, enviar, atualizar);
   atualizar();
   return enviar;

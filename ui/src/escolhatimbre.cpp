@@ -1,5 +1,6 @@
 #include "ui/escolhatimbre.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ TEscolhaTimbre::TEscolhaTimbre(const QString& arquivo, QWidget* pai) : QWidget(p
   arranjo->addWidget(lblPrevia_);
 
   arquivo_ = arquivo;
-  edtTimbre_->setText(arquivo);
+  edtTimbre_->setText(QDir::toNativeSeparators(arquivo));  // shown so; kept as the settings have it
   // A setting that no longer reads was said at start: here it only shows no preview.
   Mostrar(arquivo.isEmpty() ? nullptr : impressao::TTimbre::Carregar(arquivo).timbre);
 }
@@ -92,7 +93,7 @@ bool TEscolhaTimbre::Escolher(const QString& arquivo) {
     return false;
   }
   arquivo_ = QFileInfo(arquivo).absoluteFilePath();
-  edtTimbre_->setText(arquivo_);
+  edtTimbre_->setText(QDir::toNativeSeparators(arquivo_));
   Mostrar(std::move(leitura.timbre));
   return true;
 }

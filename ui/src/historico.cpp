@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <optional>
 #include <QDateEdit>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTableView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,6 +55,39 @@ namespace ui {
 namespace {
 
 QString Valor(qlonglong centavos) { return QString::fromStdString(brtext::FormatarCentavos(centavos)); }
+
+// Wide enough for the widest date its format shows: the field's size hint
+// leaves the text less room than some styles give it (Windows' cut the
+// year's last digit). The widest date is the format with its day, month and
+// year all of the font's widest digit.
+void LarguraDaData(QDateEdit& data) {
+  data.ensurePolished();
+  const QFontMetrics metricas = data.fontMetrics();
+  QChar largo = QLatin1Char('0');
+  for (char c = '1'; c <= '9'; ++c) {
+    if (metricas.horizontalAdvance(QLatin1Char(c)) > metricas.horizontalAdvance(largo)) largo = QLatin1Char(c);
+  }
+  QString texto = data.displayFormat();
+  for (QChar& c : texto) {
+    if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) c = largo;
+  }
+  // The text, its line edit's margins of two pixels a side, the cursor,
+  // and the line edit's frame where the style gives it one.
+  const auto* campo = data.findChild<QLineEdit*>();
+  const int moldura =
+      campo != nullptr && campo->hasFrame() ? 2 * data.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
+  const int cursor = data.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &data);
+  const int necessaria = metricas.horizontalAdvance(texto) + 4 + cursor + moldura;
+  // The room the style gives the text at the hint's width, as the field
+  // lays out its line edit.
+  QStyleOptionComboBox opcao;
+  opcao.initFrom(&data);
+  opcao.editable = true;
+  opcao.subControls = QStyle::SC_ComboBoxEditField;
+  opcao.rect = QRect(QPoint(0, 0), data.sizeHint());
+  const int sala = data.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &data).width();
+  data.setMinimumWidth(data.sizeHint().width() + std::max(0, necessaria - sala));
+}
 
 }  // namespace
 
@@ -210,6 +246,7 @@ void TformRecibos::CriarControlesBusca() {
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setEnabled(false);
+    LarguraDaData(*d);
     return d;
   };
   const QDate hoje = QDate::currentDate();
@@ -285,7 +322,7 @@ void TformRecibos::CriarAcoes() {
                                [this] { close(); });
   acaoCorrigir_ = acao(*this, {"acaoCorrigir", textos::Texto(textos::scorrigir), {}, textos::Texto(textos::sdicacorrigir)},
                        &T::btnCorrigirClick);
-  auto* acaoEmitirDeNovo = acao(*this, {"acaoEmitirDeNovo", textos::Texto(textos::semitirdenovo), {},
+  acaoEmitirDeNovo_ = acao(*this, {"acaoEmitirDeNovo", textos::Texto(textos::semitirdenovo), {},
                                         textos::Texto(textos::sdicaemitirdenovo)}, &T::btnEmitirDeNovoClick);
   auto* acaoInformeAnual = acao(*this, {"acaoInformeAnual", textos::Texto(textos::sinformeanual), {},
                                         textos::Texto(textos::sdicainformeanual)}, &T::btnInformeAnualClick);
@@ -294,7 +331,7 @@ void TformRecibos::CriarAcoes() {
     dialogo.exec();
   });
   auto* acaoCopiarLivro = acao(*this, {"acaoCopiarLivro", QString::fromUtf8(i18n::mensagens::scopiarlivro.Texto()), {},
-                                       textos::Texto(textos::sdicacopiarlivro, {emissor_.ArquivoLivro()})},
+                                       textos::Texto(textos::sdicacopiarlivro, {QDir::toNativeSeparators(emissor_.ArquivoLivro())})},
                                &T::btnCopiarLivroClick);
   auto* acaoConfiguracoes = CriarAcao(*this, {"acaoConfiguracoes", textos::Texto(textos::sconfiguracoes),
                                               TeclasPreferencias(), textos::Texto(textos::sdicaconfiguracoeshistorico)},
@@ -306,7 +343,7 @@ void TformRecibos::CriarAcoes() {
   btnFechar = Botao("btnFechar", acaoFechar);
   btnCancelarRecibo = Botao("btnCancelarRecibo", acaoCancelarRecibo_);
   btnCorrigir = Botao("btnCorrigir", acaoCorrigir_);
-  btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo);
+  btnEmitirDeNovo = Botao("btnEmitirDeNovo", acaoEmitirDeNovo_);
   btnInformeAnual = Botao("btnInformeAnual", acaoInformeAnual);
   btnEmitirMes = Botao("btnEmitirMes", acaoEmitirMes);
   btnCopiarLivro = Botao("btnCopiarLivro", acaoCopiarLivro);
@@ -317,9 +354,12 @@ void TformRecibos::CriarAcoes() {
   btnCopiarLivro->setVisible(false);
   btnConfiguracoes = Botao("btnConfiguracoes", acaoConfiguracoes);
   CriarAcoesOrdem();
-  connect(tblRecibos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { AtualizarBotoesCancelamento(); });
-  AtualizarBotoesCancelamento();
+  // A search that empties the list resets the model, which clears the
+  // selection without a signal of the selection's.
+  connect(tblRecibos->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TformRecibos::AtualizarAcoesDoSelecionado);
+  connect(modelo_, &QAbstractItemModel::modelReset, this, &TformRecibos::AtualizarAcoesDoSelecionado);
+  AtualizarAcoesDoSelecionado();
 }
 
 void TformRecibos::CriarAcoesOrdem() {
@@ -541,13 +581,13 @@ void TformRecibos::MostrarConsulta(std::int64_t proximoNumero) {
     }
   }
   if (modelo_->rowCount() > 0) tblRecibos->selectRow(linha);
-  AtualizarBotoesCancelamento();
+  AtualizarAcoesDoSelecionado();
 }
 
 void TformRecibos::btnReimprimirClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  emissor_.Reimprimir(this, modelo_->Numero(atual.row()));
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  emissor_.Reimprimir(this, modelo_->Numero(linha));
 }
 
 void TformRecibos::btnExportarCsvClick() {
@@ -570,18 +610,21 @@ void TformRecibos::btnExportarCsvClick() {
 
 // Cancelling and correcting -----------------------------------------------
 
-void TformRecibos::AtualizarBotoesCancelamento() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  const bool vale = atual.isValid() && !modelo_->Cancelado(atual.row());
+void TformRecibos::AtualizarAcoesDoSelecionado() {
+  const int linha = LinhaSelecionada(*tblRecibos);
+  acaoReimprimir_->setEnabled(linha >= 0);
+  // A cancelled receipt is issued again as the one that replaced it.
+  acaoEmitirDeNovo_->setEnabled(linha >= 0);
+  const bool vale = linha >= 0 && !modelo_->Cancelado(linha);
   acaoCancelarRecibo_->setEnabled(vale);
   acaoCorrigir_->setEnabled(vale);
 }
 
 void TformRecibos::btnCancelarReciboClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
-  if (modelo_->Cancelado(atual.row())) {
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
+  if (modelo_->Cancelado(linha)) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::sjacancelado.Texto(), {recibo::NumeroSeisDigitos(numero)}));
   }
   TformMotivoCancelamento dialogo(numero, this);
@@ -590,9 +633,9 @@ void TformRecibos::btnCancelarReciboClick() {
 }
 
 void TformRecibos::btnCorrigirClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
   std::optional<recibo::TRecibo> lido = livro_->Ler(numero);
   if (!lido) {
     throw livro::ErroLivro(i18n::Formatar(i18n::mensagens::slivrosemrecibo.Texto(), {recibo::NumeroSeisDigitos(numero)}));
@@ -604,6 +647,13 @@ void TformRecibos::btnCorrigirClick() {
 }
 
 // The year: totals, next month's receipt, the year's statement ----------------
+
+int LinhaSelecionada(const QTableView& lista) {
+  const QItemSelectionModel* selecao = lista.selectionModel();
+  const QModelIndex atual = lista.currentIndex();
+  return selecao != nullptr && atual.isValid() && selecao->isRowSelected(atual.row(), atual.parent()) ? atual.row()
+                                                                                                     : -1;
+}
 
 QString TextoTotais(const livro::TotaisHistorico& totais) {
   QString texto = textos::Texto(textos::stotais, {QString::number(totais.quantidade),
@@ -617,9 +667,9 @@ QString TextoTotais(const livro::TotaisHistorico& totais) {
 }
 
 void TformRecibos::btnEmitirDeNovoClick() {
-  const QModelIndex atual = tblRecibos->currentIndex();
-  if (livro_ == nullptr || !atual.isValid()) return;
-  const std::int64_t numero = modelo_->Numero(atual.row());
+  const int linha = LinhaSelecionada(*tblRecibos);
+  if (livro_ == nullptr || linha < 0) return;
+  const std::int64_t numero = modelo_->Numero(linha);
   std::optional<recibo::TRecibo> recibo;
   try {
     // A cancelled receipt is issued again as the one that replaced it.
@@ -668,7 +718,7 @@ void TformRecibos::btnCopiarLivroClick() {
   }
   QMessageBox pergunta(QMessageBox::Question, QStringLiteral(RECIBO_NOME),
                        textos::Texto(textos::sconfirmarcopialivro,
-                                     {quantos, emissor_.ArquivoLivro(), livro::NomeDoServidor(emissor_.ConexaoLivro())}),
+                                     {quantos, QDir::toNativeSeparators(emissor_.ArquivoLivro()), livro::NomeDoServidor(emissor_.ConexaoLivro())}),
                        QMessageBox::Yes | QMessageBox::Cancel, this);
   pergunta.setObjectName(QStringLiteral("msgCopiarLivro"));
   pergunta.button(QMessageBox::Yes)->setObjectName(QStringLiteral("btnCopiar"));

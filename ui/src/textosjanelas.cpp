@@ -89,6 +89,8 @@ const i18n::RecursoTexto ssslrotulo{"janelas.ssslrotulo", "SS&L (sslmode)"};
 const i18n::RecursoTexto sservicorotulo{"janelas.sservicorotulo", "Ser&viço"};
 const i18n::RecursoTexto sdicaservico{"janelas.sdicaservico", "Uma seção do arquivo de serviços (pg_service.conf), que pode guardar a senha"};
 const i18n::RecursoTexto ssenhanuncaguardada{"janelas.ssenhanuncaguardada", "A senha nunca é guardada aqui nem no recibo.ini: ponha-a em ~/.pgpass ou num arquivo de serviço (pg_service.conf)."};
+// Where libpq reads the passwords on Windows.
+const i18n::RecursoTexto ssenhanuncaguardadawindows{"janelas.ssenhanuncaguardadawindows", "A senha nunca é guardada aqui nem no recibo.ini: ponha-a em %APPDATA%\\postgresql\\pgpass.conf ou num arquivo de serviço (pg_service.conf)."};
 const i18n::RecursoTexto stestarconexao{"janelas.stestarconexao", "&Testar conexão"};
 const i18n::RecursoTexto sdicatestarconexao{"janelas.sdicatestarconexao", "Conecta ao servidor com estes dados e diz o que há nele, sem gravar nada"};
 const i18n::RecursoTexto sresultadoteste{"janelas.sresultadoteste", "Resultado do teste de conexão"};

@@ -4,8 +4,13 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <QRawFont>
+#include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "impressao/canvas.h"
 
@@ -54,16 +59,51 @@ class CanvasQPainter final : public Canvas {
   void AplicarFonte();
   void AplicarCaneta();
 
+  // A character's glyph as the shaper gives it alone, and its advance.
+  struct TGlifo {
+    quint32 indice = 0;
+    qreal avanco = 0;
+    int fonte = -2;  // which of fontesGlifos_; -1: not one glyph of its own; -2: not seen yet
+  };
+  // How the shaper moves the second of two characters from where the first's
+  // advance ends (kerning): 0 not seen yet, 1 placed so, 2 joined or changed.
+  struct TPar {
+    std::int8_t estado = 0;
+    float ajuste = 0;  // a multiple of 1/64 px, exact in float
+  };
   // What the painter's font measures, kept per font: a long statement
   // draws the same months, amounts and headings on every page, and Qt
   // lays a text out again for each measure.
   struct TMedidasFonte {
     int ascendente = 0;
-    std::unordered_map<std::string, TamanhoTexto> textos;
+    int altura = 0;
+    int medidos = 0;  // texts measured anew in it
+    // Of the characters and pairs met so far: texts made of characters that
+    // shape alone to one glyph each, and whose pairs the shaper only moves,
+    // are placed from these, in a font that has measured kMedidosAteCompor
+    // texts (a size tried once to fit a text would cost more than it gives).
+    // Latin-1 pairs go to a table once there are kParesAteATabela of them.
+    std::vector<TGlifo> glifosLatinos = std::vector<TGlifo>(256);
+    std::vector<TPar> paresLatinos;  // 256 × 256, or none
+    std::unordered_map<char16_t, TGlifo> glifos;
+    std::unordered_map<std::uint32_t, TPar> pares;
+    // Looked up by the text as given, without a copy of it.
+    struct THash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view texto) const { return std::hash<std::string_view>{}(texto); }
+    };
+    std::unordered_map<std::string, TamanhoTexto, THash, std::equal_to<>> textos;
   };
   static constexpr std::size_t kTextosMedidos = 4096;  // per font, then begun again
+  static constexpr int kMedidosAteCompor = 16;
+  static constexpr std::size_t kParesAteATabela = 256;
   TMedidasFonte* medidas_ = nullptr;
-  std::string nomeFonte_, chaveFonte_;
+  const TGlifo& Glifo(char16_t c);
+  const TPar& Par(char16_t a, char16_t b);
+  bool Compor(const QString& texto, QList<quint32>* indices, QList<QPointF>* posicoes, qreal& avanco, int& fonte);
+  bool TextoComposto(QPoint base, const QString& texto);
+  std::string nomeFonte_, nomeAplicado_;
+  std::array<int, 3> partesFonte_{};  // size, bold, stretch of the font the painter has
   std::unordered_map<std::string, TMedidasFonte> medidasPorFonte_;
 
   QPainter& painter_;
@@ -71,6 +111,8 @@ class CanvasQPainter final : public Canvas {
   int esticamentoInicial_;
   QPen caneta_;
   QPoint posicao_;
+  bool composto_ = false;  // texts drawn from the glyphs above (on a PDF)
+  std::vector<QRawFont> fontesGlifos_;
 };
 
 }  // namespace impressao

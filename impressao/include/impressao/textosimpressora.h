@@ -26,6 +26,5 @@ extern const i18n::RecursoTexto stimbreausente;        // "Não foi possível ab
 extern const i18n::RecursoTexto stimbrevazio;          // "O timbre \"%s\" está vazio..."
 extern const i18n::RecursoTexto stimbregrande;         // "O timbre \"%s\" passa de 32 MB..."
 extern const i18n::RecursoTexto stimbreinvalido;       // "O timbre \"%s\" não é uma imagem PNG, JPEG ou SVG legível..."
-extern const i18n::RecursoTexto stimbresemsvg;         // "Esta cópia do programa não lê SVG..."
 
 }  // namespace impressao::textos

@@ -54,7 +54,12 @@ struct TCarga {
 // holds it and calls its function `entrada`; the table is given only when
 // its shape is `versao` and it was built with the program's `versaoPrograma`,
 // its texts then made the program's. A module once loaded is never unloaded.
+// `bibliotecasProprias` (a module that brings most of the program's libraries
+// with it): on Linux its references are looked up in its own libraries before
+// the program's, as a program's would be; a small program over a large
+// module would otherwise have each of them look through all of its own first.
 [[nodiscard]] TCarga Carregar(const QString& arquivo, const QString& instalados, const char* entrada, int versao,
-                              const char* versaoPrograma, const TMensagens& mensagens);
+                              const char* versaoPrograma, const TMensagens& mensagens,
+                              bool bibliotecasProprias = false);
 
 }  // namespace modulos

@@ -10,14 +10,9 @@
 #include <cstdio>
 
 #include "nucleo/localconfiguracao.h"
+#include "nucleo/pedido.h"
 
 namespace nucleo {
-
-// Whether the program's arguments (the program's name left out) ask for a
-// command-line job rather than the window: "--copiar-livro-para" anywhere,
-// or a first argument that begins with "--" (and is none of Qt's own
-// options, which go to the window) or is "-h".
-[[nodiscard]] bool PedeLinhaDeComando(const QStringList& argumentos);
 
 // Does the job the arguments (the program's name left out) ask for, on the
 // book of the settings at `local`: help and reports on `saida`, a message in

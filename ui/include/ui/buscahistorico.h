@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,10 +77,17 @@ class TBuscaHistorico : public QObject {
   struct TLeitura;
   // Runs `ler` on a worker with a book of its own, for the present search.
   void Rodar(bool pagina, const std::function<void(livro::TLivro&, TRespostaBusca&)>& ler);
+  // On a worker: one read, its answer signalled unless stopped meanwhile.
+  void Ler(TLeitura& leitura, const Abertura& abrir, const std::function<void(livro::TLivro&, TRespostaBusca&)>& ler,
+           TRespostaBusca& resposta);
   // On the window's thread: an answer of the present search, signalled.
   void Entregar(const TRespostaBusca& resposta);
 
-  QThreadPool* trabalhadores_;
+  // The reads of this object still on a worker, for the destructor to
+  // wait for (the workers themselves outlive it: see buscahistorico.cpp).
+  std::mutex guardaVivas_;
+  std::condition_variable semVivas_;
+  int vivas_ = 0;
   Abertura abrir_;
   std::uint64_t atual_ = 0;
   int pendentes_ = 0;  // reads of the present search not yet answered

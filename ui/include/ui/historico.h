@@ -126,8 +126,9 @@ class TformRecibos : public QWidget {
   QPushButton* Botao(const char* nome, QAction* acao);
   void ArranjarControles();
   void ConectarBusca();
-  // What a selection allows: cancelling and correcting.
-  void AtualizarBotoesCancelamento();
+  // What the selection allows: reprinting and issuing again a receipt,
+  // cancelling and correcting one that is not cancelled; nothing without one.
+  void AtualizarAcoesDoSelecionado();
   // The first page is in: columns, selection, what it allows.
   void MostrarConsulta(std::int64_t proximoNumero);
   // The book of the window's searches, as a worker opens it for one read.
@@ -171,7 +172,12 @@ class TformRecibos : public QWidget {
   QAction* acaoReimprimir_ = nullptr;
   QAction* acaoCancelarRecibo_ = nullptr;
   QAction* acaoCorrigir_ = nullptr;
+  QAction* acaoEmitirDeNovo_ = nullptr;
 };
+
+// The row of the list's selected receipt; -1 when none is (an empty list,
+// a search that found nothing, a row unselected with Ctrl and a click).
+[[nodiscard]] int LinhaSelecionada(const QTableView& lista);
 
 // The footer's text: "3 recibos · Total 2.070,00", and
 // " · Cancelados: 1 (450,00)" when there are any.

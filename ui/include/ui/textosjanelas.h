@@ -102,6 +102,7 @@ extern const i18n::RecursoTexto ssslrotulo;
 extern const i18n::RecursoTexto sservicorotulo;
 extern const i18n::RecursoTexto sdicaservico;
 extern const i18n::RecursoTexto ssenhanuncaguardada;
+extern const i18n::RecursoTexto ssenhanuncaguardadawindows;
 extern const i18n::RecursoTexto stestarconexao;
 extern const i18n::RecursoTexto sdicatestarconexao;
 extern const i18n::RecursoTexto sresultadoteste;
