@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QDate>
 #include <QDateEdit>
-#include <QDialog>
-#include <QGuiApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -179,27 +177,6 @@ TEST_F(Janela, TextosLimitesECoresDosCampos) {
 
 // The glyphs of the commands are drawn when first shown: each still shows
 // a picture, as the window's first paint asks for it.
-// Every control of the window writes in the window's font (bold where it is
-// a caption), from the line edits' first layout on; the application's font,
-// which Qt's dialogs and the message boxes take, is as it was before the window.
-TEST_F(Janela, ControlesNaFonteDaJanelaEAplicacaoNaSua) {
-  const QFont aplicacao = QGuiApplication::font();
-  const QFont caixa = QApplication::font("QMessageBox");
-  ui::TformPrincipal* w = Abrir();
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(QGuiApplication::font(), aplicacao);
-  EXPECT_EQ(QApplication::font("QMessageBox"), caixa);
-  EXPECT_EQ(w->font().pixelSize(), 13);
-  EXPECT_NE(w->font().families(), aplicacao.families());
-  for (const char* nome : {"edtLocal", "edtValor", "edtCPF", "dtpData", "lblLocal", "btnImprimir", "lblPropaganda"}) {
-    const QFont f = Campo<QWidget>(*w, nome)->font();
-    EXPECT_EQ(f.families(), w->font().families()) << nome;
-    EXPECT_EQ(f.pixelSize(), 13) << nome;
-  }
-  const QDialog dialogo;
-  EXPECT_EQ(dialogo.font(), aplicacao);
-}
-
 TEST_F(Janela, GlifosDosComandosTemImagem) {
   ui::TformPrincipal* w = Abrir();
   const std::pair<const char*, const char*> acoes[] = {

@@ -203,7 +203,12 @@ void TformPrincipal::CriarControles() {
   fonte.setPixelSize(13);
   setFont(fonte);
 
-  CriarControlesDaTabela();
+  TEstiloBotao* estiloBotoes = nullptr;
+  for (const TDefinicaoControle& definicao : kControlesJanela) {
+    QWidget* controle = CriarControle(definicao, estiloBotoes);
+    controle->setObjectName(QString::fromLatin1(definicao.nome));
+    controle->setGeometry(definicao.esquerda, definicao.topo, definicao.largura, definicao.altura);
+  }
   BuscarControles();
   btnImprimir->setDefault(true);
 
@@ -231,37 +236,6 @@ void TformPrincipal::CriarControles() {
     QRect r(QPoint(0, 0), size());
     r.moveCenter(tela->availableGeometry().center());
     move(r.topLeft());
-  }
-}
-
-namespace {
-
-// The application's font made another for a while, and given back. A line
-// edit lays its text out once with the application's font as it is made,
-// before it takes its parent's: under the window's font the start loads one
-// font, not two. Widgets made meanwhile take their fonts from the window.
-class FonteDaAplicacaoTrocada {
- public:
-  explicit FonteDaAplicacaoTrocada(const QFont& fonte) : antes_(QGuiApplication::font()) {
-    QGuiApplication::setFont(fonte);
-  }
-  ~FonteDaAplicacaoTrocada() { QGuiApplication::setFont(antes_); }
-  FonteDaAplicacaoTrocada(const FonteDaAplicacaoTrocada&) = delete;
-  FonteDaAplicacaoTrocada& operator=(const FonteDaAplicacaoTrocada&) = delete;
-
- private:
-  const QFont antes_;
-};
-
-}  // namespace
-
-void TformPrincipal::CriarControlesDaTabela() {
-  const FonteDaAplicacaoTrocada trocada(font());
-  TEstiloBotao* estiloBotoes = nullptr;
-  for (const TDefinicaoControle& definicao : kControlesJanela) {
-    QWidget* controle = CriarControle(definicao, estiloBotoes);
-    controle->setObjectName(QString::fromLatin1(definicao.nome));
-    controle->setGeometry(definicao.esquerda, definicao.topo, definicao.largura, definicao.altura);
   }
 }
 

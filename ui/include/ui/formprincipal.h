@@ -151,7 +151,6 @@ class TformPrincipal : public QWidget {
   // The controls of kControlesJanela, in its order, and the window's own
   // wiring of them.
   void CriarControles();
-  void CriarControlesDaTabela();
   QWidget* CriarControle(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);
   QWidget* CriarRotulo(const TDefinicaoControle& definicao);
   QWidget* CriarBotao(const TDefinicaoControle& definicao, TEstiloBotao*& estiloBotoes);

@@ -18,11 +18,11 @@ inline void Dizer(const QString& linha) {
 }
 
 // The program's own application object, started as the program starts it:
-// the program's catalogs loaded before it exists, Qt's catalogs as Qt asks
-// for their texts, and the program's name right after.
+// the catalogs loaded before it exists, Qt's texts through them and the
+// program's name right after.
 class AplicacaoDoPrograma : public ui::TAplicacao {
  public:
-  AplicacaoDoPrograma(int& argc, char** argv) : ui::TAplicacao((i18n::CarregarTraducoesDoPrograma(), argc), argv) {
+  AplicacaoDoPrograma(int& argc, char** argv) : ui::TAplicacao((i18n::CarregarTraducoes(), argc), argv) {
     i18n::InstalarTradutorQt(*this);
     setApplicationName(QStringLiteral(RECIBO_NOME));
   }
