@@ -299,16 +299,9 @@ TEST_F(AnoNaJanela, CentavosDoItemComoOValor) {
 TEST_F(AnoNaJanela, EmitirDeNovoComOMesSeguinte) {
   {
     livro::TLivroRecibos livro(Livro());
-    livro::Recibo r = suporte::ReciboCom({.valorCentavos = 195000,
-                                          .pagador = "ANA SOUZA",
-                                          .enderecoPagador = "RUA A, 1",
-                                          .valorExtenso = "",
-                                          .referente = "ALUGUEL 12/2026 1.500,00; CONDOMÍNIO DEZ/26 450,00",
-                                          .emitente = "MARIA",
-                                          .cpfCnpj = "111.444.777-35",
-                                          .enderecoEmitente = "",
-                                          .local = "CAMPINAS",
-                                          .data = "2026-12-05"});
+    livro::Recibo r = suporte::ReciboDoLivro("ANA SOUZA", 195000, "2026-12-05");
+    r.enderecoPagador = "RUA A, 1";
+    r.referente = "ALUGUEL 12/2026 1.500,00; CONDOMÍNIO DEZ/26 450,00";
     r.itens = {{"ALUGUEL 12/2026", 150000}, {"CONDOMÍNIO DEZ/26", 45000}};
     livro.Registrar(r);
     r.itens.clear();

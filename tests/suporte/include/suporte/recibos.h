@@ -44,31 +44,16 @@ struct TCamposRecibo {
 // The data the real drawings are made from; its words are all different but
 // for the two "Endereço" labels.
 [[nodiscard]] inline recibo::TRecibo DadosDaPagina() {
-  return ReciboCom({.valorCentavos = 123450,  // "1.234,50"
-                    .pagador = "joão da silva",
-                    .enderecoPagador = "rua das flores, 10",
-                    .valorExtenso = "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS",
-                    .referente = "aluguel de março",
-                    .emitente = "maria & filhos",
-                    .cpfCnpj = "123.456.789-09",
-                    .enderecoEmitente = "av. brasil, 500",
-                    .local = "são paulo",
-                    .data = "2024-03-05"});
+  return ReciboCom({123450 /* "1.234,50" */, "joão da silva", "rua das flores, 10",
+                    "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS", "aluguel de março", "maria & filhos",
+                    "123.456.789-09", "av. brasil, 500", "são paulo", "2024-03-05"});
 }
 
 // A receipt with every field filled, as the book's tests book it.
 [[nodiscard]] inline recibo::TRecibo ReciboDoLivro(std::string pagador, std::int64_t centavos = 10000,
                                                    std::string data = "2026-12-16") {
-  recibo::TRecibo r = ReciboCom({.valorCentavos = centavos,
-                                 .pagador = std::move(pagador),
-                                 .enderecoPagador = "RUA DAS FLORES, 10",
-                                 .valorExtenso = "CEM REAIS",
-                                 .referente = "ALUGUEL DE MARÇO",
-                                 .emitente = "MARIA & FILHOS",
-                                 .cpfCnpj = "111.444.777-35",
-                                 .enderecoEmitente = "AV. BRASIL, 500",
-                                 .local = "SÃO PAULO",
-                                 .data = std::move(data)});
+  recibo::TRecibo r = ReciboCom({centavos, std::move(pagador), "RUA DAS FLORES, 10", "CEM REAIS", "ALUGUEL DE MARÇO",
+                                 "MARIA & FILHOS", "111.444.777-35", "AV. BRASIL, 500", "SÃO PAULO", std::move(data)});
   r.saida = "PDF";
   return r;
 }
