@@ -27,6 +27,7 @@
 
 #include "livro/livro.h"
 #include "nucleo/saida.h"
+#include "carga.h"
 
 namespace {
 
@@ -49,66 +50,43 @@ QString Pagador(int p) {
          QString::fromUtf8(kSobrenomes[(p / 224) % 14]) + QStringLiteral(" %1").arg(p / 3136);
 }
 
-bool Pronto() {
-  if (!QFile::exists(Arquivo())) return false;
-  try {
-    return livro::TLivroRecibos(Arquivo()).Quantidade() >= recibos_;
-  } catch (const livro::ErroLivro&) {
-    return false;
-  }
-}
+bool Pronto() { return bench::QuantidadeNoLivro(Arquivo()) >= recibos_; }
 
 void Gerar() {
   QDir(Pasta()).removeRecursively();
   QDir().mkpath(Pasta());
   { livro::TLivroRecibos criar(Arquivo()); }
   std::fprintf(stderr, "Generating a book of %d receipts in %s ...\n", recibos_, qPrintable(Arquivo()));
-  {
-    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
-    bd.setDatabaseName(Arquivo());
-    bd.open();
-    QSqlQuery q(bd);
-    // Speed over safety for a file that is made again when it is lost.
-    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    q.exec(QStringLiteral("BEGIN"));
-    q.prepare(QStringLiteral(
-        "INSERT INTO recibos (numero, emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-        " VALUES (?, ?, ?, 'SÃO PAULO', ?, ?, 'RUA DAS FLORES, 10', 'CEM REAIS', ?, 'MARIA & FILHOS',"
-        " '111.444.777-35', 'AV. BRASIL, 500', 'PDF', ?)"));
-    QSqlQuery item(bd);
-    item.prepare(QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"));
-    const int pagadores = std::max(1, recibos_ / 10);
-    for (int i = 0; i < recibos_; ++i) {
-      const QDate data = QDate(kAno, 1, 1).addDays((i * 365LL) / recibos_);
-      const QString mes = QString::fromUtf8(kMeses[data.month() - 1]);
-      q.bindValue(0, i + 1);
-      q.bindValue(1, data.toString(Qt::ISODate) + QStringLiteral("T12:00:00Z"));
-      q.bindValue(2, 100000 + (i * 7919LL) % 200000);
-      q.bindValue(3, data.toString(Qt::ISODate));
-      q.bindValue(4, Pagador(static_cast<int>((i * 7919LL) % pagadores)));
-      q.bindValue(5, QStringLiteral("ALUGUEL ") + mes);
-      q.bindValue(6, i % 97 == 0 ? QStringLiteral("cancelado") : QStringLiteral("emitido"));
-      q.exec();
-      if (i % 3 == 0) {
-        const QString descricoes[] = {QStringLiteral("ALUGUEL ") + mes, QString::fromUtf8("CONDOMÍNIO ") + mes,
-                                      QStringLiteral("IPTU")};
-        for (int o = 0; o < 3; ++o) {
-          item.bindValue(0, i + 1);
-          item.bindValue(1, o + 1);
-          item.bindValue(2, descricoes[o]);
-          item.bindValue(3, 30000 + o * 1000);
-          item.exec();
-        }
+  bench::TCargaLivro carga(Arquivo());
+  QSqlQuery item(carga.Banco());
+  item.prepare(QStringLiteral("INSERT INTO itens (numero, ordem, descricao, centavos) VALUES (?, ?, ?, ?)"));
+  const int pagadores = std::max(1, recibos_ / 10);
+  for (int i = 0; i < recibos_; ++i) {
+    bench::TReciboGerado r;
+    r.numero = i + 1;
+    r.data = QDate(kAno, 1, 1).addDays((i * 365LL) / recibos_);
+    const QString mes = QString::fromUtf8(kMeses[r.data.month() - 1]);
+    r.centavos = 100000 + (i * 7919LL) % 200000;
+    r.pagador = Pagador(static_cast<int>((i * 7919LL) % pagadores));
+    r.enderecoPagador = QStringLiteral("RUA DAS FLORES, 10");
+    r.referente = QStringLiteral("ALUGUEL ") + mes;
+    r.situacao = i % 97 == 0 ? QStringLiteral("cancelado") : QStringLiteral("emitido");
+    carga.Inserir(r);
+    if (i % 3 == 0) {
+      const QString descricoes[] = {QStringLiteral("ALUGUEL ") + mes, QString::fromUtf8("CONDOMÍNIO ") + mes,
+                                    QStringLiteral("IPTU")};
+      for (int o = 0; o < 3; ++o) {
+        item.bindValue(0, i + 1);
+        item.bindValue(1, o + 1);
+        item.bindValue(2, descricoes[o]);
+        item.bindValue(3, 30000 + o * 1000);
+        item.exec();
       }
     }
-    q.exec(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = %1").arg(recibos_));
-    q.exec(QStringLiteral("COMMIT"));
-    q.exec(QStringLiteral("ANALYZE"));
-    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
+  QSqlQuery(carga.Banco()).exec(QStringLiteral("UPDATE livro_recibos SET ultimo_numero = %1").arg(recibos_));
+  item = QSqlQuery();
+  carga.Concluir(false);
 }
 
 // The anchor: the year's rows in the statement's order and their items,

@@ -29,8 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QVariant>
@@ -44,6 +42,7 @@
 #include "ui/historico.h"
 #include "nucleo/saida.h"
 #include "impressao/informe.h"
+#include "carga.h"
 
 namespace {
 
@@ -55,76 +54,22 @@ QString Pasta() {
 }
 QString Arquivo() { return QDir(Pasta()).filePath(QStringLiteral("recibos.db")); }
 
-const char* const kNomes[] = {"JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS",
-                              "PAULO", "ADRIANA", "LUCAS", "JULIANA", "MARCOS", "PATRÍCIA",
-                              "PEDRO", "ALINE", "RAFAEL", "SANDRA", "BRUNO", "CAMILA", "FERNANDO"};
-const char* const kSobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA",
-                                   "ALVES", "PEREIRA", "LIMA", "GOMES", "COSTA", "RIBEIRO",
-                                   "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES", "FERNANDES",
-                                   "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE"};
-const char* const kReferentes[] = {"ALUGUEL", "CONDOMÍNIO", "CONSERTO", "MENSALIDADE ESCOLAR",
-                                   "SERVIÇOS DE PINTURA", "HONORÁRIOS", "VENDA DE MERCADORIAS",
-                                   "AULAS PARTICULARES", "FRETE", "LIMPEZA"};
+// The book's payers: about 100,000, as a small business meets over the years.
+QString Pagador(int i) { return bench::ReciboDoLivroGrande(i).pagador; }
 
-// Names of three words from the lists above and a number: about 100,000
-// payers, as a small business meets over the years.
-QString Pagador(int i) {
-  const int a = i % 20, b = (i / 20) % 24, c = (i / 480) % 24;
-  const int d = static_cast<int>((i * 7919LL) % 11);
-  return QString::fromUtf8(kNomes[a]) + ' ' + QString::fromUtf8(kSobrenomes[b]) + ' ' +
-         QString::fromUtf8(kSobrenomes[c]) + (d ? QStringLiteral(" %1").arg(d) : QString());
-}
-
-bool Pronto() {
-  if (!QFile::exists(Arquivo())) return false;
-  try {
-    livro::TLivroRecibos livro(Arquivo());
-    return livro.Quantidade() >= kRecibos;
-  } catch (const livro::ErroLivro&) {
-    return false;
-  }
-}
+bool Pronto() { return bench::QuantidadeNoLivro(Arquivo()) >= kRecibos; }
 
 void Gerar() {
   QFile::remove(Arquivo());
   QDir().mkpath(Pasta());
   { livro::TLivroRecibos criar(Arquivo()); }
   std::fprintf(stderr, "Generating a book of %d receipts in %s ...\n", kRecibos, qPrintable(Arquivo()));
-  {
-    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
-    bd.setDatabaseName(Arquivo());
-    bd.open();
-    QSqlQuery q(bd);
-    // Speed over safety for a file that is made again when it is lost: no
-    // journal (a transaction of a million rows in the WAL would make every
-    // page read search it), a large cache.
-    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    q.exec(QStringLiteral("PRAGMA cache_size = -400000"));
-    q.exec(QStringLiteral("BEGIN"));
-    q.prepare(QStringLiteral(
-        "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-        " VALUES (?, ?, 'SÃO PAULO', ?, ?, ?, 'CEM REAIS', ?, 'MARIA & FILHOS', '111.444.777-35',"
-        " 'AV. BRASIL, 500', 'PDF', 'emitido')"));
-    const QDate inicio(2016, 1, 1);
-    for (int i = 0; i < kRecibos; ++i) {
-      const QDate data = inicio.addDays(i / 300);  // ten years, 300 receipts a day
-      q.bindValue(0, data.toString(Qt::ISODate) + QStringLiteral("T12:00:00Z"));
-      q.bindValue(1, 100 + (i * 7919LL) % 10'000'000);
-      q.bindValue(2, data.toString(Qt::ISODate));
-      q.bindValue(3, Pagador(i));
-      q.bindValue(4, QStringLiteral("RUA %1, %2").arg(i % 977).arg(i % 1000));
-      q.bindValue(5, QString::fromUtf8(kReferentes[i % 10]) + QStringLiteral(" %1/%2").arg(data.month()).arg(data.year()));
-      q.exec();
-      if (i % 100000 == 99999) std::fprintf(stderr, "  %d\n", i + 1);
-    }
-    q.exec(QStringLiteral("COMMIT"));
-    q.exec(QStringLiteral("INSERT INTO recibos_busca (recibos_busca) VALUES ('optimize')"));
-    q.exec(QStringLiteral("ANALYZE"));
-    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+  bench::TCargaLivro carga(Arquivo());
+  for (int i = 0; i < kRecibos; ++i) {
+    carga.Inserir(bench::ReciboDoLivroGrande(i));
+    if (i % 100000 == 99999) std::fprintf(stderr, "  %d\n", i + 1);
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
+  carga.Concluir(true);
 }
 
 enum class Motor { Sqlite, Postgres };

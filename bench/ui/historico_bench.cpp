@@ -22,7 +22,6 @@
 // SQLite book of the size measured, when it holds another size.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,93 +41,45 @@
 #include "nucleo/localconfiguracao.h"
 #include "ui/emissao.h"
 #include "ui/historico.h"
+#include "carga.h"
 #include "intervalo.h"
+#include "travamento.h"
 
 namespace {
 
-using bench::kTravamentoMaximoMs;
 using bench::MaiorIntervalo;
-bool falhou = false;  // a stall over the limit: the program's exit says so
 
 QString Pasta(std::int64_t recibos) {
   return QStringLiteral(RECIBO_BENCH_PASTA "/historico-%1").arg(recibos);
 }
 QString Arquivo(std::int64_t recibos) { return QDir(Pasta(recibos)).filePath(QStringLiteral("recibos.db")); }
 
-const char* const kNomes[] = {"JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS",
-                              "PAULO", "ADRIANA", "LUCAS", "JULIANA", "MARCOS", "PATRÍCIA",
-                              "PEDRO", "ALINE", "RAFAEL", "SANDRA", "BRUNO", "CAMILA", "FERNANDO"};
-const char* const kSobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA",
-                                   "ALVES", "PEREIRA", "LIMA", "GOMES", "COSTA", "RIBEIRO",
-                                   "MARTINS", "CARVALHO", "ALMEIDA", "LOPES", "SOARES", "FERNANDES",
-                                   "VIEIRA", "BARBOSA", "ROCHA", "DIAS", "NASCIMENTO", "ANDRADE"};
-const char* const kReferentes[] = {"ALUGUEL", "CONDOMÍNIO", "CONSERTO", "MENSALIDADE ESCOLAR",
-                                   "SERVIÇOS DE PINTURA", "HONORÁRIOS", "VENDA DE MERCADORIAS",
-                                   "AULAS PARTICULARES", "FRETE", "LIMPEZA"};
-
 // The newest receipts, which no "ma" finds.
 std::int64_t SemMa(std::int64_t recibos) { return std::min<std::int64_t>(18'000, recibos / 10); }
 
-// Payer and what it refers to of receipt `i` (from 0) of a book of `recibos`.
-std::pair<QString, QString> Textos(std::int64_t i, std::int64_t recibos, const QDate& data) {
-  if (i >= recibos - SemMa(recibos)) return {QStringLiteral("LUCAS DIAS %1").arg(i % 97), QStringLiteral("FRETE")};
-  const auto a = i % 20, b = (i / 20) % 24, c = (i / 480) % 24, d = (i * 7919) % 11;
-  QString pagador = QString::fromUtf8(kNomes[a]) + ' ' + QString::fromUtf8(kSobrenomes[b]) + ' ' +
-                    QString::fromUtf8(kSobrenomes[c]) + (d ? QStringLiteral(" %1").arg(d) : QString());
-  return {pagador, QString::fromUtf8(kReferentes[i % 10]) + QStringLiteral(" %1/%2").arg(data.month()).arg(data.year())};
-}
-
-std::int64_t Quantidade(const QString& arquivo) {
-  if (!QFile::exists(arquivo)) return 0;
-  try {
-    return livro::TLivroRecibos(arquivo).Quantidade();
-  } catch (const livro::ErroLivro&) {
-    return 0;
+// Receipt `i` (from 0) of a book of `recibos`: the large book's, but for
+// the newest, which no "ma" finds.
+bench::TReciboGerado Recibo(std::int64_t i, std::int64_t recibos) {
+  bench::TReciboGerado r = bench::ReciboDoLivroGrande(i);
+  if (i >= recibos - SemMa(recibos)) {
+    r.pagador = QStringLiteral("LUCAS DIAS %1").arg(i % 97);
+    r.referente = QStringLiteral("FRETE");
   }
+  return r;
 }
 
 // The SQLite book of `recibos` receipts, made when missing: 300 receipts a
 // day from 2016, through the book's own triggers (search words, totals).
 void Gerar(std::int64_t recibos) {
-  if (Quantidade(Arquivo(recibos)) == recibos) return;
+  if (bench::QuantidadeNoLivro(Arquivo(recibos)) == recibos) return;
   QFile::remove(Arquivo(recibos));
   QDir().mkpath(Pasta(recibos));
   { livro::TLivroRecibos criar(Arquivo(recibos)); }
   std::fprintf(stderr, "Generating a book of %lld receipts in %s ...\n", static_cast<long long>(recibos),
                qPrintable(Arquivo(recibos)));
-  {
-    auto bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gerar"));
-    bd.setDatabaseName(Arquivo(recibos));
-    bd.open();
-    QSqlQuery q(bd);
-    // Speed over safety for a file made again when it is lost.
-    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
-    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    q.exec(QStringLiteral("PRAGMA cache_size = -400000"));
-    q.exec(QStringLiteral("BEGIN"));
-    q.prepare(QStringLiteral(
-        "INSERT INTO recibos (emitido_em, valor_centavos, local, data, pagador, endereco_pagador,"
-        " valor_extenso, referente, emitente, cpf_cnpj, endereco_emitente, saida, situacao)"
-        " VALUES (?, ?, 'SÃO PAULO', ?, ?, ?, 'CEM REAIS', ?, 'MARIA & FILHOS', '111.444.777-35',"
-        " 'AV. BRASIL, 500', 'PDF', 'emitido')"));
-    const QDate inicio(2016, 1, 1);
-    for (std::int64_t i = 0; i < recibos; ++i) {
-      const QDate data = inicio.addDays(i / 300);
-      const auto [pagador, referente] = Textos(i, recibos, data);
-      q.bindValue(0, data.toString(Qt::ISODate) + QStringLiteral("T12:00:00Z"));
-      q.bindValue(1, static_cast<qlonglong>(100 + (i * 7919) % 10'000'000));
-      q.bindValue(2, data.toString(Qt::ISODate));
-      q.bindValue(3, pagador);
-      q.bindValue(4, QStringLiteral("RUA %1, %2").arg(i % 977).arg(i % 1000));
-      q.bindValue(5, referente);
-      q.exec();
-    }
-    q.exec(QStringLiteral("COMMIT"));
-    q.exec(QStringLiteral("INSERT INTO recibos_busca (recibos_busca) VALUES ('optimize')"));
-    q.exec(QStringLiteral("ANALYZE"));
-    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("gerar"));
+  bench::TCargaLivro carga(Arquivo(recibos));
+  for (std::int64_t i = 0; i < recibos; ++i) carga.Inserir(Recibo(i, recibos));
+  carga.Concluir(true);
 }
 
 QString UriServidor() { return qEnvironmentVariable("RECIBO_BENCH_PG_URI"); }
@@ -237,13 +188,7 @@ void BM_Travamento(benchmark::State& estado, Motor motor, const char* texto) {
     estado.ResumeTiming();
   }
   estado.counters["travamento_ms"] = pior;
-  if (texto != nullptr && pior > kTravamentoMaximoMs) {
-    falhou = true;
-    // The figure in the message: a benchmark that fails shows no counters.
-    static std::string mensagem;
-    mensagem = "the window's event loop stood still " + std::to_string(pior) + " ms (over 16 ms) during a search";
-    estado.SkipWithError(mensagem.c_str());
-  }
+  if (texto != nullptr) bench::JulgarTravamento(estado, pior, "during a search");
 }
 
 // Every benchmark of one size, then of the next: the server's book is
@@ -294,13 +239,4 @@ void Registrar() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacao(argc, argv);
-  Registrar();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (falhou) std::fprintf(stderr, "FAILED: the window stood still over 16 ms during a search (travamento_ms)\n");
-  return falhou ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RodarComJanela(argc, argv, Registrar, "during a search"); }

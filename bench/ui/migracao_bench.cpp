@@ -9,7 +9,6 @@
 // copied for each turn.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,13 +20,13 @@
 
 #include "interno.h"
 #include "intervalo.h"
+#include "travamento.h"
 #include "livro/livro.h"
 #include "ui/migracao.h"
 
 namespace {
 
 constexpr int kVersaoAntiga = 4;
-bool falhou = false;
 
 QString Pasta(std::int64_t recibos) { return QStringLiteral(RECIBO_BENCH_PASTA "/migracao-%1").arg(recibos); }
 QString Antigo(std::int64_t recibos) { return QDir(Pasta(recibos)).filePath(QStringLiteral("v4.db")); }
@@ -139,12 +138,7 @@ void BM_TravamentoMigracao(benchmark::State& estado) {
     if (!erro.empty()) return estado.SkipWithError(erro.c_str());
   }
   estado.counters["travamento_ms"] = pior;
-  if (pior > bench::kTravamentoMaximoMs) {
-    falhou = true;
-    static std::string mensagem;
-    mensagem = "the window's event loop stood still " + std::to_string(pior) + " ms (over 16 ms) while migrating";
-    estado.SkipWithError(mensagem.c_str());
-  }
+  bench::JulgarTravamento(estado, pior, "while migrating");
 }
 
 // Each size apart: the program, its anchor, the window.
@@ -165,13 +159,4 @@ void Registrar() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplicacao(argc, argv);
-  Registrar();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (falhou) std::fprintf(stderr, "FAILED: the window stood still over 16 ms while migrating (travamento_ms)\n");
-  return falhou ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RodarComJanela(argc, argv, Registrar, "while migrating"); }

@@ -5,12 +5,13 @@
 
 #include <QBuffer>
 #include <QPageLayout>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "brtext/formato.h"
 #include "canvasgravador.h"
+#include "pdflido.h"
 #include "suporte/recibos.h"
 #include "suporte/formato.h"
 #include "impressao/comando.h"
@@ -141,28 +142,15 @@ TEST_F(Folha, PapelCurtoDemaisImprimeUmaSo) {
 
 // The PDF of "Salvar PDF": A4 with the origin at the page's corner.
 TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("recibo.pdf");
-  {
-    QFile saida(arquivo);
-    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    recibo::TRecibo recibo = suporte::DadosDaPagina();
-    recibo.numero = 42;
-    recibo.reimpressao = true;
-    GravarPdf(saida, recibo, true);
-  }
+  recibo::TRecibo recibo = suporte::DadosDaPagina();
+  recibo.numero = 42;
+  recibo.reimpressao = true;
+  const teste::PdfLido pdf = teste::PdfDasDuasVias(recibo);
+  ASSERT_TRUE(pdf.gravado);
   EXPECT_EQ(PaginaPdf().pageSize().id(), QPageSize::A4);
-  EXPECT_EQ(suporte::PaginasDoPdf(arquivo), 1);
-  std::string erro;
-  const auto palavras = suporte::PalavrasDoPdf(arquivo, erro);
-  ASSERT_EQ(erro, "");
-  auto todas = [&](const std::string& texto) {
-    std::vector<suporte::Palavra> achadas;
-    for (const auto& p : palavras) {
-      if (p.texto == texto) achadas.push_back(p);
-    }
-    return achadas;
-  };
+  EXPECT_EQ(pdf.paginas, 1);
+  ASSERT_EQ(pdf.erro, "");
+  auto todas = [&](const std::string& texto) { return teste::PalavrasComTexto(pdf.palavras, texto); };
   const auto numeros = todas("000042");
   const auto recibos = todas("RECIBO");
   ASSERT_EQ(numeros.size(), 2u);
@@ -182,17 +170,10 @@ TEST_F(Folha, PdfComNumeroEDuasViasNoLugar) {
 
 // The words of `recibo` printed as a PDF of two copies.
 std::vector<suporte::Palavra> PalavrasDasDuasVias(const recibo::TRecibo& recibo) {
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("recibo.pdf");
-  {
-    QFile saida(arquivo);
-    EXPECT_TRUE(saida.open(QIODevice::WriteOnly));
-    GravarPdf(saida, recibo, true);
-  }
-  std::string erro;
-  std::vector<suporte::Palavra> palavras = suporte::PalavrasDoPdf(arquivo, erro);
-  EXPECT_EQ(erro, "");
-  return palavras;
+  teste::PdfLido pdf = teste::PdfDasDuasVias(recibo);
+  EXPECT_TRUE(pdf.gravado);
+  EXPECT_EQ(pdf.erro, "");
+  return std::move(pdf.palavras);
 }
 
 // A correction says on paper what it replaces, on both copies, in the free

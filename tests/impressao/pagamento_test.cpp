@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "canvasgravador.h"
+#include "pdflido.h"
 #include "suporte/recibos.h"
 #include "suporte/formato.h"
 #include "impressao/canvasqpainter.h"
@@ -203,25 +204,12 @@ TEST_F(Pagamento, CanceladoClaroELegivelNaImagem) {
 // In the PDF of "Salvar PDF", both copies: the line begins at 10 mm, within
 // 116..120 mm of its copy, and ends before the signature line at 110 mm.
 TEST_F(Pagamento, LinhaDoPixNoPdfNasDuasVias) {
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("recibo.pdf");
-  {
-    QFile saida(arquivo);
-    ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
-    recibo::TRecibo r = ComPagamento("PIX", kE2E);
-    r.numero = 5;
-    GravarPdf(saida, r, true);
-  }
-  std::string erro;
-  const auto palavras = suporte::PalavrasDoPdf(arquivo, erro);
-  ASSERT_EQ(erro, "");
-  auto todas = [&](const std::string& texto) {
-    std::vector<suporte::Palavra> achadas;
-    for (const auto& p : palavras) {
-      if (p.texto == texto) achadas.push_back(p);
-    }
-    return achadas;
-  };
+  recibo::TRecibo r = ComPagamento("PIX", kE2E);
+  r.numero = 5;
+  const teste::PdfLido pdf = teste::PdfDasDuasVias(r);
+  ASSERT_TRUE(pdf.gravado);
+  ASSERT_EQ(pdf.erro, "");
+  auto todas = [&](const std::string& texto) { return teste::PalavrasComTexto(pdf.palavras, texto); };
   const auto pago = todas("Pago");
   const auto id = todas(kE2E);
   const auto e2e = todas("E2E");

@@ -41,6 +41,7 @@
 #include "suporte/dialogos.h"
 #include "suporte/formato.h"
 #include "suporte/janela.h"
+#include "suporte/recibos.h"
 
 namespace {
 
@@ -298,16 +299,10 @@ TEST_F(AnoNaJanela, CentavosDoItemComoOValor) {
 TEST_F(AnoNaJanela, EmitirDeNovoComOMesSeguinte) {
   {
     livro::TLivroRecibos livro(Livro());
-    livro::Recibo r;
-    r.pagador = "ANA SOUZA";
+    livro::Recibo r = suporte::ReciboDoLivro("ANA SOUZA", 195000, "2026-12-05");
     r.enderecoPagador = "RUA A, 1";
-    r.data = "2026-12-05";
-    r.local = "CAMPINAS";
-    r.emitente = "MARIA";
-    r.cpfCnpj = "111.444.777-35";
-    r.itens = {{"ALUGUEL 12/2026", 150000}, {"CONDOMÍNIO DEZ/26", 45000}};
-    r.valorCentavos = 195000;
     r.referente = "ALUGUEL 12/2026 1.500,00; CONDOMÍNIO DEZ/26 450,00";
+    r.itens = {{"ALUGUEL 12/2026", 150000}, {"CONDOMÍNIO DEZ/26", 45000}};
     livro.Registrar(r);
     r.itens.clear();
     r.pagador = "BRUNO LIMA";

@@ -10,37 +10,50 @@
 
 namespace suporte {
 
+// The fields of the form that every sample receipt fills, in the form's
+// order.
+struct TCamposRecibo {
+  std::int64_t valorCentavos = 0;
+  std::string pagador;
+  std::string enderecoPagador;
+  std::string valorExtenso;
+  std::string referente;
+  std::string emitente;
+  std::string cpfCnpj;
+  std::string enderecoEmitente;
+  std::string local;
+  std::string data;
+};
+
+// A receipt of those fields, the rest as a new receipt has it.
+[[nodiscard]] inline recibo::TRecibo ReciboCom(TCamposRecibo c) {
+  recibo::TRecibo r;
+  r.valorCentavos = c.valorCentavos;
+  r.pagador = std::move(c.pagador);
+  r.enderecoPagador = std::move(c.enderecoPagador);
+  r.valorExtenso = std::move(c.valorExtenso);
+  r.referente = std::move(c.referente);
+  r.emitente = std::move(c.emitente);
+  r.cpfCnpj = std::move(c.cpfCnpj);
+  r.enderecoEmitente = std::move(c.enderecoEmitente);
+  r.local = std::move(c.local);
+  r.data = std::move(c.data);
+  return r;
+}
+
 // The data the real drawings are made from; its words are all different but
 // for the two "Endereço" labels.
 [[nodiscard]] inline recibo::TRecibo DadosDaPagina() {
-  recibo::TRecibo d;
-  d.valorCentavos = 123450;  // "1.234,50"
-  d.pagador = "joão da silva";
-  d.enderecoPagador = "rua das flores, 10";
-  d.valorExtenso = "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
-  d.referente = "aluguel de março";
-  d.emitente = "maria & filhos";
-  d.cpfCnpj = "123.456.789-09";
-  d.enderecoEmitente = "av. brasil, 500";
-  d.local = "são paulo";
-  d.data = "2024-03-05";
-  return d;
+  return ReciboCom({123450 /* "1.234,50" */, "joão da silva", "rua das flores, 10",
+                    "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS", "aluguel de março", "maria & filhos",
+                    "123.456.789-09", "av. brasil, 500", "são paulo", "2024-03-05"});
 }
 
 // A receipt with every field filled, as the book's tests book it.
 [[nodiscard]] inline recibo::TRecibo ReciboDoLivro(std::string pagador, std::int64_t centavos = 10000,
                                                    std::string data = "2026-12-16") {
-  recibo::TRecibo r;
-  r.valorCentavos = centavos;
-  r.local = "SÃO PAULO";
-  r.data = std::move(data);
-  r.pagador = std::move(pagador);
-  r.enderecoPagador = "RUA DAS FLORES, 10";
-  r.valorExtenso = "CEM REAIS";
-  r.referente = "ALUGUEL DE MARÇO";
-  r.emitente = "MARIA & FILHOS";
-  r.cpfCnpj = "111.444.777-35";
-  r.enderecoEmitente = "AV. BRASIL, 500";
+  recibo::TRecibo r = ReciboCom({centavos, std::move(pagador), "RUA DAS FLORES, 10", "CEM REAIS", "ALUGUEL DE MARÇO",
+                                 "MARIA & FILHOS", "111.444.777-35", "AV. BRASIL, 500", "SÃO PAULO", std::move(data)});
   r.saida = "PDF";
   return r;
 }
