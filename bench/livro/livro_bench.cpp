@@ -26,10 +26,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <QVariant>
 #include <cstdio>
@@ -275,8 +275,17 @@ void BM_HistoricoPrimeirasLinhas(benchmark::State& estado, Motor motor) {
   for (auto _ : estado) {
     auto recibos = std::make_unique<ui::TformRecibos>(emissor);
     recibos->show();
-    QApplication::processEvents();
-    if (recibos->Modelo()->rowCount() == 0) estado.SkipWithError("no rows");
+    // The first page is read on a worker: the time is until its rows are in
+    // the list, at most ten seconds.
+    QElapsedTimer espera;
+    espera.start();
+    while (recibos->Modelo()->rowCount() == 0 && espera.elapsed() < 10'000) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    if (recibos->Modelo()->rowCount() == 0) {
+      estado.SkipWithError("no rows within 10 s");
+      break;
+    }
     estado.PauseTiming();
     recibos.reset();
     estado.ResumeTiming();
