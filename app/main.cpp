@@ -17,6 +17,7 @@
 #include "modulos/modulos.h"
 #include "nucleo/pedido.h"
 #include "plataforma/plataforma.h"
+#include "recibo_nome.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ int main(int argc, char* argv[]) {
   if (carga.tabela == nullptr) {
     plataforma::LigarConsoleDoPai();
     Escrever(stderr, carga.erro);
+    // Started from the desktop, the window's user would otherwise see nothing.
+    plataforma::AvisarSemConsole(RECIBO_NOME, carga.erro);
     return 1;
   }
   // The header is the table's first member.

@@ -112,4 +112,6 @@ std::vector<std::string> ArgumentosUTF8(int argc, char* argv[]) {
 
 void LigarConsoleDoPai() {}
 
+void AvisarSemConsole(const std::string& /*titulo*/, const std::string& /*texto*/) {}
+
 }  // namespace plataforma

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace plataforma {
 
@@ -111,6 +112,15 @@ void LigarConsoleDoPai() {
   if (paginaAnterior != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
     std::atexit([] { ::SetConsoleOutputCP(paginaAnterior); });
   }
+}
+
+void AvisarSemConsole(const std::string& titulo, const std::string& texto) {
+  const HANDLE erro = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (erro != nullptr && erro != INVALID_HANDLE_VALUE && ::GetFileType(erro) != FILE_TYPE_UNKNOWN) return;
+  const std::optional<std::wstring> t = windows::Utf16(titulo);
+  const std::optional<std::wstring> m = windows::Utf16(texto);
+  if (!t || !m) return;
+  ::MessageBoxW(nullptr, m->c_str(), t->c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace plataforma

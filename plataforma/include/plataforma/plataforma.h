@@ -282,6 +282,14 @@ class TSaida {
 // Linux, where they are the terminal's already.
 void LigarConsoleDoPai();
 
+// A message of a program that cannot start for someone with nowhere to read
+// standard error: on Windows, a program started from the desktop has no
+// console and no redirection, so the message is shown in the system's
+// message box, titled `titulo`; with a console or a redirected standard
+// error (where the caller has written it already), nothing. Nothing on
+// Linux, where standard error is the terminal's or the session's log.
+void AvisarSemConsole(const std::string& titulo, const std::string& texto);
+
 // The Qt platform plugin for a job that draws without a window: "offscreen"
 // on Linux, where there may be no display and it finds the fonts through
 // fontconfig; empty on Windows, whose own plugin needs no display and has
