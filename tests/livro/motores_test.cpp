@@ -1445,7 +1445,11 @@ TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
       EXPECT_EQ(std::string(erro.what()).find("s3gr3d0"), std::string::npos);
     }
   }
-  EXPECT_NE(esperado.find("~/.pgpass"), std::string::npos);
+#ifdef _WIN32
+  EXPECT_NE(esperado.find("%APPDATA%\\postgresql\\pgpass.conf"), std::string::npos) << esperado;
+#else
+  EXPECT_NE(esperado.find("~/.pgpass"), std::string::npos) << esperado;
+#endif
   // Not a connection libpq reads: said so, without the password either.
   try {
     livro::TLivroPostgres livro(QStringLiteral("postgresql://recibos:s3gr3d0@[servidor/recibos"));
