@@ -1,5 +1,6 @@
 #include "i18n/mensagens.h"
 
+#include <QOperatingSystemVersion>
 #include <cerrno>
 
 namespace i18n::mensagens {
@@ -80,6 +81,8 @@ const RecursoTexto scausaservidorfora{"mensagens.scausaservidorfora",
     "the server is not running or cannot be reached"};
 const RecursoTexto scausasenha{"mensagens.scausasenha",
     "the server refused the user or the password (kept in ~/.pgpass or in a service file)"};
+const RecursoTexto scausasenhawindows{"mensagens.scausasenhawindows",
+    "the server refused the user or the password (kept in %APPDATA%\\postgresql\\pgpass.conf or in a service file)"};
 const RecursoTexto scausarecusada{"mensagens.scausarecusada",
     "the server refused the connection"};
 const RecursoTexto scausasembanco{"mensagens.scausasembanco",
@@ -102,6 +105,8 @@ const RecursoTexto slivrotextolongo{"mensagens.slivrotextolongo",
     "The receipt's text \"%s...\" is longer than the book takes (%s characters); nothing was booked"};
 const RecursoTexto slivrosenha{"mensagens.slivrosenha",
     "The setting Livro= holds a password; keep it in ~/.pgpass or in a service file (Livro=service=...), never in \"%s\""};
+const RecursoTexto slivrosenhawindows{"mensagens.slivrosenhawindows",
+    "The setting Livro= holds a password; keep it in %APPDATA%\\postgresql\\pgpass.conf or in a service file (Livro=service=...), never in \"%s\""};
 const RecursoTexto slivroconexaoinvalida{"mensagens.slivroconexaoinvalida",
     "The setting Livro= \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
 const RecursoTexto slivroservidorocupado{"mensagens.slivroservidorocupado",
@@ -163,6 +168,8 @@ const RecursoTexto sfaltasaida{"mensagens.sfaltasaida", "--informe-anual needs -
 const RecursoTexto sopcaosoinforme{"mensagens.sopcaosoinforme", "The option %s goes with --informe-anual only"};
 const RecursoTexto sopcaosenha{"mensagens.sopcaosenha",
     "The option %s holds a password; keep it in ~/.pgpass or in a service file (service=...), never on the command line"};
+const RecursoTexto sopcaosenhawindows{"mensagens.sopcaosenhawindows",
+    "The option %s holds a password; keep it in %APPDATA%\\postgresql\\pgpass.conf or in a service file (service=...), never on the command line"};
 const RecursoTexto sopcaoconexaoinvalida{"mensagens.sopcaoconexaoinvalida",
     "The option %s \"%s\" is not a PostgreSQL connection (postgresql://user@server/database or service=name)"};
 const RecursoTexto ssemlivro{"mensagens.ssemlivro", "There is no receipt book at \"%s\""};
@@ -210,6 +217,12 @@ const RecursoTexto smodulopgoutraversao{"mensagens.smodulopgoutraversao",
     "it belongs to another version of the program (%s)"};
 const RecursoTexto sprepararesquema{"mensagens.sprepararesquema",
     "Any user of the server \"%s\" may create objects in the schema \"%s\" of the book: the server's administrator takes that right away (REVOKE CREATE ON SCHEMA %s FROM PUBLIC), then run this again"};
+
+// Asked at run time, as the window's hint in the settings does: the same
+// build's texts then follow the system it runs on.
+const RecursoTexto& DoSistema(const RecursoTexto& posix, const RecursoTexto& windows) {
+  return QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows ? windows : posix;
+}
 
 }  // namespace i18n::mensagens
 

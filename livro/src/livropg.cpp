@@ -781,7 +781,7 @@ std::unique_ptr<MotorPg> NovoMotor(const QString& conexao, int esperaMs) {
   // way, finds none ("user:pass/word@server"): it would be shown as the
   // server's name.
   if (!p->Valor("password").empty() || ConexaoParaMostrar(conexao) != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
-    throw ErroLivro(Formatar(msg::slivrosenha.Texto(), {"recibo.ini"}));
+    throw ErroLivro(Formatar(msg::DoSistema(msg::slivrosenha, msg::slivrosenhawindows).Texto(), {"recibo.ini"}));
   }
   return std::make_unique<MotorPg>(OpcoesDoDriver(*p, esperaMs), DescricaoServidor(*p), esperaMs);
 }
@@ -841,7 +841,7 @@ std::string MensagemErroPostgres(const QString& sqlstate, const QString& texto, 
   if (sqlstate == QLatin1String("28P01") || classe == QLatin1String("28") ||
       (sqlstate.isEmpty() && (contem("password") || contem("authentication") || contem("pg_hba") ||
                                 contem("role \"")))) {
-    return comCausa(Texto(msg::scausasenha));
+    return comCausa(Texto(msg::DoSistema(msg::scausasenha, msg::scausasenhawindows)));
   }
   if (sqlstate == QLatin1String("3D000") || (sqlstate.isEmpty() && contem("database") && contem("does not exist"))) {
     return comCausa(Texto(msg::scausasembanco));

@@ -252,7 +252,7 @@ void ConferirConexaoDaOpcao(const QString& conexao) {
   // way, finds none ("user:pass/word@server").
   const bool senha = std::any_of(pares->begin(), pares->end(), [](const auto& par) { return par.first == "password"; });
   if (senha || mostrado != QUrl::fromPercentEncoding(conexao.trimmed().toUtf8())) {
-    throw livro::ErroLivro(i18n::Formatar(msg::sopcaosenha.Texto(), {kCopiar}));
+    throw livro::ErroLivro(i18n::Formatar(msg::DoSistema(msg::sopcaosenha, msg::sopcaosenhawindows).Texto(), {kCopiar}));
   }
 }
 

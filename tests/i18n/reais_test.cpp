@@ -74,6 +74,38 @@ TEST(CatalogosReais, AsMensagensDeExecucaoSaoEmPortugues) {
   EXPECT_EQ(i18n::mensagens::sclosewithoutsaving.Texto(), "Fechar sem salvar");
 }
 
+// The texts that name libpq's password file: on Windows the same words, in
+// English and in Portuguese, with the file's place there; the one the
+// program shows is the system's it runs on.
+TEST(CatalogosReais, OArquivoDeSenhasEODoSistema) {
+  namespace msg = i18n::mensagens;
+  const std::string posix = "~/.pgpass";
+  const std::string windows = "%APPDATA%\\postgresql\\pgpass.conf";
+  auto trocado = [&](std::string_view texto) {
+    std::string r(texto);
+    const std::size_t onde = r.find(posix);
+    return onde == std::string::npos ? "<no " + posix + " in " + r + ">" : r.replace(onde, posix.size(), windows);
+  };
+#ifdef _WIN32
+  const std::string doSistema = windows;
+#else
+  const std::string doSistema = posix;
+#endif
+  const struct {
+    const i18n::RecursoTexto& posix;
+    const i18n::RecursoTexto& windows;
+  } pares[] = {{msg::scausasenha, msg::scausasenhawindows},
+               {msg::slivrosenha, msg::slivrosenhawindows},
+               {msg::sopcaosenha, msg::sopcaosenhawindows}};
+  for (const auto& par : pares) {
+    EXPECT_EQ(par.windows.Padrao(), trocado(par.posix.Padrao())) << par.windows.Chave();
+    EXPECT_EQ(par.windows.Texto(), trocado(par.posix.Texto())) << par.windows.Chave();
+    EXPECT_NE(par.windows.Texto(), par.windows.Padrao()) << par.windows.Chave() << " has no Portuguese";
+    const std::string_view mostrado = msg::DoSistema(par.posix, par.windows).Texto();
+    EXPECT_NE(mostrado.find(doSistema), std::string_view::npos) << mostrado;
+  }
+}
+
 // Every usable entry of every embedded catalog reached its resource string:
 // the generated table of Qt's texts and the catalogs agree on every key.
 TEST(CatalogosReais, TodaEntradaDeTodoCatalogoEstaNaTabela) {

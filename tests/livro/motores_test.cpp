@@ -1430,10 +1430,20 @@ TEST_P(Motores, VariosProcessosAoMesmoTempoNumerosSemFalhaNemRepeticao) {
 
 // ---- What only the server's book has ----
 
+// The texts that name the password file of the system the test runs on
+// (the messages' own choice is made at run time).
+#ifdef _WIN32
+const i18n::RecursoTexto& kLivroSenha = msg::slivrosenhawindows;
+const i18n::RecursoTexto& kCausaSenha = msg::scausasenhawindows;
+#else
+const i18n::RecursoTexto& kLivroSenha = msg::slivrosenha;
+const i18n::RecursoTexto& kCausaSenha = msg::scausasenha;
+#endif
+
 // A setting with a password is refused before anything is sent, and the
 // message says where the password belongs, never what it is.
 TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
-  const std::string esperado = i18n::Formatar(msg::slivrosenha.Texto(), {"recibo.ini"});
+  const std::string esperado = i18n::Formatar(kLivroSenha.Texto(), {"recibo.ini"});
   for (const char* conexao : {"postgresql://recibos:s3gr3d0@servidor/recibos",
                               "postgres://recibos@servidor/recibos?password=s3gr3d0",
                               "host=servidor dbname=recibos password=s3gr3d0"}) {
@@ -1445,7 +1455,11 @@ TEST(LivroServidor, ConfiguracaoComSenhaRecusadaSemMostrarASenha) {
       EXPECT_EQ(std::string(erro.what()).find("s3gr3d0"), std::string::npos);
     }
   }
-  EXPECT_NE(esperado.find("~/.pgpass"), std::string::npos);
+#ifdef _WIN32
+  EXPECT_NE(esperado.find("%APPDATA%\\postgresql\\pgpass.conf"), std::string::npos) << esperado;
+#else
+  EXPECT_NE(esperado.find("~/.pgpass"), std::string::npos) << esperado;
+#endif
   // Not a connection libpq reads: said so, without the password either.
   try {
     livro::TLivroPostgres livro(QStringLiteral("postgresql://recibos:s3gr3d0@[servidor/recibos"));
@@ -1478,7 +1492,7 @@ TEST(LivroServidor, ConfiguracaoQuebradaNuncaMostraASenha) {
   // setting holding a password.
   const std::string modelo(msg::slivroconexaoinvalida.Texto());
   const std::string inicio = modelo.substr(0, modelo.find("%s"));
-  const std::string comSenha = i18n::Formatar(msg::slivrosenha.Texto(), {"recibo.ini"});
+  const std::string comSenha = i18n::Formatar(kLivroSenha.Texto(), {"recibo.ini"});
   for (const char* conexao : conexoes) {
     for (const bool copia : {false, true}) {
       try {
@@ -1601,9 +1615,9 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
     return i18n::Formatar(msg::slivroservidor.Texto(), {s.toStdString(), std::string(r.Texto())});
   };
   const Caso casos[] = {
-      {"", "FATAL:  password authentication failed for user \"recibos\"", false, causa(msg::scausasenha)},
-      {"", "fe_sendauth: no password supplied", false, causa(msg::scausasenha)},
-      {"", "FATAL:  role \"x\" does not exist", false, causa(msg::scausasenha)},
+      {"", "FATAL:  password authentication failed for user \"recibos\"", false, causa(kCausaSenha)},
+      {"", "fe_sendauth: no password supplied", false, causa(kCausaSenha)},
+      {"", "FATAL:  role \"x\" does not exist", false, causa(kCausaSenha)},
       {"", "FATAL:  database \"x\" does not exist", false, causa(msg::scausasembanco)},
       {"", "could not connect to server: Connection refused", false, causa(msg::scausaservidorfora)},
       {"", "FATAL:  sorry, too many clients already", false, causa(msg::scausarecusada)},
@@ -1633,7 +1647,7 @@ TEST(LivroServidor, MensagensPorCausaEmPortugues) {
               c.esperado)
         << c.texto;
   }
-  EXPECT_EQ(causa(msg::scausasenha).rfind("Não foi possível usar o livro de recibos no servidor \"", 0), 0u);
+  EXPECT_EQ(causa(kCausaSenha).rfind("Não foi possível usar o livro de recibos no servidor \"", 0), 0u);
 }
 
 class Servidor : public ::testing::Test {

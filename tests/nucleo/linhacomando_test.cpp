@@ -29,6 +29,14 @@
 
 namespace {
 
+// The password file libpq reads, as the messages name it on this system.
+#ifdef _WIN32
+const std::string kArquivoSenhas = "%APPDATA%\\postgresql\\pgpass.conf";
+#else
+const std::string kArquivoSenhas = "~/.pgpass";
+#endif
+const std::string kSenhaNaOpcao = "A opção --copiar-livro-para contém uma senha; guarde-a em " + kArquivoSenhas;
+
 TEST(PedeLinhaDeComando, NossasOpcoesSimAsDoQtNao) {
   const struct {
     QStringList argumentos;
@@ -150,8 +158,8 @@ TEST(LeituraDaLinhaDeComando, CadaErroComSeuCodigoESuaMensagem) {
       // The server given on the command line is the option's, not the
       // setting Livro=; a password in it is not repeated.
       {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"}, 1,
-       "The option --copiar-livro-para holds a password; keep it in ~/.pgpass or in a service file (service=...), "
-       "never on the command line"},
+       "The option --copiar-livro-para holds a password; keep it in " + kArquivoSenhas +
+           " or in a service file (service=...), never on the command line"},
       {{"--copiar-livro-para", "servidor/recibos"}, 1,
        "The option --copiar-livro-para \"servidor/recibos\" is not a PostgreSQL connection "
        "(postgresql://user@server/database or service=name)"},
@@ -267,7 +275,7 @@ TEST_F(LinhaDeComando, FalhasSaemComUmEMensagem) {
       {{"--pagador", "ANA"}, "Indique um trabalho"},
       {{"--pagador", "ANA", "--exportar-csv", "x.csv"}, "A opção --pagador só vale com --informe-anual"},
       {{"--copiar-livro-para", "postgresql://ana:segredo@servidor/recibos"},
-       "A opção --copiar-livro-para contém uma senha; guarde-a em ~/.pgpass"},
+       kSenhaNaOpcao.c_str()},
       {{"--exportar-csv", "a.csv", "--copia-de-seguranca", "b.db"}, "Indique um trabalho"},
   };
   for (const auto& c : semLivro) {

@@ -6,28 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "ui/trabalhadores.h"
+
 namespace ui {
-
-namespace {
-
-// The workers of every search, kept for the whole run and never ended
-// before the process: under Wine a worker that had read the book faulted
-// in its end-of-thread cleanup (freeing a regular-expression stack of
-// Qt's), and the program then hung at exit. Waiting workers are ended by
-// the system with the process, without that cleanup.
-QThreadPool& Trabalhadores() {
-  static QThreadPool* const trabalhadores = [] {
-    auto* pool = new QThreadPool;
-    // A page and the totals side by side, and room for a new search's
-    // while an interrupted one winds down.
-    pool->setMaxThreadCount(4);
-    pool->setExpiryTimeout(-1);
-    return pool;
-  }();
-  return *trabalhadores;
-}
-
-}  // namespace
 
 // One read on a worker: whether a newer search has stopped it, and the book
 // it is reading, for Interromper.

@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QThread>
 #include <exception>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "nucleo/saida.h"
 #include "recibo_nome.h"
 #include "ui/textosjanelas.h"
+#include "ui/trabalhadores.h"
 
 namespace ui {
 
@@ -74,8 +74,7 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
     espera.quit();
   }, Qt::QueuedConnection);
   QObject::connect(&progresso, &QProgressDialog::canceled, &progresso, [&trabalho] { trabalho.Cancelar(); });
-  const std::unique_ptr<QThread> fio(QThread::create([&trabalho] { trabalho.Executar(); }));
-  fio->start();
+  TTarefa tarefa([&trabalho] { trabalho.Executar(); });
   progresso.show();
   // A quick end (a name that is no payer's) may be delivered before the loop
   // runs, while the dialog is shown: a loop told to quit before it runs
@@ -83,7 +82,7 @@ bool GravarInformeComProgresso(QWidget* pai, const TPedidoInforme& pedido) {
   if (!terminado) espera.exec();
   // Left before the end only when the program quits: the job stops at once.
   if (!terminado) trabalho.Cancelar();
-  fio->wait();
+  tarefa.Esperar();
   progresso.hide();
   if (!erro.isEmpty()) throw nucleo::ErroExecucao(erro.toStdString());
   return concluido;

@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QThread>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "livro/livro.h"
 #include "recibo_nome.h"
 #include "ui/textosjanelas.h"
+#include "ui/trabalhadores.h"
 
 namespace ui {
 
@@ -31,17 +31,6 @@ std::unique_ptr<QProgressDialog> Dialogo(QWidget* janela, const QString& nome, c
   dialogo->setValue(0);
   dialogo->show();
   return dialogo;
-}
-
-// Runs `trabalho` on a thread of its own, the window's events running until
-// it ends (no connection is held on this thread meanwhile).
-void NoTrabalhador(const std::function<void()>& trabalho) {
-  QEventLoop espera;
-  std::unique_ptr<QThread> trabalhador(QThread::create(trabalho));
-  QObject::connect(trabalhador.get(), &QThread::finished, &espera, &QEventLoop::quit);
-  trabalhador->start();
-  espera.exec(QEventLoop::ExcludeUserInputEvents);
-  trabalhador->wait();
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ extern const RecursoTexto sarquivoincompleto;    // "the file written is incompl
 extern const RecursoTexto slivroservidor;  // "Unable to reach the receipt book on the se..."
 extern const RecursoTexto scausaservidorfora;  // "the server is not running or cannot be rea..."
 extern const RecursoTexto scausasenha;  // "the server refused the user or the passwor..."
+extern const RecursoTexto scausasenhawindows;  // the same, with Windows' password file
 extern const RecursoTexto scausarecusada;  // "the server refused the connection"
 extern const RecursoTexto scausasembanco;  // "the database does not exist on the server"
 extern const RecursoTexto scausasemdireito;  // "the user may not use the book's tables"
@@ -86,6 +87,7 @@ extern const RecursoTexto scausacertificado;  // "the server's certificate could
 extern const RecursoTexto scausanumerorepetido;  // "the number is in the book already: the bo..."
 extern const RecursoTexto slivrotextolongo;  // "The receipt's text \"%s...\" is longer ..."
 extern const RecursoTexto slivrosenha;  // "The setting Livro= holds a password; keep ..."
+extern const RecursoTexto slivrosenhawindows;  // the same, with Windows' password file
 extern const RecursoTexto slivroconexaoinvalida;  // "The setting Livro= \"%s\" is not a PostgreSQ..."
 extern const RecursoTexto slivroservidorocupado;  // "The receipt book on the server \"%s\" is hel..."
 extern const RecursoTexto scopiarlivro;  // "Copy the book to the server"
@@ -124,6 +126,7 @@ extern const RecursoTexto sanoinvalido;  // "Invalid year \"%s\""
 extern const RecursoTexto sfaltasaida;  // "--informe-anual needs --saida FILE.pdf"
 extern const RecursoTexto sopcaosoinforme;  // "The option %s goes with --informe-anual only"
 extern const RecursoTexto sopcaosenha;  // "The option %s holds a password; keep it in ..."
+extern const RecursoTexto sopcaosenhawindows;  // the same, with Windows' password file
 extern const RecursoTexto sopcaoconexaoinvalida;  // "The option %s \"%s\" is not a PostgreSQL ..."
 extern const RecursoTexto ssemlivro;  // "There is no receipt book at \"%s\""
 extern const RecursoTexto spagadordesconhecido;  // "No payer in the receipt book is named \"%s\""
@@ -162,6 +165,11 @@ extern const RecursoTexto smodulopgfalhou;  // "The PostgreSQL server support is
 extern const RecursoTexto smoduloimpressoraausente;  // "Printing is not installed: the file %s is..."
 extern const RecursoTexto smoduloimpressorafalhou;  // "Printing is not installed: %s cannot be l..."
 extern const RecursoTexto smodulopgoutraversao;  // "it belongs to another version of the prog..."
+
+// `posix`, or `windows` when the program runs on Windows: for the texts
+// that name libpq's password file, ~/.pgpass elsewhere and
+// %APPDATA%\postgresql\pgpass.conf there.
+const RecursoTexto& DoSistema(const RecursoTexto& posix, const RecursoTexto& windows);
 
 }  // namespace i18n::mensagens
 
