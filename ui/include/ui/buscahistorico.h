@@ -19,7 +19,6 @@
 
 #include "livro/livro.h"
 
-class QThreadPool;
 
 namespace ui {
 
